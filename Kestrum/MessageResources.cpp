@@ -1,0 +1,27 @@
+#include "MessageResources.h"
+
+#include <cwchar>
+
+namespace Kestrum {
+namespace {
+
+// Default English texts. None takes a parameter.
+const CMessageResource defaultMessages[] = {
+    {L"MSG_TORVANE_SCROLLING_TEXT_FOOTER",
+        L"Up/Down: line  PgUp/PgDn/Space: page  Home/End: start/end  q: close"},
+    {L"MSG_TORVANE_PRESS_ANY_KEY_TO_CONTINUE", L"Press any key to continue..."},
+};
+
+} // namespace
+
+const wchar_t* FindDefaultMessageText(const wchar_t* key) noexcept
+{
+    for (const CMessageResource& resource : defaultMessages) {
+        if (std::wcscmp(resource.Key, key) == 0) {
+            return resource.Text;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace Kestrum

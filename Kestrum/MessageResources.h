@@ -1,0 +1,14 @@
+// The default texts of the message resources.
+#pragma once
+
+namespace Kestrum {
+
+struct CMessageResource {
+    const wchar_t* Key;
+    const wchar_t* Text;
+};
+
+// The default text of `key`, or null when the resources hold none.
+const wchar_t* FindDefaultMessageText(const wchar_t* key) noexcept;
+
+} // namespace Kestrum

@@ -1,0 +1,109 @@
+// The terminal layer: terminal modes, single-key input, cursor, screen,
+// colours and the console size.
+//
+// Results of tcgetattr/tcsetattr, ioctl and printf are not looked at: a
+// descriptor that is not a terminal simply keeps its modes, and output errors
+// have no one to be reported to.
+
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "ConsoleToolsInternal.h"
+#include "ControlSequences.h"
+#include "InternalErrorSites.h"
+#include "Kestrum/InternalError.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+
+// ---- Terminal modes -------------------------------------------------------
+
+CTerminalControlSwitcher::CTerminalControlSwitcher(int descriptor, unsigned int changedBits, unsigned int bitValues)
+    : fileDescriptor(descriptor), mask(changedBits), values(bitValues), savedAttributes(),
+      hasSavedAttributes(tcgetattr(descriptor, &savedAttributes) == 0)
+{
+    SetFlags();
+}
+
+CTerminalControlSwitcher::~CTerminalControlSwitcher()
+{
+    ResetFlags();
+}
+
+void CTerminalControlSwitcher::SetFlags()
+{
+    if (!hasSavedAttributes) {
+        return;  // never write attributes that were not read
+    }
+    termios changed = savedAttributes;
+    changed.c_lflag = (changed.c_lflag & ~static_cast<tcflag_t>(mask)) | static_cast<tcflag_t>(mask & values);
+    tcsetattr(fileDescriptor, TCSANOW, &changed);
+}
+
+void CTerminalControlSwitcher::ResetFlags()
+{
+    if (hasSavedAttributes) {
+        tcsetattr(fileDescriptor, TCSANOW, &savedAttributes);
+    }
+}
+
+// ---- Key input ------------------------------------------------------------
+
+int GetChar()
+{
+    // Canonical input off: the byte arrives as soon as the key is pressed.
+    // Echo off: the key does not show. ISIG and input translation stay, so
+    // Ctrl-C still interrupts and Enter still arrives as a line feed.
+    // Modes are addressed through standard output, as the size is.
+    CTerminalControlSwitcher rawRead(STDOUT_FILENO, ICANON | ECHO, 0);
+    return std::getchar();
+}
+
+// ---- Cursor and screen ----------------------------------------------------
+
+void ClearScreen()
+{
+    std::printf("%s", ControlSequence::EraseDisplayAndHome);
+}
+
+void MoveConsoleCursor(int row, int column)
+{
+    std::printf(ControlSequence::CursorPosition, row + 1, column + 1);
+}
+
+CPoint GetConsoleSize()
+{
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+        return CPoint(80, 24);  // not a terminal, or one that does not know its size
+    }
+    return CPoint(size.ws_col, size.ws_row);
+}
+
+// ---- Colours --------------------------------------------------------------
+
+std::uint16_t getColorCode(TConsoleColor color)
+{
+    // TConsoleColor has blue in bit 0 and red in bit 2; ECMA-48 the other way round.
+    static const std::uint16_t colorIndex[] = {0, 4, 2, 6, 1, 5, 3, 7, 9};
+    const unsigned value = static_cast<unsigned>(color);
+    if (value >= sizeof(colorIndex) / sizeof(colorIndex[0])) {
+        Kestrum::GenerateInternalError(0, L"", L"", InternalErrorSite::TerminalLayerPath,
+            InternalErrorSite::ColorOutOfRange, 0);
+        return 0;
+    }
+    return colorIndex[value];
+}
+
+void SetConsoleColor(TConsoleColor foreground, TConsoleColor background)
+{
+    const int foregroundCode = 30 + getColorCode(foreground);
+    const int backgroundCode = 40 + getColorCode(background);
+    std::printf(ControlSequence::SelectGraphicRendition, foregroundCode, backgroundCode);
+}
+
+} // namespace ConsoleTools
+} // namespace Torvane

@@ -1,0 +1,13 @@
+// The Kestrum object framework: strings, arrays, points, messages, message
+// handlers, the allocator and internal-error reports.
+#pragma once
+
+#include "Kestrum/Array.h"
+#include "Kestrum/Exceptions.h"
+#include "Kestrum/InternalError.h"
+#include "Kestrum/Memory.h"
+#include "Kestrum/Message.h"
+#include "Kestrum/MessageHandler.h"
+#include "Kestrum/Point.h"
+#include "Kestrum/String.h"
+#include "Kestrum/UnicodeString.h"

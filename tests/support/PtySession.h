@@ -1,0 +1,87 @@
+// A scenario or a program running on a pseudo-terminal of a chosen size, with
+// its output read through libvterm.
+//
+// Synchronise on what the child did, never on time: wait for its screen, its
+// output or the terminal's modes, each with a generous timeout that only a
+// broken program reaches.
+#pragma once
+
+#include <termios.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Screen.h"
+
+namespace TorvaneTest {
+
+using namespace std::chrono_literals;
+
+struct CPtyOptions {
+    int Columns = 80;
+    int Rows = 24;
+    // Keys go through a pipe on standard input instead of the terminal; closing
+    // it gives end of input. Standard output and error stay on the terminal.
+    bool InputThroughPipe = false;
+};
+
+class CPtySession {
+public:
+    explicit CPtySession(const CPtyOptions& options = CPtyOptions());
+    ~CPtySession();  // kills a child that still runs
+    CPtySession(const CPtySession&) = delete;
+    CPtySession& operator=(const CPtySession&) = delete;
+
+    // Runs `scenario` in a forked child whose controlling terminal is the pty;
+    // its result becomes the exit status (standard output is flushed first).
+    void Start(const std::function<int()>& scenario);
+    // Runs a program (argv[0] is its path) the same way, with `environment`
+    // added to the inherited one ("NAME=value").
+    void StartProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {});
+
+    // Writes bytes as if typed (or into the input pipe).
+    void Type(const std::string& bytes);
+    // Closes the input pipe: end of input (InputThroughPipe only).
+    void CloseInput();
+
+    // Reads what the child wrote until `condition` holds or the timeout passes.
+    bool WaitFor(const std::function<bool(const CScreen&)>& condition, std::chrono::milliseconds timeout = 10s);
+    bool WaitForText(const std::string& utf8, std::chrono::milliseconds timeout = 10s);
+    // Waits until the raw output, from byte `from` on, contains `bytes`.
+    bool WaitForOutput(const std::string& bytes, std::size_t from = 0, std::chrono::milliseconds timeout = 10s);
+    // Waits until the terminal's modes satisfy `condition`.
+    bool WaitForModes(const std::function<bool(const termios&)>& condition, std::chrono::milliseconds timeout = 10s);
+    // Waits until canonical input and echo are off: the child waits in GetChar.
+    bool WaitForKeyRead(std::chrono::milliseconds timeout = 10s);
+
+    // The terminal's modes now, read from the master side.
+    termios Modes() const;
+    // Changes the pty's size (the child gets SIGWINCH) and the emulator's.
+    void Resize(int columns, int rows);
+    void Signal(int signalNumber);
+
+    // Waits for the child to end and reads the rest of its output. Returns its
+    // exit status, 128 + N when signal N ended it, or -1 on timeout.
+    int WaitForExit(std::chrono::milliseconds timeout = 10s);
+
+    const CScreen& Screen() const { return screen; }
+    const std::string& Output() const { return output; }
+    pid_t ChildPid() const { return child; }
+
+private:
+    void launch(const std::function<void()>& inChild);
+    bool pump(std::chrono::milliseconds wait);
+
+    CPtyOptions options;
+    int master = -1;
+    int inputPipe = -1;
+    pid_t child = -1;
+    int exitStatus = -1;
+    std::string output;
+    CScreen screen;
+};
+
+} // namespace TorvaneTest

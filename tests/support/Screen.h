@@ -1,0 +1,63 @@
+// A terminal screen as libvterm sees it: characters, colours and the cursor.
+#pragma once
+
+#include <string>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace TorvaneTest {
+
+// A cell's colours: a palette index 0 to 7 (ECMA-48 order: 0 black, 1 red,
+// 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white) or the terminal's default.
+struct CCellColors {
+    static constexpr int Default = -1;
+    int Foreground = Default;
+    int Background = Default;
+
+    bool operator==(const CCellColors& other) const
+    {
+        return Foreground == other.Foreground && Background == other.Background;
+    }
+};
+
+struct CCursor {
+    int Row = 0;
+    int Column = 0;
+};
+
+class CScreen {
+public:
+    CScreen(int columns, int rows);
+    ~CScreen();
+    CScreen(const CScreen&) = delete;
+    CScreen& operator=(const CScreen&) = delete;
+
+    // Feeds bytes the program wrote to the terminal.
+    void Feed(const std::string& bytes);
+    void Resize(int columns, int rows);
+
+    int Columns() const { return columns; }
+    int Rows() const { return rows; }
+
+    // The row's characters as UTF-8, every column (blank cells as spaces).
+    std::string Row(int row) const;
+    // The same without trailing spaces.
+    std::string TrimmedRow(int row) const;
+    // Columns [first, first + count) of a row as UTF-8.
+    std::string Text(int row, int firstColumn, int count) const;
+    CCellColors ColorsAt(int row, int column) const;
+    CCursor Cursor() const;
+    // True when some row holds `utf8`.
+    bool Contains(const std::string& utf8) const;
+    // Every row in quotes, then the cursor: for failure messages.
+    std::string Dump() const;
+
+private:
+    VTerm* terminal;
+    VTermScreen* screen;
+    int columns;
+    int rows;
+};
+
+} // namespace TorvaneTest
