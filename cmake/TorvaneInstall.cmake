@@ -16,5 +16,8 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/TorvaneConsoleToolsConfig
 install(FILES ${PROJECT_BINARY_DIR}/TorvaneConsoleToolsConfig.cmake
     ${PROJECT_BINARY_DIR}/TorvaneConsoleToolsConfigVersion.cmake DESTINATION ${packageDir})
 
+# The prefix is found relative to the .pc file, so the installed tree can be moved.
+file(RELATIVE_PATH pcToPrefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" pcToPrefix "${pcToPrefix}")
 configure_file(cmake/torvane-consoletools.pc.in ${PROJECT_BINARY_DIR}/torvane-consoletools.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/torvane-consoletools.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds a host program against an installed prefix, with find_package and
+# with pkg-config, and runs both.
+#   tests/consumer/run.sh PREFIX
+set -euo pipefail
+prefix=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+expectOutput() {
+    local output
+    output=$("$@" </dev/null)
+    grep -q 'installed toolkit works' <<<"$output" || { echo "unexpected output: $output" >&2; exit 1; }
+    grep -q 'size 80x24' <<<"$output" || { echo "unexpected output: $output" >&2; exit 1; }
+}
+
+cmake -S "$here" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/cmake" >/dev/null
+expectOutput "$work/cmake/consumer"
+echo "consumer built with find_package: ok"
+
+libdir=$(find "$prefix" -name torvane-consoletools.pc -printf '%h\n' | head -n 1)
+flags=$(PKG_CONFIG_PATH="$libdir" pkg-config --cflags --libs torvane-consoletools)
+# shellcheck disable=SC2086
+g++ -std=c++17 "$here/Consumer.cpp" -o "$work/pkgconfig-consumer" $flags -pthread
+expectOutput "$work/pkgconfig-consumer"
+echo "consumer built with pkg-config: ok"
