@@ -61,28 +61,15 @@ std::size_t decodeOne(const unsigned char* p, const unsigned char* end, wchar_t&
     return taken;
 }
 
-std::size_t encodedSize(wchar_t character) noexcept
-{
-    const std::uint32_t value = static_cast<std::uint32_t>(character);
-    if (value < 0x80) {
-        return 1;
-    }
-    if (value < 0x800) {
-        return 2;
-    }
-    if (value < 0x10000 || value > 0x10FFFF) {
-        return 3;  // surrogates and values beyond Unicode become U+FFFD, three bytes too
-    }
-    return 4;
-}
-
 } // namespace
 
 std::size_t EncodedLength(const wchar_t* text, std::size_t count) noexcept
 {
+    // Branch-free so that the compiler can vectorise it: this pass runs over every text written.
     std::size_t length = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        length += encodedSize(text[i]);
+        const std::uint32_t value = static_cast<std::uint32_t>(text[i]);
+        length += 1 + (value >= 0x80) + (value >= 0x800) + (value >= 0x10000 && value <= 0x10FFFF);
     }
     return length;
 }

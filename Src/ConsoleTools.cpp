@@ -37,25 +37,35 @@ CUnicodeString withTerminalLineEnds(const CUnicodeString& text, bool addNewLine)
 {
     const wchar_t* chars = text.Ptr();
     const int textLength = text.Length();
-    int sent = 0;
-    int addedReturns = 0;
-    for (; sent < textLength && chars[sent] != 0; ++sent) {
-        if (chars[sent] == LineFeed && (sent == 0 || chars[sent - 1] != CarriageReturn)) {
-            ++addedReturns;
-        }
-    }
+    const wchar_t* nul = std::wmemchr(chars, L'\0', static_cast<std::size_t>(textLength));
+    const int sent = nul != nullptr ? static_cast<int>(nul - chars) : textLength;
     const bool appendLineEnd = addNewLine && sent == textLength;
+
+    auto needsReturn = [chars](const wchar_t* lineFeed) {
+        return lineFeed == chars || lineFeed[-1] != CarriageReturn;
+    };
+    const wchar_t* const end = chars + sent;
+    int addedReturns = 0;
+    for (const wchar_t* lf = std::wmemchr(chars, LineFeed, sent); lf != nullptr;
+         lf = std::wmemchr(lf + 1, LineFeed, static_cast<std::size_t>(end - lf - 1))) {
+        addedReturns += needsReturn(lf) ? 1 : 0;
+    }
     if (addedReturns == 0 && sent == textLength && !appendLineEnd) {
         return text;  // nothing to change: share the caller's body
     }
+
     CUnicodeString output;
     wchar_t* out = output.GetBufferSetLength(sent + addedReturns + (appendLineEnd ? 2 : 0));
-    for (int i = 0; i < sent; ++i) {
-        if (chars[i] == LineFeed && (i == 0 || chars[i - 1] != CarriageReturn)) {
+    const wchar_t* copied = chars;
+    for (const wchar_t* lf = std::wmemchr(chars, LineFeed, sent); lf != nullptr;
+         lf = std::wmemchr(lf + 1, LineFeed, static_cast<std::size_t>(end - lf - 1))) {
+        if (needsReturn(lf)) {
+            out = std::wmemcpy(out, copied, static_cast<std::size_t>(lf - copied)) + (lf - copied);
             *out++ = CarriageReturn;
+            copied = lf;
         }
-        *out++ = chars[i];
     }
+    out = std::wmemcpy(out, copied, static_cast<std::size_t>(end - copied)) + (end - copied);
     if (appendLineEnd) {
         *out++ = CarriageReturn;
         *out++ = LineFeed;
