@@ -308,4 +308,20 @@ TEST(MenuScreen, OnAConsoleOfThreeColumnsNoEntryTextIsWritten)
     EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+
+TEST(MenuScreen, OnAConsoleWithoutWindowRowsOnlyTheCaptionIsDrawn)
+{
+    for (int rows : {3, 2}) {
+        CPtySession session(terminalInput(20, rows));
+        session.Start(MenuScenario(L"Cap", OneLineMenu(4), L"k2"));
+        ASSERT_TRUE(WaitForFrames(session, 1)) << rows << " rows";
+        session.Type("B");
+        ASSERT_TRUE(WaitForFrames(session, 2)) << rows << " rows";
+        EXPECT_EQ(session.Screen().TrimmedRow(1), "    Cap") << session.Screen().Dump();
+        EXPECT_EQ(session.Output().find("Entry"), std::string::npos) << rows << " rows";
+        session.Type("\n");
+        EXPECT_EQ(session.WaitForExit(), 3) << rows << " rows";
+    }
+}
+
 } // namespace
