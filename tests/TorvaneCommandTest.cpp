@@ -146,9 +146,10 @@ TEST_F(TorvaneCommand, MenuWritesTheResultToTheOutputDescriptorAndNothingToStand
     startShell(session,
         torvaneCommand({"--output-fd", "3", "menu", "--default", "c", "a", "A", "b", "B", "c", "C"}) + " 3>"
             + shellQuoted(pathOf("result")) + " 2>" + shellQuoted(pathOf("errors")));
-    ASSERT_TRUE(session.WaitForKeyRead()) << session.Screen().Dump();
-    EXPECT_EQ(session.Screen().ColorsAt(5, 2).Background, 7) << "the default entry starts selected\n"
-                                                              << session.Screen().Dump();
+    // The frame is flushed when the key read starts: wait for the frame itself.
+    EXPECT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.ColorsAt(5, 2).Background == 7; }))
+        << "the default entry starts selected\n" << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
     session.Type(KeyEnter);
     EXPECT_EQ(session.WaitForExit(), 0);
     EXPECT_EQ(readFile("result"), "c\n");
@@ -160,7 +161,8 @@ TEST_F(TorvaneCommand, MenuFromAnItemsFileShowsCommentsSeparatorsAndSeveralLines
     const std::string items = writeFile("items", "Pick one\n\n1\tFirst\\nsecond line\n2\tC:\\\\tmp\n");
     CPtySession session;
     startShell(session, torvaneCommand({"menu", "--items", items}) + " 2>" + shellQuoted(pathOf("result")));
-    ASSERT_TRUE(session.WaitForKeyRead()) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForText("C:\\tmp")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
     EXPECT_EQ(screenRows(session.Screen(), 3, 5),
         "  Pick one\n"
         "\n"
@@ -183,7 +185,8 @@ TEST_F(TorvaneCommand, FileWithEscapeSequencesIsShownInertInCaretNotation)
         "5\tcsi \xc2\x9b" "2J\n");
     CPtySession session;
     startShell(session, torvaneCommand({"menu", "--items", items}) + " 2>/dev/null");
-    ASSERT_TRUE(session.WaitForKeyRead()) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForText("csi M-^[2J")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
     EXPECT_EQ(screenRows(session.Screen(), 3, 5),
         "  move^[[10;10Hhere\n"
         "  colour ^[[31;41mred\n"
