@@ -152,9 +152,12 @@ void splitString(const CUnicodeString& text, wchar_t separator, CArray<CUnicodeS
     const wchar_t* chars = source.Ptr();
     const wchar_t* end = chars + length;
     // Counting first lets the array be allocated once, however many lines there are.
-    const long long separators = std::count(chars, end, separator);
-    const bool endsWithSeparator = chars[length - 1] == separator;
-    pieces.SetBufferSize(static_cast<int>(separators + (endsWithSeparator ? 0 : 1)));
+    int pieceCount = 0;
+    for (const wchar_t* at = chars; at < end; ++pieceCount) {
+        const wchar_t* found = std::wmemchr(at, separator, static_cast<std::size_t>(end - at));
+        at = found != nullptr ? found + 1 : end;
+    }
+    pieces.SetBufferSize(pieceCount);
     int position = 0;
     while (position < length) {
         const wchar_t* found = std::wmemchr(chars + position, separator, static_cast<std::size_t>(length - position));
