@@ -209,7 +209,9 @@ void printText(const CUnicodeString& caption, const CLineSource& lines, int firs
     writeFittedRow(CaptionRow, CUnicodeString(L"    ") + caption, width, true);
     writeFittedRow(BlankRow, CUnicodeString(), width, true);
     const int lineCount = lines.LineCount();
-    for (long long i = firstLine; i < lineCount && i < static_cast<long long>(firstLine) + pageHeight; ++i) {
+    // A negative first line is not the viewer's; its rows before the text stay unwritten.
+    for (long long i = std::max(firstLine, 0); i < lineCount && i < static_cast<long long>(firstLine) + pageHeight;
+         ++i) {
         writeFittedRow(FirstTextRow + static_cast<int>(i - firstLine), lines.Line(static_cast<int>(i)), width, false);
     }
     writeFittedRow(consoleSize.y - 1, MSG_TORVANE_SCROLLING_TEXT_FOOTER.UnicodeStr(), width, true);

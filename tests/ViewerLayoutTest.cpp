@@ -285,6 +285,18 @@ TEST_F(PrintTextTest, TextShorterThanThePageLeavesTheRowsBelowItUnwritten)
     EXPECT_BYTES(expected, page(L"Cap", lines, 0, 3, CPoint(20, 6)));
 }
 
+TEST_F(PrintTextTest, NegativeFirstLineWritesOnlyTheRowsOfExistingLines)
+{
+    const CArray<CUnicodeString> lines = linesOf({L"a", L"b", L"c"});
+    const std::string expected = cup(0, 0) + "    Cap             \r"
+        + cup(1, 0) + "                    \r"
+        + cup(3, 0) + "a                   "
+        + cup(4, 0) + "b                   "
+        + cup(5, 0) + "Keys: arrows, q     \r"
+        + cup(0, 0);
+    EXPECT_BYTES(expected, page(L"Cap", lines, -1, 3, CPoint(20, 6)));
+}
+
 TEST_F(PrintTextTest, LongCaptionEndsInAnEllipsisInTheLastColumn)
 {
     const std::string drawn = page(L"A caption much too long for the row", CArray<CUnicodeString>(), 0, 3, CPoint(20, 6));
