@@ -52,6 +52,11 @@ struct SplitCase {
     std::vector<std::wstring> Pieces;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(std::wstring(c.Text));
+}
+
 class SplitStringTest : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitStringTest, CutsAtLineFeeds)
@@ -120,6 +125,11 @@ struct CutCase {
     std::wstring Fitted;
 };
 
+void PrintTo(const CutCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(c.Line) << " to width " << c.Width;
+}
+
 class CutLineScrollingTest : public testing::TestWithParam<CutCase> {};
 
 TEST_P(CutLineScrollingTest, FitsTheLineToTheWidth)
@@ -169,6 +179,11 @@ struct CorrectionCase {
     int LineCount;
     int Corrected;
 };
+
+void PrintTo(const CorrectionCase& c, std::ostream* os)
+{
+    *os << "first line " << c.FirstLine << ", page height " << c.PageHeight << ", line count " << c.LineCount;
+}
 
 class GetCorrectedFirstLineTest : public testing::TestWithParam<CorrectionCase> {};
 
@@ -270,6 +285,18 @@ TEST_F(PrintTextTest, TextShorterThanThePageLeavesTheRowsBelowItUnwritten)
     EXPECT_BYTES(expected, page(L"Cap", lines, 0, 3, CPoint(20, 6)));
 }
 
+TEST_F(PrintTextTest, NegativeFirstLineWritesOnlyTheRowsOfExistingLines)
+{
+    const CArray<CUnicodeString> lines = linesOf({L"a", L"b", L"c"});
+    const std::string expected = cup(0, 0) + "    Cap             \r"
+        + cup(1, 0) + "                    \r"
+        + cup(3, 0) + "a                   "
+        + cup(4, 0) + "b                   "
+        + cup(5, 0) + "Keys: arrows, q     \r"
+        + cup(0, 0);
+    EXPECT_BYTES(expected, page(L"Cap", lines, -1, 3, CPoint(20, 6)));
+}
+
 TEST_F(PrintTextTest, LongCaptionEndsInAnEllipsisInTheLastColumn)
 {
     const std::string drawn = page(L"A caption much too long for the row", CArray<CUnicodeString>(), 0, 3, CPoint(20, 6));
@@ -296,6 +323,11 @@ struct SmallConsoleCase {
     int PageHeight;
     std::string Expected;
 };
+
+void PrintTo(const SmallConsoleCase& c, std::ostream* os)
+{
+    *os << c.Rows << " rows";
+}
 
 class PrintTextSmallConsoleTest : public PrintTextTest, public testing::WithParamInterface<SmallConsoleCase> {};
 
