@@ -154,6 +154,48 @@ TEST(GetCharTest, AnInterruptKeyStillRaisesItsSignal)
     EXPECT_FALSE(session.Screen().Contains("returned"));
 }
 
+// ---- Prompts ------------------------------------------------------------------
+
+TEST(PromptTest, APromptWithoutLineEndIsOnTheScreenWhileGetCharWaits)
+{
+    CPtySession session;
+    session.Start([] {
+        Write(L"Continue? ", false);
+        const int key = GetChar();
+        Write(L"", true);
+        std::printf("got=%d\n", key);
+        return 0;
+    });
+    ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForText("Continue?")) << session.Screen().Dump();
+    session.Type("y");
+    ASSERT_TRUE(session.WaitForText("got=121")) << session.Screen().Dump();
+    EXPECT_EQ(session.Screen().TrimmedRow(0), "Continue?") << session.Screen().Dump();
+    EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST(PromptTest, ReadStringTakesALineEditedInTheTerminalsLineMode)
+{
+    CPtySession session;
+    session.Start([] {
+        Write(L"Name: ", false);
+        const CUnicodeString name = ReadString(32);
+        std::printf("name=");
+        for (int i = 0; i < name.Length(); ++i) {
+            std::printf("%s%X", i == 0 ? "" : ",", static_cast<unsigned>(name[i]));
+        }
+        std::printf("\n");
+        return 0;
+    });
+    ASSERT_TRUE(session.WaitForText("Name:")) << session.Screen().Dump();
+    const termios modes = session.Modes();
+    EXPECT_NE(modes.c_lflag & ICANON, 0u) << "ReadString must not switch the modes";
+    session.Type("Jpx\x7f\x7fo\xc3\xa9\r");
+    EXPECT_TRUE(session.WaitForText("name=4A,6F,E9")) << session.Screen().Dump();
+    EXPECT_EQ(session.Screen().TrimmedRow(0), "Name: Jo\xc3\xa9") << session.Screen().Dump();
+    EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 // ---- GetConsoleSize ---------------------------------------------------------
 
 TEST(GetConsoleSizeTest, ReportsThePtysSizeAndSeesAResize)

@@ -297,11 +297,16 @@ void CPtySession::Type(const std::string& bytes)
     }
     CIgnoreBrokenPipe noSignal;
     std::size_t written = 0;
+    auto deadline = Clock::now() + 10s;
     while (written < bytes.size()) {
         const ssize_t count = write(target, bytes.data() + written, bytes.size() - written);
         if (count > 0) {
             written += static_cast<std::size_t>(count);
+            deadline = Clock::now() + 10s;
         } else if (count < 0 && errno == EAGAIN) {
+            if (timeLeft(deadline).count() == 0) {
+                throw std::runtime_error("Type: the child has stopped reading its input");
+            }
             pump(10ms);  // the child is busy: let it write, and so read on
         } else if (!(count < 0 && errno == EINTR)) {
             return;  // the child has gone
