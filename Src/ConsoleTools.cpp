@@ -283,17 +283,20 @@ int calculateFirstActiveIndex(const CArray<CMenuItem>& entries, const CUnicodeSt
     return result;
 }
 
-// Both searches look at every other entry once, in order round the end of the
-// array, and give the start back when none of them is active. So they end even
-// for a menu without an active entry, and a start outside the array reads nothing.
-int findNextActiveIndex(CArray<CMenuItem>& entries, int start)
+namespace {
+
+// Looks at every other entry once, stepping by `direction` (+1 or -1) round the
+// ends of the array, and gives the start back when none of them is active. So
+// it ends even for a menu without an active entry, and a start outside the
+// array reads nothing.
+int nearestActiveIndex(const CArray<CMenuItem>& entries, int start, int direction)
 {
     const int count = entries.Size();
     if (start < 0 || start >= count) {
         return start;
     }
     for (int step = 1; step < count; ++step) {
-        const int i = start + step < count ? start + step : start + step - count;
+        const int i = ((start + direction * step) % count + count) % count;
         if (isActive(entries[i])) {
             return i;
         }
@@ -301,19 +304,16 @@ int findNextActiveIndex(CArray<CMenuItem>& entries, int start)
     return start;
 }
 
+} // namespace
+
+int findNextActiveIndex(CArray<CMenuItem>& entries, int start)
+{
+    return nearestActiveIndex(entries, start, +1);
+}
+
 int findPreviousActiveIndex(CArray<CMenuItem>& entries, int start)
 {
-    const int count = entries.Size();
-    if (start < 0 || start >= count) {
-        return start;
-    }
-    for (int step = 1; step < count; ++step) {
-        const int i = start - step >= 0 ? start - step : start - step + count;
-        if (isActive(entries[i])) {
-            return i;
-        }
-    }
-    return start;
+    return nearestActiveIndex(entries, start, -1);
 }
 
 int countSubstrings(const CUnicodeString& text, const CUnicodeString& pattern)
