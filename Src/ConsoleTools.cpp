@@ -10,6 +10,7 @@
 
 #include "ConsoleToolsInternal.h"
 #include "InternalErrorSites.h"
+#include "MenuRows.h"
 #include "Kestrum/InternalError.h"
 #include "Kestrum/String.h"
 
@@ -98,6 +99,307 @@ CUnicodeString ReadString(int maxLength)
 }
 
 // ---- Menu -----------------------------------------------------------------
+
+namespace {
+
+bool isActive(const CMenuItem& entry)
+{
+    return !entry.Key.IsEmpty();
+}
+
+// Removes carriage returns from both ends; those inside and line feeds stay.
+void trimLF(CUnicodeString& text)
+{
+    int first = 0;
+    int end = text.Length();
+    while (first < end && text[first] == CarriageReturn) {
+        ++first;
+    }
+    while (end > first && text[end - 1] == CarriageReturn) {
+        --end;
+    }
+    if (first > 0 || end < text.Length()) {
+        text = text.Mid(first, end - first);
+    }
+}
+
+// Writes one entry line at (row, column), exactly `width` characters: the text,
+// highlighted when selected, then spaces in the default colours. A text longer
+// than the width is cut to end in "...".
+void writeCleanedLine(int row, int column, const CUnicodeString& text, int width, bool selected)
+{
+    MoveConsoleCursor(row, column);
+    if (selected) {
+        SetConsoleColor(CC_Black, CC_White);
+    } else {
+        SetConsoleColor(CC_Default, CC_Default);
+    }
+    CUnicodeString shown = text;
+    if (text.Length() > width) {
+        if (width < 4) {
+            reportInternalError(InternalErrorSite::CutBelowMinimumWidth);
+        }
+        shown = text.Mid(0, width - 3);
+        shown += L"...";
+        // Below a width of 4 even the ellipsis is cut, so nothing passes the width.
+        shown = shown.Mid(0, width);
+    }
+    Write(shown, false);
+    SetConsoleColor(CC_Default, CC_Default);
+    if (shown.Length() < width) {
+        Write(CUnicodeString(L' ', width - shown.Length()), false);
+    }
+}
+
+// The lines of an entry's text wrapped to a width, one at a time, so that a
+// frame touches only the lines it draws. Wrapping inserts a line feed whenever
+// `width` characters have followed the last line feed (carriage returns count
+// like any character), so a line of exactly `width` characters is followed by
+// an empty one. Each line is a part of the text: wrapping only splits it.
+class CWrappedLines {
+public:
+    CWrappedLines(const CUnicodeString& wrapped, int lineWidth) : text(wrapped), width(lineWidth) {}
+
+    // The next line, and whether a line feed (of the text or of the wrapping)
+    // ended it; false for the last line, after which there is none.
+    CUnicodeString Next(bool& endedByLineFeed)
+    {
+        const wchar_t* chars = text.Ptr();
+        const int start = position;
+        int sinceLineFeed = 0;
+        for (;;) {
+            if (breakPending) {
+                breakPending = false;
+                endedByLineFeed = true;
+                return text.Mid(start, position - start);
+            }
+            if (position == text.Length()) {
+                endedByLineFeed = false;
+                return text.Mid(start, position - start);
+            }
+            const wchar_t character = chars[position++];
+            // Every line starts right after a line feed, so the count starts at 0.
+            sinceLineFeed = character == LineFeed ? 0 : sinceLineFeed + 1;
+            breakPending = sinceLineFeed >= width;
+            if (character == LineFeed) {
+                endedByLineFeed = true;
+                return text.Mid(start, position - 1 - start);
+            }
+        }
+    }
+
+private:
+    const CUnicodeString& text;
+    const int width;
+    int position = 0;
+    bool breakPending = false;  // the wrapping's line feed comes next
+};
+
+// Draws the lines of one entry from the row below `base`, at most `room` of
+// them (room >= 1), and returns how far the next entry's base moves down.
+int printMenuEntry(const CUnicodeString& text, int base, int room, bool selected)
+{
+    const int width = GetConsoleSize().x - 3;
+    CWrappedLines lines(text, width);
+    int lineNumber = 1;
+    for (;;) {
+        bool endedByLineFeed = false;
+        CUnicodeString line = lines.Next(endedByLineFeed);
+        // A text that wrapping leaves in one piece is drawn as it is; once it
+        // is split, every line loses the carriage returns at its ends.
+        if (lineNumber > 1 || endedByLineFeed) {
+            trimLF(line);
+        }
+        writeCleanedLine(base + lineNumber, 2, line, width, selected);
+        if (!endedByLineFeed) {
+            return lineNumber;
+        }
+        ++lineNumber;
+        if (lineNumber > room) {
+            return lineNumber;  // the rest of the entry does not fit
+        }
+    }
+}
+
+// The selection after `character`, by the menu's key table. Cursor and paging
+// keys arrive as escape sequences one character at a time; only the character
+// that tells them apart acts, the others change nothing.
+int selectionAfterKey(CArray<CMenuItem>& entries, int selection, int character)
+{
+    constexpr int PageSteps = 15;
+    switch (character) {
+    case 'A':  // Up
+        return findPreviousActiveIndex(entries, selection);
+    case 'B':  // Down
+        return findNextActiveIndex(entries, selection);
+    case '1':  // Home
+        return findNextActiveIndex(entries, entries.Size() - 1);
+    case '4':  // End
+        return findPreviousActiveIndex(entries, 0);
+    case '5':  // Page Up: single steps, so it wraps past the first entry
+        for (int step = 0; step < PageSteps; ++step) {
+            selection = findPreviousActiveIndex(entries, selection);
+        }
+        return selection;
+    case '6':  // Page Down
+        for (int step = 0; step < PageSteps; ++step) {
+            selection = findNextActiveIndex(entries, selection);
+        }
+        return selection;
+    default:
+        return selection;
+    }
+}
+
+} // namespace
+
+int calculateFirstActiveIndex(const CArray<CMenuItem>& entries, const CUnicodeString& defaultKey)
+{
+    int result = -1;
+    for (int i = 0; i < entries.Size(); ++i) {
+        if (!isActive(entries[i])) {
+            continue;
+        }
+        if (result == -1 || entries[i].Key == defaultKey) {
+            result = i;
+        }
+    }
+    if (result == -1) {
+        reportInternalError(InternalErrorSite::NoActiveMenuEntry);
+    }
+    return result;
+}
+
+// Both searches look at every other entry once, in order round the end of the
+// array, and give the start back when none of them is active. So they end even
+// for a menu without an active entry, and a start outside the array reads nothing.
+int findNextActiveIndex(CArray<CMenuItem>& entries, int start)
+{
+    const int count = entries.Size();
+    if (start < 0 || start >= count) {
+        return start;
+    }
+    for (int step = 1; step < count; ++step) {
+        const int i = start + step < count ? start + step : start + step - count;
+        if (isActive(entries[i])) {
+            return i;
+        }
+    }
+    return start;
+}
+
+int findPreviousActiveIndex(CArray<CMenuItem>& entries, int start)
+{
+    const int count = entries.Size();
+    if (start < 0 || start >= count) {
+        return start;
+    }
+    for (int step = 1; step < count; ++step) {
+        const int i = start - step >= 0 ? start - step : start - step + count;
+        if (isActive(entries[i])) {
+            return i;
+        }
+    }
+    return start;
+}
+
+int countSubstrings(const CUnicodeString& text, const CUnicodeString& pattern)
+{
+    int count = 0;
+    for (int at = text.Find(pattern.Ptr()); at >= 0; at = text.Find(pattern.Ptr(), at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+int incrementFirstIndexToShowActive(int firstIndex, int selection, int height, const CMenuRows& rows)
+{
+    const int fitting = rows.FirstIndexFitting(selection, height);
+    const int first = firstIndex > fitting ? firstIndex : fitting;
+    // An entry taller than the window starts it and shows what fits of it.
+    return first < selection ? first : selection;
+}
+
+int recalculateFirstIndex(const CMenuRows& rows, int firstIndex, int selection, int height)
+{
+    if (rows.TotalRows() <= height || rows.EntryCount() == 0) {
+        return 0;
+    }
+    // Out of the array, the selection shows no entry; the window stays inside.
+    if (selection < 0) {
+        selection = 0;
+    } else if (selection >= rows.EntryCount()) {
+        selection = rows.EntryCount() - 1;
+    }
+    if (firstIndex >= selection) {
+        return selection;
+    }
+    return incrementFirstIndexToShowActive(firstIndex, selection, height, rows);
+}
+
+int recalculateFirstIndex(const CArray<CMenuItem>& entries, int firstIndex, int selection, int height, int width)
+{
+    CMenuRows rows(entries);
+    rows.Measure(width);
+    return recalculateFirstIndex(rows, firstIndex, selection, height);
+}
+
+void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entries, int selection, int firstIndex,
+    CMenuRows& rows)
+{
+    const CPoint size = GetConsoleSize();
+    const int height = size.y - 3;
+    rows.Measure(size.x - 3);
+    const int first = recalculateFirstIndex(rows, firstIndex, selection, height);
+
+    SetConsoleColor(CC_Default, CC_Default);
+    MoveConsoleCursor(1, 4);
+    Write(caption, false);
+
+    int base = 2;  // the row above the next entry's first line
+    for (int index = first; index < entries.Size() && base - 2 < height; ++index) {
+        base += printMenuEntry(entries[index].Text, base, height - (base - 2), index == selection);
+    }
+    MoveConsoleCursor(0, 0);
+}
+
+void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entries, int selection, int firstIndex)
+{
+    CMenuRows rows(entries);
+    printMenuText(caption, entries, selection, firstIndex, rows);
+}
+
+CUnicodeString ShowMenu(const CUnicodeString& caption, CArray<CMenuItem>& entries, const CUnicodeString& defaultKey)
+{
+    if (entries.IsEmpty()) {
+        reportInternalError(InternalErrorSite::EmptyMenu);
+    }
+    int selection = calculateFirstActiveIndex(entries, defaultKey);
+    if (selection < 0) {
+        return CUnicodeString();  // the report returned: there is nothing to choose
+    }
+    SetConsoleColor(CC_Default, CC_Default);
+    ClearScreen();
+
+    CMenuRows rows(entries);  // the entries do not change during the call
+    bool chosen = false;
+    for (;;) {
+        printMenuText(caption, entries, selection, 0, rows);
+        const int character = GetChar();
+        if (character == EOF) {
+            break;  // no key can come any more: nothing is chosen
+        }
+        if (character == '\n') {
+            chosen = true;
+            break;
+        }
+        selection = selectionAfterKey(entries, selection, character);
+    }
+
+    SetConsoleColor(CC_Default, CC_Default);
+    ClearScreen();
+    return chosen ? entries[selection].Key : CUnicodeString();
+}
 
 // ---- Scrolled-text viewer -------------------------------------------------
 
