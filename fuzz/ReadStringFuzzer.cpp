@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "StdinFromBytes.h"
 #include "Kestrum/InternalError.h"
 #include "Torvane/ConsoleTools.h"
 #include "Utf8Model.h"
@@ -62,26 +63,6 @@ CExpectedRead expectedRead(const std::string& input, std::size_t position, int m
     expected.Line = decodeUtf8(reinterpret_cast<const unsigned char*>(line.data()), line.size()).Characters;
     return expected;
 }
-
-// Standard input reads `input` while the object lives.
-class CStdinFromBytes {
-public:
-    explicit CStdinFromBytes(std::string& input) : original(stdin)
-    {
-        stdin = input.empty() ? std::fopen("/dev/null", "r") : fmemopen(&input[0], input.size(), "r");
-        FUZZ_CHECK(stdin != nullptr, "cannot open the input");
-    }
-    ~CStdinFromBytes()
-    {
-        std::fclose(stdin);
-        stdin = original;
-    }
-    CStdinFromBytes(const CStdinFromBytes&) = delete;
-    CStdinFromBytes& operator=(const CStdinFromBytes&) = delete;
-
-private:
-    FILE* original;
-};
 
 std::string describe(const std::string& input, int maxLength, std::size_t position)
 {

@@ -18,10 +18,8 @@ workDir=${FUZZ_WORK_DIR:-$(mktemp -d -t torvane-fuzz.XXXXXX)}
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed" >&2; exit 1; }
 
-tools=OFF
-[[ -d "$root/tools/torvane" ]] && tools=ON
 cmake -S "$root" -B "$buildDir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTORVANE_BUILD_FUZZERS=ON -DTORVANE_BUILD_TOOLS=$tools -DTORVANE_BUILD_TESTS=OFF -DTORVANE_BUILD_EXAMPLES=OFF >"$workDir/configure.log" \
+    -DTORVANE_BUILD_FUZZERS=ON -DTORVANE_BUILD_TOOLS=ON -DTORVANE_BUILD_TESTS=OFF -DTORVANE_BUILD_EXAMPLES=OFF >"$workDir/configure.log" \
     || { cat "$workDir/configure.log" >&2; exit 1; }
 cmake --build "$buildDir" --target fuzzers -j 4 >"$workDir/build.log" 2>&1 \
     || { tail -n 60 "$workDir/build.log" >&2; exit 1; }
