@@ -50,35 +50,7 @@ int openProcessDescriptor(pid_t pid)
 #endif
 }
 
-// The usual cooked modes, set explicitly so that no test depends on the
-// terminal the suite was started from. IXON stays off: a typed Ctrl-S must
-// reach the program, not stop its output.
-void setCookedModes(int terminal)
-{
-    termios modes{};
-    tcgetattr(terminal, &modes);
-    modes.c_iflag = ICRNL | IUTF8;
-    modes.c_oflag = OPOST | ONLCR;
-    modes.c_cflag = (modes.c_cflag & ~(CSIZE | PARENB)) | CS8 | CREAD;
-    modes.c_lflag = ISIG | ICANON | IEXTEN | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE;
-    std::memset(modes.c_cc, 0, sizeof(modes.c_cc));
-    modes.c_cc[VINTR] = 0x03;
-    modes.c_cc[VQUIT] = 0x1c;
-    modes.c_cc[VERASE] = 0x7f;
-    modes.c_cc[VKILL] = 0x15;
-    modes.c_cc[VEOF] = 0x04;
-    modes.c_cc[VSTART] = 0x11;
-    modes.c_cc[VSTOP] = 0x13;
-    modes.c_cc[VSUSP] = 0x1a;
-    modes.c_cc[VREPRINT] = 0x12;
-    modes.c_cc[VWERASE] = 0x17;
-    modes.c_cc[VLNEXT] = 0x16;
-    modes.c_cc[VMIN] = 1;
-    modes.c_cc[VTIME] = 0;
-    cfsetispeed(&modes, B38400);
-    cfsetospeed(&modes, B38400);
-    tcsetattr(terminal, TCSANOW, &modes);
-}
+
 
 // A test runner may have started the suite with signals ignored or blocked
 // (a background job ignores SIGINT); the child starts as a fresh program would.
@@ -120,7 +92,7 @@ void becomeTerminalProcess(const CChildDescriptors& descriptors)
         _exit(ChildSetupFailed);
     }
     ioctl(slave, TIOCSCTTY, 0);
-    setCookedModes(slave);
+    SetCookedModes(slave);
     dup2(descriptors.InputRead >= 0 ? descriptors.InputRead : slave, STDIN_FILENO);
     dup2(slave, STDOUT_FILENO);
     dup2(slave, STDERR_FILENO);
@@ -163,6 +135,35 @@ std::chrono::milliseconds timeLeft(Clock::time_point deadline)
 }
 
 } // namespace
+
+// Set explicitly so that no test depends on the terminal the suite was started
+// from. IXON stays off: a typed Ctrl-S must reach the program, not stop its output.
+void SetCookedModes(int terminal)
+{
+    termios modes{};
+    tcgetattr(terminal, &modes);
+    modes.c_iflag = ICRNL | IUTF8;
+    modes.c_oflag = OPOST | ONLCR;
+    modes.c_cflag = (modes.c_cflag & ~(CSIZE | PARENB)) | CS8 | CREAD;
+    modes.c_lflag = ISIG | ICANON | IEXTEN | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE;
+    std::memset(modes.c_cc, 0, sizeof(modes.c_cc));
+    modes.c_cc[VINTR] = 0x03;
+    modes.c_cc[VQUIT] = 0x1c;
+    modes.c_cc[VERASE] = 0x7f;
+    modes.c_cc[VKILL] = 0x15;
+    modes.c_cc[VEOF] = 0x04;
+    modes.c_cc[VSTART] = 0x11;
+    modes.c_cc[VSTOP] = 0x13;
+    modes.c_cc[VSUSP] = 0x1a;
+    modes.c_cc[VREPRINT] = 0x12;
+    modes.c_cc[VWERASE] = 0x17;
+    modes.c_cc[VLNEXT] = 0x16;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    cfsetispeed(&modes, B38400);
+    cfsetospeed(&modes, B38400);
+    tcsetattr(terminal, TCSANOW, &modes);
+}
 
 CPtySession::CPtySession(const CPtyOptions& sessionOptions)
     : options(sessionOptions), screen(sessionOptions.Columns, sessionOptions.Rows)
@@ -296,11 +297,16 @@ void CPtySession::Type(const std::string& bytes)
     }
     CIgnoreBrokenPipe noSignal;
     std::size_t written = 0;
+    auto deadline = Clock::now() + 10s;
     while (written < bytes.size()) {
         const ssize_t count = write(target, bytes.data() + written, bytes.size() - written);
         if (count > 0) {
             written += static_cast<std::size_t>(count);
+            deadline = Clock::now() + 10s;
         } else if (count < 0 && errno == EAGAIN) {
+            if (timeLeft(deadline).count() == 0) {
+                throw std::runtime_error("Type: the child has stopped reading its input");
+            }
             pump(10ms);  // the child is busy: let it write, and so read on
         } else if (!(count < 0 && errno == EINTR)) {
             return;  // the child has gone

@@ -28,6 +28,11 @@ struct CPtyOptions {
     bool InputThroughPipe = false;
 };
 
+// Gives `terminal` the usual cooked modes (canonical input, echo, signal keys,
+// CR to LF on input, LF to CR LF on output), whatever the machine's defaults.
+// Every session's child starts with them.
+void SetCookedModes(int terminal);
+
 class CPtySession {
 public:
     explicit CPtySession(const CPtyOptions& options = CPtyOptions());
