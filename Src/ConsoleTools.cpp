@@ -451,15 +451,10 @@ void splitString(const CUnicodeString& text, wchar_t separator, CArray<CUnicodeS
     if (length == 0) {
         return;
     }
+    // One pass, the array growing as it goes: counting the pieces first would
+    // cost a second pass over the whole text, dearer than the moves of the
+    // array's growth, whose old and new storage together stay within 20 bytes a line.
     const wchar_t* chars = source.Ptr();
-    const wchar_t* end = chars + length;
-    // Counting first lets the array be allocated once, however many lines there are.
-    int pieceCount = 0;
-    for (const wchar_t* at = chars; at < end; ++pieceCount) {
-        const wchar_t* found = std::wmemchr(at, separator, static_cast<std::size_t>(end - at));
-        at = found != nullptr ? found + 1 : end;
-    }
-    pieces.SetBufferSize(pieceCount);
     int position = 0;
     while (position < length) {
         const wchar_t* found = std::wmemchr(chars + position, separator, static_cast<std::size_t>(length - position));
@@ -511,7 +506,9 @@ void printText(const CUnicodeString& caption, const CLineSource& lines, int firs
     writeFittedRow(CaptionRow, CUnicodeString(L"    ") + caption, width, true);
     writeFittedRow(BlankRow, CUnicodeString(), width, true);
     const int lineCount = lines.LineCount();
-    for (long long i = firstLine; i < lineCount && i < static_cast<long long>(firstLine) + pageHeight; ++i) {
+    // A negative first line is not the viewer's; its rows before the text stay unwritten.
+    for (long long i = std::max(firstLine, 0); i < lineCount && i < static_cast<long long>(firstLine) + pageHeight;
+         ++i) {
         writeFittedRow(FirstTextRow + static_cast<int>(i - firstLine), lines.Line(static_cast<int>(i)), width, false);
     }
     writeFittedRow(consoleSize.y - 1, MSG_TORVANE_SCROLLING_TEXT_FOOTER.UnicodeStr(), width, true);

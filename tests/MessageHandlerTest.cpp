@@ -98,6 +98,11 @@ struct FlagsCase {
     int Result;
 };
 
+void PrintTo(const FlagsCase& c, std::ostream* os)
+{
+    *os << "flags 0x" << std::hex << c.Flags;
+}
+
 class MessageHandlerFlagsTest : public MessageHandlerTest, public testing::WithParamInterface<FlagsCase> {};
 
 // The key pressed chooses nothing: the answer is the flags' default, and only one key is taken.

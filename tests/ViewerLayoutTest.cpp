@@ -8,6 +8,7 @@
 
 #include "CaptureStdout.h"
 #include "ConsoleToolsInternal.h"
+#include "Kestrum/Memory.h"
 #include "Kestrum/Message.h"
 
 namespace {
@@ -51,6 +52,11 @@ struct SplitCase {
     const wchar_t* Text;
     std::vector<std::wstring> Pieces;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(std::wstring(c.Text));
+}
 
 class SplitStringTest : public testing::TestWithParam<SplitCase> {};
 
@@ -99,17 +105,25 @@ TEST(SplitString, KeepsCharactersAfterANul)
     EXPECT_EQ(piecesOf(pieces), (std::vector<std::wstring>{std::wstring(L"a\0b", 3), L"c"}));
 }
 
-TEST(SplitString, AllocatesTheArrayOnceForAllPieces)
+// The lines of a huge text cost their characters and a small fixed amount each.
+TEST(SplitString, HoldsAtMostTheTextAndFortyEightBytesALineAtItsPeak)
 {
     std::wstring text;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         text += L"line " + std::to_wstring(i) + L"\n";
     }
-    CArray<CUnicodeString> pieces;
-    splitString(unicode(text), L'\n', pieces);
-    ASSERT_EQ(pieces.Size(), 1000);
-    EXPECT_EQ(pieces.BufferSize(), 1000);
-    EXPECT_EQ(wide(pieces[999]), L"line 999");
+    const CUnicodeString source = unicode(text);
+    const std::size_t heldBefore = Kestrum::GetAllocationStatistics().CurrentBytes;
+    Kestrum::ResetAllocationPeak();
+    {
+        CArray<CUnicodeString> pieces;
+        splitString(source, L'\n', pieces);
+        ASSERT_EQ(pieces.Size(), 100000);
+        EXPECT_EQ(wide(pieces[99999]), L"line 99999");
+    }
+    const std::size_t peakExtra = Kestrum::GetAllocationStatistics().PeakBytes - heldBefore;
+    EXPECT_LE(peakExtra, text.size() * sizeof(wchar_t) + 48u * 100000u);
+    EXPECT_EQ(Kestrum::GetAllocationStatistics().CurrentBytes, heldBefore);
 }
 
 // ---- cutLineScrolling -----------------------------------------------------
@@ -119,6 +133,11 @@ struct CutCase {
     int Width;
     std::wstring Fitted;
 };
+
+void PrintTo(const CutCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(c.Line) << " to width " << c.Width;
+}
 
 class CutLineScrollingTest : public testing::TestWithParam<CutCase> {};
 
@@ -169,6 +188,11 @@ struct CorrectionCase {
     int LineCount;
     int Corrected;
 };
+
+void PrintTo(const CorrectionCase& c, std::ostream* os)
+{
+    *os << "first line " << c.FirstLine << ", page height " << c.PageHeight << ", line count " << c.LineCount;
+}
 
 class GetCorrectedFirstLineTest : public testing::TestWithParam<CorrectionCase> {};
 
@@ -270,6 +294,18 @@ TEST_F(PrintTextTest, TextShorterThanThePageLeavesTheRowsBelowItUnwritten)
     EXPECT_BYTES(expected, page(L"Cap", lines, 0, 3, CPoint(20, 6)));
 }
 
+TEST_F(PrintTextTest, NegativeFirstLineWritesOnlyTheRowsOfExistingLines)
+{
+    const CArray<CUnicodeString> lines = linesOf({L"a", L"b", L"c"});
+    const std::string expected = cup(0, 0) + "    Cap             \r"
+        + cup(1, 0) + "                    \r"
+        + cup(3, 0) + "a                   "
+        + cup(4, 0) + "b                   "
+        + cup(5, 0) + "Keys: arrows, q     \r"
+        + cup(0, 0);
+    EXPECT_BYTES(expected, page(L"Cap", lines, -1, 3, CPoint(20, 6)));
+}
+
 TEST_F(PrintTextTest, LongCaptionEndsInAnEllipsisInTheLastColumn)
 {
     const std::string drawn = page(L"A caption much too long for the row", CArray<CUnicodeString>(), 0, 3, CPoint(20, 6));
@@ -296,6 +332,11 @@ struct SmallConsoleCase {
     int PageHeight;
     std::string Expected;
 };
+
+void PrintTo(const SmallConsoleCase& c, std::ostream* os)
+{
+    *os << c.Rows << " rows";
+}
 
 class PrintTextSmallConsoleTest : public PrintTextTest, public testing::WithParamInterface<SmallConsoleCase> {};
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CaptureStdout.h"
 #include "PtySession.h"
 #include "Torvane/ConsoleTools.h"
 
@@ -197,7 +198,8 @@ TEST(ViewerOnPty, ThreeRowsDrawNoTextButStillQuit)
     EXPECT_EQ(viewer.session.Screen().TrimmedRow(1), "");
     EXPECT_EQ(viewer.session.Screen().TrimmedRow(2).rfind("Up/Down: line", 0), 0u);
     viewer.Press(Down, {});
-    EXPECT_FALSE(viewer.session.Screen().Contains("line"));
+    EXPECT_FALSE(viewer.session.Screen().Contains("line 0"));
+    EXPECT_FALSE(viewer.session.Screen().Contains("line 1"));
     viewer.Quit();
 }
 
@@ -263,18 +265,29 @@ TEST(ViewerOnPty, NextKeyAfterAResizeRedrawsToTheNewSize)
     viewer.Quit();
 }
 
+// With the keys on a pipe, standard output is flushed only when the child
+// ends, so the pages are checked in the bytes and the screen at the end.
 TEST(ViewerOnPty, EndOfInputClosesTheViewer)
 {
-    CViewerSession viewer(CPtyOptions{80, 24, true});
-    viewer.Start(L"Piped", numberedLines(100));
-    viewer.Press(PageDown, linesFromTo(20, 40));
-    viewer.session.CloseInput();
-    ASSERT_EQ(viewer.session.WaitForExit(), 0) << viewer.session.Screen().Dump();
+    CPtySession session(CPtyOptions{80, 24, true});
+    session.Start([] {
+        Torvane::ConsoleTools::ShowScrolledText(L"Piped", CUnicodeString(numberedLines(100).c_str()));
+        return 0;
+    });
+    session.Type(PageDown);
+    session.CloseInput();
+    ASSERT_EQ(session.WaitForExit(), 0) << session.Screen().Dump();
+    const std::string& output = session.Output();
+    EXPECT_EQ(occurrences(output, PageEnd), 2u);
+    EXPECT_NE(output.find("line 40"), std::string::npos);
+    const std::string closing = PageEnd + "\x1b[1;1H\x1b[2J\x1b[1;1H";
+    ASSERT_GE(output.size(), closing.size());
+    EXPECT_EQ(TorvaneTest::Printable(output.substr(output.size() - closing.size())), TorvaneTest::Printable(closing));
     for (int row = 0; row < 24; ++row) {
-        EXPECT_EQ(viewer.session.Screen().TrimmedRow(row), "") << "row " << row;
+        EXPECT_EQ(session.Screen().TrimmedRow(row), "") << "row " << row;
     }
-    EXPECT_EQ(viewer.session.Screen().Cursor().Row, 0);
-    EXPECT_EQ(viewer.session.Screen().Cursor().Column, 0);
+    EXPECT_EQ(session.Screen().Cursor().Row, 0);
+    EXPECT_EQ(session.Screen().Cursor().Column, 0);
 }
 
 TEST(ViewerOnPty, KeyReadsLeaveTheTerminalInLineModeWithEcho)
