@@ -19,6 +19,11 @@ struct CUsageErrorCase {
     std::string Problem;
 };
 
+void PrintTo(const CUsageErrorCase& example, std::ostream* os)
+{
+    *os << example.Name;
+}
+
 class UsageErrorTable : public ::testing::TestWithParam<CUsageErrorCase> {};
 
 TEST_P(UsageErrorTable, IsOneLineNamingTheProblemAndTheHelp)

@@ -35,6 +35,11 @@ struct CItemsCase {
     CEntries Expected;
 };
 
+void PrintTo(const CItemsCase& example, std::ostream* os)
+{
+    *os << example.Name;
+}
+
 class ItemsFileTable : public ::testing::TestWithParam<CItemsCase> {};
 
 TEST_P(ItemsFileTable, GivesTheseEntries)

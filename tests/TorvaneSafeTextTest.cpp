@@ -31,6 +31,11 @@ struct CSafeTextCase {
     std::wstring Expected;
 };
 
+void PrintTo(const CSafeTextCase& example, std::ostream* os)
+{
+    *os << example.Name;
+}
+
 class SafeTextTable : public ::testing::TestWithParam<CSafeTextCase> {};
 
 TEST_P(SafeTextTable, ShowsControlsVisiblyAndExpandsTabs)
@@ -109,6 +114,11 @@ struct CDecodeCase {
     std::string Bytes;
     std::wstring Expected;
 };
+
+void PrintTo(const CDecodeCase& example, std::ostream* os)
+{
+    *os << example.Name;
+}
 
 class DecodeSafeTextTable : public ::testing::TestWithParam<CDecodeCase> {};
 

@@ -93,6 +93,7 @@ public:
 
 private:
     CArguments& arguments() { return result.Arguments; }
+    const CArguments& arguments() const { return result.Arguments; }
 
     void fail(const std::string& problem)
     {
@@ -177,7 +178,7 @@ private:
 
     bool acceptsOption(const std::string& name) const
     {
-        switch (arguments_const().Subcommand) {
+        switch (arguments().Subcommand) {
         case TSubcommand::Menu:
             return name == "--caption" || name == "--default" || name == "--items";
         case TSubcommand::View:
@@ -188,7 +189,6 @@ private:
             return false;
         }
     }
-    const CArguments& arguments_const() const { return result.Arguments; }
 
     void parseSubcommandWords(std::vector<std::string>& positional)
     {

@@ -2,8 +2,13 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+
 #include "ExitStatus.h"
+#include "ConsoleToolsInternal.h"
 #include "FileContents.h"
+#include "FileLineSource.h"
 #include "InternalErrorRecorder.h"
 #include "ItemsFile.h"
 #include "KeyboardInput.h"
@@ -91,9 +96,40 @@ int RunMenu(const CArguments& arguments)
     return ES_Done;
 }
 
+namespace {
+
+// The viewer on a file's lines, read as the pages need them. False when the
+// file is no regular file, which must then be read whole.
+bool viewIndexedFile(const CArguments& arguments, const CUnicodeString& caption, int& status)
+{
+    CFileLineSource lines;
+    const int error = lines.Open(arguments.ViewPath.c_str());
+    if (error == ENOTSUP) {
+        return false;
+    }
+    if (error != 0) {
+        ReportProblem(DescribeReadError(arguments.ViewPath.c_str(), error));
+        status = ES_FileError;
+        return true;
+    }
+    ConsoleTools::showScrolledLines(caption, lines);
+    std::fflush(stdout);
+    status = InputEnded() ? ES_NothingChosen : ES_Done;
+    return true;
+}
+
+} // namespace
+
 int RunView(const CArguments& arguments)
 {
     const bool fromStandardInput = arguments.ViewPath.empty() || arguments.ViewPath == "-";
+    const CUnicodeString caption =
+        safeArgument(arguments.Caption.empty() && !fromStandardInput ? arguments.ViewPath : arguments.Caption);
+    int status = ES_Done;
+    if (!fromStandardInput && viewIndexedFile(arguments, caption, status)) {
+        return status;
+    }
+    // Standard input, a pipe or a device: read to the end, then show the whole text.
     const CFileContents contents = fromStandardInput ? ReadToEnd(STDIN_FILENO) : ReadWholeFile(arguments.ViewPath.c_str());
     if (contents.Error != 0) {
         ReportProblem(DescribeReadError(fromStandardInput ? "-" : arguments.ViewPath.c_str(), contents.Error));
@@ -104,9 +140,7 @@ int RunView(const CArguments& arguments)
         ReportProblem("torvane view: " + problem);
         return ES_NothingChosen;
     }
-    const std::string& caption = arguments.Caption.empty() && !fromStandardInput ? arguments.ViewPath : arguments.Caption;
-    ConsoleTools::ShowScrolledText(safeArgument(caption),
-        DecodeSafeText(contents.Bytes.Ptr(), contents.Bytes.Length()));
+    ConsoleTools::ShowScrolledText(caption, DecodeSafeText(contents.Bytes.Ptr(), contents.Bytes.Length()));
     std::fflush(stdout);
     return InputEnded() ? ES_NothingChosen : ES_Done;
 }

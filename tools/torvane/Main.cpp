@@ -10,6 +10,7 @@
 #include "Demo.h"
 #include "ExitStatus.h"
 #include "HelpTexts.h"
+#include "KeyboardInput.h"
 #include "Results.h"
 #include "TerminalGuard.h"
 
@@ -62,6 +63,7 @@ int run(const std::vector<std::string>& words)
         return ES_UsageError;
     }
     InstallTerminalGuard();
+    PrepareStandardInput();
     return runSubcommand(arguments);
 }
 

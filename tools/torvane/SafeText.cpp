@@ -1,7 +1,5 @@
 #include "SafeText.h"
 
-#include <cstring>
-
 #include "Kestrum/String.h"
 
 namespace Torvane {
