@@ -64,6 +64,47 @@ int GetChar()
 
 // ---- Cursor and screen ----------------------------------------------------
 
+namespace {
+
+char* appendDecimal(char* out, long long value)
+{
+    char digits[20];
+    int count = 0;
+    unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        *out++ = '-';
+    }
+    while (count > 0) {
+        *out++ = digits[--count];
+    }
+    return out;
+}
+
+// Writes CSI first ; second final, both numbers as signed decimals: the bytes
+// of printf("\x1b[%i;%i" final), formatted here because printf's own number
+// formatting was the larger part of a menu frame's cost.
+void writeTwoParameterSequence(long long first, long long second, char final)
+{
+    char sequence[48];
+    char* out = sequence;
+    for (const char* introducer = ControlSequence::ControlSequenceIntroducer; *introducer != 0; ++introducer) {
+        *out++ = *introducer;
+    }
+    out = appendDecimal(out, first);
+    *out++ = ';';
+    out = appendDecimal(out, second);
+    *out++ = final;
+    *out = 0;
+    std::printf("%s", sequence);
+}
+
+} // namespace
+
 void ClearScreen()
 {
     std::printf("%s", ControlSequence::EraseDisplayAndHome);
@@ -71,7 +112,8 @@ void ClearScreen()
 
 void MoveConsoleCursor(int row, int column)
 {
-    std::printf(ControlSequence::CursorPosition, row + 1, column + 1);
+    // Counted in 64 bits, so that the largest int moves to its successor instead of overflowing.
+    writeTwoParameterSequence(row + 1LL, column + 1LL, ControlSequence::CursorPositionFinal);
 }
 
 CPoint GetConsoleSize()
@@ -102,7 +144,7 @@ void SetConsoleColor(TConsoleColor foreground, TConsoleColor background)
 {
     const int foregroundCode = 30 + getColorCode(foreground);
     const int backgroundCode = 40 + getColorCode(background);
-    std::printf(ControlSequence::SelectGraphicRendition, foregroundCode, backgroundCode);
+    writeTwoParameterSequence(foregroundCode, backgroundCode, ControlSequence::SelectGraphicRenditionFinal);
 }
 
 } // namespace ConsoleTools

@@ -208,11 +208,11 @@ private:
     bool breakPending = false;  // the wrapping's line feed comes next
 };
 
-// Draws the lines of one entry from the row below `base`, at most `room` of
-// them (room >= 1), and returns how far the next entry's base moves down.
-int printMenuEntry(const CUnicodeString& text, int base, int room, bool selected)
+// Draws the lines of one entry, wrapped to `width`, from the row below `base`,
+// at most `room` of them (room >= 1), and returns how far the next entry's
+// base moves down.
+int printMenuEntry(const CUnicodeString& text, int base, int room, int width, bool selected)
 {
-    const int width = GetConsoleSize().x - 3;
     CWrappedLines lines(text, width);
     int lineNumber = 1;
     for (;;) {
@@ -360,9 +360,12 @@ int recalculateFirstIndex(const CArray<CMenuItem>& entries, int firstIndex, int 
 void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entries, int selection, int firstIndex,
     CMenuRows& rows)
 {
+    // The size is read once: the whole frame, its window and every entry's
+    // wrapping, is drawn for one console size.
     const CPoint size = GetConsoleSize();
     const int height = size.y - 3;
-    rows.Measure(size.x - 3);
+    const int width = size.x - 3;
+    rows.Measure(width);
     const int first = recalculateFirstIndex(rows, firstIndex, selection, height);
 
     SetConsoleColor(CC_Default, CC_Default);
@@ -371,7 +374,7 @@ void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entri
 
     int base = 2;  // the row above the next entry's first line
     for (int index = first; index < entries.Size() && base - 2 < height; ++index) {
-        base += printMenuEntry(entries[index].Text, base, height - (base - 2), index == selection);
+        base += printMenuEntry(entries[index].Text, base, height - (base - 2), width, index == selection);
     }
     MoveConsoleCursor(0, 0);
 }

@@ -8,11 +8,15 @@ namespace ControlSequence {
 // ED 2 (erase the whole display), then CUP 1;1 (cursor to the top left).
 constexpr const char* EraseDisplayAndHome = "\x1b[2J\x1b[1;1H";
 
-// CUP: cursor to line %i, column %i, both counted from 1.
-constexpr const char* CursorPosition = "\x1b[%i;%iH";
+// CSI: starts every sequence below that takes parameters.
+constexpr const char* ControlSequenceIntroducer = "\x1b[";
 
-// SGR: foreground 30 + index, background 40 + index (index 9: the terminal's default).
-constexpr const char* SelectGraphicRendition = "\x1b[%i;%im";
+// CUP, "\x1b[%i;%iH": cursor to line, column, both counted from 1.
+constexpr char CursorPositionFinal = 'H';
+
+// SGR, "\x1b[%i;%im": foreground 30 + index, background 40 + index (index 9:
+// the terminal's default).
+constexpr char SelectGraphicRenditionFinal = 'm';
 
 // ---- Written by the torvane command when a signal ends it ------------------
 

@@ -2,6 +2,8 @@
 // terminal makes of them.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -71,6 +73,8 @@ TEST(MoveConsoleCursorTest, CountsFromOneAndFormatsSignedNumbers)
         {23, 79, "\x1b[24;80H"},
         {-1, -5, "\x1b[0;-4H"},
         {-3, 0, "\x1b[-2;1H"},
+        {1234567, 10, "\x1b[1234568;11H"},
+        {INT_MIN, INT_MAX, "\x1b[-2147483647;2147483648H"},  // no overflow at the ends of int
     };
     for (const auto& move : cases) {
         SCOPED_TRACE(testing::Message() << "MoveConsoleCursor(" << move.Row << ", " << move.Column << ")");

@@ -11,13 +11,6 @@
 namespace Torvane {
 namespace Command {
 
-void PrepareStandardInput()
-{
-    if (!isatty(STDIN_FILENO)) {
-        std::setvbuf(stdin, nullptr, _IOLBF, BUFSIZ);
-    }
-}
-
 bool ReadKeysFromTerminal(std::string& problem)
 {
     const int terminal = open("/dev/tty", O_RDONLY | O_CLOEXEC);

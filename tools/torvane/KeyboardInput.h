@@ -6,12 +6,6 @@
 namespace Torvane {
 namespace Command {
 
-// Keys from a pipe or a file: the stdin stream is made line buffered, so that
-// every read from it flushes standard output first, as reads from a terminal
-// do, and each frame is on the screen before the next key is taken. Call
-// before the first read.
-void PrepareStandardInput();
-
 // Makes standard input (descriptor 0 and the stdin stream) read from
 // /dev/tty. Returns false, with the reason in `problem`, when the program has
 // no controlling terminal.

@@ -10,7 +10,7 @@
 #include "Demo.h"
 #include "ExitStatus.h"
 #include "HelpTexts.h"
-#include "KeyboardInput.h"
+#include "StandardStreams.h"
 #include "Results.h"
 #include "TerminalGuard.h"
 
@@ -63,7 +63,7 @@ int run(const std::vector<std::string>& words)
         return ES_UsageError;
     }
     InstallTerminalGuard();
-    PrepareStandardInput();
+    PrepareStandardStreams();
     return runSubcommand(arguments);
 }
 
