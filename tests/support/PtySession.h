@@ -28,6 +28,11 @@ struct CPtyOptions {
     bool InputThroughPipe = false;
 };
 
+// Gives `terminal` the usual cooked modes (canonical input, echo, signal keys,
+// CR to LF on input, LF to CR LF on output), whatever the machine's defaults.
+// Every session's child starts with them.
+void SetCookedModes(int terminal);
+
 class CPtySession {
 public:
     explicit CPtySession(const CPtyOptions& options = CPtyOptions());
@@ -73,13 +78,21 @@ public:
 
 private:
     void launch(const std::function<void()>& inChild);
+    // Reads what is there, waiting up to `wait` for output or the child's end.
     bool pump(std::chrono::milliseconds wait);
+    // Pumps until `done` holds; false when the timeout passes first.
+    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+        std::chrono::milliseconds slice);
+    bool reap();
 
     CPtyOptions options;
     int master = -1;
     int inputPipe = -1;
+    int childDescriptor = -1;  // a pidfd: readable once the child has ended
     pid_t child = -1;
     int exitStatus = -1;
+    bool reaped = false;
+    bool outputEnded = false;  // the master reported EIO: every writer is gone and all was read
     std::string output;
     CScreen screen;
 };

@@ -1,6 +1,7 @@
 // A terminal screen as libvterm sees it: characters, colours and the cursor.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 
 struct VTerm;
@@ -10,8 +11,11 @@ namespace TorvaneTest {
 
 // A cell's colours: a palette index 0 to 7 (ECMA-48 order: 0 black, 1 red,
 // 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white) or the terminal's default.
+// Bright and 256-colour selections give their palette index as is; a direct
+// RGB colour that is not in the palette gives Other.
 struct CCellColors {
     static constexpr int Default = -1;
+    static constexpr int Other = -2;
     int Foreground = Default;
     int Background = Default;
 
@@ -20,6 +24,9 @@ struct CCellColors {
         return Foreground == other.Foreground && Background == other.Background;
     }
 };
+
+// For GoogleTest's failure messages: "fg 0 / bg 7", "fg default / bg default".
+void PrintTo(const CCellColors& colors, std::ostream* out);
 
 struct CCursor {
     int Row = 0;

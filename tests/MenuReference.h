@@ -1,0 +1,143 @@
+// The menu frame spelled out the long way, for differential tests: every
+// entry's text wrapped into a new string, split and trimmed line by line, the
+// window found by walking the whole list. Slow on purpose and independent of
+// the toolkit's row cache and line cursor.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "MenuTestHelpers.h"
+
+namespace MenuTest {
+
+inline std::string Utf8(const std::wstring& text)
+{
+    std::string bytes;
+    for (wchar_t character : text) {
+        const unsigned long code = static_cast<unsigned long>(character);
+        if (code < 0x80) {
+            bytes += static_cast<char>(code);
+        } else if (code < 0x800) {
+            bytes += static_cast<char>(0xC0 | (code >> 6));
+            bytes += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            bytes += static_cast<char>(0xE0 | (code >> 12));
+            bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | (code >> 18));
+            bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+inline std::wstring Wide(const CUnicodeString& text)
+{
+    return std::wstring(text.Ptr(), static_cast<std::size_t>(text.Length()));
+}
+
+inline std::wstring WrapLiterally(const std::wstring& text, int width)
+{
+    std::wstring wrapped;
+    int count = 0;
+    for (wchar_t character : text) {
+        wrapped += character;
+        count = character == L'\n' ? 0 : count + 1;
+        if (count >= width) {
+            wrapped += L'\n';
+            count = 0;
+        }
+    }
+    return wrapped;
+}
+
+inline std::wstring TrimCarriageReturns(std::wstring text)
+{
+    while (!text.empty() && text.front() == L'\r') {
+        text.erase(0, 1);
+    }
+    while (!text.empty() && text.back() == L'\r') {
+        text.pop_back();
+    }
+    return text;
+}
+
+// The first entry of the window: 0 when all fits, else the smallest index whose
+// entries through the selection fit, else the selection.
+inline int ReferenceFirstIndex(const std::vector<int>& rows, int selection, int height)
+{
+    long long total = 0;
+    for (int count : rows) {
+        total += count;
+    }
+    if (total <= height) {
+        return 0;
+    }
+    for (int first = 0; first <= selection; ++first) {
+        long long sum = 0;
+        for (int i = first; i <= selection; ++i) {
+            sum += rows[static_cast<std::size_t>(i)];
+        }
+        if (sum <= height) {
+            return first;
+        }
+    }
+    return selection;
+}
+
+inline std::string ReferenceLine(int row, const std::wstring& text, int width, bool selected)
+{
+    std::wstring shown = text;
+    if (static_cast<int>(text.size()) > width) {
+        shown = text.substr(0, static_cast<std::size_t>(width > 3 ? width - 3 : 0)) + L"...";
+        shown = shown.substr(0, static_cast<std::size_t>(width > 0 ? width : 0));
+    }
+    return Cup(row, 2) + (selected ? Highlight : DefaultColors) + Utf8(shown) + DefaultColors
+        + Spaces(width - static_cast<int>(shown.size()));
+}
+
+// One frame on a console of `columns` x `rows`; the caption holds no line feed.
+inline std::string ReferenceFrame(const std::wstring& caption, const CArray<CMenuItem>& entries, int selection,
+    int columns, int consoleRows)
+{
+    const int height = consoleRows - 3;
+    const int width = columns - 3;
+    std::vector<std::wstring> wrapped;
+    std::vector<int> rows;
+    for (int i = 0; i < entries.Size(); ++i) {
+        wrapped.push_back(WrapLiterally(Wide(entries[i].Text), width));
+        rows.push_back(1 + static_cast<int>(std::count(wrapped.back().begin(), wrapped.back().end(), L'\n')));
+    }
+    std::string frame = CaptionPart(Utf8(caption));
+    int base = 2;
+    for (int index = ReferenceFirstIndex(rows, selection, height); index < entries.Size() && base - 2 < height;
+         ++index) {
+        const bool selected = index == selection;
+        const int room = height - (base - 2);
+        std::wstring rest = wrapped[static_cast<std::size_t>(index)];
+        int n = 1;
+        for (;;) {
+            const std::size_t lineFeed = rest.find(L'\n');
+            if (lineFeed == std::wstring::npos) {
+                frame += ReferenceLine(base + n, rest, width, selected);
+                break;
+            }
+            const std::wstring line = TrimCarriageReturns(rest.substr(0, lineFeed));
+            rest = TrimCarriageReturns(rest.substr(lineFeed + 1));
+            frame += ReferenceLine(base + n, line, width, selected);
+            ++n;
+            if (n > room) {
+                break;
+            }
+        }
+        base += n;
+    }
+    return frame + Cup(0, 0);
+}
+
+} // namespace MenuTest

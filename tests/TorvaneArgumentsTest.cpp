@@ -1,0 +1,137 @@
+// The command line of `torvane`: what it accepts and the one-line problems.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Arguments.h"
+
+namespace {
+
+using Torvane::Command::CParsedArguments;
+using Torvane::Command::ParseArguments;
+using Torvane::Command::TSubcommand;
+
+struct CUsageErrorCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    std::string Problem;
+};
+
+void PrintTo(const CUsageErrorCase& example, std::ostream* os)
+{
+    *os << example.Name;
+}
+
+class UsageErrorTable : public ::testing::TestWithParam<CUsageErrorCase> {};
+
+TEST_P(UsageErrorTable, IsOneLineNamingTheProblemAndTheHelp)
+{
+    const CParsedArguments parsed = ParseArguments(GetParam().Arguments);
+    EXPECT_FALSE(parsed.IsValid);
+    EXPECT_EQ(parsed.Problem, GetParam().Problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UsageErrorTable,
+    ::testing::Values(
+        CUsageErrorCase{"NoCommand", {}, "torvane: no command given (see 'torvane --help')"},
+        CUsageErrorCase{"UnknownCommand", {"frob"}, "torvane: unknown command 'frob' (see 'torvane --help')"},
+        CUsageErrorCase{"UnknownProgramOption", {"--frob"}, "torvane: unknown option '--frob' (see 'torvane --help')"},
+        CUsageErrorCase{"OutputFdNotANumber", {"--output-fd", "x", "menu"},
+            "torvane: --output-fd needs a descriptor number, not 'x' (see 'torvane --help')"},
+        CUsageErrorCase{"OutputFdNegative", {"menu", "--output-fd=-1", "1", "a"},
+            "torvane menu: --output-fd needs a descriptor number, not '-1' (see 'torvane menu --help')"},
+        CUsageErrorCase{"OutputFdWithoutValue", {"--output-fd"},
+            "torvane: option --output-fd needs a value (see 'torvane --help')"},
+        CUsageErrorCase{"MenuWithoutEntries", {"menu"},
+            "torvane menu: no entries: give KEY TEXT pairs or --items FILE (see 'torvane menu --help')"},
+        CUsageErrorCase{"MenuKeyWithoutText", {"menu", "1", "Apple", "2"},
+            "torvane menu: key '2' has no TEXT (see 'torvane menu --help')"},
+        CUsageErrorCase{"MenuOptionWithoutValue", {"menu", "1", "a", "--caption"},
+            "torvane menu: option --caption needs a value (see 'torvane menu --help')"},
+        CUsageErrorCase{"MenuUnknownOption", {"menu", "--bogus", "1", "a"},
+            "torvane menu: unknown option '--bogus' (see 'torvane menu --help')"},
+        CUsageErrorCase{"MenuEmptyItemsName", {"menu", "--items="},
+            "torvane menu: --items needs a file name (see 'torvane menu --help')"},
+        CUsageErrorCase{"OptionOfAnotherCommand", {"view", "--max", "3"},
+            "torvane view: unknown option '--max' (see 'torvane view --help')"},
+        CUsageErrorCase{"ViewTwoFiles", {"view", "a", "b"},
+            "torvane view: takes one file, not 2 (see 'torvane view --help')"},
+        CUsageErrorCase{"InputWithoutPrompt", {"input"},
+            "torvane input: needs one PROMPT, got 0 arguments (see 'torvane input --help')"},
+        CUsageErrorCase{"InputMaxZero", {"input", "--max", "0", "p"},
+            "torvane input: --max needs a number of bytes from 1 to 1048576, not '0' (see 'torvane input --help')"},
+        CUsageErrorCase{"InputMaxTooLarge", {"input", "--max=99999999999999", "p"},
+            "torvane input: --max needs a number of bytes from 1 to 1048576, not '99999999999999' (see 'torvane input --help')"},
+        CUsageErrorCase{"PauseTwoTexts", {"pause", "a", "b"},
+            "torvane pause: needs one TEXT, got 2 arguments (see 'torvane pause --help')"},
+        CUsageErrorCase{"DemoWithArgument", {"demo", "x"},
+            "torvane demo: takes no arguments (see 'torvane demo --help')"},
+        CUsageErrorCase{"EscapeInArgumentShownInert", {"menu", "--\x1b[2J"},
+            "torvane menu: unknown option '--^[[2J' (see 'torvane menu --help')"}),
+    [](const ::testing::TestParamInfo<CUsageErrorCase>& info) { return std::string(info.param.Name); });
+
+TEST(Arguments, MenuWithEveryOption)
+{
+    const CParsedArguments parsed = ParseArguments(
+        {"--output-fd", "3", "menu", "--caption", "Fruit", "--default=2", "--items", "list.txt", "1", "Apple", "2", "Pear"});
+    ASSERT_TRUE(parsed.IsValid) << parsed.Problem;
+    const auto& arguments = parsed.Arguments;
+    EXPECT_EQ(arguments.Subcommand, TSubcommand::Menu);
+    EXPECT_EQ(arguments.OutputDescriptor, 3);
+    EXPECT_EQ(arguments.Caption, "Fruit");
+    EXPECT_EQ(arguments.DefaultKey, "2");
+    EXPECT_EQ(arguments.ItemsPath, "list.txt");
+    ASSERT_EQ(arguments.KeyTextPairs.size(), 2u);
+    EXPECT_EQ(arguments.KeyTextPairs[1].first, "2");
+    EXPECT_EQ(arguments.KeyTextPairs[1].second, "Pear");
+}
+
+TEST(Arguments, DoubleDashEndsOptions)
+{
+    const CParsedArguments parsed = ParseArguments({"menu", "--", "-k", "--caption"});
+    ASSERT_TRUE(parsed.IsValid) << parsed.Problem;
+    ASSERT_EQ(parsed.Arguments.KeyTextPairs.size(), 1u);
+    EXPECT_EQ(parsed.Arguments.KeyTextPairs[0].first, "-k");
+    EXPECT_EQ(parsed.Arguments.KeyTextPairs[0].second, "--caption");
+    EXPECT_EQ(parsed.Arguments.Caption, "");
+}
+
+TEST(Arguments, ResultsGoToStandardErrorUnlessToldOtherwise)
+{
+    EXPECT_EQ(ParseArguments({"pause", "x"}).Arguments.OutputDescriptor, 2);
+    EXPECT_EQ(ParseArguments({"input", "--output-fd=5", "p"}).Arguments.OutputDescriptor, 5);
+}
+
+TEST(Arguments, DashAloneIsStandardInputForView)
+{
+    const CParsedArguments parsed = ParseArguments({"view", "--caption", "Log", "-"});
+    ASSERT_TRUE(parsed.IsValid) << parsed.Problem;
+    EXPECT_EQ(parsed.Arguments.ViewPath, "-");
+}
+
+TEST(Arguments, InputTakesItsLimit)
+{
+    const CParsedArguments parsed = ParseArguments({"input", "--max=10", "Name: "});
+    ASSERT_TRUE(parsed.IsValid) << parsed.Problem;
+    EXPECT_EQ(parsed.Arguments.MaxBytes, 10);
+    EXPECT_EQ(parsed.Arguments.Text, "Name: ");
+}
+
+TEST(Arguments, HelpWinsOverTheRestOfTheLine)
+{
+    const CParsedArguments forMenu = ParseArguments({"menu", "--help", "1"});
+    ASSERT_TRUE(forMenu.IsValid) << forMenu.Problem;
+    EXPECT_TRUE(forMenu.Arguments.Help);
+    EXPECT_EQ(forMenu.Arguments.Subcommand, TSubcommand::Menu);
+
+    const CParsedArguments forProgram = ParseArguments({"--help", "frob"});
+    ASSERT_TRUE(forProgram.IsValid) << forProgram.Problem;
+    EXPECT_TRUE(forProgram.Arguments.Help);
+    EXPECT_EQ(forProgram.Arguments.Subcommand, TSubcommand::None);
+
+    EXPECT_TRUE(ParseArguments({"--version"}).Arguments.Version);
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+// The viewer on a file's line index shows exactly what it shows for the
+// file's whole text: same bytes for the same keys.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+
+#include "CaptureStdout.h"
+#include "ConsoleToolsInternal.h"
+#include "FileLineSource.h"
+#include "SafeText.h"
+
+namespace {
+
+using Kestrum::CUnicodeString;
+using Torvane::Command::CFileLineSource;
+
+const CUnicodeString Caption(L"file");
+
+// Keys that reach every kind of move: pages, lines, both ends, then q.
+const std::string EveryMove = "\x1b[6~\x1b[6~BBA\x1b[4~\x1b[5~ \x1b[1~B\x1b[4~q";
+
+std::string numbered(int count, const std::string& tail = "\n")
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        text += "line " + std::to_string(i) + tail;
+    }
+    return text;
+}
+
+class CTemporaryFile {
+public:
+    explicit CTemporaryFile(const std::string& bytes)
+    {
+        char pattern[] = "/tmp/torvane-lines-XXXXXX";
+        const int descriptor = mkstemp(pattern);
+        EXPECT_GE(descriptor, 0);
+        close(descriptor);
+        path = pattern;
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    ~CTemporaryFile() { unlink(path.c_str()); }
+    CTemporaryFile(const CTemporaryFile&) = delete;
+    CTemporaryFile& operator=(const CTemporaryFile&) = delete;
+
+    const char* Path() const { return path.c_str(); }
+
+private:
+    std::string path;
+};
+
+std::string viewWholeText(const std::string& bytes, const std::string& keys)
+{
+    return TorvaneTest::CaptureStdout([&] {
+        TorvaneTest::WithStdin(keys, [&] {
+            Torvane::ConsoleTools::ShowScrolledText(
+                Caption, Torvane::Command::DecodeSafeText(bytes.data(), static_cast<int>(bytes.size())));
+        });
+    });
+}
+
+std::string viewIndexedFile(const std::string& bytes, const std::string& keys)
+{
+    const CTemporaryFile file(bytes);
+    CFileLineSource lines;
+    EXPECT_EQ(lines.Open(file.Path()), 0);
+    return TorvaneTest::CaptureStdout([&] {
+        TorvaneTest::WithStdin(keys, [&] { Torvane::ConsoleTools::showScrolledLines(Caption, lines); });
+    });
+}
+
+struct CFileCase {
+    const char* Name;
+    std::string Bytes;
+};
+
+void PrintTo(const CFileCase& example, std::ostream* os)
+{
+    *os << example.Name;
+}
+
+class IndexedFileMatchesWholeText : public ::testing::TestWithParam<CFileCase> {};
+
+TEST_P(IndexedFileMatchesWholeText, ForEveryMove)
+{
+    const std::string whole = viewWholeText(GetParam().Bytes, EveryMove);
+    const std::string indexed = viewIndexedFile(GetParam().Bytes, EveryMove);
+    ASSERT_FALSE(whole.empty());
+    EXPECT_TRUE(whole == indexed) << "whole text:\n" << TorvaneTest::Printable(whole).substr(0, 4000)
+                                  << "\nindexed:\n" << TorvaneTest::Printable(indexed).substr(0, 4000);
+}
+
+TEST_P(IndexedFileMatchesWholeText, AtEndOfInput)
+{
+    EXPECT_TRUE(viewWholeText(GetParam().Bytes, "\x1b[6~") == viewIndexedFile(GetParam().Bytes, "\x1b[6~"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, IndexedFileMatchesWholeText,
+    ::testing::Values(
+        CFileCase{"Empty", ""},
+        CFileCase{"LineFeedAlone", "\n"},
+        CFileCase{"NoFinalLineFeed", "one\ntwo\nthree"},
+        CFileCase{"EmptyLastLine", "a\n\n"},
+        CFileCase{"EmptyLinesBetween", "a\n\n\nb\n"},
+        CFileCase{"CarriageReturnLineEnds", "one\r\ntwo\r\n\r\nthree\r\n"},
+        CFileCase{"HundredLines", numbered(100)},
+        CFileCase{"TabsAndEscapes", "a\tb\n\x1b[2J\tx\n\x9b\n\x7f\t|\n\x1b]52;c;ZXZpbA==\x07\n"},
+        CFileCase{"IllFormedUtf8AtLineEnds", "caf\xc3\n\xa9 \xe2\x82\nabc\xff\n\xf0\x9f\x98\x80 ok\n"},
+        CFileCase{"LongLines", std::string(500, 'x') + "\n" + std::string(81, 'y') + "\n"},
+        // Past the 1 MiB scan chunk, so that lines cross chunk boundaries.
+        CFileCase{"LargerThanOneScanChunk", numbered(60000, " and some more text to fill the line\n")}),
+    [](const ::testing::TestParamInfo<CFileCase>& info) { return std::string(info.param.Name); });
+
+TEST(FileLineSource, CountsLinesAsSplittingAtLineFeedsDoes)
+{
+    const std::pair<std::string, int> cases[] = {
+        {"", 0}, {"\n", 1}, {"a", 1}, {"a\n", 1}, {"a\n\n", 2}, {"\n\nb", 3}, {numbered(70000), 70000}};
+    for (const auto& example : cases) {
+        const CTemporaryFile file(example.first);
+        CFileLineSource lines;
+        ASSERT_EQ(lines.Open(file.Path()), 0);
+        EXPECT_EQ(lines.LineCount(), example.second) << TorvaneTest::Printable(example.first.substr(0, 20));
+    }
+}
+
+TEST(FileLineSource, GivesEachLineDecodedAndMadeSafe)
+{
+    const CTemporaryFile file("plain\n\x1b[31m\tred\xff\n\nlast");
+    CFileLineSource lines;
+    ASSERT_EQ(lines.Open(file.Path()), 0);
+    ASSERT_EQ(lines.LineCount(), 4);
+    EXPECT_TRUE(lines.Line(0) == L"plain");
+    EXPECT_TRUE(lines.Line(1) == L"^[[31m  red\xfffd");
+    EXPECT_TRUE(lines.Line(2) == L"");
+    EXPECT_TRUE(lines.Line(3) == L"last");
+}
+
+TEST(FileLineSource, CutsALineLongerThanAnyTerminal)
+{
+    const CTemporaryFile file(std::string(CFileLineSource::LongestLineRead + 10, 'z') + "\nnext\n");
+    CFileLineSource lines;
+    ASSERT_EQ(lines.Open(file.Path()), 0);
+    EXPECT_EQ(lines.Line(0).Length(), CFileLineSource::LongestLineRead);
+    EXPECT_TRUE(lines.Line(1) == L"next");
+}
+
+TEST(FileLineSource, ReportsWhyAFileCannotBeIndexed)
+{
+    CFileLineSource missing;
+    EXPECT_EQ(missing.Open("/nonexistent/file"), ENOENT);
+    CFileLineSource directory;
+    EXPECT_EQ(directory.Open("/"), ENOTSUP);
+}
+
+} // namespace

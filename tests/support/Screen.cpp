@@ -1,0 +1,183 @@
+#include "Screen.h"
+
+#include <vterm.h>
+
+#include <cstdint>
+#include <ostream>
+#include <stdexcept>
+
+namespace TorvaneTest {
+namespace {
+
+void appendUtf8(std::string& out, std::uint32_t codePoint)
+{
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (codePoint >> 18));
+        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
+// libvterm keeps SGR 30-37/40-47 as palette indices and marks the default
+// colours with a flag; an RGB colour is looked up in the first 16 entries of
+// the palette so that a direct selection of a palette colour still reads as one.
+int paletteIndex(VTerm* terminal, const VTermColor& color, bool isDefault)
+{
+    if (isDefault) {
+        return CCellColors::Default;
+    }
+    if (VTERM_COLOR_IS_INDEXED(&color)) {
+        return color.indexed.idx;
+    }
+    VTermState* state = vterm_obtain_state(terminal);
+    for (int index = 0; index < 16; ++index) {
+        VTermColor entry;
+        vterm_state_get_palette_color(state, index, &entry);
+        vterm_state_convert_color_to_rgb(state, &entry);
+        if (entry.rgb.red == color.rgb.red && entry.rgb.green == color.rgb.green && entry.rgb.blue == color.rgb.blue) {
+            return index;
+        }
+    }
+    return CCellColors::Other;
+}
+
+// Answers to queries (device attributes, cursor reports) have no one to go to.
+void discardReply(const char* /*bytes*/, size_t /*length*/, void* /*user*/) {}
+
+} // namespace
+
+void PrintTo(const CCellColors& colors, std::ostream* out)
+{
+    auto name = [](int color) {
+        if (color == CCellColors::Default) {
+            return std::string("default");
+        }
+        if (color == CCellColors::Other) {
+            return std::string("other");
+        }
+        return std::to_string(color);
+    };
+    *out << "fg " << name(colors.Foreground) << " / bg " << name(colors.Background);
+}
+
+CScreen::CScreen(int columnCount, int rowCount)
+    : terminal(vterm_new(rowCount, columnCount)), screen(nullptr), columns(columnCount), rows(rowCount)
+{
+    if (terminal == nullptr) {
+        throw std::runtime_error("vterm_new failed");
+    }
+    vterm_set_utf8(terminal, 1);
+    vterm_output_set_callback(terminal, discardReply, nullptr);
+    screen = vterm_obtain_screen(terminal);
+    vterm_screen_reset(screen, 1);
+}
+
+CScreen::~CScreen()
+{
+    vterm_free(terminal);
+}
+
+void CScreen::Feed(const std::string& bytes)
+{
+    if (!bytes.empty()) {
+        vterm_input_write(terminal, bytes.data(), bytes.size());
+    }
+}
+
+void CScreen::Resize(int columnCount, int rowCount)
+{
+    columns = columnCount;
+    rows = rowCount;
+    vterm_set_size(terminal, rowCount, columnCount);
+}
+
+std::string CScreen::Text(int row, int firstColumn, int count) const
+{
+    std::string text;
+    if (row < 0 || row >= rows) {
+        return text;
+    }
+    const int end = firstColumn + count < columns ? firstColumn + count : columns;
+    for (int column = firstColumn < 0 ? 0 : firstColumn; column < end; ++column) {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
+        if (cell.chars[0] == 0) {
+            text += ' ';
+            continue;
+        }
+        if (cell.chars[0] == static_cast<std::uint32_t>(-1)) {
+            continue;  // the right half of a double-width character
+        }
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+            appendUtf8(text, cell.chars[i]);
+        }
+        if (cell.width > 1) {
+            column += cell.width - 1;
+        }
+    }
+    return text;
+}
+
+std::string CScreen::Row(int row) const
+{
+    return Text(row, 0, columns);
+}
+
+std::string CScreen::TrimmedRow(int row) const
+{
+    std::string text = Row(row);
+    const std::size_t end = text.find_last_not_of(' ');
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    return text;
+}
+
+CCellColors CScreen::ColorsAt(int row, int column) const
+{
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
+    CCellColors colors;
+    colors.Foreground = paletteIndex(terminal, cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
+    colors.Background = paletteIndex(terminal, cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
+    return colors;
+}
+
+CCursor CScreen::Cursor() const
+{
+    VTermPos position;
+    vterm_state_get_cursorpos(vterm_obtain_state(terminal), &position);
+    return CCursor{position.row, position.col};
+}
+
+bool CScreen::Contains(const std::string& utf8) const
+{
+    for (int row = 0; row < rows; ++row) {
+        if (Row(row).find(utf8) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string CScreen::Dump() const
+{
+    std::string dump;
+    for (int row = 0; row < rows; ++row) {
+        std::string number = std::to_string(row);
+        dump += std::string(number.size() < 2 ? 2 - number.size() : 0, ' ') + number + " \"" + Row(row) + "\"\n";
+    }
+    const CCursor cursor = Cursor();
+    dump += "cursor " + std::to_string(cursor.Row) + "," + std::to_string(cursor.Column) + "\n";
+    return dump;
+}
+
+} // namespace TorvaneTest

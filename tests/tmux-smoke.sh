@@ -1,0 +1,90 @@
+#!/bin/sh
+# Drives torvane inside tmux, a terminal emulator this project did not write:
+# a menu from an items file holding escape sequences, and the viewer.
+#   tmux-smoke.sh PATH-TO-TORVANE
+# Waits on the pane's content (polled, with a timeout), never on time alone.
+set -eu
+
+torvane=${1:?usage: tmux-smoke.sh PATH-TO-TORVANE}
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "tmux-smoke: tmux is not installed; it is needed for this test" >&2
+    exit 1
+fi
+
+work=$(mktemp -d)
+server="torvane-smoke-$$"
+cleanup() {
+    tmux -L "$server" kill-server >/dev/null 2>&1 || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "tmux-smoke: $1" >&2
+    if [ -f "$work/pane" ]; then
+        echo "--- last pane ---" >&2
+        cat "$work/pane" >&2
+    fi
+    exit 1
+}
+
+pane() {
+    tmux -L "$server" capture-pane -p -t smoke >"$work/pane" 2>/dev/null || true
+    cat "$work/pane"
+}
+
+# Waits until the pane shows `text` (about 10 s at most).
+wait_for_text() {
+    tries=0
+    until pane | grep -qF -- "$1"; do
+        tries=$((tries + 1))
+        [ "$tries" -le 200 ] || fail "the pane never showed '$1'"
+        sleep 0.05
+    done
+}
+
+# Waits until the command wrote its exit status.
+wait_for_status() {
+    tries=0
+    until [ -s "$work/status" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -le 200 ] || fail "torvane did not end"
+        sleep 0.05
+    done
+}
+
+start() {
+    rm -f "$work/status" "$work/result"
+    tmux -L "$server" new-session -d -s smoke -x 80 -y 24 \
+        "TERM=xterm $1 2>'$work/result'; echo \$? >'$work/status'"
+}
+
+# ---- A menu whose entry carries a title change, a colour and a clipboard write
+printf '1\tApple\n2\tPear \033]0;evil\007 \033[31mred \033]52;c;ZXZpbA==\007\n\n# a comment\n' >"$work/items"
+start "'$torvane' menu --caption Fruit --items '$work/items'"
+wait_for_text "Fruit"
+wait_for_text 'Pear ^[]0;evil^G ^[[31mred ^[]52;c;ZXZpbA==^G'
+wait_for_text "# a comment"
+title=$(tmux -L "$server" display-message -p -t smoke '#{pane_title}')
+[ "$title" != "evil" ] || fail "the items file changed the window title"
+tmux -L "$server" send-keys -t smoke Down Enter
+wait_for_status
+[ "$(cat "$work/status")" = 0 ] || fail "menu ended with status $(cat "$work/status")"
+[ "$(cat "$work/result")" = 2 ] || fail "menu reported '$(cat "$work/result")' instead of 2"
+
+# ---- The viewer: a page down, then q
+i=1
+while [ "$i" -le 100 ]; do
+    echo "line $i"
+    i=$((i + 1))
+done >"$work/text"
+start "'$torvane' view --caption Numbers '$work/text'"
+wait_for_text "line 21"
+tmux -L "$server" send-keys -t smoke NPage
+wait_for_text "line 41"
+pane | grep -qxF "line 1" && fail "line 1 still shown after Page Down"
+tmux -L "$server" send-keys -t smoke q
+wait_for_status
+[ "$(cat "$work/status")" = 0 ] || fail "view ended with status $(cat "$work/status")"
+
+echo "tmux-smoke: passed"

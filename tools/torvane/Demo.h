@@ -1,0 +1,11 @@
+// `torvane demo`: every dialog of the toolkit, reached from one menu.
+#pragma once
+
+namespace Torvane {
+namespace Command {
+
+// Loops on the demo menu until "Quit" is chosen (status 0) or input ends (1).
+int RunDemo();
+
+} // namespace Command
+} // namespace Torvane

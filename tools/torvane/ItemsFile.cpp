@@ -1,0 +1,84 @@
+#include "ItemsFile.h"
+
+#include <cwchar>
+
+#include "SafeText.h"
+
+namespace Torvane {
+namespace Command {
+
+using ConsoleTools::CMenuItem;
+using Kestrum::CUnicodeString;
+
+namespace {
+
+int countLines(const wchar_t* chars, int length)
+{
+    int lines = 0;
+    for (const wchar_t* lineFeed = std::wmemchr(chars, L'\n', length); lineFeed != nullptr;
+         lineFeed = std::wmemchr(lineFeed + 1, L'\n', length - (lineFeed + 1 - chars))) {
+        ++lines;
+    }
+    const bool lastLineUnterminated = length > 0 && chars[length - 1] != L'\n';
+    return lines + (lastLineUnterminated ? 1 : 0);
+}
+
+CMenuItem parseLine(const wchar_t* line, int length)
+{
+    CMenuItem entry;
+    if (length == 0) {
+        return entry;  // a separator
+    }
+    const wchar_t* tab = std::wmemchr(line, L'\t', length);
+    if (tab == nullptr) {
+        entry.Text = DecodeItemText(line, length);
+        return entry;
+    }
+    const int keyLength = static_cast<int>(tab - line);
+    entry.Key = CUnicodeString(line, keyLength);
+    entry.Text = DecodeItemText(tab + 1, length - keyLength - 1);
+    return entry;
+}
+
+} // namespace
+
+CUnicodeString DecodeItemText(const wchar_t* text, int length)
+{
+    if (std::wmemchr(text, L'\\', length) == nullptr) {
+        return MakeSafeForTerminal(CUnicodeString(text, length));
+    }
+    CUnicodeString decoded;
+    wchar_t* out = decoded.GetBufferSetLength(length);
+    int written = 0;
+    for (int i = 0; i < length; ++i) {
+        if (text[i] == L'\\' && i + 1 < length && (text[i + 1] == L'n' || text[i + 1] == L'\\')) {
+            ++i;
+            out[written++] = text[i] == L'n' ? L'\n' : L'\\';
+        } else {
+            out[written++] = text[i];
+        }
+    }
+    decoded.ReleaseBuffer(written);
+    return MakeSafeForTerminal(decoded);
+}
+
+void AppendMenuItems(const CUnicodeString& fileText, Kestrum::CArray<CMenuItem>& entries)
+{
+    const wchar_t* chars = fileText.Ptr();
+    const int length = fileText.Length();
+    entries.SetBufferSize(entries.Size() + countLines(chars, length));
+    int start = 0;
+    while (start < length) {
+        const wchar_t* lineFeed = std::wmemchr(chars + start, L'\n', length - start);
+        const int end = lineFeed != nullptr ? static_cast<int>(lineFeed - chars) : length;
+        int lineEnd = end;
+        if (lineEnd > start && chars[lineEnd - 1] == L'\r') {
+            --lineEnd;
+        }
+        entries.Add(parseLine(chars + start, lineEnd - start));
+        start = end + 1;
+    }
+}
+
+} // namespace Command
+} // namespace Torvane

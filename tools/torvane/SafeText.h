@@ -1,0 +1,26 @@
+// Making outside text (file contents, arguments) harmless on a terminal.
+#pragma once
+
+#include "Kestrum/UnicodeString.h"
+
+namespace Torvane {
+namespace Command {
+
+// Returns `text` with nothing left in it that a terminal would act on:
+//   - line feed and carriage return stay;
+//   - a tab becomes spaces up to the next multiple of 8 columns, counted in
+//     characters of the result since the last line feed or carriage return;
+//   - the other C0 controls and DEL become caret notation: U+0000 "^@",
+//     U+001B "^[", U+007F "^?";
+//   - C1 controls (U+0080 to U+009F) become "M-" and the caret notation of
+//     their 7-bit counterpart, as `cat -v` shows them: U+009B (CSI) "M-^[";
+//   - every other character stays as it is.
+// Text without anything to change comes back sharing its body.
+Kestrum::CUnicodeString MakeSafeForTerminal(const Kestrum::CUnicodeString& text);
+
+// Bytes read from outside as UTF-8 (each ill-formed subsequence becomes
+// U+FFFD) and then made safe.
+Kestrum::CUnicodeString DecodeSafeText(const char* utf8, int length);
+
+} // namespace Command
+} // namespace Torvane
