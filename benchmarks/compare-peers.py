@@ -46,6 +46,25 @@ TEXT_KEYS = ["pgdn"] * 20 + ["end"]
 PR_SET_CHILD_SUBREAPER = 36
 
 
+class _Timespec(ctypes.Structure):
+    _fields_ = [("seconds", ctypes.c_long), ("nanoseconds", ctypes.c_long)]
+
+
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+def cpu_time_of(pid):
+    """The CPU time a running process has used so far, to the nanosecond
+    (its CPU-time clock), or None when it cannot be read."""
+    clock = ctypes.c_int()
+    moment = _Timespec()
+    if _libc.clock_getcpuclockid(pid, ctypes.byref(clock)) != 0:
+        return None
+    if _libc.clock_gettime(clock, ctypes.byref(moment)) != 0:
+        return None
+    return moment.seconds + moment.nanoseconds / 1e9
+
+
 class Program:
     """One program of one suite: how to start it and which bytes are its keys."""
 
@@ -69,6 +88,7 @@ class RunResult:
         self.keys_sent = 0
         self.result_text = ""  # what the program wrote to stderr (a menu's choice)
         self.saw_end_marker = False
+        self.key_cpu = None  # seconds of CPU between the first frame and the exit key, per key
 
 
 # ---- inputs -------------------------------------------------------------------
@@ -290,7 +310,12 @@ def run_once(program, with_keys, options, scratch):
         result.first_frame = session.last_output - started
         first_frame_bytes = len(session.output)
         names = (program.keys if with_keys else []) + [program.exit_key]
+        cpu_at_first_frame = cpu_time_of(pid)
         for index, name in enumerate(names):
+            if index == len(names) - 1 and with_keys:
+                cpu_before_exit = cpu_time_of(pid)
+                if cpu_at_first_frame is not None and cpu_before_exit is not None:
+                    result.key_cpu = (cpu_before_exit - cpu_at_first_frame) / len(program.keys)
             os.write(master, program.key_bytes[name])
             result.keys_sent += 1
             sent = time.monotonic()
@@ -427,7 +452,7 @@ class Row:
         return [run for run in self.runs if run.failed is None]
 
     def median(self, field):
-        values = [getattr(run, field) for run in self.good()]
+        values = [getattr(run, field) for run in self.good() if getattr(run, field) is not None]
         return statistics.median(values) if values else None
 
     def bytes_per_key(self):
@@ -481,10 +506,11 @@ def number(value, format_text, scale=1.0):
 
 def print_table(suite, rows):
     header = ("suite", "program", "scenario", "runs", "CPU s", "1st frame ms", "peak MiB", "bytes/key",
-              "key CPU ms", "CPU/tv", "frame/tv", "mem/tv", "check")
+              "key CPU ms", "key CPU' ms", "CPU/tv", "frame/tv", "mem/tv", "key/tv", "check")
     table = [header]
     torvane = {scenario: rows.get(("torvane", scenario)) for scenario in ("keys", "open+exit")}
     torvane_key = per_key_cpu(rows, "torvane")
+    torvane_direct = torvane["keys"].median("key_cpu") if torvane.get("keys") else None
     for (name, scenario), row in rows.items():
         reference = torvane.get(scenario)
         key_cpu = per_key_cpu(rows, name) if scenario == "keys" else None
@@ -503,9 +529,11 @@ def print_table(suite, rows):
             number(row.median("peak"), "%.1f", 1.0 / MIB),
             number(row.bytes_per_key() if scenario == "keys" else None, "%.0f"),
             number(key_cpu, "%.3f", 1000.0),
+            number(row.median("key_cpu") if scenario == "keys" else None, "%.3f", 1000.0),
             ratio(row.median("cpu"), reference.median("cpu") if reference else None),
             ratio(row.median("first_frame"), reference.median("first_frame") if reference else None),
             ratio(row.median("peak"), reference.median("peak") if reference else None),
+            ratio(row.median("key_cpu"), torvane_direct) if scenario == "keys" else "",
             check,
         ))
     widths = [max(len(str(line[column])) for line in table) for column in range(len(header))]
@@ -529,6 +557,9 @@ def check_targets(suite, rows, lines):
         checks.append(("menu: torvane peak memory <= 0.25x dialog's", peak, dialog_peak and 0.25 * dialog_peak,
                        "MiB"))
         checks.append(("menu: torvane per-key CPU <= 0.5x dialog's", key, dialog_key and 0.5 * dialog_key, "ms"))
+        direct, dialog_direct = value("torvane", "keys", "key_cpu"), value("dialog", "keys", "key_cpu")
+        checks.append(("menu: the same, CPU read between first frame and exit key", direct,
+                       dialog_direct and 0.5 * dialog_direct, "ms"))
     else:
         cpu, dialog_cpu = value("torvane", "keys", "cpu"), value("dialog", "keys", "cpu")
         peak = value("torvane", "keys", "peak")
@@ -591,8 +622,7 @@ def main():
         print("compare-peers: %s" % problem, file=sys.stderr)
         return 2
 
-    libc = ctypes.CDLL(None, use_errno=True)
-    if libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
+    if _libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
         print("compare-peers: cannot become a subreaper", file=sys.stderr)
         return 2
 
@@ -615,8 +645,9 @@ def main():
             anything_failed |= any(row.failures() for row in rows.values())
             results.append((suite, rows))
     print()
-    print("Medians; CPU = user+sys of the program (wait4); key CPU = (CPU with keys - CPU of open+exit) / keys;")
-    print("bytes/key = output after the first frame / keys sent (exit key included); x/tv = ratio to torvane.")
+    print("Medians. CPU = user+sys of the program (wait4). key CPU = (CPU with keys - CPU of open+exit) / keys;")
+    print("key CPU' = CPU used from the first frame to the exit key / keys (the program's CPU clock, read live).")
+    print("bytes/key = output after the first frame / keys sent (exit key included). x/tv = ratio to torvane.")
     for suite, rows in results:
         print()
         print_table(suite, rows)
