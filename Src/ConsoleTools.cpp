@@ -283,17 +283,20 @@ int calculateFirstActiveIndex(const CArray<CMenuItem>& entries, const CUnicodeSt
     return result;
 }
 
-// Both searches look at every other entry once, in order round the end of the
-// array, and give the start back when none of them is active. So they end even
-// for a menu without an active entry, and a start outside the array reads nothing.
-int findNextActiveIndex(CArray<CMenuItem>& entries, int start)
+namespace {
+
+// Looks at every other entry once, stepping by `direction` (+1 or -1) round the
+// ends of the array, and gives the start back when none of them is active. So
+// it ends even for a menu without an active entry, and a start outside the
+// array reads nothing.
+int nearestActiveIndex(const CArray<CMenuItem>& entries, int start, int direction)
 {
     const int count = entries.Size();
     if (start < 0 || start >= count) {
         return start;
     }
     for (int step = 1; step < count; ++step) {
-        const int i = start + step < count ? start + step : start + step - count;
+        const int i = ((start + direction * step) % count + count) % count;
         if (isActive(entries[i])) {
             return i;
         }
@@ -301,19 +304,16 @@ int findNextActiveIndex(CArray<CMenuItem>& entries, int start)
     return start;
 }
 
+} // namespace
+
+int findNextActiveIndex(CArray<CMenuItem>& entries, int start)
+{
+    return nearestActiveIndex(entries, start, +1);
+}
+
 int findPreviousActiveIndex(CArray<CMenuItem>& entries, int start)
 {
-    const int count = entries.Size();
-    if (start < 0 || start >= count) {
-        return start;
-    }
-    for (int step = 1; step < count; ++step) {
-        const int i = start - step >= 0 ? start - step : start - step + count;
-        if (isActive(entries[i])) {
-            return i;
-        }
-    }
-    return start;
+    return nearestActiveIndex(entries, start, -1);
 }
 
 int countSubstrings(const CUnicodeString& text, const CUnicodeString& pattern)
@@ -461,15 +461,10 @@ void splitString(const CUnicodeString& text, wchar_t separator, CArray<CUnicodeS
     if (length == 0) {
         return;
     }
+    // One pass, the array growing as it goes: counting the pieces first would
+    // cost a second pass over the whole text, dearer than the moves of the
+    // array's growth, whose old and new storage together stay within 20 bytes a line.
     const wchar_t* chars = source.Ptr();
-    const wchar_t* end = chars + length;
-    // Counting first lets the array be allocated once, however many lines there are.
-    int pieceCount = 0;
-    for (const wchar_t* at = chars; at < end; ++pieceCount) {
-        const wchar_t* found = std::wmemchr(at, separator, static_cast<std::size_t>(end - at));
-        at = found != nullptr ? found + 1 : end;
-    }
-    pieces.SetBufferSize(pieceCount);
     int position = 0;
     while (position < length) {
         const wchar_t* found = std::wmemchr(chars + position, separator, static_cast<std::size_t>(length - position));

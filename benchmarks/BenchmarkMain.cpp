@@ -14,7 +14,8 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     const int reportDescriptor = dup(STDOUT_FILENO);
     std::ofstream report("/proc/self/fd/" + std::to_string(reportDescriptor));
-    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
+    // Frames go to /dev/null; keys come from /dev/null, so a full-screen call ends after its first frame.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "r", stdin) == nullptr) {
         std::perror("/dev/null");
         return 1;
     }

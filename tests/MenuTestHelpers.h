@@ -10,6 +10,7 @@
 #include "ConsoleToolsInternal.h"
 #include "Kestrum/Exceptions.h"
 #include "Kestrum/InternalError.h"
+#include "RecordedInternalErrors.h"
 
 namespace MenuTest {
 
@@ -39,30 +40,20 @@ inline CArray<CMenuItem> OneLineMenu(int count)
 }
 
 // Records the lines of internal-error reports and lets the reports return.
+// A report from another unit shows as the negated line, so it never matches.
 class CReportRecorder {
 public:
-    CReportRecorder() : previous(Kestrum::SetInternalErrorHandler(&record)) { lines().clear(); }
-    ~CReportRecorder() { Kestrum::SetInternalErrorHandler(previous); }
-    CReportRecorder(const CReportRecorder&) = delete;
-    CReportRecorder& operator=(const CReportRecorder&) = delete;
-
-    const std::vector<int>& Lines() const { return lines(); }
+    std::vector<int> Lines() const
+    {
+        std::vector<int> lines;
+        for (const TorvaneTest::CInternalErrorReport& report : recorded.Reports()) {
+            lines.push_back(report.SourcePath == L"Src/ConsoleTools" ? report.Line : -report.Line);
+        }
+        return lines;
+    }
 
 private:
-    static std::vector<int>& lines()
-    {
-        static std::vector<int> recorded;
-        return recorded;
-    }
-    static void record(const wchar_t* sourcePath, int line)
-    {
-        if (std::wstring(sourcePath) == L"Src/ConsoleTools") {
-            lines().push_back(line);
-        } else {
-            lines().push_back(-line);  // another unit: shows up as a mismatch
-        }
-    }
-    Kestrum::TInternalErrorHandler previous;
+    TorvaneTest::CRecordedInternalErrors recorded;
 };
 
 // CUP for a zero-based row and column.

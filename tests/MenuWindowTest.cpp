@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Kestrum/String.h"
+#include "MenuReference.h"
 #include "MenuRows.h"
 #include "MenuTestHelpers.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 using namespace Torvane::ConsoleTools;
 using MenuTest::Menu;
+using MenuTest::WrapLiterally;
 using MenuTest::OneLineMenu;
 
 TEST(MenuCountSubstrings, CountsEveryStartIncludingOverlaps)
@@ -42,26 +44,9 @@ TEST(MenuCountSubstrings, CountsEveryStartIncludingOverlaps)
     }
 }
 
-// The wrapping as the menu draws it, character by character: a line feed after
-// every `width` characters since the last line feed.
-std::wstring wrapLiterally(const std::wstring& text, int width)
-{
-    std::wstring wrapped;
-    int count = 0;
-    for (wchar_t character : text) {
-        wrapped += character;
-        count = character == L'\n' ? 0 : count + 1;
-        if (count >= width) {
-            wrapped += L'\n';
-            count = 0;
-        }
-    }
-    return wrapped;
-}
-
 long long rowsOfLiteralWrap(const std::wstring& text, int width)
 {
-    const std::wstring wrapped = wrapLiterally(text, width);
+    const std::wstring wrapped = WrapLiterally(text, width);
     return 1 + static_cast<long long>(std::count(wrapped.begin(), wrapped.end(), L'\n'));
 }
 

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Files, IndexedFileMatchesWholeText,
         CFileCase{"TabsAndEscapes", "a\tb\n\x1b[2J\tx\n\x9b\n\x7f\t|\n\x1b]52;c;ZXZpbA==\x07\n"},
         CFileCase{"IllFormedUtf8AtLineEnds", "caf\xc3\n\xa9 \xe2\x82\nabc\xff\n\xf0\x9f\x98\x80 ok\n"},
         CFileCase{"LongLines", std::string(500, 'x') + "\n" + std::string(81, 'y') + "\n"},
-        // Past the 1 MiB scan chunk, so that lines cross chunk boundaries.
+        // Past several scan chunks, so that lines cross chunk boundaries.
         CFileCase{"LargerThanOneScanChunk", numbered(60000, " and some more text to fill the line\n")}),
     [](const ::testing::TestParamInfo<CFileCase>& info) { return std::string(info.param.Name); });
 

@@ -9,6 +9,8 @@
 
 #include "CaptureStdout.h"
 #include "ConsoleToolsInternal.h"
+#include "Kestrum/Exceptions.h"
+#include "Kestrum/Memory.h"
 #include "Kestrum/Message.h"
 
 namespace {
@@ -161,6 +163,37 @@ TEST_F(ShowScrolledTextBytesTest, WritesNoLineFeedAndNoCarriageReturnOfTheText)
     EXPECT_EQ(written.find('\n'), std::string::npos) << TorvaneTest::Printable(written);
     EXPECT_NE(written.find(cup(2) + fitted("one") + cup(3) + fitted("two") + cup(23)), std::string::npos)
         << TorvaneTest::Printable(written);
+}
+
+// Every allocation of a viewer call failing in turn: the memory exception
+// reaches the caller and whatever the call held is released (the sanitizer
+// build reports a leak otherwise).
+TEST_F(ShowScrolledTextBytesTest, OutOfMemoryPassesToTheCallerAndReleasesTheLines)
+{
+    const CUnicodeString caption(L"Caption");
+    const CUnicodeString text(L"one\ntwo\r\nthree\n\nfive");
+    int failures = 0;
+    for (std::size_t ordinal = 1;; ++ordinal) {
+        const std::size_t heldBefore = Kestrum::GetAllocationStatistics().CurrentBytes;
+        bool threw = false;
+        TorvaneTest::CaptureStdout([&] {
+            TorvaneTest::WithStdin("Bq", [&] {
+                Kestrum::FailAllocationAfter(ordinal);
+                try {
+                    ShowScrolledText(caption, text);
+                } catch (const Kestrum::CMemoryException&) {
+                    threw = true;
+                }
+                Kestrum::FailAllocationAfter(0);
+            });
+        });
+        EXPECT_EQ(Kestrum::GetAllocationStatistics().CurrentBytes, heldBefore) << "allocation " << ordinal;
+        if (!threw) {
+            break;
+        }
+        ++failures;
+    }
+    EXPECT_GT(failures, 5);
 }
 
 // A source that remembers which lines were asked for.

@@ -8,6 +8,7 @@
 
 #include "CaptureStdout.h"
 #include "ConsoleToolsInternal.h"
+#include "Kestrum/Memory.h"
 #include "Kestrum/Message.h"
 
 namespace {
@@ -104,17 +105,25 @@ TEST(SplitString, KeepsCharactersAfterANul)
     EXPECT_EQ(piecesOf(pieces), (std::vector<std::wstring>{std::wstring(L"a\0b", 3), L"c"}));
 }
 
-TEST(SplitString, AllocatesTheArrayOnceForAllPieces)
+// The lines of a huge text cost their characters and a small fixed amount each.
+TEST(SplitString, HoldsAtMostTheTextAndFortyEightBytesALineAtItsPeak)
 {
     std::wstring text;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         text += L"line " + std::to_wstring(i) + L"\n";
     }
-    CArray<CUnicodeString> pieces;
-    splitString(unicode(text), L'\n', pieces);
-    ASSERT_EQ(pieces.Size(), 1000);
-    EXPECT_EQ(pieces.BufferSize(), 1000);
-    EXPECT_EQ(wide(pieces[999]), L"line 999");
+    const CUnicodeString source = unicode(text);
+    const std::size_t heldBefore = Kestrum::GetAllocationStatistics().CurrentBytes;
+    Kestrum::ResetAllocationPeak();
+    {
+        CArray<CUnicodeString> pieces;
+        splitString(source, L'\n', pieces);
+        ASSERT_EQ(pieces.Size(), 100000);
+        EXPECT_EQ(wide(pieces[99999]), L"line 99999");
+    }
+    const std::size_t peakExtra = Kestrum::GetAllocationStatistics().PeakBytes - heldBefore;
+    EXPECT_LE(peakExtra, text.size() * sizeof(wchar_t) + 48u * 100000u);
+    EXPECT_EQ(Kestrum::GetAllocationStatistics().CurrentBytes, heldBefore);
 }
 
 // ---- cutLineScrolling -----------------------------------------------------

@@ -15,7 +15,8 @@ namespace Torvane {
 namespace Command {
 namespace {
 
-constexpr std::size_t ScanChunk = 1 << 20;
+// Small enough to stay in the cache between the read and the scan for line feeds.
+constexpr std::size_t ScanChunk = 64 * 1024;
 
 } // namespace
 

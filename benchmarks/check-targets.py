@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Reads one Google Benchmark JSON run and prints every target's ratio.
+
+Each ratio compares two benchmarks of the same run (medians when the run has
+repetitions), so the figures hold for the machine they were measured on.
+"""
+import json
+import sys
+
+
+def medians(path):
+    with open(path) as handle:
+        run = json.load(handle)
+    rows = run["benchmarks"]
+    have_aggregates = any(row.get("run_type") == "aggregate" for row in rows)
+    result = {}
+    for row in rows:
+        if have_aggregates and row.get("aggregate_name") != "median":
+            continue
+        name = row.get("run_name", row["name"])
+        result[name] = row
+    return run["context"], result
+
+
+def cpu_time(rows, name):
+    row = rows[name]
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[row["time_unit"]]
+    return row["cpu_time"] * scale
+
+
+def targets(rows):
+    """(description, measured, limit) for every target."""
+    checks = []
+    for shape, label in ((0, "one-line"), (1, "three-line"), (2, "wrapping")):
+        for percent in (50, 95):
+            big = f"BM_MenuFrameAfterDown/entries:1000000/shape:{shape}/at%:{percent}"
+            small = f"BM_MenuFrameAfterDown/entries:100/shape:{shape}/at%:{percent}"
+            checks.append((f"menu frame, {label} entries at {percent}%: 1,000,000 vs 100 entries",
+                           cpu_time(rows, big) / cpu_time(rows, small), 2.0))
+    checks.append(("menu opening at 1,000,000 entries vs one pass over the texts",
+                   cpu_time(rows, "BM_MenuOpen/entries:1000000")
+                   / cpu_time(rows, "BM_MenuReferencePassOverTexts/entries:1000000"), 3.0))
+    checks.append(("viewer up to the first page, 1,000,000 lines vs find-and-copy pass",
+                   cpu_time(rows, "BM_ViewerOpenToFirstPage/lines:1000000")
+                   / cpu_time(rows, "BM_ViewerReferenceFindAndCopyLines/lines:1000000"), 3.0))
+    checks.append(("viewer page step, 1,000,000 vs 1,000 lines",
+                   cpu_time(rows, "BM_ViewerPageStep/lines:1000000")
+                   / cpu_time(rows, "BM_ViewerPageStep/lines:1000"), 1.5))
+    opening = rows["BM_ViewerOpenToFirstPage/lines:1000000"]
+    checks.append(("viewer peak extra memory vs text size + 48 bytes a line",
+                   opening["peak_extra_MB"] / opening["budget_MB"], 1.0))
+    checks.append(("Write of 1 MB mixed text vs encode-once loop",
+                   cpu_time(rows, "BM_WriteMixedText") / cpu_time(rows, "BM_WriteReferenceEncodeOnce"), 2.5))
+    return checks
+
+
+def main(arguments):
+    strict = "--strict" in arguments
+    paths = [a for a in arguments if a != "--strict"]
+    if len(paths) != 1:
+        print("usage: check-targets.py [--strict] RESULTS.json", file=sys.stderr)
+        return 2
+    context, rows = medians(paths[0])
+    print(f"\nTargets ({context.get('num_cpus')} CPUs at {context.get('mhz_per_cpu')} MHz, {context.get('date')}):")
+    missed = 0
+    for description, measured, limit in targets(rows):
+        holds = measured <= limit
+        missed += 0 if holds else 1
+        print(f"  {'holds ' if holds else 'MISSED'}  {measured:6.2f}x  (at most {limit:.1f}x)  {description}")
+    print(f"{len(targets(rows)) - missed} targets hold, {missed} missed")
+    return 1 if strict and missed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
