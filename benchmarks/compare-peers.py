@@ -494,6 +494,21 @@ def per_key_cpu(rows, name):
     return (full.median("cpu") - bare.median("cpu")) / (full.keys - bare.keys)
 
 
+def per_key_cpu_is_noise(rows, name):
+    """Whether the difference behind per_key_cpu is smaller than the spread of
+    either scenario's CPU over its runs (or there are too few runs to tell)."""
+    full = rows.get((name, "keys"))
+    bare = rows.get((name, "open+exit"))
+    if full is None or bare is None or len(full.good()) < 3 or len(bare.good()) < 3:
+        return True
+
+    def spread(row):
+        values = [run.cpu for run in row.good()]
+        return max(values) - min(values)
+
+    return abs(full.median("cpu") - bare.median("cpu")) <= max(spread(full), spread(bare))
+
+
 def ratio(value, reference):
     if value is None or reference is None or reference <= 0:
         return "n/a"
@@ -528,7 +543,8 @@ def print_table(suite, rows):
             number(row.median("first_frame"), "%.1f", 1000.0),
             number(row.median("peak"), "%.1f", 1.0 / MIB),
             number(row.bytes_per_key() if scenario == "keys" else None, "%.0f"),
-            number(key_cpu, "%.3f", 1000.0),
+            number(key_cpu, "%.3f", 1000.0) + ("?" if key_cpu is not None and per_key_cpu_is_noise(rows, name)
+                                                else ""),
             number(row.median("key_cpu") if scenario == "keys" else None, "%.3f", 1000.0),
             ratio(row.median("cpu"), reference.median("cpu") if reference else None),
             ratio(row.median("first_frame"), reference.median("first_frame") if reference else None),
@@ -556,7 +572,9 @@ def check_targets(suite, rows, lines):
         checks.append(("menu: torvane CPU <= 0.1x dialog's", cpu, dialog_cpu and 0.1 * dialog_cpu, "s"))
         checks.append(("menu: torvane peak memory <= 0.25x dialog's", peak, dialog_peak and 0.25 * dialog_peak,
                        "MiB"))
-        checks.append(("menu: torvane per-key CPU <= 0.5x dialog's", key, dialog_key and 0.5 * dialog_key, "ms"))
+        noisy = per_key_cpu_is_noise(rows, "torvane") or per_key_cpu_is_noise(rows, "dialog")
+        checks.append(("menu: torvane per-key CPU <= 0.5x dialog's", key, dialog_key and 0.5 * dialog_key, "ms",
+                       "; not telling: a difference within the runs' spread" if noisy else ""))
         direct, dialog_direct = value("torvane", "keys", "key_cpu"), value("dialog", "keys", "key_cpu")
         checks.append(("menu: the same, CPU read between first frame and exit key", direct,
                        dialog_direct and 0.5 * dialog_direct, "ms"))
@@ -567,7 +585,9 @@ def check_targets(suite, rows, lines):
                        dialog_cpu and 2 * dialog_cpu, "s"))
         checks.append(("text: torvane peak memory <= 8 MiB + 16 B x %d lines" % lines, peak,
                        8 * MIB + 16 * lines, "MiB"))
-    for label, measured, limit, unit in checks:
+    for check in checks:
+        label, measured, limit, unit = check[:4]
+        note = check[4] if len(check) > 4 else ""
         scale = {"s": 1.0, "MiB": 1.0 / MIB, "ms": 1000.0}[unit]
         if measured is None or limit is None:
             verdict = "NOT MEASURED"
@@ -575,7 +595,7 @@ def check_targets(suite, rows, lines):
         else:
             verdict = "holds" if measured <= limit else "MISSES"
             detail = " (%.3f %s against a limit of %.3f %s)" % (measured * scale, unit, limit * scale, unit)
-        print("  %-70s %s%s" % (label, verdict, detail))
+        print("  %-70s %s%s%s" % (label, verdict, detail, note))
     return checks
 
 
@@ -646,6 +666,7 @@ def main():
             results.append((suite, rows))
     print()
     print("Medians. CPU = user+sys of the program (wait4). key CPU = (CPU with keys - CPU of open+exit) / keys;")
+    print("A '?' marks a key CPU whose difference is within the spread of the runs (noise, not a figure).")
     print("key CPU' = CPU used from the first frame to the exit key / keys (the program's CPU clock, read live).")
     print("bytes/key = output after the first frame / keys sent (exit key included). x/tv = ratio to torvane.")
     for suite, rows in results:
