@@ -158,20 +158,24 @@ def process_state(pid):
 
 # The measured program is started by /bin/sh as a grandchild of this script,
 # never as a fork of it: Linux carries the RSS high-water mark of the forked
-# image into ru_maxrss across exec, and this interpreter's pages (with a
-# 100,000-entry argument list) would swamp a 3 MiB peer. The shell forks a
-# tiny copy of itself; `setsid -c` makes the program a session leader with the
-# pseudo-terminal as its controlling terminal, so the shell can exit and leave
-# the program to this script, made a subreaper to collect it with wait4.
-LAUNCHER = '"$@" 0<&4 4<&- 3>&- & echo $! >&3'
+# image into ru_maxrss across exec, and this interpreter's pages would swamp a
+# 3 MiB peer. The shell (the session leader, holding the pseudo-terminal as its
+# controlling terminal) forks a small copy of itself that execs the program,
+# and then becomes `sleep`, which never reaps: the program's exit leaves a
+# zombie. Once it is one, the script ends the shell; the zombie passes to this
+# script, a subreaper, and wait4 gives its rusage.
+LAUNCHER = '"$@" 0<&4 4<&- 3>&- & echo $! >&3; exec 3>&- 4<&- 0</dev/null; exec sleep 2147483647'
 
 
 def spawn(argv, environment, slave, stderr_path):
+    """Starts argv under the launcher; returns the program's pid, the shell's
+    pid and the time the program was forked."""
     pid_read, pid_write = os.pipe()
     shell = os.fork()
     if shell == 0:
         try:
             os.setsid()
+            fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
             # Out of the way first: the descriptors may already be 0 to 4.
             slave, pid_write = os.dup(slave), os.dup(pid_write)
             error = os.open(stderr_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
@@ -182,7 +186,7 @@ def spawn(argv, environment, slave, stderr_path):
             # quarter of an 8 MiB stack for the arguments.
             import resource
             resource.setrlimit(resource.RLIMIT_STACK, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
-            os.execve("/bin/sh", ["sh", "-c", LAUNCHER, "sh", "setsid", "-c"] + argv, environment)
+            os.execve("/bin/sh", ["sh", "-c", LAUNCHER, "sh"] + argv, environment)
         except BaseException:
             os._exit(127)
     os.close(pid_write)
@@ -194,18 +198,19 @@ def spawn(argv, environment, slave, stderr_path):
         text += piece
     spawned = time.monotonic()
     os.close(pid_read)
-    os.waitpid(shell, 0)
     if not text.strip():
+        os.waitpid(shell, 0)
         raise RuntimeError("the launcher did not start %s" % argv[0])
-    return int(text), spawned
+    return int(text), shell, spawned
 
 
 class Session:
     """The master side of one run: reads output, notes when it settles."""
 
-    def __init__(self, master, pid, started, deadline):
+    def __init__(self, master, pid, shell, started, deadline):
         self.master = master
         self.pid = pid
+        self.shell = shell
         self.started = started
         self.deadline = deadline
         self.output = bytearray()
@@ -230,12 +235,15 @@ class Session:
         return True
 
     def reap(self):
-        if self.exit_status is None:
-            pid, status, rusage = os.wait4(self.pid, os.WNOHANG)
-            if pid == self.pid:
-                self.exit_status = status
-                self.rusage = rusage
+        """Collects the program once it has exited; True when it has."""
+        if self.exit_status is None and process_state(self.pid) in ("Z", "X", "gone"):
+            self.collect()
         return self.exit_status is not None
+
+    def collect(self):
+        os.kill(self.shell, signal.SIGKILL)
+        os.waitpid(self.shell, 0)
+        _, self.exit_status, self.rusage = os.wait4(self.pid, 0)
 
     def settle(self, since, quiet, marker=None, search_from=0):
         """Waits until the program has answered: (the marker has appeared and)
@@ -268,15 +276,11 @@ class Session:
 
     def kill(self):
         try:
-            os.killpg(self.pid, signal.SIGKILL)
-        except OSError:
-            pass
-        try:
             os.kill(self.pid, signal.SIGKILL)
         except OSError:
             pass
         if self.exit_status is None:
-            _, self.exit_status, self.rusage = os.wait4(self.pid, 0)
+            self.collect()
 
 
 def environment_for_runs():
@@ -298,10 +302,10 @@ def run_once(program, with_keys, options, scratch):
     stderr_path = os.path.join(scratch, "stderr.txt")
     environment = environment_for_runs()
     try:
-        pid, started = spawn(program.argv, environment, slave, stderr_path)
+        pid, shell, started = spawn(program.argv, environment, slave, stderr_path)
     finally:
         os.close(slave)
-    session = Session(master, pid, started, started + options.timeout)
+    session = Session(master, pid, shell, started, started + options.timeout)
     quiet = options.quiet_ms / 1000.0
     try:
         if not session.settle(started, quiet, program.first_marker):
@@ -392,7 +396,7 @@ def as_root(command):
 
 
 def install_peers():
-    wanted = {"dialog": "dialog", "whiptail": "whiptail", "less": "less", "setsid": "util-linux"}
+    wanted = {"dialog": "dialog", "whiptail": "whiptail", "less": "less"}
     missing = sorted({package for command, package in wanted.items() if shutil.which(command) is None})
     if not missing:
         return
@@ -626,6 +630,8 @@ def parse_arguments():
 
 def main():
     options = parse_arguments()
+    # Stopped from outside, the run in progress still kills its program on the way out.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     try:
         if not options.no_install:
@@ -635,7 +641,7 @@ def main():
             torvane = os.path.abspath(options.torvane) if options.torvane else build_torvane(source, options.jobs)
             if not os.access(torvane, os.X_OK):
                 raise RuntimeError("no torvane binary at %s" % torvane)
-        for command in ("dialog", "whiptail", "less", "setsid"):
+        for command in ("dialog", "whiptail", "less", "sleep"):
             if shutil.which(command) is None and command not in options.skip:
                 raise RuntimeError("%s is not installed" % command)
     except (RuntimeError, subprocess.CalledProcessError, OSError) as problem:
