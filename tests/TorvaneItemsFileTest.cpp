@@ -18,9 +18,8 @@ using CEntries = std::vector<std::pair<std::wstring, std::wstring>>;
 
 CEntries parse(const std::string& fileBytes)
 {
-    const Kestrum::CString bytes(fileBytes.data(), static_cast<int>(fileBytes.size()));
     CArray<CMenuItem> entries;
-    Torvane::Command::AppendMenuItems(bytes.CreateUnicodeString(Kestrum::CP_UTF8), entries);
+    Torvane::Command::AppendMenuItemsFromUtf8(fileBytes.data(), static_cast<int>(fileBytes.size()), entries);
     CEntries result;
     for (int i = 0; i < entries.Size(); ++i) {
         result.emplace_back(std::wstring(entries[i].Key.Ptr(), static_cast<std::size_t>(entries[i].Key.Length())),
@@ -72,20 +71,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, ItemsFileTable,
         CItemsCase{"IllFormedBytesReplaced", "1\ta\xff" "b\n", {{L"1", L"a\xfffd" L"b"}}}),
     [](const ::testing::TestParamInfo<CItemsCase>& info) { return std::string(info.param.Name); });
 
-TEST(ItemsFile, LargeFileIsStoredWithOneAllocationOfTheArray)
+// Large files are decoded in blocks cut at line feeds: no entry may be lost,
+// split or doubled at a cut, and the array is still sized once.
+TEST(ItemsFile, LargeFileIsDecodedInBlocksWithOneAllocationOfTheArray)
 {
     std::string file;
     constexpr int count = 100000;
     for (int i = 0; i < count; ++i) {
-        file += std::to_string(i) + "\tEntry " + std::to_string(i) + "\n";
+        file += std::to_string(i) + "\tEntry \u00e9 " + std::to_string(i) + "\n";
     }
-    const Kestrum::CString bytes(file.data(), static_cast<int>(file.size()));
     CArray<CMenuItem> entries;
-    Torvane::Command::AppendMenuItems(bytes.CreateUnicodeString(Kestrum::CP_UTF8), entries);
+    Torvane::Command::AppendMenuItemsFromUtf8(file.data(), static_cast<int>(file.size()), entries);
     ASSERT_EQ(entries.Size(), count);
     EXPECT_EQ(entries.BufferSize(), count);
-    EXPECT_TRUE(entries[count - 1].Key == L"99999");
-    EXPECT_TRUE(entries[count - 1].Text == L"Entry 99999");
+    for (int i = 0; i < count; ++i) {
+        const std::wstring number = std::to_wstring(i);
+        ASSERT_TRUE(entries[i].Key == number.c_str()) << i;
+        ASSERT_TRUE(entries[i].Text == (L"Entry \u00e9 " + number).c_str()) << i;
+    }
+}
+
+TEST(ItemsFile, LineLongerThanADecodeBlockStaysWhole)
+{
+    const std::string longText(300000, 'x');
+    const CEntries expected = {{L"1", L"a"}, {L"2", std::wstring(longText.begin(), longText.end())}, {L"3", L"b"}};
+    EXPECT_EQ(parse("1\ta\n2\t" + longText + "\n3\tb\n"), expected);
+    EXPECT_EQ(parse("1\ta\n2\t" + longText), CEntries(expected.begin(), expected.begin() + 2));
 }
 
 TEST(ItemsFile, AppendsAfterEntriesAlreadyThere)

@@ -60,7 +60,7 @@ bool collectMenuEntries(const CArguments& arguments, CArray<CMenuItem>& entries,
             status = ES_FileError;
             return false;
         }
-        AppendMenuItems(contents.Bytes.CreateUnicodeString(Kestrum::CP_UTF8), entries);
+        AppendMenuItemsFromUtf8(contents.Bytes.Ptr(), contents.Bytes.Length(), entries);
     }
     for (const auto& pair : arguments.KeyTextPairs) {
         CMenuItem entry;

@@ -1,6 +1,9 @@
 #include "ItemsFile.h"
 
+#include <cstring>
 #include <cwchar>
+
+#include "Kestrum/String.h"
 
 #include "SafeText.h"
 
@@ -40,6 +43,36 @@ CMenuItem parseLine(const wchar_t* line, int length)
     return entry;
 }
 
+// Bytes decoded at once when reading a file: small enough to stay in the cache.
+constexpr int DecodeBlockBytes = 64 * 1024;
+
+int countByteLines(const char* bytes, int length)
+{
+    int lines = 0;
+    for (const char* at = bytes; (at = static_cast<const char*>(std::memchr(at, '\n', bytes + length - at))) != nullptr;
+         ++at) {
+        ++lines;
+    }
+    return lines + (length > 0 && bytes[length - 1] != '\n' ? 1 : 0);
+}
+
+// The end of the block that starts at `start`: just after the last line feed
+// within DecodeBlockBytes, or after the first line feed when a line is longer.
+int blockEnd(const char* bytes, int length, int start)
+{
+    if (length - start <= DecodeBlockBytes) {
+        return length;
+    }
+    const char* limit = bytes + start + DecodeBlockBytes;
+    for (const char* at = limit; at > bytes + start; --at) {
+        if (at[-1] == '\n') {
+            return static_cast<int>(at - bytes);
+        }
+    }
+    const void* lineFeed = std::memchr(limit, '\n', static_cast<std::size_t>(bytes + length - limit));
+    return lineFeed != nullptr ? static_cast<int>(static_cast<const char*>(lineFeed) - bytes) + 1 : length;
+}
+
 } // namespace
 
 CUnicodeString DecodeItemText(const wchar_t* text, int length)
@@ -77,6 +110,17 @@ void AppendMenuItems(const CUnicodeString& fileText, Kestrum::CArray<CMenuItem>&
         }
         entries.Add(parseLine(chars + start, lineEnd - start));
         start = end + 1;
+    }
+}
+
+void AppendMenuItemsFromUtf8(const char* bytes, int length, Kestrum::CArray<CMenuItem>& entries)
+{
+    entries.SetBufferSize(entries.Size() + countByteLines(bytes, length));
+    for (int start = 0; start < length;) {
+        const int end = blockEnd(bytes, length, start);
+        // A line feed is never part of a multibyte character, so blocks cut at one decode alike.
+        AppendMenuItems(Kestrum::CString(bytes + start, end - start).CreateUnicodeString(Kestrum::CP_UTF8), entries);
+        start = end;
     }
 }
 

@@ -19,6 +19,10 @@ namespace Command {
 // never shown and come back to the caller verbatim.
 void AppendMenuItems(const Kestrum::CUnicodeString& fileText, Kestrum::CArray<ConsoleTools::CMenuItem>& entries);
 
+// The same from the file's bytes, read as UTF-8. They are decoded a block of
+// whole lines at a time, so that a large file's wide copy never exists at once.
+void AppendMenuItemsFromUtf8(const char* bytes, int length, Kestrum::CArray<ConsoleTools::CMenuItem>& entries);
+
 // The escapes of an entry's text resolved, then made safe.
 Kestrum::CUnicodeString DecodeItemText(const wchar_t* text, int length);
 
