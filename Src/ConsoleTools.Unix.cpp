@@ -1,9 +1,9 @@
 // The terminal layer: terminal modes, single-key input, cursor, screen,
 // colours and the console size.
 //
-// Results of tcgetattr/tcsetattr, ioctl and printf are not looked at: a
-// descriptor that is not a terminal simply keeps its modes, and output errors
-// have no one to be reported to.
+// Results of tcgetattr/tcsetattr, ioctl and the stream output are not looked
+// at: a descriptor that is not a terminal simply keeps its modes, and output
+// errors have no one to be reported to.
 
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -86,8 +86,9 @@ char* appendDecimal(char* out, long long value)
 }
 
 // Writes CSI first ; second final, both numbers as signed decimals: the bytes
-// of printf("\x1b[%i;%i" final), formatted here because printf's own number
-// formatting was the larger part of a menu frame's cost.
+// of printf("\x1b[%i;%i" final). Formatted here and written with fputs, to the
+// same buffered stream, because printf's own work was the larger part of a
+// menu frame's cost.
 void writeTwoParameterSequence(long long first, long long second, char final)
 {
     char sequence[48];
@@ -100,14 +101,14 @@ void writeTwoParameterSequence(long long first, long long second, char final)
     out = appendDecimal(out, second);
     *out++ = final;
     *out = 0;
-    std::printf("%s", sequence);
+    std::fputs(sequence, stdout);
 }
 
 } // namespace
 
 void ClearScreen()
 {
-    std::printf("%s", ControlSequence::EraseDisplayAndHome);
+    std::fputs(ControlSequence::EraseDisplayAndHome, stdout);
 }
 
 void MoveConsoleCursor(int row, int column)

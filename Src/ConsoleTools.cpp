@@ -1,9 +1,10 @@
 // The console toolkit: text output and line input, the menu and the
 // scrolled-text viewer.
 //
-// Output goes through printf to the buffered standard output stream and is
-// never flushed here: the standard streams flush it when input is requested,
-// so whatever was drawn is on the screen before a key or a line is awaited.
+// Output goes to the buffered standard output stream (with fputs: printf's
+// format machinery would cost more than the text) and is never flushed here:
+// the standard streams flush it when input is requested, so whatever was
+// drawn is on the screen before a key or a line is awaited.
 
 #include <algorithm>
 #include <climits>
@@ -82,7 +83,7 @@ CUnicodeString withTerminalLineEnds(const CUnicodeString& text, bool addNewLine)
 void Write(const CUnicodeString& text, bool addNewLine)
 {
     const CString encoded(withTerminalLineEnds(text, addNewLine), Kestrum::CP_UTF8);
-    std::printf("%s", encoded.Ptr());
+    std::fputs(encoded.Ptr(), stdout);
 }
 
 // ---- Line input -----------------------------------------------------------
