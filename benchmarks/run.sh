@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (release, preset "benchmark"), runs them once with
-# repetitions, and prints each target's ratio from that one run.
+# repetitions, and prints each target's ratio from that one run. Repetitions
+# of different benchmarks are interleaved, so that a change in the machine's
+# load during the run falls on both sides of a ratio.
 #   benchmarks/run.sh [--quick] [--strict] [extra Google Benchmark flags]
 #     --quick   one repetition and short runs (a smoke run, as in CI)
 #     --strict  exit non-zero when a target does not hold
@@ -27,5 +29,6 @@ results=$(mktemp --suffix=.json)
 trap 'rm -f "$results"' EXIT
 build/benchmark/benchmarks/TorvaneBenchmarks \
     --benchmark_repetitions="$repetitions" --benchmark_min_time="$minTime" \
+    --benchmark_enable_random_interleaving=true \
     --benchmark_out="$results" --benchmark_out_format=json "${passThrough[@]}"
 python3 benchmarks/check-targets.py "${checkFlags[@]}" "$results"
