@@ -34,6 +34,18 @@ std::string numbered(int count, const std::string& tail = "\n")
     return text;
 }
 
+constexpr int Chunk = CFileLineSource::IndexChunk;
+
+// Text without line feeds whose characters tell where in it they are.
+std::string filler(int length)
+{
+    std::string text(static_cast<std::size_t>(length), ' ');
+    for (int i = 0; i < length; ++i) {
+        text[static_cast<std::size_t>(i)] = static_cast<char>('a' + i % 26);
+    }
+    return text;
+}
+
 class CTemporaryFile {
 public:
     explicit CTemporaryFile(const std::string& bytes)
@@ -101,6 +113,31 @@ TEST_P(IndexedFileMatchesWholeText, AtEndOfInput)
     EXPECT_TRUE(viewWholeText(GetParam().Bytes, "\x1b[6~") == viewIndexedFile(GetParam().Bytes, "\x1b[6~"));
 }
 
+TEST_P(IndexedFileMatchesWholeText, LineByLineInAnyOrder)
+{
+    const std::string& bytes = GetParam().Bytes;
+    Kestrum::CArray<CUnicodeString> expected;
+    Torvane::ConsoleTools::splitString(
+        Torvane::Command::DecodeSafeText(bytes.data(), static_cast<int>(bytes.size())), L'\n', expected);
+    const CTemporaryFile file(bytes);
+    CFileLineSource lines;
+    ASSERT_EQ(lines.Open(file.Path()), 0);
+    ASSERT_EQ(lines.LineCount(), expected.Size());
+    const int count = expected.Size();
+    // Forwards, backwards, then leaping between both ends: every way the
+    // chunks last visited can be reused or replaced.
+    for (int i = 0; i < count; ++i) {
+        ASSERT_TRUE(lines.Line(i) == expected[i]) << "forwards, line " << i;
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        ASSERT_TRUE(lines.Line(i) == expected[i]) << "backwards, line " << i;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int leap = i % 2 == 0 ? i / 2 : count - 1 - i / 2;
+        ASSERT_TRUE(lines.Line(leap) == expected[leap]) << "leaping, line " << leap;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, IndexedFileMatchesWholeText,
     ::testing::Values(
         CFileCase{"Empty", ""},
@@ -113,8 +150,20 @@ INSTANTIATE_TEST_SUITE_P(Files, IndexedFileMatchesWholeText,
         CFileCase{"TabsAndEscapes", "a\tb\n\x1b[2J\tx\n\x9b\n\x7f\t|\n\x1b]52;c;ZXZpbA==\x07\n"},
         CFileCase{"IllFormedUtf8AtLineEnds", "caf\xc3\n\xa9 \xe2\x82\nabc\xff\n\xf0\x9f\x98\x80 ok\n"},
         CFileCase{"LongLines", std::string(500, 'x') + "\n" + std::string(81, 'y') + "\n"},
-        // Past several scan chunks, so that lines cross chunk boundaries.
-        CFileCase{"LargerThanOneScanChunk", numbered(60000, " and some more text to fill the line\n")}),
+        // Past several index chunks, so that lines cross chunk boundaries.
+        CFileCase{"LargerThanOneIndexChunk", numbered(60000, " and some more text to fill the line\n")},
+        CFileCase{"LineFeedEndsAChunk", filler(Chunk - 1) + "\n" + numbered(3)},
+        CFileCase{"LineFeedStartsAChunk", filler(Chunk) + "\n" + numbered(3)},
+        CFileCase{"LineFeedsEndAndStartAChunk", filler(Chunk - 2) + "\n\n\n" + numbered(3)},
+        CFileCase{"LinesLongerThanAChunk",
+            numbered(2) + filler(5 * Chunk / 2) + "\n" + numbered(2) + filler(Chunk + 1) + "\nlast"},
+        CFileCase{"LineFeedsOnly", std::string(2 * Chunk + 3, '\n')},
+        CFileCase{"ExactlyOneChunk", filler(Chunk - 1) + "\n"},
+        CFileCase{"ExactlyOneChunkWithoutFinalLineFeed", filler(Chunk)},
+        CFileCase{"LastLineAcrossAChunkEnd", filler(Chunk - 3) + "\n" + filler(10)},
+        CFileCase{"CarriageReturnLineFeedAcrossAChunkEnd", filler(Chunk - 1) + "\r\nnext\r\n"},
+        CFileCase{"IllFormedUtf8AcrossAChunkEnd",
+            filler(Chunk - 1) + "\xc3\n" + filler(Chunk - 3) + "\xe2\x82\xac\n\xe2\x82\n\xff"}),
     [](const ::testing::TestParamInfo<CFileCase>& info) { return std::string(info.param.Name); });
 
 TEST(FileLineSource, CountsLinesAsSplittingAtLineFeedsDoes)
@@ -148,6 +197,25 @@ TEST(FileLineSource, CutsALineLongerThanAnyTerminal)
     ASSERT_EQ(lines.Open(file.Path()), 0);
     EXPECT_EQ(lines.Line(0).Length(), CFileLineSource::LongestLineRead);
     EXPECT_TRUE(lines.Line(1) == L"next");
+}
+
+TEST(FileLineSource, ShowsWhatIsLeftOfAFileThatShrank)
+{
+    const std::string bytes = numbered(30000);
+    const CTemporaryFile file(bytes);
+    CFileLineSource lines;
+    ASSERT_EQ(lines.Open(file.Path()), 0);
+    const int count = lines.LineCount();
+    const std::string::size_type cut = Chunk + Chunk / 2;
+    ASSERT_EQ(truncate(file.Path(), static_cast<off_t>(cut)), 0);
+    Kestrum::CArray<CUnicodeString> left;
+    Torvane::ConsoleTools::splitString(Torvane::Command::DecodeSafeText(bytes.data(), static_cast<int>(cut)), L'\n', left);
+    // Every line still wholly there is as it was, the one cut shows its
+    // beginning, and those gone are empty.
+    for (int i = 0; i < count; ++i) {
+        const CUnicodeString expected = i < left.Size() ? left[i] : CUnicodeString();
+        ASSERT_TRUE(lines.Line(i) == expected) << "line " << i;
+    }
 }
 
 TEST(FileLineSource, ReportsWhyAFileCannotBeIndexed)

@@ -1,10 +1,11 @@
 // The lines of a file for the viewer, without holding the file in memory.
 //
-// Opening scans the file once for line feeds and keeps only where each line
-// starts; a line is read, decoded and made safe when a page asks for it. For
-// any file the viewer shows the same as for the file's whole text split at
-// line feeds: the first line starts at 0, every line feed ends a line, and a
-// line feed at the very end starts no further line.
+// Opening scans the file once and keeps, for each fixed chunk of the file,
+// only how many line feeds come before it; a line is found from there, read,
+// decoded and made safe when a page asks for it. For any file the viewer shows
+// the same as for the file's whole text split at line feeds: the first line
+// starts at 0, every line feed ends a line, and a line feed at the very end
+// starts no further line.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,10 @@ public:
     // A line longer than this many bytes is cut there: no terminal is wide
     // enough to show what follows, and a page stays cheap for any file.
     static constexpr int LongestLineRead = 256 * 1024;
+    // The index keeps one count per this many bytes of the file, and finding
+    // a line reads at most one such chunk. Chunks of bytes rather than of
+    // lines bound that read for any line lengths.
+    static constexpr int IndexChunk = 64 * 1024;
 
     CFileLineSource() = default;
     ~CFileLineSource() override;
@@ -36,20 +41,27 @@ public:
     Kestrum::CUnicodeString Line(int index) const override;
 
 private:
-    static constexpr int BlockBits = 16;
-    static constexpr int BlockSize = 1 << BlockBits;
+    // Where the line feeds of one chunk are, as offsets into the chunk.
+    struct CChunkLineFeeds {
+        std::uint64_t Chunk = UINT64_MAX;
+        std::vector<std::uint32_t> Offsets;
+    };
 
-    int indexLines();
-    void addLineStart(std::uint64_t offset);
-    std::uint64_t lineStart(int index) const;
-    std::uint64_t lineEnd(int index) const;
+    int countLineFeeds();
+    std::uint64_t lineFeedOffset(std::uint64_t number) const;
+    const CChunkLineFeeds& chunkLineFeeds(std::uint64_t chunk) const;
 
     int descriptor = -1;
     std::uint64_t fileSize = 0;
-    bool endsWithLineFeed = false;
+    std::uint64_t lineFeedCount = 0;
     int lineCount = 0;
-    // Offsets in fixed blocks: growing never copies what is already stored.
-    std::vector<std::unique_ptr<std::uint64_t[]>> lineStarts;
+    // Per chunk, the line feeds before its first byte: 4 bytes per 64 KiB.
+    std::vector<std::uint32_t> lineFeedsBefore;
+    std::unique_ptr<char[]> chunkBytes;
+    // The last two chunks visited: a page's lines lie in one or two of them,
+    // so each chunk is read once per page at most, not once per line.
+    mutable CChunkLineFeeds visited[2];
+    mutable int lastVisited = 0;
 };
 
 } // namespace Command
