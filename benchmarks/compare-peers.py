@@ -578,7 +578,7 @@ def check_targets(suite, rows, lines):
                        "MiB"))
         noisy = per_key_cpu_is_noise(rows, "torvane") or per_key_cpu_is_noise(rows, "dialog")
         checks.append(("menu: torvane per-key CPU <= 0.5x dialog's", key, dialog_key and 0.5 * dialog_key, "ms",
-                       "; not telling: a difference within the runs' spread" if noisy else ""))
+                       noisy))
         direct, dialog_direct = value("torvane", "keys", "key_cpu"), value("dialog", "keys", "key_cpu")
         checks.append(("menu: the same, CPU read between first frame and exit key", direct,
                        dialog_direct and 0.5 * dialog_direct, "ms"))
@@ -591,15 +591,18 @@ def check_targets(suite, rows, lines):
                        8 * MIB + 16 * lines, "MiB"))
     for check in checks:
         label, measured, limit, unit = check[:4]
-        note = check[4] if len(check) > 4 else ""
+        noisy = len(check) > 4 and check[4]
         scale = {"s": 1.0, "MiB": 1.0 / MIB, "ms": 1000.0}[unit]
         if measured is None or limit is None:
             verdict = "NOT MEASURED"
             detail = ""
         else:
-            verdict = "holds" if measured <= limit else "MISSES"
+            # A difference of two noisy runs decides nothing either way.
+            verdict = "NOT TELLING" if noisy else "holds" if measured <= limit else "MISSES"
             detail = " (%.3f %s against a limit of %.3f %s)" % (measured * scale, unit, limit * scale, unit)
-        print("  %-70s %s%s%s" % (label, verdict, detail, note))
+            if noisy:
+                detail += ": a difference within the runs' spread; see the next line"
+        print("  %-70s %s%s" % (label, verdict, detail))
     return checks
 
 
