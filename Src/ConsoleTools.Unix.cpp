@@ -11,10 +11,9 @@
 
 #include <cstdio>
 
-#include "ConsoleToolsInternal.h"
-#include "ControlSequences.h"
-#include "InternalErrorSites.h"
 #include "Kestrum/InternalError.h"
+#include "TerminalLayer.h"
+#include "Torvane/ControlSequences.h"
 
 namespace Torvane {
 namespace ConsoleTools {

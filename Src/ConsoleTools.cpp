@@ -1,5 +1,12 @@
 // The console toolkit: text output and line input, the menu and the
-// scrolled-text viewer.
+// scrolled-text viewer. One section per concern, each with its private
+// helpers at its top:
+//   Text output      Write
+//   Line input       ReadString
+//   Menu selection   the first selection, single steps, the key loop (ShowMenu)
+//   Menu drawing     the window and one frame (printMenuText)
+//   Page layout      splitting, fitting a row, one page (printText)
+//   Viewer           the key step and the loop (ShowScrolledLines)
 //
 // Output goes to the buffered standard output stream (with fputs: printf's
 // format machinery would cost more than the text) and is never flushed here:
@@ -11,29 +18,28 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "ConsoleToolsInternal.h"
-#include "InternalErrorSites.h"
-#include "MenuRows.h"
 #include "Kestrum/InternalError.h"
 #include "Kestrum/Message.h"
 #include "Kestrum/String.h"
+#include "Menu.h"
+#include "MenuRows.h"
+#include "TextIo.h"
+#include "Torvane/KeyBytes.h"
+#include "Viewer.h"
 
 namespace Torvane {
 namespace ConsoleTools {
 
 using Kestrum::CString;
 
-namespace {
-
-void reportInternalError(int line)
+void reportToolkitInternalError(int line)
 {
     Kestrum::GenerateInternalError(0, L"", L"", InternalErrorSite::ToolkitPath, line, 0);
 }
 
-// ---- Text output ----------------------------------------------------------
+// ==== Text output ============================================================
 
-constexpr wchar_t CarriageReturn = L'\r';
-constexpr wchar_t LineFeed = L'\n';
+namespace {
 
 // The text as Write sends it: up to its first NUL, a carriage return before
 // every line feed that does not follow one, and CR LF at the end when asked.
@@ -86,7 +92,7 @@ void Write(const CUnicodeString& text, bool addNewLine)
     std::fputs(encoded.Ptr(), stdout);
 }
 
-// ---- Line input -----------------------------------------------------------
+// ==== Line input =============================================================
 
 CUnicodeString ReadString(int maxLength)
 {
@@ -98,7 +104,7 @@ CUnicodeString ReadString(int maxLength)
     if (std::fgets(buffer, maxLength, stdin) == nullptr) {
         // Nothing was read: the buffer holds no byte of input, so none is returned.
         line.ReleaseBuffer(0);
-        reportInternalError(InternalErrorSite::ReadStringNothingRead);
+        reportToolkitInternalError(InternalErrorSite::ReadStringNothingRead);
         return CUnicodeString();
     }
     int length = 0;
@@ -112,7 +118,7 @@ CUnicodeString ReadString(int maxLength)
     return line.CreateUnicodeString(Kestrum::CP_OEMCP);
 }
 
-// ---- Menu -----------------------------------------------------------------
+// ==== Menu selection =========================================================
 
 namespace {
 
@@ -120,6 +126,119 @@ bool isActive(const CMenuItem& entry)
 {
     return !entry.Key.IsEmpty();
 }
+
+// Looks at every other entry once, stepping by `direction` (+1 or -1) round the
+// ends of the array, and gives the start back when none of them is active. So
+// it ends even for a menu without an active entry, and a start outside the
+// array reads nothing.
+int nearestActiveIndex(const CArray<CMenuItem>& entries, int start, int direction)
+{
+    const int count = entries.Size();
+    if (start < 0 || start >= count) {
+        return start;
+    }
+    for (int step = 1; step < count; ++step) {
+        const int i = ((start + direction * step) % count + count) % count;
+        if (isActive(entries[i])) {
+            return i;
+        }
+    }
+    return start;
+}
+
+// The selection after `character`, by the menu's key table. Cursor and paging
+// keys arrive as escape sequences one character at a time; only the character
+// that tells them apart acts, the others change nothing.
+int selectionAfterKey(CArray<CMenuItem>& entries, int selection, int character)
+{
+    switch (character) {
+    case KeyByte::Up:
+        return findPreviousActiveIndex(entries, selection);
+    case KeyByte::Down:
+        return findNextActiveIndex(entries, selection);
+    case KeyByte::Home:
+        return findNextActiveIndex(entries, entries.Size() - 1);
+    case KeyByte::End:
+        return findPreviousActiveIndex(entries, 0);
+    case KeyByte::PageUp:  // single steps, so it wraps past the first entry
+        for (int step = 0; step < MenuLayout::PageSteps; ++step) {
+            selection = findPreviousActiveIndex(entries, selection);
+        }
+        return selection;
+    case KeyByte::PageDown:
+        for (int step = 0; step < MenuLayout::PageSteps; ++step) {
+            selection = findNextActiveIndex(entries, selection);
+        }
+        return selection;
+    default:
+        return selection;
+    }
+}
+
+} // namespace
+
+int calculateFirstActiveIndex(const CArray<CMenuItem>& entries, const CUnicodeString& defaultKey)
+{
+    int result = -1;
+    for (int i = 0; i < entries.Size(); ++i) {
+        if (!isActive(entries[i])) {
+            continue;
+        }
+        if (result == -1 || entries[i].Key == defaultKey) {
+            result = i;
+        }
+    }
+    if (result == -1) {
+        reportToolkitInternalError(InternalErrorSite::NoActiveMenuEntry);
+    }
+    return result;
+}
+
+int findNextActiveIndex(CArray<CMenuItem>& entries, int start)
+{
+    return nearestActiveIndex(entries, start, +1);
+}
+
+int findPreviousActiveIndex(CArray<CMenuItem>& entries, int start)
+{
+    return nearestActiveIndex(entries, start, -1);
+}
+
+CUnicodeString ShowMenu(const CUnicodeString& caption, CArray<CMenuItem>& entries, const CUnicodeString& defaultKey)
+{
+    if (entries.IsEmpty()) {
+        reportToolkitInternalError(InternalErrorSite::EmptyMenu);
+    }
+    int selection = calculateFirstActiveIndex(entries, defaultKey);
+    if (selection < 0) {
+        return CUnicodeString();  // the report returned: there is nothing to choose
+    }
+    SetConsoleColor(CC_Default, CC_Default);
+    ClearScreen();
+
+    CMenuRows rows(entries);  // the entries do not change during the call
+    bool chosen = false;
+    for (;;) {
+        printMenuText(caption, entries, selection, 0, rows);
+        const int character = GetChar();
+        if (character == EOF) {
+            break;  // no key can come any more: nothing is chosen
+        }
+        if (character == KeyByte::Enter) {
+            chosen = true;
+            break;
+        }
+        selection = selectionAfterKey(entries, selection, character);
+    }
+
+    SetConsoleColor(CC_Default, CC_Default);
+    ClearScreen();
+    return chosen ? entries[selection].Key : CUnicodeString();
+}
+
+// ==== Menu drawing ===========================================================
+
+namespace {
 
 // Removes carriage returns from both ends; those inside and line feeds stay.
 void trimLF(CUnicodeString& text)
@@ -151,7 +270,7 @@ void writeCleanedLine(int row, int column, const CUnicodeString& text, int width
     CUnicodeString shown = text;
     if (text.Length() > width) {
         if (width < 4) {
-            reportInternalError(InternalErrorSite::CutBelowMinimumWidth);
+            reportToolkitInternalError(InternalErrorSite::CutBelowMinimumWidth);
         }
         shown = text.Mid(0, width - 3);
         shown += L"...";
@@ -165,157 +284,33 @@ void writeCleanedLine(int row, int column, const CUnicodeString& text, int width
     }
 }
 
-// The lines of an entry's text wrapped to a width, one at a time, so that a
-// frame touches only the lines it draws. Wrapping inserts a line feed whenever
-// `width` characters have followed the last line feed (carriage returns count
-// like any character), so a line of exactly `width` characters is followed by
-// an empty one. Each line is a part of the text: wrapping only splits it.
-class CWrappedLines {
-public:
-    CWrappedLines(const CUnicodeString& wrapped, int lineWidth) : text(wrapped), width(lineWidth) {}
-
-    // The next line, and whether a line feed (of the text or of the wrapping)
-    // ended it; false for the last line, after which there is none.
-    CUnicodeString Next(bool& endedByLineFeed)
-    {
-        const wchar_t* chars = text.Ptr();
-        const int start = position;
-        int sinceLineFeed = 0;
-        for (;;) {
-            if (breakPending) {
-                breakPending = false;
-                endedByLineFeed = true;
-                return text.Mid(start, position - start);
-            }
-            if (position == text.Length()) {
-                endedByLineFeed = false;
-                return text.Mid(start, position - start);
-            }
-            const wchar_t character = chars[position++];
-            // Every line starts right after a line feed, so the count starts at 0.
-            sinceLineFeed = character == LineFeed ? 0 : sinceLineFeed + 1;
-            breakPending = sinceLineFeed >= width;
-            if (character == LineFeed) {
-                endedByLineFeed = true;
-                return text.Mid(start, position - 1 - start);
-            }
-        }
-    }
-
-private:
-    const CUnicodeString& text;
-    const int width;
-    int position = 0;
-    bool breakPending = false;  // the wrapping's line feed comes next
-};
-
-// Draws the lines of one entry, wrapped to `width`, from the row below `base`,
-// at most `room` of them (room >= 1), and returns how far the next entry's
-// base moves down.
+// Draws the rows of one entry from the row below `base`, at most `room` of
+// them (room >= 1), and returns how far the next entry's base moves down.
 int printMenuEntry(const CUnicodeString& text, int base, int room, int width, bool selected)
 {
-    CWrappedLines lines(text, width);
+    CMenuRowBreaker breaker(text, width);
+    CMenuRow row;
     int lineNumber = 1;
-    for (;;) {
-        bool endedByLineFeed = false;
-        CUnicodeString line = lines.Next(endedByLineFeed);
+    while (breaker.Next(row)) {
+        CUnicodeString line = text.Mid(row.Start, row.End - row.Start);
         // A text that wrapping leaves in one piece is drawn as it is; once it
         // is split, every line loses the carriage returns at its ends.
-        if (lineNumber > 1 || endedByLineFeed) {
+        if (lineNumber > 1 || row.EndedByLineFeed) {
             trimLF(line);
         }
-        writeCleanedLine(base + lineNumber, 2, line, width, selected);
-        if (!endedByLineFeed) {
-            return lineNumber;
+        writeCleanedLine(base + lineNumber, MenuLayout::EntryColumn, line, width, selected);
+        if (!row.EndedByLineFeed) {
+            break;
         }
         ++lineNumber;
         if (lineNumber > room) {
-            return lineNumber;  // the rest of the entry does not fit
+            break;  // the rest of the entry does not fit
         }
     }
-}
-
-// The selection after `character`, by the menu's key table. Cursor and paging
-// keys arrive as escape sequences one character at a time; only the character
-// that tells them apart acts, the others change nothing.
-int selectionAfterKey(CArray<CMenuItem>& entries, int selection, int character)
-{
-    constexpr int PageSteps = 15;
-    switch (character) {
-    case 'A':  // Up
-        return findPreviousActiveIndex(entries, selection);
-    case 'B':  // Down
-        return findNextActiveIndex(entries, selection);
-    case '1':  // Home
-        return findNextActiveIndex(entries, entries.Size() - 1);
-    case '4':  // End
-        return findPreviousActiveIndex(entries, 0);
-    case '5':  // Page Up: single steps, so it wraps past the first entry
-        for (int step = 0; step < PageSteps; ++step) {
-            selection = findPreviousActiveIndex(entries, selection);
-        }
-        return selection;
-    case '6':  // Page Down
-        for (int step = 0; step < PageSteps; ++step) {
-            selection = findNextActiveIndex(entries, selection);
-        }
-        return selection;
-    default:
-        return selection;
-    }
+    return lineNumber;
 }
 
 } // namespace
-
-int calculateFirstActiveIndex(const CArray<CMenuItem>& entries, const CUnicodeString& defaultKey)
-{
-    int result = -1;
-    for (int i = 0; i < entries.Size(); ++i) {
-        if (!isActive(entries[i])) {
-            continue;
-        }
-        if (result == -1 || entries[i].Key == defaultKey) {
-            result = i;
-        }
-    }
-    if (result == -1) {
-        reportInternalError(InternalErrorSite::NoActiveMenuEntry);
-    }
-    return result;
-}
-
-namespace {
-
-// Looks at every other entry once, stepping by `direction` (+1 or -1) round the
-// ends of the array, and gives the start back when none of them is active. So
-// it ends even for a menu without an active entry, and a start outside the
-// array reads nothing.
-int nearestActiveIndex(const CArray<CMenuItem>& entries, int start, int direction)
-{
-    const int count = entries.Size();
-    if (start < 0 || start >= count) {
-        return start;
-    }
-    for (int step = 1; step < count; ++step) {
-        const int i = ((start + direction * step) % count + count) % count;
-        if (isActive(entries[i])) {
-            return i;
-        }
-    }
-    return start;
-}
-
-} // namespace
-
-int findNextActiveIndex(CArray<CMenuItem>& entries, int start)
-{
-    return nearestActiveIndex(entries, start, +1);
-}
-
-int findPreviousActiveIndex(CArray<CMenuItem>& entries, int start)
-{
-    return nearestActiveIndex(entries, start, -1);
-}
 
 int countSubstrings(const CUnicodeString& text, const CUnicodeString& pattern)
 {
@@ -364,18 +359,19 @@ void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entri
     // The size is read once: the whole frame, its window and every entry's
     // wrapping, is drawn for one console size.
     const CPoint size = GetConsoleSize();
-    const int height = size.y - 3;
-    const int width = size.x - 3;
+    const int height = size.y - MenuLayout::RowsBesidesWindow;
+    const int width = size.x - MenuLayout::ColumnsBesidesLine;
     rows.Measure(width);
     const int first = recalculateFirstIndex(rows, firstIndex, selection, height);
 
     SetConsoleColor(CC_Default, CC_Default);
-    MoveConsoleCursor(1, 4);
+    MoveConsoleCursor(MenuLayout::CaptionRow, MenuLayout::CaptionColumn);
     Write(caption, false);
 
-    int base = 2;  // the row above the next entry's first line
-    for (int index = first; index < entries.Size() && base - 2 < height; ++index) {
-        base += printMenuEntry(entries[index].Text, base, height - (base - 2), width, index == selection);
+    int base = MenuLayout::FirstEntryRow - 1;  // the row above the next entry's first line
+    for (int index = first; index < entries.Size() && base - (MenuLayout::FirstEntryRow - 1) < height; ++index) {
+        const int room = height - (base - (MenuLayout::FirstEntryRow - 1));
+        base += printMenuEntry(entries[index].Text, base, room, width, index == selection);
     }
     MoveConsoleCursor(0, 0);
 }
@@ -386,41 +382,7 @@ void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entri
     printMenuText(caption, entries, selection, firstIndex, rows);
 }
 
-CUnicodeString ShowMenu(const CUnicodeString& caption, CArray<CMenuItem>& entries, const CUnicodeString& defaultKey)
-{
-    if (entries.IsEmpty()) {
-        reportInternalError(InternalErrorSite::EmptyMenu);
-    }
-    int selection = calculateFirstActiveIndex(entries, defaultKey);
-    if (selection < 0) {
-        return CUnicodeString();  // the report returned: there is nothing to choose
-    }
-    SetConsoleColor(CC_Default, CC_Default);
-    ClearScreen();
-
-    CMenuRows rows(entries);  // the entries do not change during the call
-    bool chosen = false;
-    for (;;) {
-        printMenuText(caption, entries, selection, 0, rows);
-        const int character = GetChar();
-        if (character == EOF) {
-            break;  // no key can come any more: nothing is chosen
-        }
-        if (character == '\n') {
-            chosen = true;
-            break;
-        }
-        selection = selectionAfterKey(entries, selection, character);
-    }
-
-    SetConsoleColor(CC_Default, CC_Default);
-    ClearScreen();
-    return chosen ? entries[selection].Key : CUnicodeString();
-}
-
-// ---- Scrolled-text viewer -------------------------------------------------
-
-CLineSource::~CLineSource() = default;
+// ==== Page layout ============================================================
 
 namespace {
 
@@ -428,20 +390,10 @@ namespace {
 // replacement shows at once.
 const Kestrum::CMessage MSG_TORVANE_SCROLLING_TEXT_FOOTER(L"MSG_TORVANE_SCROLLING_TEXT_FOOTER");
 
-// Rows a page takes besides the text: the caption, the blank row under it and the footer.
-constexpr int RowsBesidesText = 3;
-constexpr int CaptionRow = 0;
-constexpr int BlankRow = 1;
-constexpr int FirstTextRow = 2;
-
 constexpr wchar_t Space = L' ';
 constexpr wchar_t FullStop = L'.';
 constexpr int EllipsisLength = 3;
-
-int clampToInt(long long value)
-{
-    return value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : static_cast<int>(value);
-}
+constexpr const wchar_t* CaptionIndent = L"    ";
 
 // One row: the cursor to its start, then the text fitted to the width in one
 // Write. The rows around the text end in a carriage return; a text row does not.
@@ -513,17 +465,16 @@ CUnicodeString cutLineScrolling(const CUnicodeString& line, int width)
     return fitted;
 }
 
-void printText(const CUnicodeString& caption, const CLineSource& lines, int firstLine, int pageHeight,
+void printText(const CUnicodeString& caption, CLineSource& lines, std::int64_t firstLine, int pageHeight,
     const CPoint& consoleSize)
 {
     const int width = consoleSize.x;
-    writeFittedRow(CaptionRow, CUnicodeString(L"    ") + caption, width, true);
-    writeFittedRow(BlankRow, CUnicodeString(), width, true);
-    const int lineCount = lines.LineCount();
+    writeFittedRow(PageLayout::CaptionRow, CUnicodeString(CaptionIndent) + caption, width, true);
+    writeFittedRow(PageLayout::BlankRow, CUnicodeString(), width, true);
+    const std::int64_t lineCount = lines.LineCount();
     // A negative first line is not the viewer's; its rows before the text stay unwritten.
-    for (long long i = std::max(firstLine, 0); i < lineCount && i < static_cast<long long>(firstLine) + pageHeight;
-         ++i) {
-        writeFittedRow(FirstTextRow + static_cast<int>(i - firstLine), lines.Line(static_cast<int>(i)), width, false);
+    for (std::int64_t i = std::max<std::int64_t>(firstLine, 0); i < lineCount && i < firstLine + pageHeight; ++i) {
+        writeFittedRow(PageLayout::FirstTextRow + static_cast<int>(i - firstLine), lines.Line(i), width, false);
     }
     writeFittedRow(consoleSize.y - 1, MSG_TORVANE_SCROLLING_TEXT_FOOTER.UnicodeStr(), width, true);
     MoveConsoleCursor(0, 0);
@@ -532,47 +483,76 @@ void printText(const CUnicodeString& caption, const CLineSource& lines, int firs
 void printText(const CUnicodeString& caption, const CArray<CUnicodeString>& lines, int firstLine, int pageHeight,
     const CPoint& consoleSize)
 {
-    printText(caption, CArrayLineSource(lines), firstLine, pageHeight, consoleSize);
+    CArrayLineSource source(lines);
+    printText(caption, source, firstLine, pageHeight, consoleSize);
 }
 
-int getCorrectedFirstLine(int firstLine, int pageHeight, int lineCount)
+// ==== Viewer =================================================================
+
+CLineSource::~CLineSource() = default;
+
+bool CLineSource::MoreMayCome()
 {
-    const long long first = firstLine < 0 ? 0 : firstLine;
-    if (lineCount - first >= pageHeight) {
-        return static_cast<int>(first);
-    }
-    const long long lastPageStart = static_cast<long long>(lineCount) - pageHeight;
-    return lastPageStart < 0 ? 0 : clampToInt(lastPageStart);
+    return false;
 }
 
-bool getAndProcessPressedKey(int& firstLine, int pageHeight, int lineCount)
+namespace {
+
+// a + b, held at the ends of the 64-bit range instead of overflowing.
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? INT64_MAX : INT64_MIN;
+    }
+    return sum;
+}
+
+int clampToInt(std::int64_t value)
+{
+    return value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+} // namespace
+
+std::int64_t getCorrectedFirstLine(std::int64_t firstLine, int pageHeight, std::int64_t lineCount)
+{
+    const std::int64_t first = firstLine < 0 ? 0 : firstLine;
+    if (lineCount - first >= pageHeight) {
+        return first;
+    }
+    const std::int64_t lastPageStart = lineCount - pageHeight;
+    return lastPageStart < 0 ? 0 : lastPageStart;
+}
+
+bool getAndProcessPressedKey(std::int64_t& firstLine, int pageHeight, std::int64_t lineCount)
 {
     // A page step keeps one line of the old page in view.
-    const long long pageStep = static_cast<long long>(pageHeight) - 1;
+    const std::int64_t pageStep = static_cast<std::int64_t>(pageHeight) - 1;
     for (;;) {
         // Cursor and paging keys arrive as escape sequences, one byte per read;
         // the byte that tells them apart acts, ESC, "[" and "~" are ignored.
         switch (GetChar()) {
-        case 'A':  // Up
-            firstLine = clampToInt(firstLine - 1LL);
+        case KeyByte::Up:
+            firstLine = saturatingAdd(firstLine, -1);
             return true;
-        case 'B':  // Down
-            firstLine = clampToInt(firstLine + 1LL);
+        case KeyByte::Down:
+            firstLine = saturatingAdd(firstLine, 1);
             return true;
-        case '1':  // Home
+        case KeyByte::Home:
             firstLine = 0;
             return true;
-        case '4':  // End
+        case KeyByte::End:
             firstLine = lineCount;
             return true;
-        case '5':  // Page Up
-            firstLine = clampToInt(firstLine - pageStep);
+        case KeyByte::PageUp:
+            firstLine = saturatingAdd(firstLine, -pageStep);
             return true;
-        case '6':  // Page Down
-        case ' ':
-            firstLine = clampToInt(firstLine + pageStep);
+        case KeyByte::PageDown:
+        case KeyByte::Space:
+            firstLine = saturatingAdd(firstLine, pageStep);
             return true;
-        case 'q':
+        case KeyByte::Quit:
         case EOF:  // no key can come any more: leave as after "q" rather than wait forever
             MoveConsoleCursor(0, 0);
             ClearScreen();
@@ -583,18 +563,26 @@ bool getAndProcessPressedKey(int& firstLine, int pageHeight, int lineCount)
     }
 }
 
-void showScrolledLines(const CUnicodeString& caption, const CLineSource& lines)
+bool getAndProcessPressedKey(int& firstLine, int pageHeight, int lineCount)
 {
-    const int lineCount = lines.LineCount();
+    std::int64_t wide = firstLine;
+    const bool goesOn = getAndProcessPressedKey(wide, pageHeight, static_cast<std::int64_t>(lineCount));
+    firstLine = clampToInt(wide);
+    return goesOn;
+}
+
+void ShowScrolledLines(const CUnicodeString& caption, CLineSource& source, const CScrolledLinesOptions& /*options*/)
+{
+    const std::int64_t lineCount = source.LineCount();
     ClearScreen();
-    int firstLine = 0;
+    std::int64_t firstLine = 0;
     int pageHeight = 0;
     do {
         // Read for every page, so that a resized terminal shows at the next key.
         const CPoint consoleSize = GetConsoleSize();
-        pageHeight = consoleSize.y - RowsBesidesText;
+        pageHeight = consoleSize.y - PageLayout::RowsBesidesText;
         firstLine = getCorrectedFirstLine(firstLine, pageHeight, lineCount);
-        printText(caption, lines, firstLine, pageHeight, consoleSize);
+        printText(caption, source, firstLine, pageHeight, consoleSize);
     } while (getAndProcessPressedKey(firstLine, pageHeight, lineCount));
 }
 
@@ -602,7 +590,8 @@ void ShowScrolledText(const CUnicodeString& caption, const CUnicodeString& text)
 {
     CArray<CUnicodeString> lines;
     splitString(text, LineFeed, lines);
-    showScrolledLines(caption, CArrayLineSource(lines));
+    CArrayLineSource source(lines);
+    ShowScrolledLines(caption, source);
 }
 
 } // namespace ConsoleTools

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "ConsoleToolsInternal.h"
+#include "Menu.h"
 #include "MenuRows.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "ConsoleToolsInternal.h"
+#include "Viewer.h"
 #include "Kestrum/Memory.h"
 
 namespace {
@@ -89,7 +89,7 @@ void BM_ViewerPageStep(benchmark::State& state)
     const int lineCount = static_cast<int>(state.range(0));
     CArray<CUnicodeString> lines;
     splitString(text(lineCount), L'\n', lines);
-    const CArrayLineSource source(lines);
+    CArrayLineSource source(lines);
     const CUnicodeString caption(L"Benchmark text");
     const CPoint size(80, 24);
     const int pageHeight = size.y - 3;

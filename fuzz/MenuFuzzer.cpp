@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleToolsInternal.h"
+#include "Menu.h"
 #include "FuzzCheck.h"
 #include "Kestrum/InternalError.h"
 #include "StdinFromBytes.h"

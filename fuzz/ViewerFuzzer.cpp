@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleToolsInternal.h"
+#include "Viewer.h"
 #include "FuzzCheck.h"
 #include "StdinFromBytes.h"
 #include "StdoutCapture.h"

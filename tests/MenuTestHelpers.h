@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ConsoleToolsInternal.h"
+#include "Menu.h"
 #include "Kestrum/Exceptions.h"
 #include "Kestrum/InternalError.h"
 #include "RecordedInternalErrors.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "CaptureStdout.h"
-#include "ConsoleToolsInternal.h"
+#include "Torvane/ConsoleTools.h"
 #include "PtySession.h"
 
 namespace Torvane {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CaptureStdout.h"
-#include "ConsoleToolsInternal.h"
+#include "TerminalLayer.h"
 #include "Kestrum/Exceptions.h"
 #include "RecordedInternalErrors.h"
 #include "Screen.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CaptureStdout.h"
-#include "ConsoleToolsInternal.h"
+#include "Torvane/ConsoleTools.h"
 #include "Kestrum/Exceptions.h"
 #include "RecordedInternalErrors.h"
 #include "Screen.h"

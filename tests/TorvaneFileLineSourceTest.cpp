@@ -11,7 +11,7 @@
 #include <string>
 
 #include "CaptureStdout.h"
-#include "ConsoleToolsInternal.h"
+#include "Viewer.h"
 #include "FileLineSource.h"
 #include "SafeText.h"
 
@@ -83,7 +83,7 @@ std::string viewIndexedFile(const std::string& bytes, const std::string& keys)
     CFileLineSource lines;
     EXPECT_EQ(lines.Open(file.Path()), 0);
     return TorvaneTest::CaptureStdout([&] {
-        TorvaneTest::WithStdin(keys, [&] { Torvane::ConsoleTools::showScrolledLines(Caption, lines); });
+        TorvaneTest::WithStdin(keys, [&] { Torvane::ConsoleTools::ShowScrolledLines(Caption, lines); });
     });
 }
 

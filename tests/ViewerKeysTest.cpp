@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "CaptureStdout.h"
-#include "ConsoleToolsInternal.h"
+#include "Viewer.h"
 #include "Kestrum/Exceptions.h"
 #include "Kestrum/Memory.h"
 #include "Kestrum/Message.h"
@@ -200,13 +200,13 @@ TEST_F(ShowScrolledTextBytesTest, OutOfMemoryPassesToTheCallerAndReleasesTheLine
 class CRecordingLineSource : public CLineSource {
 public:
     explicit CRecordingLineSource(int count) : count(count) {}
-    int LineCount() const override { return count; }
-    CUnicodeString Line(int index) const override
+    std::int64_t LineCount() override { return count; }
+    CUnicodeString Line(std::int64_t index) override
     {
-        requested.push_back(index);
+        requested.push_back(static_cast<int>(index));
         return CUnicodeString(std::to_wstring(index).c_str());
     }
-    mutable std::vector<int> requested;
+    std::vector<int> requested;
 
 private:
     int count;
@@ -216,7 +216,7 @@ TEST(ShowScrolledLines, AsksTheSourceOnlyForTheLinesOfEachPage)
 {
     CRecordingLineSource source(1000000);
     const std::string written = TorvaneTest::CaptureStdout(
-        [&] { TorvaneTest::WithStdin("\x1b[4~\x1b[A", [&] { showScrolledLines(L"Big", source); }); });
+        [&] { TorvaneTest::WithStdin("\x1b[4~\x1b[A", [&] { ShowScrolledLines(L"Big", source); }); });
     std::vector<int> expected;
     for (int i = 0; i < 21; ++i) {
         expected.push_back(i);

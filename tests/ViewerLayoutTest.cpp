@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CaptureStdout.h"
-#include "ConsoleToolsInternal.h"
+#include "Viewer.h"
 #include "Kestrum/Memory.h"
 #include "Kestrum/Message.h"
 
@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintTextSmallConsoleTest,
 TEST_F(PrintTextTest, ArrayAndLineSourceDrawTheSameBytes)
 {
     const CArray<CUnicodeString> lines = linesOf({L"one", L"two", L"three", L"four"});
-    const CArrayLineSource source(lines);
+    CArrayLineSource source(lines);
     const std::string fromArray = page(L"Same", lines, 1, 2, CPoint(12, 5));
     const std::string fromSource =
         TorvaneTest::CaptureStdout([&] { printText(L"Same", source, 1, 2, CPoint(12, 5)); });

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "ProblemLines.h"
 #include "SafeText.h"
 #include "Kestrum/String.h"
 
@@ -313,16 +314,6 @@ const char* SubcommandName(TSubcommand subcommand)
         }
     }
     return "";
-}
-
-std::string UsageErrorLine(TSubcommand subcommand, const std::string& problem)
-{
-    std::string program = "torvane";
-    if (subcommand != TSubcommand::None) {
-        program += ' ';
-        program += SubcommandName(subcommand);
-    }
-    return program + ": " + problem + " (see '" + program + " --help')";
 }
 
 } // namespace Command

@@ -47,8 +47,5 @@ CParsedArguments ParseArguments(const std::vector<std::string>& arguments);
 // "menu", "view", ... ; "" for None.
 const char* SubcommandName(TSubcommand subcommand);
 
-// The usage-error line: "torvane menu: PROBLEM (see 'torvane menu --help')".
-std::string UsageErrorLine(TSubcommand subcommand, const std::string& problem);
-
 } // namespace Command
 } // namespace Torvane

@@ -6,18 +6,19 @@
 #include <cstdio>
 
 #include "ExitStatus.h"
-#include "ConsoleToolsInternal.h"
 #include "FileContents.h"
 #include "FileLineSource.h"
 #include "InternalErrorRecorder.h"
 #include "ItemsFile.h"
 #include "KeyboardInput.h"
+#include "ProblemLines.h"
 #include "Results.h"
 #include "SafeText.h"
 #include "Kestrum/MessageHandler.h"
 #include "Kestrum/String.h"
 #include "Torvane/ConsoleMessageHandlerWithPause.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/ScrolledLines.h"
 
 namespace Torvane {
 namespace Command {
@@ -56,7 +57,8 @@ bool collectMenuEntries(const CArguments& arguments, CArray<CMenuItem>& entries,
     if (!arguments.ItemsPath.empty()) {
         const CFileContents contents = ReadWholeFile(arguments.ItemsPath.c_str());
         if (contents.Error != 0) {
-            ReportProblem(DescribeReadError(arguments.ItemsPath.c_str(), contents.Error));
+            const std::string problem = DescribeReadError(arguments.ItemsPath.c_str(), contents.Error);
+            ReportProblem(ProblemLine(TSubcommand::None, problem));
             status = ES_FileError;
             return false;
         }
@@ -108,11 +110,11 @@ bool viewIndexedFile(const CArguments& arguments, const CUnicodeString& caption,
         return false;
     }
     if (error != 0) {
-        ReportProblem(DescribeReadError(arguments.ViewPath.c_str(), error));
+        ReportProblem(ProblemLine(TSubcommand::None, DescribeReadError(arguments.ViewPath.c_str(), error)));
         status = ES_FileError;
         return true;
     }
-    ConsoleTools::showScrolledLines(caption, lines);
+    ConsoleTools::ShowScrolledLines(caption, lines);
     std::fflush(stdout);
     status = InputEnded() ? ES_NothingChosen : ES_Done;
     return true;
@@ -132,12 +134,13 @@ int RunView(const CArguments& arguments)
     // Standard input, a pipe or a device: read to the end, then show the whole text.
     const CFileContents contents = fromStandardInput ? ReadToEnd(STDIN_FILENO) : ReadWholeFile(arguments.ViewPath.c_str());
     if (contents.Error != 0) {
-        ReportProblem(DescribeReadError(fromStandardInput ? "-" : arguments.ViewPath.c_str(), contents.Error));
+        const char* shownPath = fromStandardInput ? "-" : arguments.ViewPath.c_str();
+        ReportProblem(ProblemLine(TSubcommand::None, DescribeReadError(shownPath, contents.Error)));
         return ES_FileError;
     }
     std::string problem;
     if (fromStandardInput && !ReadKeysFromTerminal(problem)) {
-        ReportProblem("torvane view: " + problem);
+        ReportProblem(ProblemLine(TSubcommand::View, problem));
         return ES_NothingChosen;
     }
     ConsoleTools::ShowScrolledText(caption, DecodeSafeText(contents.Bytes.Ptr(), contents.Bytes.Length()));

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 
 #include "Kestrum/String.h"
@@ -100,11 +99,8 @@ int CFileLineSource::countLineFeeds()
         if (got == 0) {
             break;
         }
-        lineFeedsBefore.push_back(static_cast<std::uint32_t>(lineFeedCount));
+        lineFeedsBefore.push_back(lineFeedCount);
         lineFeedCount += countLineFeedsIn(chunkBytes.get(), got);
-        if (lineFeedCount > INT_MAX) {
-            return EFBIG;
-        }
         lastByte = chunkBytes[got - 1];
         fileSize += got;
         if (got < static_cast<std::size_t>(IndexChunk)) {
@@ -112,15 +108,11 @@ int CFileLineSource::countLineFeeds()
         }
     }
     // Bytes after the last line feed make one more line.
-    const std::uint64_t lines = lineFeedCount + (lastByte != '\n' ? 1 : 0);
-    if (lines > INT_MAX) {
-        return EFBIG;
-    }
-    lineCount = static_cast<int>(lines);
+    lineCount = static_cast<std::int64_t>(lineFeedCount + (lastByte != '\n' ? 1 : 0));
     return 0;
 }
 
-const CFileLineSource::CChunkLineFeeds& CFileLineSource::chunkLineFeeds(std::uint64_t chunk) const
+const CFileLineSource::CChunkLineFeeds& CFileLineSource::chunkLineFeeds(std::uint64_t chunk)
 {
     for (int slot = 0; slot < 2; ++slot) {
         if (visited[slot].Chunk == chunk) {
@@ -146,24 +138,24 @@ const CFileLineSource::CChunkLineFeeds& CFileLineSource::chunkLineFeeds(std::uin
 
 // Where line feed `number` (counted from 1) is; the end of the file for one
 // past the last.
-std::uint64_t CFileLineSource::lineFeedOffset(std::uint64_t number) const
+std::uint64_t CFileLineSource::lineFeedOffset(std::uint64_t number)
 {
     if (number == 0 || number > lineFeedCount) {
         return fileSize;
     }
-    const std::uint32_t before = static_cast<std::uint32_t>(number - 1);
+    const std::uint64_t before = number - 1;
     // The last chunk with fewer line feeds before it than `number` holds it.
     const auto following = std::upper_bound(lineFeedsBefore.begin(), lineFeedsBefore.end(), before);
     const std::size_t chunk = static_cast<std::size_t>(following - lineFeedsBefore.begin()) - 1;
     const CChunkLineFeeds& feeds = chunkLineFeeds(chunk);
-    const std::size_t inChunk = before - lineFeedsBefore[chunk];
+    const std::uint64_t inChunk = before - lineFeedsBefore[chunk];
     if (inChunk >= feeds.Offsets.size()) {
         return fileSize;  // the file changed since it was indexed
     }
     return static_cast<std::uint64_t>(chunk) * IndexChunk + feeds.Offsets[inChunk];
 }
 
-Kestrum::CUnicodeString CFileLineSource::Line(int index) const
+Kestrum::CUnicodeString CFileLineSource::Line(std::int64_t index)
 {
     if (index < 0 || index >= lineCount) {
         return Kestrum::CUnicodeString();

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "LineSource.h"
+#include "Torvane/ScrolledLines.h"
 
 namespace Torvane {
 namespace Command {
@@ -33,12 +33,12 @@ public:
     CFileLineSource& operator=(const CFileLineSource&) = delete;
 
     // Opens the regular file at `path` and finds its lines. Returns 0, or an
-    // errno value: the file's own, ENOTSUP when it is not a regular file
-    // (it cannot be read at an offset), EFBIG beyond INT_MAX lines.
+    // errno value: the file's own, or ENOTSUP when it is not a regular file
+    // (it cannot be read at an offset).
     int Open(const char* path);
 
-    int LineCount() const override { return lineCount; }
-    Kestrum::CUnicodeString Line(int index) const override;
+    std::int64_t LineCount() override { return lineCount; }
+    Kestrum::CUnicodeString Line(std::int64_t index) override;
 
 private:
     // Where the line feeds of one chunk are, as offsets into the chunk.
@@ -48,20 +48,20 @@ private:
     };
 
     int countLineFeeds();
-    std::uint64_t lineFeedOffset(std::uint64_t number) const;
-    const CChunkLineFeeds& chunkLineFeeds(std::uint64_t chunk) const;
+    std::uint64_t lineFeedOffset(std::uint64_t number);
+    const CChunkLineFeeds& chunkLineFeeds(std::uint64_t chunk);
 
     int descriptor = -1;
     std::uint64_t fileSize = 0;
     std::uint64_t lineFeedCount = 0;
-    int lineCount = 0;
-    // Per chunk, the line feeds before its first byte: 4 bytes per 64 KiB.
-    std::vector<std::uint32_t> lineFeedsBefore;
+    std::int64_t lineCount = 0;
+    // Per chunk, the line feeds before its first byte: 8 bytes per 64 KiB.
+    std::vector<std::uint64_t> lineFeedsBefore;
     std::unique_ptr<char[]> chunkBytes;
     // The last two chunks visited: a page's lines lie in one or two of them,
     // so each chunk is read once per page at most, not once per line.
-    mutable CChunkLineFeeds visited[2];
-    mutable int lastVisited = 0;
+    CChunkLineFeeds visited[2];
+    int lastVisited = 0;
 };
 
 } // namespace Command

@@ -10,6 +10,7 @@
 #include "Demo.h"
 #include "ExitStatus.h"
 #include "HelpTexts.h"
+#include "ProblemLines.h"
 #include "StandardStreams.h"
 #include "Results.h"
 #include "TerminalGuard.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv)
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& failure) {
         // Out of memory, or a broken invariant of the toolkit: nothing was chosen.
-        ReportProblem(std::string("torvane: ") + failure.what());
+        ReportProblem(ProblemLine(TSubcommand::None, failure.what()));
         return ES_NothingChosen;
     }
 }

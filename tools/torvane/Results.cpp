@@ -45,10 +45,7 @@ void WriteResult(int descriptor, const Kestrum::CUnicodeString& result)
 void ReportProblem(const std::string& line)
 {
     std::fflush(stdout);
-    std::string message = line.compare(0, 8, "torvane ") == 0 || line.compare(0, 8, "torvane:") == 0
-        ? line
-        : "torvane: " + line;
-    message += '\n';
+    const std::string message = line + '\n';
     writeAll(STDERR_FILENO, message.data(), message.size());
 }
 

@@ -16,8 +16,8 @@ bool IsOpenDescriptor(int descriptor);
 // is flushed first, so the result follows the dialog's closing screen.
 void WriteResult(int descriptor, const Kestrum::CUnicodeString& result);
 
-// Writes "torvane: " (unless the line names the program already), `line`
-// and a line feed to standard error, after flushing standard output.
+// Writes `line` (see ProblemLines.h) and a line feed to standard error, after
+// flushing standard output.
 void ReportProblem(const std::string& line);
 
 } // namespace Command

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "ControlSequences.h"
+#include "Torvane/ControlSequences.h"
 
 namespace Torvane {
 namespace Command {
@@ -19,7 +19,12 @@ constexpr int guardedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 termios savedModes;
 int modesDescriptor = -1;        // -1: no terminal found, nothing to put back
 bool screenIsTerminal = false;   // only a terminal gets the restoring bytes
-char restoringBytes[32];
+namespace Sequence = ConsoleTools::ControlSequence;
+
+// Room for the bytes that put the screen back: each sequence's size counts
+// its NUL, so the sum leaves room for the one terminating NUL and more.
+char restoringBytes[sizeof Sequence::Cancel + sizeof Sequence::SelectDefaultColors
+    + sizeof Sequence::EraseDisplayAndHome];
 std::size_t restoringLength = 0;
 
 extern "C" void restoreTerminalAndDie(int signalNumber)
@@ -28,9 +33,10 @@ extern "C" void restoreTerminalAndDie(int signalNumber)
         tcsetattr(modesDescriptor, TCSANOW, &savedModes);
     }
     if (screenIsTerminal) {
-        // Nothing to do if this fails: the program is ending either way.
-        if (write(STDOUT_FILENO, restoringBytes, restoringLength) < 0) {
-        }
+        // A failed write is left alone: the program is ending either way, and
+        // a handler has no one to tell.
+        const ssize_t ignored = write(STDOUT_FILENO, restoringBytes, restoringLength);
+        static_cast<void>(ignored);
     }
     // The signal is blocked while its handler runs: the re-raised one is
     // delivered, with the default action, as soon as the handler returns.
@@ -40,11 +46,10 @@ extern "C" void restoreTerminalAndDie(int signalNumber)
 
 void prepareRestoringBytes()
 {
-    namespace Sequence = ConsoleTools::ControlSequence;
     restoringBytes[0] = 0;
-    std::strcat(restoringBytes, Sequence::Cancel);
-    std::strcat(restoringBytes, Sequence::SelectDefaultColors);
-    std::strcat(restoringBytes, Sequence::EraseDisplayAndHome);
+    for (const char* part : {Sequence::Cancel, Sequence::SelectDefaultColors, Sequence::EraseDisplayAndHome}) {
+        std::strcat(restoringBytes, part);
+    }
     restoringLength = std::strlen(restoringBytes);
 }
 
@@ -63,7 +68,6 @@ void saveModes()
 
 void InstallTerminalGuard()
 {
-    static_assert(sizeof(restoringBytes) > 1 + 8 + 10, "room for CAN, SGR 39;49 and ED + CUP");
     prepareRestoringBytes();
     saveModes();
     struct sigaction action {};

@@ -1,37 +1,54 @@
-// Row counts and running totals of a menu's entries.
+// The menu's row rule and the row counts of a menu's entries.
 
 #include "MenuRows.h"
 
 #include <algorithm>
 
-#include "ConsoleToolsInternal.h"
+#include "TextIo.h"
 
 namespace Torvane {
 namespace ConsoleTools {
 
-namespace {
-
-constexpr wchar_t LineFeed = L'\n';
-
-} // namespace
+bool CMenuRowBreaker::Next(CMenuRow& row)
+{
+    if (finished) {
+        return false;
+    }
+    const wchar_t* chars = text.Ptr();
+    const int length = text.Length();
+    row.Start = position;
+    int sinceLineFeed = 0;  // every row starts right after a line feed or at the text's start
+    for (;;) {
+        if (breakPending) {
+            breakPending = false;
+            row.End = position;
+            row.EndedByLineFeed = true;
+            return true;
+        }
+        if (position == length) {
+            row.End = position;
+            row.EndedByLineFeed = false;
+            finished = true;
+            return true;
+        }
+        const wchar_t character = chars[position++];
+        sinceLineFeed = character == LineFeed ? 0 : sinceLineFeed + 1;
+        breakPending = sinceLineFeed >= width;
+        if (character == LineFeed) {
+            row.End = position - 1;
+            row.EndedByLineFeed = true;
+            return true;
+        }
+    }
+}
 
 long long countWrappedRows(const CUnicodeString& text, int width)
 {
-    if (width <= 0) {
-        // Every character is followed by a break, a line feed thus by two.
-        return 1LL + text.Length() + countSubstrings(text, CUnicodeString(L"\n"));
-    }
-    // A line of L characters breaks after every `width` of them, so it takes
-    // L / width + 1 rows: one of exactly `width` is followed by an empty row.
-    const wchar_t* chars = text.Ptr();
-    const int length = text.Length();
+    CMenuRowBreaker breaker(text, width);
+    CMenuRow row;
     long long rows = 0;
-    int lineStart = 0;
-    for (int i = 0; i <= length; ++i) {
-        if (i == length || chars[i] == LineFeed) {
-            rows += (i - lineStart) / width + 1;
-            lineStart = i + 1;
-        }
+    while (breaker.Next(row)) {
+        ++rows;
     }
     return rows;
 }

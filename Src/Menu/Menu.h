@@ -1,0 +1,64 @@
+// The menu's internal declarations: the selection rules, the window and the
+// drawing of one frame, for the toolkit and its tests.
+#pragma once
+
+#include "MenuRows.h"
+#include "Torvane/ConsoleTools.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+
+namespace MenuLayout {
+
+// A frame: row 0 stays blank, the caption starts at (1, 4), row 2 stays blank,
+// and the window of entry lines fills the rows from 3 down, from column 2 to
+// the column before the last.
+constexpr int CaptionRow = 1;
+constexpr int CaptionColumn = 4;
+constexpr int FirstEntryRow = 3;
+constexpr int EntryColumn = 2;
+constexpr int RowsBesidesWindow = 3;    // window height: console rows - 3
+constexpr int ColumnsBesidesLine = 3;   // line width: console columns - 3
+constexpr int PageSteps = 15;           // single steps in a Page Up or Page Down
+
+} // namespace MenuLayout
+
+// ---- Selection --------------------------------------------------------------
+
+// The index of the first selection: the last active entry whose key equals
+// `defaultKey`, else the first active entry. No active entry: an internal
+// error, then -1.
+int calculateFirstActiveIndex(const CArray<CMenuItem>& entries, const CUnicodeString& defaultKey);
+
+// The nearest active entry after (before) `start`, going round past the end
+// (the beginning); `start` itself when no other entry is active.
+int findNextActiveIndex(CArray<CMenuItem>& entries, int start);
+int findPreviousActiveIndex(CArray<CMenuItem>& entries, int start);
+
+// ---- Window and drawing -----------------------------------------------------
+
+// Draws one frame: the caption at (1, 4), then from row 3 on the entries of the
+// window, the selected one highlighted, and leaves the cursor home.
+void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entries, int selection, int firstIndex);
+// The same, with the entries' rows counted once for a whole menu call.
+void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entries, int selection, int firstIndex,
+    CMenuRows& rows);
+
+// The first entry of the window for `height` rows: 0 when the whole menu fits;
+// `selection` when `firstIndex` is not below it; otherwise the smallest index
+// from `firstIndex` on whose entries, through the selected one, fit, or the
+// selection when it alone takes more than `height` rows. Rows are counted as
+// drawn, after wrapping to `width`.
+int recalculateFirstIndex(const CArray<CMenuItem>& entries, int firstIndex, int selection, int height, int width);
+int recalculateFirstIndex(const CMenuRows& rows, int firstIndex, int selection, int height);
+
+// Moves `firstIndex` down until the entries from it through `selection` fit
+// `height` rows, but never past the selection.
+int incrementFirstIndexToShowActive(int firstIndex, int selection, int height, const CMenuRows& rows);
+
+// Occurrences of `pattern` in `text`, overlapping ones included; an empty
+// pattern occurs nowhere.
+int countSubstrings(const CUnicodeString& text, const CUnicodeString& pattern);
+
+} // namespace ConsoleTools
+} // namespace Torvane

@@ -1,0 +1,78 @@
+// Where the menu breaks an entry's text into screen rows, and how many rows
+// the entries of one menu take.
+//
+// The rule lives in CMenuRowBreaker alone: the drawing takes its rows one by
+// one, and the window counts them, so the two cannot disagree.
+#pragma once
+
+#include "Torvane/ConsoleTools.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+
+// One screen row of an entry's text: the characters [Start, End).
+struct CMenuRow {
+    int Start = 0;
+    int End = 0;
+    // A line feed ends the row, the text's own or one the wrapping adds; the
+    // text's last row is not ended by one.
+    bool EndedByLineFeed = false;
+};
+
+// Breaks a text into rows at `width` characters. A break follows every
+// `width` characters since the last line feed (carriage returns count like
+// any character), so a line of exactly `width` characters is followed by an
+// empty row; a width of 0 or less breaks after every character. Each row is
+// a part of the text: breaking only splits it.
+class CMenuRowBreaker {
+public:
+    // Keeps a reference: `text` must outlive the breaker.
+    CMenuRowBreaker(const CUnicodeString& text, int width) : text(text), width(width) {}
+
+    // The next row; false when the text's last row was given already.
+    bool Next(CMenuRow& row);
+
+private:
+    const CUnicodeString& text;
+    const int width;
+    int position = 0;
+    bool breakPending = false;  // the wrapping's line feed comes next
+    bool finished = false;
+};
+
+// The rows that `text` takes in the menu at `width`.
+long long countWrappedRows(const CUnicodeString& text, int width);
+
+// The rows that the entries of one menu take, counted once per menu call
+// instead of once per frame. An entry's rows change only with the width.
+// Running totals let a frame find the first entry of its window by binary
+// search, so a frame costs the rows it draws plus a logarithm of the menu's
+// size, however long the menu is.
+class CMenuRows {
+public:
+    // Keeps a reference: `entries` must outlive this object and stay unchanged.
+    explicit CMenuRows(const CArray<CMenuItem>& entries);
+
+    // Counts every entry's rows at `width`, unless they were counted at that
+    // width already.
+    void Measure(int width);
+
+    int EntryCount() const { return entries.Size(); }
+    // Rows of the entries before `index`; `index` from 0 to EntryCount().
+    long long RowsBefore(int index) const { return rowsBefore[index]; }
+    long long RowsOf(int index) const { return rowsBefore[index + 1] - rowsBefore[index]; }
+    long long TotalRows() const { return rowsBefore[entries.Size()]; }
+
+    // The smallest index from which the entries through `last` take at most
+    // `height` rows; last + 1 when entry `last` alone takes more.
+    int FirstIndexFitting(int last, long long height) const;
+
+private:
+    const CArray<CMenuItem>& entries;
+    CArray<long long> rowsBefore;  // EntryCount() + 1 running totals, from 0
+    int measuredWidth = 0;
+    bool measured = false;
+};
+
+} // namespace ConsoleTools
+} // namespace Torvane

@@ -1,0 +1,25 @@
+// The terminal layer's internal declarations, for the layer itself and its tests.
+#pragma once
+
+#include <cstdint>
+
+#include "Torvane/ConsoleTools.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+
+// The ECMA-48 colour index of `color`; a colour outside the enumeration is an
+// internal error and gives 0.
+std::uint16_t getColorCode(TConsoleColor color);
+
+namespace InternalErrorSite {
+
+// Hosts triage internal-error reports by path and line, so these stay fixed
+// whatever the code around them does.
+constexpr const wchar_t* TerminalLayerPath = L"Src/ConsoleTools.Unix";
+constexpr int ColorOutOfRange = 139;  // a colour outside TConsoleColor
+
+} // namespace InternalErrorSite
+
+} // namespace ConsoleTools
+} // namespace Torvane

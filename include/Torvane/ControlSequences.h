@@ -1,0 +1,36 @@
+/// \file
+/// Every control sequence the toolkit writes, under its ECMA-48 name.
+///
+/// The toolkit's own calls write these; a host or a signal handler that has
+/// to put a terminal back after a dialog was cut off writes them itself.
+/// All are plain byte strings with static storage, safe to use in a signal
+/// handler.
+#pragma once
+
+namespace Torvane {
+namespace ConsoleTools {
+namespace ControlSequence {
+
+/// ED 2 (erase the whole display), then CUP 1;1 (cursor to the top left).
+constexpr char EraseDisplayAndHome[] = "\x1b[2J\x1b[1;1H";
+
+/// CSI: starts every sequence below that takes parameters.
+constexpr char ControlSequenceIntroducer[] = "\x1b[";
+
+/// CUP, "\x1b[%i;%iH": cursor to line, column, both counted from 1.
+constexpr char CursorPositionFinal = 'H';
+
+/// SGR, "\x1b[%i;%im": foreground 30 + index, background 40 + index (index 9:
+/// the terminal's default).
+constexpr char SelectGraphicRenditionFinal = 'm';
+
+/// CAN: cancels a control sequence cut off halfway, so the bytes that follow
+/// are read as a sequence of their own.
+constexpr char Cancel[] = "\x18";
+
+/// SGR 39;49: the terminal's default foreground and background.
+constexpr char SelectDefaultColors[] = "\x1b[39;49m";
+
+} // namespace ControlSequence
+} // namespace ConsoleTools
+} // namespace Torvane

@@ -1,0 +1,38 @@
+/// \file
+/// The bytes that the key tables of ShowMenu and ShowScrolledText act on.
+///
+/// Those calls read keys one byte per GetChar, so a key that sends an escape
+/// sequence arrives as several bytes. Only the byte that tells the key apart
+/// acts; ESC, "[", "O" and "~" act on nothing. A byte typed on its own acts
+/// as the key it stands for (a typed "A" moves up).
+///
+/// | byte | name     | sent by                                   |
+/// |------|----------|-------------------------------------------|
+/// | LF   | Enter    | Enter, through the terminal's CR-to-LF input translation |
+/// | "A"  | Up       | ESC [ A, ESC O A                          |
+/// | "B"  | Down     | ESC [ B, ESC O B                          |
+/// | "1"  | Home     | ESC [ 1 ~                                 |
+/// | "4"  | End      | ESC [ 4 ~                                 |
+/// | "5"  | PageUp   | ESC [ 5 ~                                 |
+/// | "6"  | PageDown | ESC [ 6 ~                                 |
+/// | " "  | Space    | the space bar (the viewer: a page down)   |
+/// | "q"  | Quit     | the q key (the viewer: close)             |
+#pragma once
+
+namespace Torvane {
+namespace ConsoleTools {
+namespace KeyByte {
+
+constexpr int Enter = '\n';
+constexpr int Up = 'A';
+constexpr int Down = 'B';
+constexpr int Home = '1';
+constexpr int End = '4';
+constexpr int PageUp = '5';
+constexpr int PageDown = '6';
+constexpr int Space = ' ';
+constexpr int Quit = 'q';
+
+} // namespace KeyByte
+} // namespace ConsoleTools
+} // namespace Torvane

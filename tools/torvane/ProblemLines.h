@@ -1,0 +1,20 @@
+// The lines torvane writes to standard error when something goes wrong: every
+// one names the program, and the subcommand when one was given.
+#pragma once
+
+#include <string>
+
+#include "Arguments.h"
+
+namespace Torvane {
+namespace Command {
+
+// "torvane: PROBLEM", or "torvane SUBCOMMAND: PROBLEM".
+std::string ProblemLine(TSubcommand subcommand, const std::string& problem);
+
+// A usage error: the problem line and where the help is,
+// "torvane menu: PROBLEM (see 'torvane menu --help')".
+std::string UsageErrorLine(TSubcommand subcommand, const std::string& problem);
+
+} // namespace Command
+} // namespace Torvane
