@@ -1,0 +1,61 @@
+"""The inputs the programs get, written afresh on every run of the comparison.
+
+The texts are chosen so that the script can find them in a program's output:
+no runs of one character (ncurses would send a repeat sequence instead), and a
+marker that only the last line of the text holds.
+"""
+
+import os
+
+WORDS = "the quick brown fox jumps over a lazy dog while seven wizards box".split()
+
+# Only the last line holds these letters, so they reach the terminal even from
+# programs that leave unchanged cells alone: seeing them proves End worked.
+END_MARKER = "ZQXJ end of the text"
+
+
+def menu_entry(index):
+    """The key and text of the menu's entry `index` (from 1)."""
+    return "k%d" % index, "Item %d of the menu" % index
+
+
+def menu_pairs(entries):
+    """Every entry as the KEY TEXT argument pairs of dialog and whiptail."""
+    pairs = []
+    for index in range(1, entries + 1):
+        pairs.extend(menu_entry(index))
+    return pairs
+
+
+def write_menu_items(directory, entries):
+    """An items file for `torvane menu --items` (KEY<TAB>TEXT lines); returns its path."""
+    path = os.path.join(directory, "menu-items.txt")
+    with open(path, "w", encoding="utf-8") as items:
+        for index in range(1, entries + 1):
+            key, text = menu_entry(index)
+            items.write("%s\t%s\n" % (key, text))
+    return path
+
+
+def text_line(index, last=False):
+    """Line `index` (from 1) of the text: at most 59 characters, or the end marker's line."""
+    if last:
+        return "Line %d: %s" % (index, END_MARKER)
+    words = WORDS[index % 5:] + WORDS[:index % 5]
+    line = "Line %d: %s" % (index, " ".join(words))
+    return line[:59]
+
+
+def write_text(directory, lines):
+    """The text file of `lines` lines; returns its path."""
+    path = os.path.join(directory, "text.txt")
+    with open(path, "w", encoding="utf-8") as text:
+        chunk = []
+        for index in range(1, lines + 1):
+            chunk.append(text_line(index, last=index == lines))
+            if len(chunk) == 10000:
+                text.write("\n".join(chunk) + "\n")
+                chunk = []
+        if chunk:
+            text.write("\n".join(chunk) + "\n")
+    return path

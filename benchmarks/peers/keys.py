@@ -1,0 +1,12 @@
+"""The bytes of each key, by the kind of program that reads them.
+
+torvane reads the ECMA-48 sequences a terminal sends in normal cursor-key mode;
+the ncurses and slang programs switch the terminal to application mode (smkx)
+and expect what TERM=xterm's terminfo lists: kcud1 = ESC O B, knp = ESC [ 6 ~,
+kend = ESC O F. Suites name keys; these tables turn the names into bytes.
+"""
+
+TORVANE_KEYS = {"down": b"\x1b[B", "pgdn": b"\x1b[6~", "end": b"\x1b[4~", "enter": b"\r", "q": b"q"}
+TERMINFO_KEYS = {"down": b"\x1bOB", "pgdn": b"\x1b[6~", "end": b"\x1bOF", "enter": b"\r", "q": b"q",
+                 # whiptail's scrolling text box holds the focus: Tab to its Ok button, then Enter.
+                 "tab+enter": b"\t\r"}

@@ -1,0 +1,46 @@
+"""What a suite is: an input, the programs that show it, the keys they get,
+what proves the keys worked, and torvane's targets. Each suite says all of it
+in its own module, so that adding one touches nothing else.
+"""
+
+from ..runs import Program
+
+
+class Suite:
+    """Subclass this beside menu.py and text.py and list the new suite in ALL
+    (suites/__init__.py); the entry point, the runs and the table need nothing more."""
+
+    name = ""
+    keys = []  # key names of the "keys" scenario, sent after the first frame; the exit key follows
+    first_marker = b""  # bytes whose arrival shows the first frame has begun
+    end_marker = None  # bytes to look for after the first frame (a suite's check), or None
+
+    def add_arguments(self, parser):
+        """Adds the options that size this suite's input."""
+
+    def input_summary(self, options):
+        """What write_input writes, for the "writing inputs:" line."""
+        raise NotImplementedError
+
+    def write_input(self, directory, options):
+        """Writes the input into `directory`; returns its path and the lines to
+        print about it once every input is written."""
+        raise NotImplementedError
+
+    def commands(self, torvane, path, options):
+        """(name, argv, key bytes, exit key name, slow) per program; torvane's
+        only when `torvane` (its binary) is not None."""
+        raise NotImplementedError
+
+    def check(self, row):
+        """The check cell of a "keys" row that has good runs: what proves the keys worked."""
+        return ""
+
+    def targets(self, rows, options):
+        """torvane's targets (verdicts.Target) from this suite's rows."""
+        return []
+
+    def programs(self, torvane, path, options):
+        return [Program(name, self.name, argv, self.keys, key_bytes, exit_key, self.first_marker, self.end_marker,
+                        slow)
+                for name, argv, key_bytes, exit_key, slow in self.commands(torvane, path, options)]

@@ -1,0 +1,58 @@
+"""The text suite: 1,000,000 lines (about 60 MB), opened, 20 Page Down, End, exit.
+
+Only the last line holds the end marker, so finding it in the output after
+the first frame proves that End reached the end.
+"""
+
+import os
+
+from ..inputs import END_MARKER, text_line, write_text
+from ..keys import TERMINFO_KEYS, TORVANE_KEYS
+from ..pty_driver import COLUMNS, ROWS
+from ..stats import MIB, WITH_KEYS, median_of
+from ..verdicts import Target
+from .base import Suite
+
+
+class TextSuite(Suite):
+    name = "text"
+    keys = ["pgdn"] * 20 + ["end"]
+    first_marker = text_line(1)[:20].encode()
+    end_marker = END_MARKER[:4].encode()
+
+    def add_arguments(self, parser):
+        parser.add_argument("--lines", type=int, default=1000000, help="text lines (default 1000000)")
+
+    def input_summary(self, options):
+        return "%d text lines" % options.lines
+
+    def write_input(self, directory, options):
+        path = write_text(directory, options.lines)
+        return path, ["text file: %.1f MB" % (os.path.getsize(path) / 1e6)]
+
+    def commands(self, torvane, path, options):
+        box = [path, str(ROWS), str(COLUMNS)]
+        if torvane is not None:
+            yield "torvane", [torvane, "view", path], TORVANE_KEYS, "q", False
+        # dialog's EXIT button has the focus; whiptail needs --scrolltext for
+        # Page Down to move the text, which then holds the focus.
+        yield "dialog", ["dialog", "--textbox"] + box, TERMINFO_KEYS, "enter", False
+        yield "whiptail", ["whiptail", "--scrolltext", "--textbox"] + box, TERMINFO_KEYS, "tab+enter", False
+        yield "less", ["less", path], TERMINFO_KEYS, "q", False
+
+    def check(self, row):
+        return "end shown" if all(run.saw_end_marker for run in row.good()) else "END NOT SEEN"
+
+    def targets(self, rows, options):
+        cpu = median_of(rows, "torvane", WITH_KEYS, "cpu")
+        dialog_cpu = median_of(rows, "dialog", WITH_KEYS, "cpu")
+        peak = median_of(rows, "torvane", WITH_KEYS, "peak")
+        return [
+            Target("text: torvane CPU (open, 20 PgDn, End, q) <= 2x dialog --textbox's", cpu,
+                   dialog_cpu and 2 * dialog_cpu, "s"),
+            Target("text: torvane peak memory <= 8 MiB + 16 B x %d lines" % options.lines, peak,
+                   8 * MIB + 16 * options.lines, "MiB"),
+        ]
+
+
+SUITE = TextSuite()
