@@ -1,6 +1,6 @@
 // The framework's allocator. Every allocation of the framework and of the
 // toolkit goes through doAlloc/doFree, so that tests can count and fail them
-// (the hooks for that are internal: Kestrum/AllocatorTestHooks.h).
+// (the hooks for that live beside the framework's sources, not in the installed headers).
 #pragma once
 
 #include <cstddef>
