@@ -7,7 +7,8 @@
 #   FUZZ_SECONDS    seconds per target (default 60)
 #   FUZZ_PARALLEL   targets run at once (default 3)
 #   FUZZ_BUILD_DIR  build folder (default build/fuzz)
-#   FUZZ_WORK_DIR   work folder for corpus copies, logs and findings, made when missing (default: a new temporary folder)
+#   FUZZ_WORK_DIR   work folder for corpus copies, logs and findings, made when missing
+#                   (default: a new temporary folder)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -52,7 +52,8 @@ struct CStringSnapshot {
     int Shares = 0;
 
     explicit CStringSnapshot(const CUnicodeString& text)
-        : Text(text.Ptr(), static_cast<std::size_t>(text.Length())), Body(text.Ptr()), Shares(Kestrum::ShareCount(text)) {}
+        : Text(text.Ptr(), static_cast<std::size_t>(text.Length())), Body(text.Ptr()),
+          Shares(Kestrum::ShareCount(text)) {}
 
     // Empty when `now` is as it was; otherwise what changed.
     std::string ChangesIn(const CUnicodeString& now, const std::string& name) const
