@@ -1,4 +1,5 @@
 #include "Kestrum/Memory.h"
+#include "AllocatorTestHooks.h"
 
 #include <atomic>
 #include <cstdlib>

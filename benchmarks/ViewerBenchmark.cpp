@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
+#include "AllocatorTestHooks.h"
 #include "Viewer.h"
-#include "Kestrum/Memory.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "FuzzCheck.h"
 #include "StdoutCapture.h"
+#include "StringTestAccess.h"
 #include "Torvane/ConsoleTools.h"
 #include "Utf8Model.h"
 #include "WideTextInput.h"
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<wchar_t> characters = wideTextFromBytes(data + 1, size - 1);
     const Torvane::ConsoleTools::CUnicodeString text(characters.data(), static_cast<int>(characters.size()));
     const Torvane::ConsoleTools::CUnicodeString callersCopy = text;
-    const int shareCountBefore = text.ShareCount();
+    const int shareCountBefore = Kestrum::ShareCount(text);
 
     const std::string written = captureStdout([&] { Torvane::ConsoleTools::Write(text, addNewLine); });
 
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(written == expected, std::string("addNewLine ") + (addNewLine ? "true" : "false") + "\ntext     "
         + printableWide(characters.data(), characters.size()) + "\nwritten  " + printable(written)
         + "\nexpected " + printable(expected));
-    FUZZ_CHECK(text.Ptr() == callersCopy.Ptr() && text.ShareCount() == shareCountBefore,
+    FUZZ_CHECK(text.Ptr() == callersCopy.Ptr() && Kestrum::ShareCount(text) == shareCountBefore,
         "Write changed or kept the caller's string");
     return 0;
 }

@@ -7,7 +7,8 @@
 #   FUZZ_SECONDS    seconds per target (default 60)
 #   FUZZ_PARALLEL   targets run at once (default 3)
 #   FUZZ_BUILD_DIR  build folder (default build/fuzz)
-#   FUZZ_WORK_DIR   work folder for corpus copies, logs and findings (default: a new temporary folder)
+#   FUZZ_WORK_DIR   work folder for corpus copies, logs and findings, made when missing
+#                   (default: a new temporary folder)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,6 +16,7 @@ seconds=${FUZZ_SECONDS:-60}
 parallel=${FUZZ_PARALLEL:-3}
 buildDir=${FUZZ_BUILD_DIR:-$root/build/fuzz}
 workDir=${FUZZ_WORK_DIR:-$(mktemp -d -t torvane-fuzz.XXXXXX)}
+mkdir -p "$workDir"  # a named folder need not exist yet
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed" >&2; exit 1; }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "AllocatorTestHooks.h"
 #include "CaptureStdout.h"
 #include "Kestrum/Exceptions.h"
 #include "Kestrum/InternalError.h"

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "AllocatorTestHooks.h"
 #include "Kestrum/Array.h"
 #include "Kestrum/Exceptions.h"
-#include "Kestrum/Memory.h"
 #include "Kestrum/UnicodeString.h"
+#include "StringTestAccess.h"
 
 using Kestrum::CArray;
 using Kestrum::CUnicodeString;
@@ -70,10 +71,10 @@ TEST(Array, CopiesShareTheStringsAndReleaseThem)
     a.Add(CUnicodeString(L"text"));
     {
         const CArray<CUnicodeString> copy(a);
-        EXPECT_EQ(a[0].ShareCount(), 2);
+        EXPECT_EQ(Kestrum::ShareCount(a[0]), 2);
         EXPECT_EQ(copy[0].Ptr(), a[0].Ptr());
     }
-    EXPECT_EQ(a[0].ShareCount(), 1);
+    EXPECT_EQ(Kestrum::ShareCount(a[0]), 1);
 }
 
 TEST(Array, FailedGrowthLeavesTheArrayAsItWas)
@@ -87,7 +88,7 @@ TEST(Array, FailedGrowthLeavesTheArrayAsItWas)
     EXPECT_THROW(a.Add(added), Kestrum::CMemoryException);
     Kestrum::FailAllocationAfter(0);
     EXPECT_EQ(a.Size(), 8);
-    EXPECT_EQ(added.ShareCount(), 1);
+    EXPECT_EQ(Kestrum::ShareCount(added), 1);
     for (int i = 0; i < a.Size(); ++i) {
         EXPECT_TRUE(a[i] == L"kept");
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Kestrum/UnicodeString.h"
+#include "StringTestAccess.h"
 
 using Kestrum::CUnicodeString;
 
@@ -23,7 +24,7 @@ TEST(UnicodeString, EmptyStringsShareOneStaticBody)
     const CUnicodeString c(L'x', 0);
     EXPECT_EQ(a.Ptr(), b.Ptr());
     EXPECT_EQ(a.Ptr(), c.Ptr());
-    EXPECT_EQ(a.ShareCount(), 0);
+    EXPECT_EQ(Kestrum::ShareCount(a), 0);
     EXPECT_EQ(a.Length(), 0);
     EXPECT_EQ(a.Ptr()[0], L'\0');
 }
@@ -42,12 +43,12 @@ TEST(UnicodeString, CopiesShareTheBodyUntilOneIsChanged)
     CUnicodeString original(L"shared");
     CUnicodeString copy(original);
     EXPECT_EQ(original.Ptr(), copy.Ptr());
-    EXPECT_EQ(original.ShareCount(), 2);
+    EXPECT_EQ(Kestrum::ShareCount(original), 2);
     copy.SetAt(0, L'S');
     EXPECT_NE(original.Ptr(), copy.Ptr());
     EXPECT_EQ(text(original), L"shared");
     EXPECT_EQ(text(copy), L"Shared");
-    EXPECT_EQ(original.ShareCount(), 1);
+    EXPECT_EQ(Kestrum::ShareCount(original), 1);
 }
 
 // Every writing access must detach first: a copy taken before keeps its text.
@@ -179,7 +180,7 @@ TEST(UnicodeString, AssignmentReleasesTheOldBody)
     CUnicodeString b(L"two");
     const CUnicodeString keepB(b);
     a = b;
-    EXPECT_EQ(b.ShareCount(), 3);
+    EXPECT_EQ(Kestrum::ShareCount(b), 3);
     a = std::move(b);
     EXPECT_EQ(text(a), L"two");
     a = a;  // self-assignment keeps the text

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "Kestrum/Memory.h"
+#include "AllocatorTestHooks.h"
 #include "PtySession.h"
+#include "StringTestAccess.h"
 #include "Torvane/ConsoleTools.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -51,7 +52,8 @@ struct CStringSnapshot {
     int Shares = 0;
 
     explicit CStringSnapshot(const CUnicodeString& text)
-        : Text(text.Ptr(), static_cast<std::size_t>(text.Length())), Body(text.Ptr()), Shares(text.ShareCount()) {}
+        : Text(text.Ptr(), static_cast<std::size_t>(text.Length())), Body(text.Ptr()),
+          Shares(Kestrum::ShareCount(text)) {}
 
     // Empty when `now` is as it was; otherwise what changed.
     std::string ChangesIn(const CUnicodeString& now, const std::string& name) const
@@ -63,8 +65,8 @@ struct CStringSnapshot {
         if (now.Ptr() != Body) {
             changes += name + ": detached from its body; ";
         }
-        if (now.ShareCount() != Shares) {
-            changes += name + ": shared by " + std::to_string(now.ShareCount()) + " handles instead of "
+        if (Kestrum::ShareCount(now) != Shares) {
+            changes += name + ": shared by " + std::to_string(Kestrum::ShareCount(now)) + " handles instead of "
                 + std::to_string(Shares) + "; ";
         }
         return changes;

@@ -167,19 +167,34 @@ TEST(SetConsoleColorTest, TheTerminalShowsTheNamedColour)
     }
 }
 
-TEST(SetConsoleColorTest, ABadForegroundIsReportedOnceAndBlackStandsIn)
+struct CBadColorCase {
+    const char* Name;
+    TConsoleColor Foreground;
+    TConsoleColor Background;
+    const char* Expected;
+};
+
+void PrintTo(const CBadColorCase& example, std::ostream* os)
 {
+    *os << example.Name;
+}
+
+class SetConsoleColorBadColourTest : public testing::TestWithParam<CBadColorCase> {};
+
+TEST_P(SetConsoleColorBadColourTest, IsReportedOnceAndBlackStandsIn)
+{
+    const CBadColorCase& colors = GetParam();
     CRecordedInternalErrors errors;
-    EXPECT_EQ(Printable(CaptureStdout([] { SetConsoleColor(outOfRange(9), CC_Default); })), Printable("\x1b[30;49m"));
+    EXPECT_EQ(Printable(CaptureStdout([&] { SetConsoleColor(colors.Foreground, colors.Background); })),
+        Printable(colors.Expected));
     EXPECT_EQ(errors.Reports(), std::vector<CInternalErrorReport>{BadColor});
 }
 
-TEST(SetConsoleColorTest, ABadBackgroundIsReportedOnceAndBlackStandsIn)
-{
-    CRecordedInternalErrors errors;
-    EXPECT_EQ(Printable(CaptureStdout([] { SetConsoleColor(CC_Yellow, outOfRange(-1)); })), Printable("\x1b[33;40m"));
-    EXPECT_EQ(errors.Reports(), std::vector<CInternalErrorReport>{BadColor});
-}
+INSTANTIATE_TEST_SUITE_P(Cases, SetConsoleColorBadColourTest,
+    testing::Values(
+        CBadColorCase{"Foreground", outOfRange(9), CC_Default, "\x1b[30;49m"},
+        CBadColorCase{"Background", CC_Yellow, outOfRange(-1), "\x1b[33;40m"}),
+    [](const testing::TestParamInfo<CBadColorCase>& info) { return std::string(info.param.Name); });
 
 TEST(SetConsoleColorTest, TwoBadColoursGiveTwoReports)
 {

@@ -201,18 +201,6 @@ TEST_F(TorvaneCommand, FileWithEscapeSequencesIsShownInertInCaretNotation)
     EXPECT_EQ(session.WaitForExit(), 0);
 }
 
-TEST_F(TorvaneCommand, MenuEndsWithStatusOneAtEndOfInput)
-{
-    CPtyOptions options;
-    options.InputThroughPipe = true;
-    CPtySession session(options);
-    startShell(session, torvaneCommand({"menu", "1", "One"}) + " 2>" + shellQuoted(pathOf("result")));
-    ASSERT_TRUE(session.WaitForText("One")) << session.Screen().Dump();
-    session.CloseInput();
-    EXPECT_EQ(session.WaitForExit(), 1);
-    EXPECT_EQ(readFile("result"), "");
-}
-
 TEST_F(TorvaneCommand, MenuWithOnlyCommentsIsAUsageError)
 {
     const std::string items = writeFile("items", "just a comment\n\n");
@@ -280,18 +268,6 @@ TEST_F(TorvaneCommand, ViewOfAPipeWithoutAControllingTerminalEndsWithStatusOne)
     EXPECT_NE(session.Output().find("no terminal to read keys from"), std::string::npos) << session.Output();
 }
 
-TEST_F(TorvaneCommand, ViewEndsWithStatusOneAtEndOfInput)
-{
-    const std::string file = writeFile("text", "some text\n");
-    CPtyOptions options;
-    options.InputThroughPipe = true;
-    CPtySession session(options);
-    startShell(session, torvaneCommand({"view", file}));
-    ASSERT_TRUE(session.WaitForText("some text")) << session.Screen().Dump();
-    session.CloseInput();
-    EXPECT_EQ(session.WaitForExit(), 1);
-}
-
 // ---- input ----------------------------------------------------------------
 
 TEST_F(TorvaneCommand, InputWritesThePromptAndReportsTheTypedLine)
@@ -317,18 +293,6 @@ TEST_F(TorvaneCommand, InputTakesAtMostMaxBytes)
     EXPECT_EQ(readFile("result"), "abcd\n");
 }
 
-TEST_F(TorvaneCommand, InputEndsWithStatusOneAtEndOfInput)
-{
-    CPtyOptions options;
-    options.InputThroughPipe = true;
-    CPtySession session(options);
-    startShell(session, torvaneCommand({"input", "Name: "}) + " 2>" + shellQuoted(pathOf("result")));
-    ASSERT_TRUE(session.WaitForText("Name:")) << session.Screen().Dump();
-    session.CloseInput();
-    EXPECT_EQ(session.WaitForExit(), 1);
-    EXPECT_EQ(readFile("result"), "");
-}
-
 // ---- pause ----------------------------------------------------------------
 
 TEST_F(TorvaneCommand, PauseShowsTheMessageAndWaitsForOneKey)
@@ -340,17 +304,6 @@ TEST_F(TorvaneCommand, PauseShowsTheMessageAndWaitsForOneKey)
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type("x");
     EXPECT_EQ(session.WaitForExit(), 0);
-}
-
-TEST_F(TorvaneCommand, PauseEndsWithStatusOneAtEndOfInput)
-{
-    CPtyOptions options;
-    options.InputThroughPipe = true;
-    CPtySession session(options);
-    startShell(session, torvaneCommand({"pause", "Saved."}));
-    ASSERT_TRUE(session.WaitForText("Press any key")) << session.Screen().Dump();
-    session.CloseInput();
-    EXPECT_EQ(session.WaitForExit(), 1);
 }
 
 // ---- demo -----------------------------------------------------------------
@@ -389,16 +342,51 @@ TEST_F(TorvaneCommand, DemoLeadsToEveryDialogAndBackUntilQuit)
     EXPECT_EQ(session.WaitForExit(), 0);
 }
 
-TEST_F(TorvaneCommand, DemoEndsWithStatusOneAtEndOfInput)
+// ---- end of input -------------------------------------------------------
+
+struct CEndOfInputCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    const char* ViewedText;      // when set, written to a file whose path ends the arguments
+    const char* ShownText;       // on the screen once the command waits for input
+    bool ResultOnStandardError;  // the result goes to a file, which must stay empty
+};
+
+void PrintTo(const CEndOfInputCase& example, std::ostream* os)
 {
+    *os << example.Name;
+}
+
+class TorvaneEndOfInput : public TorvaneCommand, public ::testing::WithParamInterface<CEndOfInputCase> {};
+
+TEST_P(TorvaneEndOfInput, EndsWithStatusOne)
+{
+    const CEndOfInputCase& example = GetParam();
+    std::vector<std::string> arguments = example.Arguments;
+    if (example.ViewedText != nullptr) {
+        arguments.push_back(writeFile("text", example.ViewedText));
+    }
     CPtyOptions options;
     options.InputThroughPipe = true;
     CPtySession session(options);
-    startShell(session, torvaneCommand({"demo"}));
-    ASSERT_TRUE(session.WaitForText("Quit")) << session.Screen().Dump();
+    startShell(session,
+        torvaneCommand(arguments) + (example.ResultOnStandardError ? " 2>" + shellQuoted(pathOf("result")) : ""));
+    ASSERT_TRUE(session.WaitForText(example.ShownText)) << session.Screen().Dump();
     session.CloseInput();
     EXPECT_EQ(session.WaitForExit(), 1);
+    if (example.ResultOnStandardError) {
+        EXPECT_EQ(readFile("result"), "");
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TorvaneEndOfInput,
+    ::testing::Values(
+        CEndOfInputCase{"Menu", {"menu", "1", "One"}, nullptr, "One", true},
+        CEndOfInputCase{"View", {"view"}, "some text\n", "some text", false},
+        CEndOfInputCase{"Input", {"input", "Name: "}, nullptr, "Name:", true},
+        CEndOfInputCase{"Pause", {"pause", "Saved."}, nullptr, "Press any key", false},
+        CEndOfInputCase{"Demo", {"demo"}, nullptr, "Quit", false}),
+    [](const ::testing::TestParamInfo<CEndOfInputCase>& info) { return std::string(info.param.Name); });
 
 // ---- usage, files, help ---------------------------------------------------
 

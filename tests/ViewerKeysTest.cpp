@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "AllocatorTestHooks.h"
 #include "CaptureStdout.h"
 #include "Viewer.h"
 #include "Kestrum/Exceptions.h"
-#include "Kestrum/Memory.h"
 #include "Kestrum/Message.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "AllocatorTestHooks.h"
 #include "CaptureStdout.h"
 #include "Viewer.h"
-#include "Kestrum/Memory.h"
 #include "Kestrum/Message.h"
 
 namespace {

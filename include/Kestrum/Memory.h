@@ -1,5 +1,6 @@
 // The framework's allocator. Every allocation of the framework and of the
-// toolkit goes through doAlloc/doFree, so that tests can count and fail them.
+// toolkit goes through doAlloc/doFree, so that tests can count and fail them
+// (the hooks for that live beside the framework's sources, not in the installed headers).
 #pragma once
 
 #include <cstddef>
@@ -15,25 +16,5 @@ void doFree(void* block) noexcept;
 
 // Raises CMemoryException.
 [[noreturn]] void ThrowMemoryException();
-
-// What the allocator holds right now, counted in requested bytes.
-struct CAllocationStatistics {
-    std::size_t CurrentBytes;  // held right now
-    std::size_t PeakBytes;     // most held at once since the last ResetAllocationPeak
-    std::size_t Allocations;   // successful doAlloc calls since program start
-};
-
-CAllocationStatistics GetAllocationStatistics() noexcept;
-
-// Restarts the peak at the bytes held right now.
-void ResetAllocationPeak() noexcept;
-
-// Test mode: the allocation with number `ordinal` (1 = the next one) fails
-// as if memory ran out; 0 switches failure injection off. Allocations after
-// the injected failure succeed again.
-void FailAllocationAfter(std::size_t ordinal) noexcept;
-
-// True once an injected failure has fired since the last FailAllocationAfter.
-bool InjectedAllocationFailureFired() noexcept;
 
 } // namespace Kestrum

@@ -317,10 +317,9 @@ public:
         body = EmptyBody<TChar>();
     }
 
-    // How many handles share this body (0 for the shared empty body); for tests.
-    int ShareCount() const noexcept { return body->IsStatic() ? 0 : body->RefCount.load(std::memory_order_relaxed); }
-
 private:
+    friend class CStringTestAccess;  // the project's tests read the share count
+
     static int checkedLength(long long length)
     {
         if (length < 0 || length > maxLength()) {

@@ -11,9 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "AllocatorTestHooks.h"
 #include "Kestrum/Array.h"
-#include "Kestrum/Memory.h"
 #include "Kestrum/UnicodeString.h"
+#include "StringTestAccess.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST(StringSharingAcrossThreads, CopiesAndReleasesOfOneStringLeaveItsCountAndTex
             }
         });
         EXPECT_EQ(misread.load(), 0);
-        EXPECT_EQ(shared.ShareCount(), 1);
+        EXPECT_EQ(Kestrum::ShareCount(shared), 1);
         EXPECT_TRUE(reads(shared, expected));
     }
     EXPECT_EQ(bytesHeld(), bytesBefore) << "a body was freed twice or not at all";
@@ -101,7 +102,7 @@ TEST(StringSharingAcrossThreads, LastReleasesRacingFreeTheBodyExactlyOnce)
         {
             const CUnicodeString created(sampleText(round).c_str());
             handed.assign(ThreadCount, created);
-            ASSERT_EQ(created.ShareCount(), ThreadCount + 1);
+            ASSERT_EQ(Kestrum::ShareCount(created), ThreadCount + 1);
         }
         runTogether(ThreadCount, [&](int thread) { handed[thread].Empty(); });
         ASSERT_EQ(bytesHeld(), bytesBefore) << "round " << round;
@@ -142,12 +143,12 @@ TEST(StringSharingAcrossThreads, WritingToACopyDetachesItAndLeavesTheOthersAlone
                     model = model.substr(0, 3) + mark;
                     break;
                 }
-                wrong += reads(written, model) && written.ShareCount() == 1 ? 0 : 1;
+                wrong += reads(written, model) && Kestrum::ShareCount(written) == 1 ? 0 : 1;
                 wrong += reads(untouched, expected) && untouched.Ptr() == shared.Ptr() ? 0 : 1;
             }
         });
         EXPECT_EQ(wrong.load(), 0);
-        EXPECT_EQ(shared.ShareCount(), 1);
+        EXPECT_EQ(Kestrum::ShareCount(shared), 1);
         EXPECT_TRUE(reads(shared, expected));
     }
     EXPECT_EQ(bytesHeld(), bytesBefore);
@@ -185,7 +186,7 @@ TEST(StringSharingAcrossThreads, ArraysOfSharedStringsCopiedOnManyThreadsKeepEve
         });
         EXPECT_EQ(wrong.load(), 0);
         for (int i = 0; i < ElementCount; ++i) {
-            EXPECT_EQ(shared[i].ShareCount(), 2) << "element " << i;
+            EXPECT_EQ(Kestrum::ShareCount(shared[i]), 2) << "element " << i;
             EXPECT_TRUE(reads(shared[i], expected[i])) << "element " << i;
         }
     }
@@ -205,7 +206,7 @@ TEST(StringSharingAcrossThreads, EmptyStringsShareOneBodyThatIsNeverCounted)
             CUnicodeString a = empty;
             CUnicodeString b = cut;
             a = b;
-            wrong += a.IsEmpty() && a.Ptr() == empty.Ptr() && a.ShareCount() == 0 ? 0 : 1;
+            wrong += a.IsEmpty() && a.Ptr() == empty.Ptr() && Kestrum::ShareCount(a) == 0 ? 0 : 1;
         }
     });
     EXPECT_EQ(wrong.load(), 0);

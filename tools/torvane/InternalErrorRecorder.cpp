@@ -28,19 +28,9 @@ CInternalErrorRecorder::~CInternalErrorRecorder()
     Kestrum::SetInternalErrorHandler(replacedHandler);
 }
 
-void CInternalErrorRecorder::Clear()
-{
-    lastReportedLine = 0;
-}
-
 bool CInternalErrorRecorder::Reported() const
 {
     return lastReportedLine != 0;
-}
-
-int CInternalErrorRecorder::LastLine() const
-{
-    return lastReportedLine;
 }
 
 } // namespace Command

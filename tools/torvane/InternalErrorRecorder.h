@@ -12,12 +12,8 @@ public:
     CInternalErrorRecorder(const CInternalErrorRecorder&) = delete;
     CInternalErrorRecorder& operator=(const CInternalErrorRecorder&) = delete;
 
-    // Forgets what was reported so far.
-    void Clear();
-    // True when a report came since construction or the last Clear.
+    // True when a report came since construction.
     bool Reported() const;
-    // The line of the last report (0 when none came).
-    int LastLine() const;
 };
 
 } // namespace Command
