@@ -21,7 +21,10 @@ expectOutput "$work/cmake/consumer"
 echo "consumer built with find_package: ok"
 
 libdir=$(find "$prefix" -name torvane-consoletools.pc -printf '%h\n' | head -n 1)
-flags=$(PKG_CONFIG_PATH="$libdir" pkg-config --cflags --libs torvane-consoletools)
+# A static library needs its own dependencies on the link line too: --static adds them.
+static=()
+[ -e "$libdir/../libTorvaneConsoleTools.so" ] || static=(--static)
+flags=$(PKG_CONFIG_PATH="$libdir" pkg-config "${static[@]}" --cflags --libs torvane-consoletools)
 # shellcheck disable=SC2086
 g++ -std=c++17 "$here/Consumer.cpp" -o "$work/pkgconfig-consumer" $flags -pthread
 expectOutput "$work/pkgconfig-consumer"
