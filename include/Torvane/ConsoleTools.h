@@ -72,6 +72,37 @@ private:
 // read only: 0 to 255, or -1 at end of input or on a read error.
 int GetChar();
 
+/// What WaitForKey saw first.
+enum TKeyWait : int {
+    KW_KeyReady = 0,         ///< a byte of standard input can be read without waiting
+    KW_TerminalChanged = 1,  ///< NotifyTerminalChanged was called, or a signal interrupted the wait
+    KW_TimedOut = 2,         ///< the time passed with neither
+    KW_DescriptorReady = 3,  ///< `otherDescriptor` became readable
+};
+
+/// Waits until a byte of standard input can be read without blocking, the
+/// terminal changed, `otherDescriptor` (when 0 or more) became readable, or
+/// `timeoutMilliseconds` passed (negative: no limit; 0: only look).
+///
+/// - Standard output is flushed first, so what was drawn is on the screen
+///   while the wait lasts.
+/// - A byte that the stdin stream has buffered already counts, and so do the
+///   end of input and a read error: the next read returns at once.
+/// - A terminal in line mode hands over a key only after Enter: wait inside a
+///   CTerminalControlSwitcher that turns ICANON off, as GetChar reads.
+/// - When several hold at once, a terminal change comes first, then a key,
+///   then the other descriptor. A change is reported once.
+/// - Reads nothing: the byte stays for GetChar or ReadString.
+TKeyWait WaitForKey(int timeoutMilliseconds, int otherDescriptor = -1);
+
+/// Tells the toolkit that the terminal changed (a resize, a continue after a
+/// stop), so that the full-screen call waiting for a key redraws its frame
+/// for the terminal as it is now, at once. Async-signal-safe: call it from a
+/// SIGWINCH or SIGCONT handler. A handler installed without SA_RESTART also
+/// wakes the wait by interrupting it; calling this as well makes sure that a
+/// signal that arrives while a frame is being drawn is not missed. Keeps errno.
+void NotifyTerminalChanged() noexcept;
+
 // Erases the whole screen and puts the cursor at the top left. Colours stay.
 void ClearScreen();
 
