@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include "InterruptedReads.h"
 #include "Kestrum/InternalError.h"
 #include "TerminalLayer.h"
 #include "Torvane/ControlSequences.h"
@@ -58,7 +59,9 @@ int GetChar()
     // Ctrl-C still interrupts and Enter still arrives as a line feed.
     // Modes are addressed through standard output, as the size is.
     CTerminalControlSwitcher rawRead(STDOUT_FILENO, ICANON | ECHO, 0);
-    return std::getchar();
+    // A signal's handler, or a stop and continue, may have changed the modes
+    // while the read waited: they are applied again before it waits anew.
+    return getcRetryingInterrupted(stdin, [&rawRead] { rawRead.SetFlags(); });
 }
 
 // ---- Cursor and screen ----------------------------------------------------

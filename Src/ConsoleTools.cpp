@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "FullScreenInput.h"
+#include "InterruptedReads.h"
 #include "Kestrum/InternalError.h"
 #include "Kestrum/Message.h"
 #include "Kestrum/String.h"
@@ -94,6 +96,32 @@ void Write(const CUnicodeString& text, bool addNewLine)
 
 // ==== Line input =============================================================
 
+namespace {
+
+// Takes bytes of standard input into `buffer` as fgets would, at most `room`
+// of them and through the first line feed, but byte by byte, so that a read a
+// signal interrupts loses none of those already taken (fgets drops them) and
+// is tried again. Returns how many were taken: 0 only when the input ended or
+// failed before the first byte. What the line holds beyond `room` stays in
+// the stream.
+int takeLineBytes(char* buffer, int room)
+{
+    int taken = 0;
+    while (taken < room) {
+        const int byte = getcRetryingInterrupted(stdin, [] {});
+        if (byte == EOF) {
+            break;
+        }
+        buffer[taken++] = static_cast<char>(byte);
+        if (byte == '\n') {
+            break;
+        }
+    }
+    return taken;
+}
+
+} // namespace
+
 CUnicodeString ReadString(int maxLength)
 {
     if (maxLength < 2) {
@@ -101,14 +129,15 @@ CUnicodeString ReadString(int maxLength)
     }
     CString line;
     char* buffer = line.GetBufferSetLength(maxLength);
-    if (std::fgets(buffer, maxLength, stdin) == nullptr) {
+    const int taken = takeLineBytes(buffer, maxLength - 1);
+    if (taken == 0) {
         // Nothing was read: the buffer holds no byte of input, so none is returned.
         line.ReleaseBuffer(0);
         reportToolkitInternalError(InternalErrorSite::ReadStringNothingRead);
         return CUnicodeString();
     }
     int length = 0;
-    while (length < maxLength && buffer[length] != 0) {
+    while (length < taken && buffer[length] != 0) {
         ++length;
     }
     while (length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r')) {
@@ -146,6 +175,14 @@ int nearestActiveIndex(const CArray<CMenuItem>& entries, int start, int directio
     return start;
 }
 
+// The menu clears the screen in the default colours, so that no colour of the
+// terminal's fills it.
+void clearInDefaultColors()
+{
+    SetConsoleColor(CC_Default, CC_Default);
+    ClearScreen();
+}
+
 // The selection after `character`, by the menu's key table. Cursor and paging
 // keys arrive as escape sequences one character at a time; only the character
 // that tells them apart acts, the others change nothing.
@@ -157,8 +194,10 @@ int selectionAfterKey(CArray<CMenuItem>& entries, int selection, int character)
     case KeyByte::Down:
         return findNextActiveIndex(entries, selection);
     case KeyByte::Home:
+    case KeyByte::XtermHome:
         return findNextActiveIndex(entries, entries.Size() - 1);
     case KeyByte::End:
+    case KeyByte::XtermEnd:
         return findPreviousActiveIndex(entries, 0);
     case KeyByte::PageUp:  // single steps, so it wraps past the first entry
         for (int step = 0; step < MenuLayout::PageSteps; ++step) {
@@ -213,26 +252,32 @@ CUnicodeString ShowMenu(const CUnicodeString& caption, CArray<CMenuItem>& entrie
     if (selection < 0) {
         return CUnicodeString();  // the report returned: there is nothing to choose
     }
-    SetConsoleColor(CC_Default, CC_Default);
-    ClearScreen();
+    clearInDefaultColors();
 
     CMenuRows rows(entries);  // the entries do not change during the call
+    CFullScreenInput input;
     bool chosen = false;
     for (;;) {
-        printMenuText(caption, entries, selection, 0, rows);
-        const int character = GetChar();
+        const CPoint size = GetConsoleSize();
+        if (input.FrameNeedsClearing(size)) {
+            clearInDefaultColors();
+        }
+        printMenuText(caption, entries, selection, 0, rows, size);
+        const int character = input.NextKey();
+        if (character == FrameKey::TerminalChanged) {
+            continue;  // the same frame again, for the terminal as it is now
+        }
         if (character == EOF) {
             break;  // no key can come any more: nothing is chosen
         }
-        if (character == KeyByte::Enter) {
+        if (character == KeyByte::Enter || character == KeyByte::EnterUntranslated) {
             chosen = true;
             break;
         }
         selection = selectionAfterKey(entries, selection, character);
     }
 
-    SetConsoleColor(CC_Default, CC_Default);
-    ClearScreen();
+    clearInDefaultColors();
     return chosen ? entries[selection].Key : CUnicodeString();
 }
 
@@ -356,9 +401,13 @@ int recalculateFirstIndex(const CArray<CMenuItem>& entries, int firstIndex, int 
 void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entries, int selection, int firstIndex,
     CMenuRows& rows)
 {
-    // The size is read once: the whole frame, its window and every entry's
-    // wrapping, is drawn for one console size.
-    const CPoint size = GetConsoleSize();
+    printMenuText(caption, entries, selection, firstIndex, rows, GetConsoleSize());
+}
+
+void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entries, int selection, int firstIndex,
+    CMenuRows& rows, const CPoint& size)
+{
+    // One size for the whole frame: its window and every entry's wrapping.
     const int height = size.y - MenuLayout::RowsBesidesWindow;
     const int width = size.x - MenuLayout::ColumnsBesidesLine;
     rows.Measure(width);
@@ -525,14 +574,16 @@ std::int64_t getCorrectedFirstLine(std::int64_t firstLine, int pageHeight, std::
     return lastPageStart < 0 ? 0 : lastPageStart;
 }
 
-bool getAndProcessPressedKey(std::int64_t& firstLine, int pageHeight, std::int64_t lineCount)
+bool getAndProcessPressedKey(CFullScreenInput& input, std::int64_t& firstLine, int pageHeight, std::int64_t lineCount)
 {
     // A page step keeps one line of the old page in view.
     const std::int64_t pageStep = static_cast<std::int64_t>(pageHeight) - 1;
     for (;;) {
         // Cursor and paging keys arrive as escape sequences, one byte per read;
         // the byte that tells them apart acts, ESC, "[" and "~" are ignored.
-        switch (GetChar()) {
+        switch (input.NextKey()) {
+        case FrameKey::TerminalChanged:  // the same page again, for the terminal as it is now
+            return true;
         case KeyByte::Up:
             firstLine = saturatingAdd(firstLine, -1);
             return true;
@@ -540,9 +591,11 @@ bool getAndProcessPressedKey(std::int64_t& firstLine, int pageHeight, std::int64
             firstLine = saturatingAdd(firstLine, 1);
             return true;
         case KeyByte::Home:
+        case KeyByte::XtermHome:
             firstLine = 0;
             return true;
         case KeyByte::End:
+        case KeyByte::XtermEnd:
             firstLine = lineCount;
             return true;
         case KeyByte::PageUp:
@@ -563,6 +616,12 @@ bool getAndProcessPressedKey(std::int64_t& firstLine, int pageHeight, std::int64
     }
 }
 
+bool getAndProcessPressedKey(std::int64_t& firstLine, int pageHeight, std::int64_t lineCount)
+{
+    CFullScreenInput input;
+    return getAndProcessPressedKey(input, firstLine, pageHeight, lineCount);
+}
+
 bool getAndProcessPressedKey(int& firstLine, int pageHeight, int lineCount)
 {
     std::int64_t wide = firstLine;
@@ -575,15 +634,20 @@ void ShowScrolledLines(const CUnicodeString& caption, CLineSource& source, const
 {
     const std::int64_t lineCount = source.LineCount();
     ClearScreen();
+    CFullScreenInput input;
     std::int64_t firstLine = 0;
     int pageHeight = 0;
     do {
-        // Read for every page, so that a resized terminal shows at the next key.
+        // Read for every page, so that a resized terminal shows at the next
+        // key, or at once when the host reports the change.
         const CPoint consoleSize = GetConsoleSize();
+        if (input.FrameNeedsClearing(consoleSize)) {
+            ClearScreen();
+        }
         pageHeight = consoleSize.y - PageLayout::RowsBesidesText;
         firstLine = getCorrectedFirstLine(firstLine, pageHeight, lineCount);
         printText(caption, source, firstLine, pageHeight, consoleSize);
-    } while (getAndProcessPressedKey(firstLine, pageHeight, lineCount));
+    } while (getAndProcessPressedKey(input, firstLine, pageHeight, lineCount));
 }
 
 void ShowScrolledText(const CUnicodeString& caption, const CUnicodeString& text)

@@ -119,8 +119,10 @@ int selectionAfterKey(const CArray<CMenuItem>& entries, int selection, unsigned 
     case 'B':
         return modelStep(entries, selection, 1);
     case '1':
+    case 'H':
         return modelStep(entries, entries.Size() - 1, 1);
     case '4':
+    case 'F':
         return modelStep(entries, 0, -1);
     case '5':
     case '6':
@@ -163,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int selection = first;
     bool chosen = false;
     for (unsigned char key : keys) {
-        if (key == '\n') {
+        if (key == '\n' || key == '\r') {
             chosen = true;
             break;
         }

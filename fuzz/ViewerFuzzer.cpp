@@ -103,8 +103,10 @@ bool modelKey(std::string::const_iterator& key, std::string::const_iterator end,
         switch (*key) {
         case 'A': firstLine = clamp(firstLine - 1); ++key; return true;
         case 'B': firstLine = clamp(firstLine + 1); ++key; return true;
-        case '1': firstLine = 0; ++key; return true;
-        case '4': firstLine = lineCount; ++key; return true;
+        case '1':
+        case 'H': firstLine = 0; ++key; return true;
+        case '4':
+        case 'F': firstLine = lineCount; ++key; return true;
         case '5': firstLine = clamp(firstLine - (pageHeight - 1)); ++key; return true;
         case '6':
         case ' ': firstLine = clamp(firstLine + (pageHeight - 1)); ++key; return true;

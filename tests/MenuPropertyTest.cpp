@@ -30,8 +30,10 @@ int modelStep(CArray<CMenuItem>& entries, int selection, char character)
     switch (character) {
     case 'A': return findPreviousActiveIndex(entries, selection);
     case 'B': return findNextActiveIndex(entries, selection);
-    case '1': return findNextActiveIndex(entries, entries.Size() - 1);
-    case '4': return findPreviousActiveIndex(entries, 0);
+    case '1':
+    case 'H': return findNextActiveIndex(entries, entries.Size() - 1);
+    case '4':
+    case 'F': return findPreviousActiveIndex(entries, 0);
     case '5':
         for (int i = 0; i < 15; ++i) {
             selection = findPreviousActiveIndex(entries, selection);
@@ -96,7 +98,7 @@ public:
     std::string Keys()
     {
         static const char* const tokens[] = {"A", "B", "1", "4", "5", "6", "\x1b[A", "\x1b[B", "\x1b[5~", "\x1b[6~",
-            "\x1bOA", "\x1b[H", "x", "2", "\r", " ", "b"};
+            "\x1bOA", "\x1b[H", "\x1b[F", "\x1bOH", "H", "F", "x", "2", "\r", " ", "b"};
         std::string keys;
         for (int count = Between(0, 20); count > 0; --count) {
             keys += tokens[Between(0, sizeof(tokens) / sizeof(tokens[0]) - 1)];
@@ -163,9 +165,15 @@ TEST(MenuProperty, RandomMenusOnRandomConsolesDrawWhatTheyShould)
         }
         const int status = session.WaitForExit();
 
-        // The frames the keys lead to, one before the first key and one after each.
+        // The frames the keys lead to, one before the first key and one after
+        // each, up to a carriage return, which chooses as Enter does.
         std::vector<int> selections{calculateFirstActiveIndex(entries, defaultKey)};
+        bool chosen = pressEnter;
         for (char character : keys) {
+            if (character == '\r') {
+                chosen = true;
+                break;
+            }
             selections.push_back(modelStep(entries, selections.back(), character));
         }
         std::vector<std::string> frames;
@@ -178,7 +186,7 @@ TEST(MenuProperty, RandomMenusOnRandomConsolesDrawWhatTheyShould)
         SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(columns) + " x " + std::to_string(rows)
             + ", keys " + Printable(keys));
         ASSERT_EQ(Printable(session.Output()), Printable(expected));
-        EXPECT_EQ(status, pressEnter ? selections.back() : NothingChosen);
+        EXPECT_EQ(status, chosen ? selections.back() : NothingChosen);
 
         CScreen screen(columns, rows);
         screen.Feed(DefaultColors + ClearAndHome);

@@ -106,10 +106,12 @@ TEST(MenuScreen, TheKeyTableMovesTheSelection)
         {"2 selects nothing, not even the entry with key 2",
             Menu({{L"1", L"One"}, {L"2", L"Two"}, {L"3", L"Three"}}), L"", "2", 0},
         {"lower-case a and b do nothing", twenty(), L"k9", "ab", 9},
-        {"an untranslated carriage return does nothing", twenty(), L"k9", "\r", 9},
-        {"Insert, Delete, Left, Right, ESC [ H and F do nothing", twenty(), L"k9",
-            "\x1b[2~\x1b[3~\x1b[D\x1b[C\x1b[H\x1b[F x", 9},
-        {"one active entry stays selected", Menu({{L"", L"c"}, {L"k", L"Only"}, {L"", L""}}), L"", "AB1456", 1},
+        {"Insert, Delete, Left, Right do nothing", twenty(), L"k9", "\x1b[2~\x1b[3~\x1b[D\x1b[C x", 9},
+        {"H alone is Home", twenty(), L"k9", "H", 0},
+        {"F alone is End", twenty(), L"k9", "F", 19},
+        {"Home as xterm sends it", twenty(), L"k9", "\x1b[H", 0},
+        {"End as xterm sends it in application mode", twenty(), L"k9", "\x1bOF", 19},
+        {"one active entry stays selected", Menu({{L"", L"c"}, {L"k", L"Only"}, {L"", L""}}), L"", "AB1456HF", 1},
     };
     for (const NavigationCase& c : cases) {
         CPtySession session(pipedInput());
@@ -228,7 +230,9 @@ TEST(MenuScreen, EnterThroughTheTerminalChoosesAndLeavesTheTerminalAsItWas)
     EXPECT_NE(after.c_iflag & ICRNL, 0u);
 }
 
-TEST(MenuScreen, ACarriageReturnTheTerminalKeepsDoesNotChoose)
+// With input translation off (stty -icrnl, some serial lines) Enter arrives as
+// a carriage return, and chooses as a line feed does.
+TEST(MenuScreen, EnterAsACarriageReturnTheTerminalKeepsChooses)
 {
     CPtySession session;
     session.Start([] {
@@ -236,15 +240,19 @@ TEST(MenuScreen, ACarriageReturnTheTerminalKeepsDoesNotChoose)
         tcgetattr(STDIN_FILENO, &modes);
         modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
         tcsetattr(STDIN_FILENO, TCSANOW, &modes);
-        return MenuScenario(L"No translation", Menu({{L"one", L"One"}, {L"two", L"Two"}}), L"two")();
+        return MenuScenario(L"No translation", Menu({{L"one", L"One"}, {L"two", L"Two"}}), L"")();
     });
     ASSERT_TRUE(WaitForFrames(session, 1));
     ASSERT_TRUE(session.WaitForKeyRead());
-    session.Type("\r");
+    session.Type("B");
     ASSERT_TRUE(WaitForFrames(session, 2));
-    expectColors(session.Screen(), 4, 2, 3, BarCell, "Two still selected");
-    session.Type("\n");
+    expectColors(session.Screen(), 4, 2, 3, BarCell, "Two after Down");
+    session.Type("\r");
     EXPECT_EQ(session.WaitForExit(), 1);
+    EXPECT_EQ(session.Modes().c_iflag & ICRNL, 0u) << "the menu leaves the input translation alone";
+    for (int row = 0; row < 24; ++row) {
+        EXPECT_EQ(session.Screen().TrimmedRow(row), "") << session.Screen().Dump();
+    }
 }
 
 TEST(MenuScreen, EndOfInputClosesTheMenuWithNothingChosen)

@@ -43,6 +43,9 @@ void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entri
 // The same, with the entries' rows counted once for a whole menu call.
 void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entries, int selection, int firstIndex,
     CMenuRows& rows);
+// The same for a console of `size`, read by the caller.
+void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entries, int selection, int firstIndex,
+    CMenuRows& rows, const CPoint& size);
 
 // The first entry of the window for `height` rows: 0 when the whole menu fits;
 // `selection` when `firstIndex` is not below it; otherwise the smallest index

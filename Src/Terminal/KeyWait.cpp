@@ -101,10 +101,13 @@ TKeyWait WaitForKey(int timeoutMilliseconds, int otherDescriptor)
     if (takePendingChange()) {
         return KW_TerminalChanged;
     }
-    if (stdinHasBufferedBytes() || std::feof(stdin) != 0 || std::ferror(stdin) != 0) {
+    // A stream without a descriptor (a memory stream put in place of stdin)
+    // never waits for one: its next read returns at once.
+    const int input = fileno(stdin);
+    if (input < 0 || stdinHasBufferedBytes() || std::feof(stdin) != 0 || std::ferror(stdin) != 0) {
         return KW_KeyReady;
     }
-    pollfd polled[3] = {{STDIN_FILENO, POLLIN, 0}, {changePipeReadEnd, POLLIN, 0}, {otherDescriptor, POLLIN, 0}};
+    pollfd polled[3] = {{input, POLLIN, 0}, {changePipeReadEnd, POLLIN, 0}, {otherDescriptor, POLLIN, 0}};
     const nfds_t count = otherDescriptor >= 0 ? 3 : 2;
     const int ready = poll(polled, count, timeoutMilliseconds < 0 ? -1 : timeoutMilliseconds);
     if (ready < 0) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "FullScreenInput.h"
 #include "Kestrum/Array.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/ScrolledLines.h"
@@ -61,10 +62,14 @@ void printText(const CUnicodeString& caption, CLineSource& lines, std::int64_t f
 // no further than its last full page; a text shorter than a page starts at 0.
 std::int64_t getCorrectedFirstLine(std::int64_t firstLine, int pageHeight, std::int64_t lineCount);
 
-// Reads keys until one of the viewer's keys arrives and applies it to
-// `firstLine` (which may end up outside the text; the next page corrects it).
-// Returns true after a scroll key. On "q" or at the end of input the screen is
-// cleared with the cursor at the top left, and the result is false.
+// Reads keys from `input` until one of the viewer's keys arrives and applies
+// it to `firstLine` (which may end up outside the text; the next page
+// corrects it). Returns true after a scroll key, and with `firstLine`
+// unchanged when the terminal changed before a key came: the page is drawn
+// again. On "q" or at the end of input the screen is cleared with the cursor
+// at the top left, and the result is false.
+bool getAndProcessPressedKey(CFullScreenInput& input, std::int64_t& firstLine, int pageHeight, std::int64_t lineCount);
+// The same with an input of its own.
 bool getAndProcessPressedKey(std::int64_t& firstLine, int pageHeight, std::int64_t lineCount);
 // The same for a first line held in an int, kept within the int's range.
 bool getAndProcessPressedKey(int& firstLine, int pageHeight, int lineCount);

@@ -6,17 +6,23 @@
 /// acts; ESC, "[", "O" and "~" act on nothing. A byte typed on its own acts
 /// as the key it stands for (a typed "A" moves up).
 ///
-/// | byte | name     | sent by                                   |
-/// |------|----------|-------------------------------------------|
-/// | LF   | Enter    | Enter, through the terminal's CR-to-LF input translation |
-/// | "A"  | Up       | ESC [ A, ESC O A                          |
-/// | "B"  | Down     | ESC [ B, ESC O B                          |
-/// | "1"  | Home     | ESC [ 1 ~                                 |
-/// | "4"  | End      | ESC [ 4 ~                                 |
-/// | "5"  | PageUp   | ESC [ 5 ~                                 |
-/// | "6"  | PageDown | ESC [ 6 ~                                 |
-/// | " "  | Space    | the space bar (the viewer: a page down)   |
-/// | "q"  | Quit     | the q key (the viewer: close)             |
+/// | byte | name              | sent by                                                  |
+/// |------|-------------------|----------------------------------------------------------|
+/// | LF   | Enter             | Enter, through the terminal's CR-to-LF input translation |
+/// | CR   | EnterUntranslated | Enter without that translation (`stty -icrnl`; the menu) |
+/// | "A"  | Up                | ESC [ A, ESC O A                                         |
+/// | "B"  | Down              | ESC [ B, ESC O B                                         |
+/// | "1"  | Home              | ESC [ 1 ~ (the Linux console, tmux, screen)              |
+/// | "H"  | XtermHome         | ESC [ H, ESC O H (xterm, VTE, kitty and their kind)      |
+/// | "4"  | End               | ESC [ 4 ~ (the Linux console, tmux, screen)              |
+/// | "F"  | XtermEnd          | ESC [ F, ESC O F (xterm, VTE, kitty and their kind)      |
+/// | "5"  | PageUp            | ESC [ 5 ~                                                |
+/// | "6"  | PageDown          | ESC [ 6 ~                                                |
+/// | " "  | Space             | the space bar (the viewer: a page down)                  |
+/// | "q"  | Quit              | the q key (the viewer: close)                            |
+///
+/// XtermHome acts as Home and XtermEnd as End, so a typed capital "H" or "F"
+/// moves as a typed "A" does.
 #pragma once
 
 namespace Torvane {
@@ -24,10 +30,13 @@ namespace ConsoleTools {
 namespace KeyByte {
 
 constexpr int Enter = '\n';
+constexpr int EnterUntranslated = '\r';
 constexpr int Up = 'A';
 constexpr int Down = 'B';
 constexpr int Home = '1';
+constexpr int XtermHome = 'H';
 constexpr int End = '4';
+constexpr int XtermEnd = 'F';
 constexpr int PageUp = '5';
 constexpr int PageDown = '6';
 constexpr int Space = ' ';
