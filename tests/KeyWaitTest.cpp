@@ -80,6 +80,24 @@ TEST(WaitForKeyTest, TheEndOfInputIsReady)
     });
 }
 
+// A memory stream put in place of stdin has no descriptor to wait on; its
+// next read returns at once, so the wait must not look at descriptor 0.
+TEST(WaitForKeyTest, AStreamWithoutADescriptorIsReady)
+{
+    CEmptyPipeStdin input;  // descriptor 0 has nothing to read
+    char bytes[] = "m";
+    std::FILE* const memory = fmemopen(bytes, 1, "r");
+    ASSERT_NE(memory, nullptr);
+    std::FILE* const original = stdin;
+    stdin = memory;
+    const TKeyWait seen = WaitForKey(-1);
+    const int read = std::getchar();
+    std::fclose(stdin);
+    stdin = original;
+    EXPECT_EQ(seen, KW_KeyReady);
+    EXPECT_EQ(read, 'm');
+}
+
 TEST(WaitForKeyTest, AChangeComesFirstAndOnce)
 {
     CEmptyPipeStdin input;

@@ -123,6 +123,62 @@ TEST(MenuScreen, TheKeyTableMovesTheSelection)
     }
 }
 
+// Every form in which terminals send each key, typed on the terminal one key
+// at a time: the bar moves on the screen after the key's last byte, with one
+// frame for each byte. From the tenth of 20 entries, which all fit.
+TEST(MenuScreen, EveryFormOfEveryKeyMovesTheBarOnTheScreen)
+{
+    struct Step {
+        const char* Name;
+        std::string Keys;
+        int Selected;
+    };
+    const Step steps[] = {
+        {"Up, ESC [ A", "\x1b[A", 8},
+        {"Up, ESC O A", "\x1bOA", 7},
+        {"Up, typed A", "A", 6},
+        {"Down, ESC [ B", "\x1b[B", 7},
+        {"Down, ESC O B", "\x1bOB", 8},
+        {"Down, typed B", "B", 9},
+        {"Home, ESC [ H", "\x1b[H", 0},
+        {"End, ESC [ 4 ~", "\x1b[4~", 19},
+        {"Home, ESC O H", "\x1bOH", 0},
+        {"End, ESC O F", "\x1bOF", 19},
+        {"Home, ESC [ 1 ~", "\x1b[1~", 0},
+        {"End, ESC [ F", "\x1b[F", 19},
+        {"Home, typed H", "H", 0},
+        {"End, typed F", "F", 19},
+        {"Home, typed 1", "1", 0},
+        {"End, typed 4", "4", 19},
+        {"Page Down, ESC [ 6 ~", "\x1b[6~", 14},  // 15 steps from 19, round the end
+        {"Page Down, typed 6", "6", 9},
+        {"Page Up, ESC [ 5 ~", "\x1b[5~", 14},
+        {"Page Up, typed 5", "5", 19},
+    };
+    CPtySession session(terminalInput());
+    session.Start(MenuScenario(L"Keys", twenty(), L"k9"));
+    int frames = 1;
+    ASSERT_TRUE(WaitForFrames(session, frames));
+    int selected = 9;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        ASSERT_TRUE(session.WaitForKeyRead());
+        session.Type(step.Keys);
+        frames += static_cast<int>(step.Keys.size());
+        ASSERT_TRUE(WaitForFrames(session, frames)) << session.Screen().Dump();
+        EXPECT_EQ(HomeMoves(session.Output()), frames + 1) << "one frame for each byte";
+        const CScreen& screen = session.Screen();
+        const int length = static_cast<int>(("Entry " + std::to_string(step.Selected)).size());
+        expectColors(screen, 3 + step.Selected, 2, length, BarCell, "the selected entry");
+        if (selected != step.Selected) {
+            expectColors(screen, 3 + selected, 0, 80, DefaultCell, "the entry selected before");
+        }
+        selected = step.Selected;
+    }
+    session.Type("\r");
+    EXPECT_EQ(session.WaitForExit(), 19);
+}
+
 // ---- Window and layout ---------------------------------------------------
 
 TEST(MenuScreen, ThirtyEntriesOn80x24ShowTheSelectionOnTheLastRow)

@@ -161,6 +161,48 @@ TEST(ViewerOnPty, HundredLinesScrollByLineAndPage)
     viewer.Quit();
 }
 
+// Every form in which terminals send each key, typed one key at a time: one
+// page for each key, whatever its length.
+TEST(ViewerOnPty, EveryFormOfEveryKeyScrolls)
+{
+    CViewerSession viewer;
+    viewer.Start(L"Keys", numberedLines(100));
+    struct Step {
+        const char* Name;
+        std::string Keys;
+        int First;
+    };
+    const Step steps[] = {
+        {"Down, ESC [ B", "\x1b[B", 1},
+        {"Down, ESC O B", "\x1bOB", 2},
+        {"Down, typed B", "B", 3},
+        {"Up, ESC [ A", "\x1b[A", 2},
+        {"Up, ESC O A", "\x1bOA", 1},
+        {"Up, typed A", "A", 0},
+        {"Page Down, ESC [ 6 ~", "\x1b[6~", 20},
+        {"Page Down, typed 6", "6", 40},
+        {"Page Up, ESC [ 5 ~", "\x1b[5~", 20},
+        {"Page Up, typed 5", "5", 0},
+        {"space", " ", 20},
+        {"End, ESC [ F", "\x1b[F", 79},
+        {"Home, ESC [ H", "\x1b[H", 0},
+        {"End, ESC O F", "\x1bOF", 79},
+        {"Home, ESC O H", "\x1bOH", 0},
+        {"End, typed F", "F", 79},
+        {"Home, typed H", "H", 0},
+        {"End, ESC [ 4 ~", "\x1b[4~", 79},
+        {"Home, ESC [ 1 ~", "\x1b[1~", 0},
+        {"End, typed 4", "4", 79},
+        {"Home, typed 1", "1", 0},
+    };
+    for (const Step& step : steps) {
+        viewer.Press(step.Keys, linesFromTo(step.First, step.First + 20));
+        EXPECT_EQ(viewer.PagesSinceMark(), 1u) << step.Name;
+        EXPECT_EQ(viewer.session.Screen().TrimmedRow(0), "    Keys") << step.Name;
+    }
+    viewer.Quit();
+}
+
 TEST(ViewerOnPty, ShortTextStaysAtItsFirstLine)
 {
     CViewerSession viewer;

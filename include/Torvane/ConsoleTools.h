@@ -69,7 +69,10 @@ private:
 };
 
 // Reads one byte of standard input with canonical input and echo off for that
-// read only: 0 to 255, or -1 at end of input or on a read error.
+// read only: 0 to 255, or -1 at end of input or on a read error. A read that
+// a signal interrupts (a handler installed without SA_RESTART) is no end of
+// input: the modes are applied again, since a handler or a stop and continue
+// may have changed them, and the read goes on.
 int GetChar();
 
 /// What WaitForKey saw first.
@@ -101,6 +104,18 @@ TKeyWait WaitForKey(int timeoutMilliseconds, int otherDescriptor = -1);
 /// SIGWINCH or SIGCONT handler. A handler installed without SA_RESTART also
 /// wakes the wait by interrupting it; calling this as well makes sure that a
 /// signal that arrives while a frame is being drawn is not missed. Keeps errno.
+///
+/// A library host gets a resize shown at once by installing, for as long as
+/// it shows menus or texts, a SIGWINCH handler without SA_RESTART that calls
+/// this:
+///
+///     struct sigaction action {};
+///     action.sa_handler = [](int) { NotifyTerminalChanged(); };
+///     sigemptyset(&action.sa_mask);
+///     sigaction(SIGWINCH, &action, nullptr);
+///
+/// Without one, the default disposition ignores SIGWINCH and a new size shows
+/// at the next key.
 void NotifyTerminalChanged() noexcept;
 
 // Erases the whole screen and puts the cursor at the top left. Colours stay.
@@ -124,20 +139,33 @@ void Write(const CUnicodeString& text, bool addNewLine);
 
 // Reads one line of at most `maxLength` - 1 bytes (maxLength counts the NUL
 // of the line buffer) and returns it decoded from UTF-8, without trailing CR
-// and LF bytes. The rest of a longer line stays in standard input. At end of
-// input before any byte: an internal error; if the report returns, an empty
-// string. A maxLength below 2 returns an empty string without reading.
+// and LF bytes, in the terminal's own line mode. A NUL byte cuts the result;
+// the rest of that line is consumed. The rest of a longer line stays in
+// standard input. A read that a signal interrupts goes on, and no byte of the
+// line is lost. At end of input (or a read error) before any byte: an
+// internal error; if the report returns, an empty string. After some bytes,
+// those bytes. A maxLength below 2 returns an empty string without reading.
 CUnicodeString ReadString(int maxLength);
 
 // Shows a full-screen menu and returns the key of the chosen entry. Selection
 // starts on the last active entry whose key equals `defaultKey`, else on the
 // first active entry. Up/Down, Home/End and Page Up/Page Down move it (all
-// wrapping), Enter chooses. Returns an empty string when input ends or when
-// the menu has no active entry (after the internal-error report returns).
+// wrapping; Home and End in their xterm form too, see KeyBytes.h), Enter
+// chooses, as a line feed or, on a terminal that does not translate it, a
+// carriage return. Returns an empty string when input ends or when the menu
+// has no active entry (after the internal-error report returns).
+//
+// Signals and resizes (both full-screen calls): a signal that interrupts the
+// wait for a key is no end of input; the frame is drawn again, on a cleared
+// screen, and the wait goes on. Every frame is drawn for the console size of
+// the moment, on a cleared screen when that size differs from the last
+// frame's. A resize shows at once when the host installs a SIGWINCH handler
+// without SA_RESTART that calls NotifyTerminalChanged, else at the next key.
 CUnicodeString ShowMenu(const CUnicodeString& caption, CArray<CMenuItem>& entries, const CUnicodeString& defaultKey);
 
 // Shows `text` under `caption` with a footer, scrolled by Up/Down, Page
-// Up/Page Down, space, Home/End, until "q" (or the end of input).
+// Up/Page Down, space, Home/End (in their xterm form too), until "q" (or the
+// end of input). Signals and resizes as for ShowMenu.
 void ShowScrolledText(const CUnicodeString& caption, const CUnicodeString& text);
 
 } // namespace ConsoleTools

@@ -51,8 +51,10 @@ struct CScrolledLinesOptions {
 /// Shows the lines of `source` under `caption`, scrolled line by line and page
 /// by page until "q" or the end of input, then clears the screen and leaves the
 /// cursor at the top left. The console size is read for every page, so a
-/// resized terminal shows at the next key. Draws nothing but what
-/// ShowScrolledText would draw for the same lines.
+/// resized terminal shows at the next key, or at once when the host's SIGWINCH
+/// handler calls NotifyTerminalChanged (see ShowMenu in ConsoleTools.h for
+/// signals and resizes). Draws nothing but what ShowScrolledText would draw
+/// for the same lines.
 void ShowScrolledLines(const Kestrum::CUnicodeString& caption, CLineSource& source,
     const CScrolledLinesOptions& options = CScrolledLinesOptions());
 

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <exception>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace TorvaneTest {
@@ -127,6 +128,32 @@ public:
 private:
     struct sigaction previous {};
 };
+
+// True when `pid` sleeps in a call that waits for input. /proc/PID/syscall
+// names the call a sleeping task is in, and says "running" otherwise.
+bool sleepsWaitingForInput(pid_t pid)
+{
+    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/syscall").c_str(), "r");
+    if (file == nullptr) {
+        return false;
+    }
+    long number = -1;
+    const bool named = std::fscanf(file, "%ld", &number) == 1;
+    std::fclose(file);
+    if (!named) {
+        return false;
+    }
+    for (long waiting : {static_cast<long>(SYS_read), static_cast<long>(SYS_ppoll), static_cast<long>(SYS_pselect6)}) {
+        if (number == waiting) {
+            return true;
+        }
+    }
+#if defined(SYS_poll) && defined(SYS_select)
+    return number == SYS_poll || number == SYS_select;
+#else
+    return false;
+#endif
+}
 
 std::chrono::milliseconds timeLeft(Clock::time_point deadline)
 {
@@ -423,6 +450,11 @@ bool CPtySession::WaitForModes(const std::function<bool(const termios&)>& condit
 bool CPtySession::WaitForKeyRead(std::chrono::milliseconds timeout)
 {
     return WaitForModes([](const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == 0; }, timeout);
+}
+
+bool CPtySession::WaitForBlockedRead(std::chrono::milliseconds timeout)
+{
+    return pumpUntil([this] { return child > 0 && !reaped && sleepsWaitingForInput(child); }, timeout, 2ms);
 }
 
 termios CPtySession::Modes() const

@@ -61,6 +61,9 @@ public:
     bool WaitForModes(const std::function<bool(const termios&)>& condition, std::chrono::milliseconds timeout = 10s);
     // Waits until canonical input and echo are off: the child waits in GetChar.
     bool WaitForKeyRead(std::chrono::milliseconds timeout = 10s);
+    // Waits until the child sleeps in a read or a wait for input (read, poll,
+    // select): a signal sent now interrupts that call. Reads /proc.
+    bool WaitForBlockedRead(std::chrono::milliseconds timeout = 10s);
 
     // The terminal's modes now, read from the master side.
     termios Modes() const;
