@@ -9,9 +9,10 @@
 //   Viewer           the key step and the loop (ShowScrolledLines)
 //
 // Output goes to the buffered standard output stream (with fputs: printf's
-// format machinery would cost more than the text) and is never flushed here:
-// the standard streams flush it when input is requested, so whatever was
-// drawn is on the screen before a key or a line is awaited.
+// format machinery would cost more than the text). The wait for a key of the
+// menu and the viewer flushes it; for line input the standard streams flush
+// it when input is requested. Whatever was drawn is on the screen before a
+// key or a line is awaited.
 
 #include <algorithm>
 #include <climits>

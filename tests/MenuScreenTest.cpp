@@ -26,10 +26,9 @@ using TorvaneTest::CScreen;
 const CCellColors DefaultCell{};
 const CCellColors BarCell{0, 7};  // black on white
 
-// Keys through a pipe arrive all at once, but standard output is then flushed
-// only when the child ends: the standard streams flush before a read only for
-// an interactive input stream. Tests that look at a frame before the end type
-// on the terminal instead, one key per drawn frame.
+// Keys through a pipe arrive all at once, and the frames they lead to follow
+// one another with nothing between them to wait on. Tests that look at a frame
+// before the end type on the terminal instead, one key per drawn frame.
 CPtyOptions pipedInput(int columns = 80, int rows = 24)
 {
     CPtyOptions options;

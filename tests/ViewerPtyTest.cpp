@@ -307,8 +307,8 @@ TEST(ViewerOnPty, NextKeyAfterAResizeRedrawsToTheNewSize)
     viewer.Quit();
 }
 
-// With the keys on a pipe, standard output is flushed only when the child
-// ends, so the pages are checked in the bytes and the screen at the end.
+// With the keys on a pipe they arrive all at once, so the pages are checked
+// in the bytes and the screen at the end.
 TEST(ViewerOnPty, EndOfInputClosesTheViewer)
 {
     CPtySession session(CPtyOptions{80, 24, true});

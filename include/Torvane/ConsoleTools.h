@@ -2,9 +2,10 @@
 // terminal primitives they are built on, for Unix terminals.
 //
 // Every call is synchronous and runs on the caller's thread. Output goes to
-// the buffered standard output stream and is never flushed explicitly: the
-// standard streams flush it when input is requested, so a frame is on the
-// screen before a key is awaited. Input comes from standard input.
+// the buffered standard output stream. The full-screen calls flush it before
+// they wait for a key (WaitForKey); otherwise the standard streams flush it
+// when input is requested, so a frame or a prompt is on the screen before a
+// key or a line is awaited. Input comes from standard input.
 #pragma once
 
 #include <termios.h>
