@@ -35,11 +35,13 @@ const std::string ClearScreenBytes = "\x1b[2J\x1b[1;1H";
 const int CaughtSignals[] = {SIGCHLD, SIGALRM, SIGWINCH};
 
 // Sends `signalNumber` while the child sleeps in its read, and waits until it
-// sleeps in one again: it handled the signal and read on instead of returning.
+// has taken the signal and sleeps in a read again: it handled the signal and
+// read on instead of returning.
 void interruptBlockedRead(CPtySession& session, int signalNumber)
 {
     ASSERT_TRUE(session.WaitForBlockedRead()) << "signal " << signalNumber << "\n" << session.Screen().Dump();
     session.Signal(signalNumber);
+    ASSERT_TRUE(session.WaitForSignalsTaken()) << "signal " << signalNumber;
     ASSERT_TRUE(session.WaitForBlockedRead()) << "after signal " << signalNumber << "\n" << session.Screen().Dump();
 }
 

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -184,6 +185,38 @@ TEST(WaitForKeyTest, AHandlerThatNotifiesWakesTheWaitOnce)
     EXPECT_EQ(WaitForKey(-1), KW_TerminalChanged);
     EXPECT_EQ(alarms, 1);
     EXPECT_EQ(WaitForKey(0), KW_TimedOut);
+}
+
+// A child forked without exec inherits the pipe that wakes the wait. A change
+// the child notes, before or after it has waited itself, must not wake the
+// parent's wait, even when the child ends without waiting for it; the child's
+// own next wait sees it.
+TEST(WaitForKeyTest, AForkedChildsChangeDoesNotWakeTheParent)
+{
+    struct Case {
+        const char* Name;
+        bool WaitBefore;
+        bool WaitAfter;
+    };
+    CEmptyPipeStdin input;
+    ASSERT_EQ(WaitForKey(0), KW_TimedOut);  // the parent's pipe is made
+    for (const Case& c : {Case{"notifies and ends", false, false}, Case{"waits, notifies and ends", true, false},
+             Case{"notifies and waits", false, true}, Case{"waits, notifies and waits", true, true}}) {
+        SCOPED_TRACE(c.Name);
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool right = !c.WaitBefore || WaitForKey(0) == KW_TimedOut;
+            NotifyTerminalChanged();
+            right = right && (!c.WaitAfter || (WaitForKey(0) == KW_TerminalChanged && WaitForKey(0) == KW_TimedOut));
+            _exit(right ? 0 : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's waits saw the wrong things";
+        EXPECT_EQ(WaitForKey(0), KW_TimedOut) << "the child's change woke the parent";
+    }
 }
 
 TEST(WaitForKeyTest, FlushesStandardOutputBeforeWaiting)

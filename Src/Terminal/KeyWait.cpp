@@ -6,11 +6,13 @@
 // polls standard input together with the pipe: a change noted before the
 // poll is seen through the flag, one during it wakes the poll. The pipe is
 // made on the first wait, outside any signal handler; until then the flag
-// alone carries a change.
+// alone carries a change. A process forked from one that made it makes a pipe
+// of its own, so that a change in one never wakes the other's wait.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -25,20 +27,53 @@ namespace {
 
 volatile sig_atomic_t changePending = 0;
 std::atomic<int> changePipeWriteEnd{-1};  // read by signal handlers: lock-free on every target
+std::atomic<pid_t> changePipeOwner{0};    // the process that made the pipe
 int changePipeReadEnd = -1;
+struct stat changePipeIdentity {};        // its device and inode, to know it again
 
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the pipe's descriptor");
+static_assert(std::atomic<pid_t>::is_always_lock_free, "a signal handler reads the pipe's owner");
+
+bool ownsChangePipe()
+{
+    return changePipeOwner.load() == getpid();
+}
+
+bool isChangePipe(int descriptor)
+{
+    struct stat status {};
+    return descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISFIFO(status.st_mode)
+        && status.st_dev == changePipeIdentity.st_dev && status.st_ino == changePipeIdentity.st_ino;
+}
+
+// After a fork the ends are shared with the parent. The child closes its
+// copies, unless it closed them itself and the numbers now name something else.
+void leaveInheritedChangePipe()
+{
+    const int writeEnd = changePipeWriteEnd.exchange(-1);
+    for (int end : {changePipeReadEnd, writeEnd}) {
+        if (isChangePipe(end)) {
+            close(end);
+        }
+    }
+    changePipeReadEnd = -1;
+}
 
 void openChangePipe()
 {
-    if (changePipeReadEnd >= 0) {
+    if (changePipeReadEnd >= 0 && ownsChangePipe()) {
         return;
+    }
+    if (changePipeReadEnd >= 0) {
+        leaveInheritedChangePipe();
     }
     int ends[2];
     // Non-blocking, so that a handler never waits on a full pipe (a full pipe
     // already says "changed"); the pipe is the toolkit's alone.
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+        fstat(ends[0], &changePipeIdentity);
         changePipeReadEnd = ends[0];
+        changePipeOwner.store(getpid());  // before the write end: a handler checks both
         changePipeWriteEnd.store(ends[1]);
     }
 }
@@ -85,7 +120,9 @@ void NotifyTerminalChanged() noexcept
     const int savedErrno = errno;
     changePending = 1;
     const int writeEnd = changePipeWriteEnd.load();
-    if (writeEnd >= 0) {
+    // A forked child that has not waited yet holds its parent's pipe: the flag
+    // alone carries its change until it makes its own.
+    if (writeEnd >= 0 && ownsChangePipe()) {
         const char byte = 1;
         // A full pipe holds a change already; nothing else can fail here.
         const ssize_t ignored = write(writeEnd, &byte, 1);

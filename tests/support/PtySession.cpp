@@ -129,19 +129,45 @@ private:
     struct sigaction previous {};
 };
 
+// The state letter of `pid` in /proc/PID/stat: 'S' while it sleeps.
+char processState(pid_t pid)
+{
+    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (file == nullptr) {
+        return '?';
+    }
+    char state = '?';
+    // pid (name) state ...; the name may hold spaces and parentheses, so the state follows the last ')'.
+    char line[512];
+    if (std::fgets(line, sizeof line, file) != nullptr) {
+        const char* close = std::strrchr(line, ')');
+        if (close != nullptr && close[1] == ' ') {
+            state = close[2];
+        }
+    }
+    std::fclose(file);
+    return state;
+}
+
 // True when `pid` sleeps in a call that waits for input. /proc/PID/syscall
-// names the call a sleeping task is in, and says "running" otherwise.
+// names the call a sleeping task is in, and says "running" otherwise; where
+// it may not be read, a sleeping state is taken as that wait.
 bool sleepsWaitingForInput(pid_t pid)
 {
     std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/syscall").c_str(), "r");
     if (file == nullptr) {
-        return false;
+        return processState(pid) == 'S';
     }
-    long number = -1;
-    const bool named = std::fscanf(file, "%ld", &number) == 1;
+    char first[32] = {0};
+    const bool read = std::fscanf(file, "%31s", first) == 1;
     std::fclose(file);
-    if (!named) {
-        return false;
+    if (!read) {
+        return processState(pid) == 'S';
+    }
+    char* end = nullptr;
+    const long number = std::strtol(first, &end, 10);
+    if (end == first) {
+        return false;  // "running"
     }
     for (long waiting : {static_cast<long>(SYS_read), static_cast<long>(SYS_ppoll), static_cast<long>(SYS_pselect6)}) {
         if (number == waiting) {
@@ -153,6 +179,27 @@ bool sleepsWaitingForInput(pid_t pid)
 #else
     return false;
 #endif
+}
+
+// True when /proc/PID/status shows no signal pending for `pid`, for its thread
+// (SigPnd) or for the whole process (ShdPnd).
+bool noSignalPending(pid_t pid)
+{
+    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (file == nullptr) {
+        return false;
+    }
+    int pendingSets = 0;
+    bool anyPending = false;
+    char line[256];
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        if (std::strncmp(line, "SigPnd:", 7) == 0 || std::strncmp(line, "ShdPnd:", 7) == 0) {
+            ++pendingSets;
+            anyPending = anyPending || std::strtoull(line + 7, nullptr, 16) != 0;
+        }
+    }
+    std::fclose(file);
+    return pendingSets == 2 && !anyPending;
 }
 
 std::chrono::milliseconds timeLeft(Clock::time_point deadline)
@@ -455,6 +502,11 @@ bool CPtySession::WaitForKeyRead(std::chrono::milliseconds timeout)
 bool CPtySession::WaitForBlockedRead(std::chrono::milliseconds timeout)
 {
     return pumpUntil([this] { return child > 0 && !reaped && sleepsWaitingForInput(child); }, timeout, 2ms);
+}
+
+bool CPtySession::WaitForSignalsTaken(std::chrono::milliseconds timeout)
+{
+    return pumpUntil([this] { return child > 0 && !reaped && noSignalPending(child); }, timeout, 2ms);
 }
 
 termios CPtySession::Modes() const

@@ -64,6 +64,9 @@ public:
     // Waits until the child sleeps in a read or a wait for input (read, poll,
     // select): a signal sent now interrupts that call. Reads /proc.
     bool WaitForBlockedRead(std::chrono::milliseconds timeout = 10s);
+    // Waits until no signal is pending for the child: each one sent has been
+    // taken, so the child has left the call it interrupted. Reads /proc.
+    bool WaitForSignalsTaken(std::chrono::milliseconds timeout = 10s);
 
     // The terminal's modes now, read from the master side.
     termios Modes() const;
