@@ -1,5 +1,6 @@
 #include "DialogScreen.h"
 
+#include <signal.h>
 #include <stdio_ext.h>
 #include <unistd.h>
 
@@ -37,15 +38,20 @@ void writeSequence(const char* sequence)
 
 } // namespace
 
+// The guard is told before the switch on the way in and after it on the way
+// out, so that a signal during the write, which may wait long while Ctrl-S
+// holds the output, still leaves the alternate screen. Blocking the signals
+// instead would hold SIGTERM back for as long. At worst the terminal then
+// gets one leave too many, which only puts the cursor where it was saved.
+
 void CDialogScreen::EnterAlternateScreen()
 {
     if (alternateWanted == 0 || alternateShown != 0) {
         return;
     }
-    CGuardedSignalsBlocked oneStep;
-    writeSequence(Sequence::SetAlternateScreenMode);
-    alternateShown = 1;
     NoteGuardedScreen(TGuardedScreen::DialogOnAlternate);
+    alternateShown = 1;
+    writeSequence(Sequence::SetAlternateScreenMode);
 }
 
 void CDialogScreen::LeaveAlternateScreen()
@@ -53,7 +59,6 @@ void CDialogScreen::LeaveAlternateScreen()
     if (alternateShown == 0) {
         return;
     }
-    CGuardedSignalsBlocked oneStep;
     writeSequence(Sequence::ResetAlternateScreenMode);
     alternateShown = 0;
     NoteGuardedScreen(TGuardedScreen::Shell);
@@ -77,7 +82,6 @@ CDialogScreen::~CDialogScreen()
         // The frame was cut off: its buffered rest would land after the
         // restoring bytes. PutTerminalBack also leaves the alternate screen.
         __fpurge(stdout);
-        CGuardedSignalsBlocked oneStep;
         PutTerminalBack();
         alternateShown = 0;
     } else {

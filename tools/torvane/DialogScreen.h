@@ -3,8 +3,7 @@
 // back as it was when the dialog ends, however it ends.
 //
 // The guard (TerminalGuard.h) is told at each step what the screen shows, so
-// a signal leaves the alternate screen as well; a signal that arrives while
-// the screen changes waits until the change and its note are both done.
+// that a signal leaves the alternate screen as well.
 #pragma once
 
 namespace Torvane {
@@ -25,11 +24,13 @@ public:
     CDialogScreen& operator=(const CDialogScreen&) = delete;
 
     // Switch to and from the alternate screen, if this dialog uses it, and
-    // tell the guard. A stop and a continue call them again (SIGTSTP,
-    // SIGCONT), so both are async-signal-safe: they write straight to
-    // descriptor 1 and never through the stream; the caller flushes or drops
-    // what the stream holds first. Either one does nothing when the screen
-    // is already where it asks for.
+    // tell the guard. A stop and a continue call them again (a SIGTSTP
+    // handler calls LeaveAlternateScreen, then PutTerminalBack; a SIGCONT
+    // handler calls EnterAlternateScreen before the redraw), so both are
+    // async-signal-safe: they write straight to descriptor 1 and never
+    // through the stream; the caller flushes or drops what the stream holds
+    // first. Either one does nothing when the screen is already where it
+    // asks for.
     static void EnterAlternateScreen();
     static void LeaveAlternateScreen();
 

@@ -1,5 +1,6 @@
 #include "TerminalGuard.h"
 
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -134,18 +135,6 @@ void InstallTerminalGuard()
         }
         sigaction(signalNumber, &action, nullptr);
     }
-}
-
-CGuardedSignalsBlocked::CGuardedSignalsBlocked()
-{
-    sigset_t guarded;
-    fillSignalSet(guarded);
-    sigprocmask(SIG_BLOCK, &guarded, &previous);
-}
-
-CGuardedSignalsBlocked::~CGuardedSignalsBlocked()
-{
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 } // namespace Command

@@ -19,8 +19,6 @@
 // functions only.
 #pragma once
 
-#include <signal.h>
-
 namespace Torvane {
 namespace Command {
 
@@ -44,19 +42,6 @@ void NoteGuardedScreen(TGuardedScreen screen);
 // what the standard output stream still holds first, or those bytes would
 // follow the restoring ones.
 void PutTerminalBack();
-
-// The guarded signals blocked for the scope's lifetime, so that a change of
-// the screen and the note of it are one step to the handler.
-class CGuardedSignalsBlocked {
-public:
-    CGuardedSignalsBlocked();
-    ~CGuardedSignalsBlocked();
-    CGuardedSignalsBlocked(const CGuardedSignalsBlocked&) = delete;
-    CGuardedSignalsBlocked& operator=(const CGuardedSignalsBlocked&) = delete;
-
-private:
-    sigset_t previous;
-};
 
 } // namespace Command
 } // namespace Torvane
