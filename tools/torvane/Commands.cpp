@@ -43,20 +43,6 @@ bool takeTerminal(CCommandContext& context, std::string& problem)
     return attached;
 }
 
-} // namespace
-
-bool TakeDialogTerminal(CCommandContext& context, TSubcommand subcommand)
-{
-    std::string problem;
-    if (takeTerminal(context, problem)) {
-        return true;
-    }
-    ReportProblem(ProblemLine(subcommand, problem));
-    return false;
-}
-
-namespace {
-
 // Outside text from an argument, as the toolkit may show it.
 CUnicodeString safeArgument(const std::string& argument)
 {
@@ -116,6 +102,16 @@ bool collectMenuEntries(const CArguments& arguments, CArray<CMenuItem>& entries,
 
 } // namespace
 
+bool TakeDialogTerminal(CCommandContext& context, TSubcommand subcommand)
+{
+    std::string problem;
+    if (takeTerminal(context, problem)) {
+        return true;
+    }
+    ReportProblem(ProblemLine(subcommand, problem));
+    return false;
+}
+
 int RunMenu(CCommandContext& context)
 {
     const CArguments& arguments = context.Arguments;
@@ -165,7 +161,8 @@ int RunView(CCommandContext& context)
     }
     const bool fromStandardInput = arguments.ViewPath.empty() || arguments.ViewPath == "-";
     const char* shownPath = fromStandardInput ? "-" : arguments.ViewPath.c_str();
-    const CUnicodeString caption = safeArgument(arguments.Caption.empty() && !fromStandardInput ? arguments.ViewPath : arguments.Caption);
+    const CUnicodeString caption =
+        safeArgument(arguments.Caption.empty() && !fromStandardInput ? arguments.ViewPath : arguments.Caption);
     if (!fromStandardInput) {
         // A regular file: its lines are read as the pages need them.
         CFileLineSource lines;
