@@ -57,6 +57,20 @@ TEST(ScreenTest, DumpQuotesEveryRowAndGivesTheCursor)
     EXPECT_EQ(screen.Dump(), " 0 \"ab  \"\n 1 \"    \"\ncursor 1,2\n");
 }
 
+TEST(ScreenTest, AlternateScreenIsSeenAndTheNormalScreenComesBack)
+{
+    CScreen screen(10, 2);
+    screen.Feed("shell");
+    EXPECT_FALSE(screen.OnAlternateScreen());
+    screen.Feed("\x1b[?1049h\x1b[1;1Hdialog");
+    EXPECT_TRUE(screen.OnAlternateScreen());
+    EXPECT_EQ(screen.TrimmedRow(0), "dialog") << "the alternate screen starts blank";
+    screen.Feed("\x1b[?1049l");
+    EXPECT_FALSE(screen.OnAlternateScreen());
+    EXPECT_EQ(screen.TrimmedRow(0), "shell");
+    EXPECT_EQ(screen.Cursor().Column, 5) << "the cursor saved on the way in is back";
+}
+
 // ---- CaptureStdout, WithStdin, Printable ------------------------------------
 
 TEST(CaptureTest, CapturesEveryByteAndRestoresStandardOutput)
@@ -192,6 +206,59 @@ TEST(PtySessionTest, EndingTheSessionEndsItsChild)
     }
     EXPECT_EQ(kill(pid, 0), -1) << "the child was not reaped";
     EXPECT_EQ(errno, ESRCH);
+}
+
+TEST(PtySessionTest, ModesAtStartAreReadBeforeTheChildRuns)
+{
+    CPtySession session;
+    session.Start([] {
+        termios modes{};
+        tcgetattr(STDIN_FILENO, &modes);
+        modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+        std::printf("changed\n");
+        return 0;
+    });
+    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_NE(session.ModesAtStart().c_lflag & ECHO, 0u) << "read before the child switched echo off";
+    EXPECT_EQ(session.Modes().c_lflag & ECHO, 0u);
+}
+
+TEST(PtySessionTest, ClosingTheTerminalHangsUpTheChild)
+{
+    CPtySession session;
+    session.Start([] {
+        std::printf("waiting\n");
+        std::fflush(stdout);
+        char byte;
+        return static_cast<int>(read(STDIN_FILENO, &byte, 1));
+    });
+    ASSERT_TRUE(session.WaitForText("waiting"));
+    session.CloseTerminal();
+    // The session leader gets SIGHUP when its terminal hangs up.
+    EXPECT_EQ(session.WaitForExit(), 128 + SIGHUP);
+}
+
+TEST(PtySessionTest, SeesOutputStoppedByCtrlS)
+{
+    CPtyOptions options;
+    options.WatchFlowControl = true;
+    CPtySession session(options);
+    session.Start([] {
+        termios modes{};
+        tcgetattr(STDIN_FILENO, &modes);
+        modes.c_iflag |= IXON;
+        tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+        std::printf("flow control on\n");
+        std::fflush(stdout);
+        char line[8];
+        return static_cast<int>(read(STDIN_FILENO, line, sizeof line));
+    });
+    ASSERT_TRUE(session.WaitForText("flow control on")) << session.Screen().Dump();
+    session.Type("\x13");
+    EXPECT_TRUE(session.WaitForOutputStopped());
+    session.Type("\x11" "x\r");
+    EXPECT_EQ(session.WaitForExit(), 2) << "the line is x and a line feed: Ctrl-S and Ctrl-Q never reach the program";
 }
 
 TEST(PtySessionTest, RunsAProgramWithAddedEnvironment)

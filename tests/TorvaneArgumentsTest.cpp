@@ -61,13 +61,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageErrorTable,
         CUsageErrorCase{"InputWithoutPrompt", {"input"},
             "torvane input: needs one PROMPT, got 0 arguments (see 'torvane input --help')"},
         CUsageErrorCase{"InputMaxZero", {"input", "--max", "0", "p"},
-            "torvane input: --max needs a number of bytes from 1 to 1048576, not '0' (see 'torvane input --help')"},
+            "torvane input: --max needs a number of characters from 1 to 1048576, not '0' (see 'torvane input --help')"},
         CUsageErrorCase{"InputMaxTooLarge", {"input", "--max=99999999999999", "p"},
-            "torvane input: --max needs a number of bytes from 1 to 1048576, not '99999999999999' (see 'torvane input --help')"},
+            "torvane input: --max needs a number of characters from 1 to 1048576, not '99999999999999' (see 'torvane input --help')"},
         CUsageErrorCase{"PauseTwoTexts", {"pause", "a", "b"},
             "torvane pause: needs one TEXT, got 2 arguments (see 'torvane pause --help')"},
         CUsageErrorCase{"DemoWithArgument", {"demo", "x"},
             "torvane demo: takes no arguments (see 'torvane demo --help')"},
+        CUsageErrorCase{"StdoutWithValue", {"--stdout=yes", "pause", "x"},
+            "torvane: option --stdout takes no value (see 'torvane --help')"},
+        CUsageErrorCase{"NoAlternateScreenWithValue", {"pause", "--no-alternate-screen=1", "x"},
+            "torvane pause: option --no-alternate-screen takes no value (see 'torvane pause --help')"},
         CUsageErrorCase{"EscapeInArgumentShownInert", {"menu", "--\x1b[2J"},
             "torvane menu: unknown option '--^[[2J' (see 'torvane menu --help')"}),
     [](const ::testing::TestParamInfo<CUsageErrorCase>& info) { return std::string(info.param.Name); });
@@ -104,6 +108,24 @@ TEST(Arguments, ResultsGoToStandardErrorUnlessToldOtherwise)
     EXPECT_EQ(ParseArguments({"input", "--output-fd=5", "p"}).Arguments.OutputDescriptor, 5);
 }
 
+TEST(Arguments, StdoutIsOutputDescriptorOneAndTheLastChoiceCounts)
+{
+    EXPECT_EQ(ParseArguments({"--stdout", "pause", "x"}).Arguments.OutputDescriptor, 1);
+    EXPECT_EQ(ParseArguments({"menu", "--stdout", "1", "a"}).Arguments.OutputDescriptor, 1);
+    EXPECT_EQ(ParseArguments({"--stdout", "menu", "--output-fd", "4", "1", "a"}).Arguments.OutputDescriptor, 4);
+    EXPECT_EQ(ParseArguments({"--output-fd=4", "input", "--stdout", "p"}).Arguments.OutputDescriptor, 1);
+}
+
+TEST(Arguments, NoAlternateScreenBeforeOrAfterTheCommand)
+{
+    EXPECT_FALSE(ParseArguments({"pause", "x"}).Arguments.NoAlternateScreen);
+    EXPECT_TRUE(ParseArguments({"--no-alternate-screen", "pause", "x"}).Arguments.NoAlternateScreen);
+    const CParsedArguments inMenu = ParseArguments({"menu", "--no-alternate-screen", "1", "a"});
+    ASSERT_TRUE(inMenu.IsValid) << inMenu.Problem;
+    EXPECT_TRUE(inMenu.Arguments.NoAlternateScreen);
+    ASSERT_EQ(inMenu.Arguments.KeyTextPairs.size(), 1u);
+}
+
 TEST(Arguments, DashAloneIsStandardInputForView)
 {
     const CParsedArguments parsed = ParseArguments({"view", "--caption", "Log", "-"});
@@ -115,7 +137,7 @@ TEST(Arguments, InputTakesItsLimit)
 {
     const CParsedArguments parsed = ParseArguments({"input", "--max=10", "Name: "});
     ASSERT_TRUE(parsed.IsValid) << parsed.Problem;
-    EXPECT_EQ(parsed.Arguments.MaxBytes, 10);
+    EXPECT_EQ(parsed.Arguments.MaxCharacters, 10);
     EXPECT_EQ(parsed.Arguments.Text, "Name: ");
 }
 

@@ -1,118 +1,17 @@
-// The torvane command end to end: the program on a pseudo-terminal, its
-// screen read back through libvterm, its results, statuses and terminal modes.
+// The torvane command end to end, dialog by dialog: the program on a
+// pseudo-terminal, its screen read back through libvterm, its results,
+// statuses and terminal modes.
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <stdlib.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "CaptureStdout.h"
-#include "PtySession.h"
+#include "TorvaneCommandFixture.h"
 
+namespace TorvaneTest {
 namespace {
-
-using TorvaneTest::CPtyOptions;
-using TorvaneTest::CPtySession;
-using TorvaneTest::CScreen;
-
-const std::string Torvane = TORVANE_COMMAND_PATH;
-
-const std::string KeyDown = "\x1b[B";
-const std::string KeyPageDown = "\x1b[6~";
-const std::string KeyEnd = "\x1b[4~";
-const std::string KeyEnter = "\r";  // the terminal turns it into a line feed
-
-// What the signal handler writes: CAN, default colours, cleared screen.
-const std::string RestoringBytes = "\x18\x1b[39;49m\x1b[2J\x1b[1;1H";
-
-// Single quotes for sh, so that any text reaches the program unchanged.
-std::string shellQuoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-class TorvaneCommand : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/torvane-command-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
-    }
-    void TearDown() override
-    {
-        const std::string removal = "rm -rf " + shellQuoted(directory);
-        EXPECT_EQ(std::system(removal.c_str()), 0);
-    }
-
-    std::string pathOf(const std::string& name) const { return directory + "/" + name; }
-
-    std::string writeFile(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream file(pathOf(name), std::ios::binary);
-        file << bytes;
-        return pathOf(name);
-    }
-
-    std::string readFile(const std::string& name) const
-    {
-        std::ifstream file(pathOf(name), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
-    }
-
-    // Runs `torvane ARGUMENTS REDIRECTIONS` through sh; exec keeps the pid,
-    // so signals reach torvane itself.
-    void startShell(CPtySession& session, const std::string& commandLine) const
-    {
-        session.StartProgram({"/bin/sh", "-c", commandLine});
-    }
-
-    std::string torvaneCommand(const std::vector<std::string>& arguments) const
-    {
-        std::string line = "exec " + shellQuoted(Torvane);
-        for (const std::string& argument : arguments) {
-            line += " " + shellQuoted(argument);
-        }
-        return line;
-    }
-
-    // Starts torvane only after a line is typed, so that the modes it will
-    // find can be read first; returns them.
-    termios startHeld(CPtySession& session, const std::vector<std::string>& arguments) const
-    {
-        startShell(session, "read go; " + torvaneCommand(arguments));
-        const termios found = session.Modes();
-        EXPECT_NE(found.c_lflag & ICANON, 0u) << "the modes were read before torvane ran";
-        session.Type("\r");
-        return found;
-    }
-
-    std::string directory;
-};
-
-std::string screenRows(const CScreen& screen, int first, int count)
-{
-    std::string rows;
-    for (int row = first; row < first + count; ++row) {
-        rows += screen.TrimmedRow(row) + "\n";
-    }
-    return rows;
-}
 
 // ---- menu -----------------------------------------------------------------
 
@@ -121,10 +20,10 @@ TEST_F(TorvaneCommand, MenuShowsItsEntriesAndWritesTheChosenKeyToStandardError)
     CPtySession session;
     startShell(session,
         torvaneCommand({"menu", "--caption", "Fruit", "1", "Apple", "2", "Pear", "3", "Plum"}) + " 2>"
-            + shellQuoted(pathOf("result")));
+            + quotedPathOf("result"));
     ASSERT_TRUE(session.WaitForText("Plum")) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
-    EXPECT_EQ(screenRows(session.Screen(), 0, 7),
+    EXPECT_EQ(ScreenRows(session.Screen(), 0, 7),
         "\n"
         "    Fruit\n"
         "\n"
@@ -136,7 +35,7 @@ TEST_F(TorvaneCommand, MenuShowsItsEntriesAndWritesTheChosenKeyToStandardError)
     EXPECT_EQ(session.Screen().ColorsAt(3, 2).Background, 7) << "Apple starts selected";
 
     session.Type(KeyDown + KeyEnter);
-    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_EQ(finish(session), 0);
     EXPECT_EQ(readFile("result"), "2\n");
 }
 
@@ -145,13 +44,13 @@ TEST_F(TorvaneCommand, MenuWritesTheResultToTheOutputDescriptorAndNothingToStand
     CPtySession session;
     startShell(session,
         torvaneCommand({"--output-fd", "3", "menu", "--default", "c", "a", "A", "b", "B", "c", "C"}) + " 3>"
-            + shellQuoted(pathOf("result")) + " 2>" + shellQuoted(pathOf("errors")));
+            + quotedPathOf("result") + " 2>" + quotedPathOf("errors"));
     // The frame is flushed when the key read starts: wait for the frame itself.
     EXPECT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.ColorsAt(5, 2).Background == 7; }))
         << "the default entry starts selected\n" << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type(KeyEnter);
-    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_EQ(finish(session), 0);
     EXPECT_EQ(readFile("result"), "c\n");
     EXPECT_EQ(readFile("errors"), "");
 }
@@ -160,10 +59,10 @@ TEST_F(TorvaneCommand, MenuFromAnItemsFileShowsCommentsSeparatorsAndSeveralLines
 {
     const std::string items = writeFile("items", "Pick one\n\n1\tFirst\\nsecond line\n2\tC:\\\\tmp\n");
     CPtySession session;
-    startShell(session, torvaneCommand({"menu", "--items", items}) + " 2>" + shellQuoted(pathOf("result")));
+    startShell(session, torvaneCommand({"menu", "--items", items}) + " 2>" + quotedPathOf("result"));
     ASSERT_TRUE(session.WaitForText("C:\\tmp")) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
-    EXPECT_EQ(screenRows(session.Screen(), 3, 5),
+    EXPECT_EQ(ScreenRows(session.Screen(), 3, 5),
         "  Pick one\n"
         "\n"
         "  First\n"
@@ -171,8 +70,20 @@ TEST_F(TorvaneCommand, MenuFromAnItemsFileShowsCommentsSeparatorsAndSeveralLines
         "  C:\\tmp\n")
         << session.Screen().Dump();
     session.Type(KeyEnd + KeyEnter);
-    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_EQ(finish(session), 0);
     EXPECT_EQ(readFile("result"), "2\n");
+}
+
+TEST_F(TorvaneCommand, ByteOrderMarkOfAnItemsFileIsNotPartOfTheFirstKey)
+{
+    const std::string items = writeFile("items", "\xEF\xBB\xBF" "first\tOne\nsecond\tTwo\n");
+    CPtySession session;
+    startShell(session, torvaneCommand({"menu", "--items", items}) + " 2>" + quotedPathOf("result"));
+    ASSERT_TRUE(session.WaitForText("Two")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type(KeyEnter);
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(Printable(readFile("result")), Printable("first\n"));
 }
 
 TEST_F(TorvaneCommand, FileWithEscapeSequencesIsShownInertInCaretNotation)
@@ -187,18 +98,18 @@ TEST_F(TorvaneCommand, FileWithEscapeSequencesIsShownInertInCaretNotation)
     startShell(session, torvaneCommand({"menu", "--items", items}) + " 2>/dev/null");
     ASSERT_TRUE(session.WaitForText("csi M-^[2J")) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
-    EXPECT_EQ(screenRows(session.Screen(), 3, 5),
+    EXPECT_EQ(ScreenRows(session.Screen(), 3, 5),
         "  move^[[10;10Hhere\n"
         "  colour ^[[31;41mred\n"
         "  title ^[]0;owned^G\n"
         "  clipboard ^[]52;c;ZXZpbA==^G\n"
         "  csi M-^[2J\n")
         << session.Screen().Dump();
-    EXPECT_EQ(session.Screen().ColorsAt(4, 16), TorvaneTest::CCellColors{}) << "no colour from the file";
+    EXPECT_EQ(session.Screen().ColorsAt(4, 16), CCellColors{}) << "no colour from the file";
     EXPECT_EQ(session.Output().find("\x1b]"), std::string::npos) << "no operating system command reached the terminal";
     EXPECT_EQ(session.Output().find("\xc2\x9b"), std::string::npos) << "no 8-bit CSI reached the terminal";
     session.Type(KeyEnter);
-    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_EQ(finish(session), 0);
 }
 
 TEST_F(TorvaneCommand, MenuWithOnlyCommentsIsAUsageError)
@@ -206,9 +117,54 @@ TEST_F(TorvaneCommand, MenuWithOnlyCommentsIsAUsageError)
     const std::string items = writeFile("items", "just a comment\n\n");
     CPtySession session;
     startShell(session, torvaneCommand({"menu", "--items", items}));
-    EXPECT_EQ(session.WaitForExit(), 2);
+    EXPECT_EQ(finish(session), 2);
     EXPECT_NE(session.Output().find("no entry to choose"), std::string::npos) << session.Output();
 }
+
+// A key from a file may hold control sequences: on a terminal the result is
+// written as shown text is, to a file exactly as given.
+struct CResultFormCase {
+    const char* Name;
+    bool ToTerminal;
+};
+
+void PrintTo(const CResultFormCase& example, std::ostream* os)
+{
+    *os << example.Name;
+}
+
+class TorvaneCommandResultForm : public TorvaneCommand, public ::testing::WithParamInterface<CResultFormCase> {};
+
+TEST_P(TorvaneCommandResultForm, IsInertOnATerminalAndExactElsewhere)
+{
+    const std::string key = "k\x1b]0;owned\x07\x1b[2J\xc2\x9b" "31m";
+    const std::string items = writeFile("items", key + "\tThe only entry\n");
+    CPtySession session;
+    startShell(session,
+        torvaneCommand({"menu", "--items", items}) + (GetParam().ToTerminal ? "" : " 2>" + quotedPathOf("result")));
+    ASSERT_TRUE(session.WaitForText("The only entry")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const std::size_t beforeResult = session.Output().size();
+    session.Type(KeyEnter);
+    EXPECT_EQ(finish(session), 0);
+    if (GetParam().ToTerminal) {
+        // The result follows the dialog's last bytes, which leave the alternate screen.
+        const std::size_t leaving = session.Output().rfind("\x1b[?1049l");
+        ASSERT_NE(leaving, std::string::npos);
+        ASSERT_GE(leaving, beforeResult);
+        const std::string written = session.Output().substr(leaving + 8);
+        EXPECT_EQ(written.find("\x1b]"), std::string::npos) << Printable(written);
+        EXPECT_EQ(written.find("\x1b[2J"), std::string::npos) << Printable(written);
+        EXPECT_EQ(written.find("\xc2\x9b"), std::string::npos) << Printable(written);
+        EXPECT_TRUE(session.Screen().Contains("k^[]0;owned^G^[[2JM-^[31m")) << session.Screen().Dump();
+    } else {
+        EXPECT_EQ(Printable(readFile("result")), Printable(key + "\n"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TorvaneCommandResultForm,
+    ::testing::Values(CResultFormCase{"ToTheTerminal", true}, CResultFormCase{"ToAFile", false}),
+    CaseName<CResultFormCase>);
 
 // ---- view -----------------------------------------------------------------
 
@@ -232,9 +188,9 @@ TEST_F(TorvaneCommand, ViewShowsAFilePagesDownAndClosesWithQ)
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type(KeyPageDown);
     ASSERT_TRUE(session.WaitForText("line 41")) << session.Screen().Dump();
-    EXPECT_EQ(screenRows(session.Screen(), 2, 2), "line 21\nline 22\n");
+    EXPECT_EQ(ScreenRows(session.Screen(), 2, 2), "line 21\nline 22\n");
     session.Type("q");
-    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_EQ(finish(session), 0);
 }
 
 TEST_F(TorvaneCommand, ViewCaptionDefaultsToTheFileName)
@@ -244,8 +200,9 @@ TEST_F(TorvaneCommand, ViewCaptionDefaultsToTheFileName)
     startShell(session, torvaneCommand({"view", file}));
     ASSERT_TRUE(session.WaitForText("hello")) << session.Screen().Dump();
     EXPECT_EQ(session.Screen().TrimmedRow(0), "    " + file);
+    ASSERT_TRUE(session.WaitForKeyRead());
     session.Type("q");
-    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_EQ(finish(session), 0);
 }
 
 TEST_F(TorvaneCommand, ViewOfAPipeReadsItThenTakesKeysFromTheTerminal)
@@ -253,19 +210,32 @@ TEST_F(TorvaneCommand, ViewOfAPipeReadsItThenTakesKeysFromTheTerminal)
     CPtySession session;
     startShell(session, "printf 'first\\nsecond \\033[2J\\tx\\n' | " + torvaneCommand({"view", "-"}));
     ASSERT_TRUE(session.WaitForText("second")) << session.Screen().Dump();
-    EXPECT_EQ(screenRows(session.Screen(), 2, 2), "first\nsecond ^[[2J    x\n") << session.Screen().Dump();
+    EXPECT_EQ(ScreenRows(session.Screen(), 2, 2), "first\nsecond ^[[2J    x\n") << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type("q");
-    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_EQ(finish(session), 0);
 }
 
-TEST_F(TorvaneCommand, ViewOfAPipeWithoutAControllingTerminalEndsWithStatusOne)
+TEST_F(TorvaneCommand, ViewWithoutAFileOfAPipeReadsThePipe)
 {
     CPtySession session;
-    // setsid: a new session has no controlling terminal, so /dev/tty cannot be opened.
-    startShell(session, "printf 'text\\n' | setsid -w " + shellQuoted(Torvane) + " view -");
-    EXPECT_EQ(session.WaitForExit(), 1);
-    EXPECT_NE(session.Output().find("no terminal to read keys from"), std::string::npos) << session.Output();
+    startShell(session, "printf 'piped text\\n' | " + torvaneCommand({"view"}));
+    ASSERT_TRUE(session.WaitForText("piped text")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneCommand, ViewDashOnATerminalShowsWhatWasTypedUntilCtrlD)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", "--caption", "Typed", "-"}));
+    session.Type("typed text\r" + KeyEndOfFile);
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(2) == "typed text"; }))
+        << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
 }
 
 // ---- input ----------------------------------------------------------------
@@ -273,25 +243,58 @@ TEST_F(TorvaneCommand, ViewOfAPipeWithoutAControllingTerminalEndsWithStatusOne)
 TEST_F(TorvaneCommand, InputWritesThePromptAndReportsTheTypedLine)
 {
     CPtySession session;
-    startShell(session, torvaneCommand({"input", "Name: "}) + " 2>" + shellQuoted(pathOf("result")));
+    startShell(session, torvaneCommand({"input", "Name: "}) + " 2>" + quotedPathOf("result"));
     ASSERT_TRUE(session.WaitForText("Name:")) << session.Screen().Dump();
     session.Type("Ada Lovelace\r");
-    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_EQ(finish(session), 0);
     EXPECT_EQ(readFile("result"), "Ada Lovelace\n");
     EXPECT_EQ(session.Screen().TrimmedRow(0), "Name: Ada Lovelace") << "the terminal echoed the line";
+    EXPECT_FALSE(session.Screen().OnAlternateScreen());
 }
 
-TEST_F(TorvaneCommand, InputTakesAtMostMaxBytes)
+TEST_F(TorvaneCommand, InputEndsWithStatusOneWhenCtrlDEndsTheInput)
 {
-    CPtyOptions options;
-    options.InputThroughPipe = true;
-    CPtySession session(options);
-    startShell(session, torvaneCommand({"input", "--max", "4", "--output-fd", "3", "?"}) + " 3>"
-            + shellQuoted(pathOf("result")));
-    session.Type("abcdefgh\n");
-    EXPECT_EQ(session.WaitForExit(), 0);
-    EXPECT_EQ(readFile("result"), "abcd\n");
+    CPtySession session;
+    startShell(session, torvaneCommand({"input", "Name: "}) + " 2>" + quotedPathOf("result"));
+    ASSERT_TRUE(session.WaitForText("Name:")) << session.Screen().Dump();
+    session.Type(KeyEndOfFile);
+    EXPECT_EQ(finish(session), 1);
+    EXPECT_EQ(readFile("result"), "") << "no line, no result";
 }
+
+struct CMaxCase {
+    const char* Name;
+    const char* Max;
+    std::string Typed;
+    std::string Result;
+};
+
+void PrintTo(const CMaxCase& example, std::ostream* os)
+{
+    *os << example.Name;
+}
+
+class TorvaneCommandMax : public TorvaneCommand, public ::testing::WithParamInterface<CMaxCase> {};
+
+TEST_P(TorvaneCommandMax, CountsCharactersAndNeverSplitsOne)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand({"input", "--max", GetParam().Max, "--output-fd", "3", "? "}) + " 3>"
+            + quotedPathOf("result"));
+    ASSERT_TRUE(session.WaitForText("?")) << session.Screen().Dump();
+    session.Type(GetParam().Typed + "\r");
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(Printable(readFile("result")), Printable(GetParam().Result + "\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TorvaneCommandMax,
+    ::testing::Values(
+        CMaxCase{"AsciiCut", "4", "abcdefgh", "abcd"},
+        CMaxCase{"AsciiShorter", "10", "abc", "abc"},
+        CMaxCase{"WideCharactersShorter", "4", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"},
+        CMaxCase{"WideCharactersCut", "2", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "\xe6\x97\xa5\xe6\x9c\xac"},
+        CMaxCase{"CutAfterOneWideCharacter", "1", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "\xe6\x97\xa5"}),
+    CaseName<CMaxCase>);
 
 // ---- pause ----------------------------------------------------------------
 
@@ -300,10 +303,10 @@ TEST_F(TorvaneCommand, PauseShowsTheMessageAndWaitsForOneKey)
     CPtySession session;
     startShell(session, torvaneCommand({"pause", "Saved \x1b[31mall"}));
     ASSERT_TRUE(session.WaitForText("Press any key")) << session.Screen().Dump();
-    EXPECT_EQ(screenRows(session.Screen(), 0, 2), "Saved ^[[31mall\nPress any key to continue...\n");
+    EXPECT_EQ(ScreenRows(session.Screen(), 0, 2), "Saved ^[[31mall\nPress any key to continue...\n");
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type("x");
-    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_EQ(finish(session), 0);
 }
 
 // ---- demo -----------------------------------------------------------------
@@ -339,99 +342,101 @@ TEST_F(TorvaneCommand, DemoLeadsToEveryDialogAndBackUntilQuit)
     ASSERT_TRUE(session.WaitForKeyRead());
 
     session.Type(KeyEnd + KeyEnter);
-    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_EQ(finish(session), 0);
 }
 
-// ---- end of input -------------------------------------------------------
+// ---- the shell's screen comes back ------------------------------------------
 
-struct CEndOfInputCase {
+struct CAlternateScreenCase {
     const char* Name;
     std::vector<std::string> Arguments;
-    const char* ViewedText;      // when set, written to a file whose path ends the arguments
-    const char* ShownText;       // on the screen once the command waits for input
-    bool ResultOnStandardError;  // the result goes to a file, which must stay empty
+    const char* Shown;      // on the screen once the dialog waits for a key
+    std::string CloseKeys;  // what ends the dialog
 };
 
-void PrintTo(const CEndOfInputCase& example, std::ostream* os)
+void PrintTo(const CAlternateScreenCase& example, std::ostream* os)
 {
     *os << example.Name;
 }
 
-class TorvaneEndOfInput : public TorvaneCommand, public ::testing::WithParamInterface<CEndOfInputCase> {};
-
-TEST_P(TorvaneEndOfInput, EndsWithStatusOne)
-{
-    const CEndOfInputCase& example = GetParam();
-    std::vector<std::string> arguments = example.Arguments;
-    if (example.ViewedText != nullptr) {
-        arguments.push_back(writeFile("text", example.ViewedText));
+class TorvaneCommandAlternateScreen : public TorvaneCommand,
+                                      public ::testing::WithParamInterface<CAlternateScreenCase> {
+protected:
+    // Prints two lines, as a script would before the dialog, then runs it.
+    termios startAfterShellText(CPtySession& session, const std::vector<std::string>& extra,
+        const std::vector<std::string>& environment = {})
+    {
+        std::vector<std::string> arguments = extra;
+        arguments.insert(arguments.end(), GetParam().Arguments.begin(), GetParam().Arguments.end());
+        if (GetParam().Arguments[0] == "view") {
+            arguments.push_back(writeFile("text", "the viewed text\n"));
+        }
+        CHold hold;
+        hold.Prelude = "printf 'earlier output\\nof the script\\n'";
+        if (!environment.empty()) {
+            hold.Prelude += "; export " + environment[0];
+        }
+        hold.Redirections = " 2>/dev/null";
+        hold.PrintedFirst = "of the script";
+        return startHeld(session, arguments, hold);
     }
-    CPtyOptions options;
-    options.InputThroughPipe = true;
-    CPtySession session(options);
-    startShell(session,
-        torvaneCommand(arguments) + (example.ResultOnStandardError ? " 2>" + shellQuoted(pathOf("result")) : ""));
-    ASSERT_TRUE(session.WaitForText(example.ShownText)) << session.Screen().Dump();
-    session.CloseInput();
-    EXPECT_EQ(session.WaitForExit(), 1);
-    if (example.ResultOnStandardError) {
-        EXPECT_EQ(readFile("result"), "");
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, TorvaneEndOfInput,
-    ::testing::Values(
-        CEndOfInputCase{"Menu", {"menu", "1", "One"}, nullptr, "One", true},
-        CEndOfInputCase{"View", {"view"}, "some text\n", "some text", false},
-        CEndOfInputCase{"Input", {"input", "Name: "}, nullptr, "Name:", true},
-        CEndOfInputCase{"Pause", {"pause", "Saved."}, nullptr, "Press any key", false},
-        CEndOfInputCase{"Demo", {"demo"}, nullptr, "Quit", false}),
-    [](const ::testing::TestParamInfo<CEndOfInputCase>& info) { return std::string(info.param.Name); });
-
-// ---- usage, files, help ---------------------------------------------------
-
-struct CFailureCase {
-    const char* Name;
-    std::vector<std::string> Arguments;
-    int Status;
-    std::string Line;  // the whole of what the program writes
 };
 
-void PrintTo(const CFailureCase& example, std::ostream* os)
-{
-    *os << example.Name;
-}
-
-class TorvaneFailures : public TorvaneCommand, public ::testing::WithParamInterface<CFailureCase> {};
-
-TEST_P(TorvaneFailures, EndWithTheirStatusAndOneLine)
+TEST_P(TorvaneCommandAlternateScreen, DialogDrawsThereAndTheShellsScreenComesBack)
 {
     CPtySession session;
-    startShell(session, torvaneCommand(GetParam().Arguments));
-    EXPECT_EQ(session.WaitForExit(), GetParam().Status);
-    // The terminal turns the line feed into CR LF.
-    EXPECT_EQ(TorvaneTest::Printable(session.Output()), TorvaneTest::Printable(GetParam().Line + "\r\n"));
+    const termios before = startAfterShellText(session, {});
+    ASSERT_TRUE(session.WaitForText(GetParam().Shown)) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    EXPECT_TRUE(session.Screen().OnAlternateScreen());
+    EXPECT_FALSE(session.Screen().Contains("earlier output")) << session.Screen().Dump();
+    session.Type(GetParam().CloseKeys);
+    EXPECT_EQ(finish(session, before), 0);
+    EXPECT_FALSE(session.Screen().OnAlternateScreen());
+    EXPECT_EQ(ScreenRows(session.Screen(), 0, 3), "earlier output\nof the script\n\n") << session.Screen().Dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TorvaneFailures,
+TEST_P(TorvaneCommandAlternateScreen, IsNotUsedWhenTurnedOff)
+{
+    for (const auto& turnedOff : std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>{
+             {{"--no-alternate-screen"}, {}}, {{}, {"TORVANE_NO_ALTERNATE_SCREEN=1"}}}) {
+        SCOPED_TRACE(turnedOff.first.empty() ? turnedOff.second[0] : turnedOff.first[0]);
+        CPtySession session;
+        const termios before = startAfterShellText(session, turnedOff.first, turnedOff.second);
+        ASSERT_TRUE(session.WaitForText(GetParam().Shown)) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        EXPECT_FALSE(session.Screen().OnAlternateScreen());
+        session.Type(GetParam().CloseKeys);
+        EXPECT_EQ(finish(session, before), 0);
+        EXPECT_EQ(session.Output().find("\x1b[?1049"), std::string::npos) << Printable(session.Output());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TorvaneCommandAlternateScreen,
     ::testing::Values(
-        CFailureCase{"NoCommand", {}, 2, "torvane: no command given (see 'torvane --help')"},
-        CFailureCase{"UnknownOption", {"menu", "--colour", "red", "1", "a"}, 2,
-            "torvane menu: unknown option '--colour' (see 'torvane menu --help')"},
-        CFailureCase{"KeyWithoutText", {"menu", "1"}, 2, "torvane menu: key '1' has no TEXT (see 'torvane menu --help')"},
-        CFailureCase{"ClosedOutputDescriptor", {"--output-fd", "7", "pause", "x"}, 2,
-            "torvane pause: --output-fd 7 is not an open descriptor (see 'torvane pause --help')"},
-        CFailureCase{"MissingItemsFile", {"menu", "--items", "/nonexistent/items"}, 3,
-            "torvane: cannot read '/nonexistent/items': No such file or directory"},
-        CFailureCase{"DirectoryToView", {"view", "/"}, 3, "torvane: cannot read '/': Is a directory"},
-        CFailureCase{"FileNameShownInert", {"view", "/nonexistent/\x1b[2J"}, 3,
-            "torvane: cannot read '/nonexistent/^[[2J': No such file or directory"}),
-    [](const ::testing::TestParamInfo<CFailureCase>& info) { return std::string(info.param.Name); });
+        CAlternateScreenCase{"Menu", {"menu", "1", "The entry"}, "The entry", KeyEnter},
+        CAlternateScreenCase{"View", {"view"}, "the viewed text", "q"},
+        CAlternateScreenCase{"Pause", {"pause", "The message"}, "The message", "x"},
+        CAlternateScreenCase{"Demo", {"demo"}, "Quit", KeyEnd + KeyEnter}),
+    CaseName<CAlternateScreenCase>);
+
+TEST_F(TorvaneCommand, AlternateScreenStaysOnWhenTheVariableIsZero)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand({"pause", "The message"}), {"TORVANE_NO_ALTERNATE_SCREEN=0"});
+    ASSERT_TRUE(session.WaitForText("The message")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    EXPECT_TRUE(session.Screen().OnAlternateScreen());
+    session.Type("x");
+    EXPECT_EQ(finish(session), 0);
+}
+
+// ---- help -------------------------------------------------------------------
 
 TEST_F(TorvaneCommand, HelpAndVersionGoToStandardOutputWithStatusZero)
 {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--help"}, "Usage: torvane [--output-fd N] COMMAND"},
+        {{"--help"}, "Usage: torvane [PROGRAM OPTION]... COMMAND"},
         {{"menu", "--help"}, "Usage: torvane menu "},
         {{"view", "-h"}, "Usage: torvane view "},
         {{"input", "--help"}, "Usage: torvane input "},
@@ -442,66 +447,10 @@ TEST_F(TorvaneCommand, HelpAndVersionGoToStandardOutputWithStatusZero)
     for (const auto& example : cases) {
         CPtySession session;
         startShell(session, torvaneCommand(example.first) + " 2>/dev/null");
-        EXPECT_EQ(session.WaitForExit(), 0) << example.second;
+        EXPECT_EQ(finish(session), 0) << example.second;
         EXPECT_EQ(session.Output().compare(0, example.second.size(), example.second), 0) << session.Output();
     }
 }
 
-// ---- signals --------------------------------------------------------------
-
-struct CSignalCase {
-    const char* Name;
-    bool InViewer;
-    int Signal;
-};
-
-void PrintTo(const CSignalCase& example, std::ostream* os)
-{
-    *os << example.Name;
-}
-
-class TorvaneSignals : public TorvaneCommand, public ::testing::WithParamInterface<CSignalCase> {};
-
-bool sameModes(const termios& left, const termios& right)
-{
-    return left.c_iflag == right.c_iflag && left.c_oflag == right.c_oflag && left.c_cflag == right.c_cflag
-        && left.c_lflag == right.c_lflag && std::memcmp(left.c_cc, right.c_cc, sizeof(left.c_cc)) == 0;
-}
-
-TEST_P(TorvaneSignals, PutTheTerminalBackAndEndWithTheSignalsStatus)
-{
-    const std::string file = writeFile("text", numberedLines(50));
-    CPtySession session;
-    const termios modesBefore = startHeld(session,
-        GetParam().InViewer ? std::vector<std::string>{"view", file} : std::vector<std::string>{"menu", "1", "One"});
-    ASSERT_TRUE(session.WaitForKeyRead()) << session.Screen().Dump();
-    session.Signal(GetParam().Signal);
-    EXPECT_EQ(session.WaitForExit(), 128 + GetParam().Signal);
-    EXPECT_TRUE(sameModes(session.Modes(), modesBefore));
-    const std::string& output = session.Output();
-    ASSERT_GE(output.size(), RestoringBytes.size());
-    EXPECT_EQ(TorvaneTest::Printable(output.substr(output.size() - RestoringBytes.size())),
-        TorvaneTest::Printable(RestoringBytes));
-    EXPECT_EQ(screenRows(session.Screen(), 0, 24), std::string(24, '\n')) << session.Screen().Dump();
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, TorvaneSignals,
-    ::testing::Values(
-        CSignalCase{"InterruptDuringMenu", false, SIGINT},
-        CSignalCase{"TerminateDuringMenu", false, SIGTERM},
-        CSignalCase{"InterruptDuringViewer", true, SIGINT},
-        CSignalCase{"TerminateDuringViewer", true, SIGTERM},
-        CSignalCase{"HangUpDuringViewer", true, SIGHUP}),
-    [](const ::testing::TestParamInfo<CSignalCase>& info) { return std::string(info.param.Name); });
-
-TEST_F(TorvaneCommand, CtrlCTypedDuringTheMenuEndsItWithStatus130)
-{
-    CPtySession session;
-    const termios modesBefore = startHeld(session, {"menu", "1", "One"});
-    ASSERT_TRUE(session.WaitForKeyRead()) << session.Screen().Dump();
-    session.Type("\x03");
-    EXPECT_EQ(session.WaitForExit(), 130);
-    EXPECT_TRUE(sameModes(session.Modes(), modesBefore));
-}
-
 } // namespace
+} // namespace TorvaneTest

@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ItemsFileTable,
         CItemsCase{"EmptyTextAfterTab", "k\t\n", {{L"k", L""}}},
         CItemsCase{"EscapedLineFeed", "1\tTwo\\nlines\n", {{L"1", L"Two\nlines"}}},
         CItemsCase{"EscapedBackslash", "1\tC:\\\\dir\n", {{L"1", L"C:\\dir"}}},
+        CItemsCase{"ByteOrderMarkAtTheStartIsDropped", "\xEF\xBB\xBF" "1\tApple\n", {{L"1", L"Apple"}}},
+        CItemsCase{"ByteOrderMarkElsewhereStays", "1\ta\n\xEF\xBB\xBF" "2\tb\n", {{L"1", L"a"}, {L"\ufeff" L"2", L"b"}}},
         CItemsCase{"EscapedBackslashBeforeN", "1\ta\\\\n\n", {{L"1", L"a\\n"}}},
         CItemsCase{"OtherBackslashKept", "1\tkeep \\t and \\x\n", {{L"1", L"keep \\t and \\x"}}},
         CItemsCase{"TrailingBackslashKept", "1\tend\\\n", {{L"1", L"end\\"}}},
@@ -109,6 +111,14 @@ TEST(ItemsFile, AppendsAfterEntriesAlreadyThere)
     ASSERT_EQ(entries.Size(), 3);
     EXPECT_TRUE(entries[0].Key == L"0");
     EXPECT_TRUE(entries[2].Key == L"2");
+}
+
+TEST(ItemsFile, DecodedTextDropsItsByteOrderMarkToo)
+{
+    CArray<CMenuItem> entries;
+    Torvane::Command::AppendMenuItems(L"\ufeff" L"1\ta\n", entries);
+    ASSERT_EQ(entries.Size(), 1);
+    EXPECT_TRUE(entries[0].Key == L"1");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Drives torvane inside tmux, a terminal emulator this project did not write:
-# a menu from an items file holding escape sequences, and the viewer.
+# a menu from an items file holding escape sequences, the viewer, and the
+# shell's screen coming back after a menu on the alternate screen.
 #   tmux-smoke.sh PATH-TO-TORVANE
 # Waits on the pane's content (polled, with a timeout), never on time alone.
 set -eu
@@ -59,6 +60,13 @@ start() {
         "TERM=xterm $1 2>'$work/result'; echo \$? >'$work/status'"
 }
 
+# Like start, but the pane stays once torvane has ended, to be looked at.
+start_keeping() {
+    rm -f "$work/status" "$work/result"
+    tmux -L "$server" new-session -d -s smoke -x 80 -y 24 \
+        "$1 2>'$work/result'; echo \$? >'$work/status'; exec sleep 600"
+}
+
 # ---- A menu whose entry carries a title change, a colour and a clipboard write
 printf '1\tApple\n2\tPear \033]0;evil\007 \033[31mred \033]52;c;ZXZpbA==\007\n\n# a comment\n' >"$work/items"
 start "'$torvane' menu --caption Fruit --items '$work/items'"
@@ -86,5 +94,16 @@ pane | grep -qxF "line 1" && fail "line 1 still shown after Page Down"
 tmux -L "$server" send-keys -t smoke q
 wait_for_status
 [ "$(cat "$work/status")" = 0 ] || fail "view ended with status $(cat "$work/status")"
+
+# ---- The shell's screen comes back: the menu drew on the alternate screen
+start_keeping "printf 'earlier output\\n'; TERM=xterm '$torvane' menu 1 'The entry'"
+wait_for_text "The entry"
+pane | grep -qF "earlier output" && fail "the menu was drawn over the shell's screen"
+tmux -L "$server" send-keys -t smoke Enter
+wait_for_status
+[ "$(cat "$work/status")" = 0 ] || fail "menu ended with status $(cat "$work/status")"
+wait_for_text "earlier output"
+pane | grep -qF "The entry" && fail "the menu stayed on the shell's screen"
+tmux -L "$server" kill-session -t smoke
 
 echo "tmux-smoke: passed"

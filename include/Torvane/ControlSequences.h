@@ -31,6 +31,16 @@ constexpr char Cancel[] = "\x18";
 /// SGR 39;49: the terminal's default foreground and background.
 constexpr char SelectDefaultColors[] = "\x1b[39;49m";
 
+/// SM with DEC private mode 1049 (xterm's alternate screen): saves the cursor,
+/// switches to the alternate screen and clears it. The normal screen keeps
+/// what it showed, and the terminal keeps no scrollback of what is drawn here.
+/// A terminal without an alternate screen ignores it.
+constexpr char SetAlternateScreenMode[] = "\x1b[?1049h";
+
+/// RM with DEC private mode 1049: back to the normal screen as it was, with
+/// the cursor that SetAlternateScreenMode saved.
+constexpr char ResetAlternateScreenMode[] = "\x1b[?1049l";
+
 } // namespace ControlSequence
 } // namespace ConsoleTools
 } // namespace Torvane

@@ -82,6 +82,7 @@ struct CChildDescriptors {
     int InputRead;   // -1: input comes from the terminal
     int InputWrite;
     int Ready;       // closed when the child is set up
+    int Go;          // the child goes on at its end, once the parent has read the modes
 };
 
 // Makes the pty the child's controlling terminal and standard streams.
@@ -108,6 +109,10 @@ void becomeTerminalProcess(const CChildDescriptors& descriptors)
     unsetenv("LINES");
     resetStandardStreams();
     close(descriptors.Ready);
+    char ignored;
+    while (read(descriptors.Go, &ignored, 1) < 0 && errno == EINTR) {
+    }
+    close(descriptors.Go);
 }
 
 // Ignores SIGPIPE while it lives: typing into a pipe whose reader has gone
@@ -267,7 +272,7 @@ void CPtySession::launch(const std::function<void()>& inChild)
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
         throwSystemError("posix_openpt");
     }
-    CChildDescriptors descriptors{ptsname(master), master, -1, -1, -1};
+    CChildDescriptors descriptors{ptsname(master), master, -1, -1, -1, -1};
     winsize size{};
     size.ws_col = static_cast<unsigned short>(options.Columns);
     size.ws_row = static_cast<unsigned short>(options.Rows);
@@ -284,6 +289,15 @@ void CPtySession::launch(const std::function<void()>& inChild)
         throwSystemError("pipe2");
     }
     descriptors.Ready = readyFds[1];
+    int goFds[2];
+    if (pipe2(goFds, O_CLOEXEC) != 0) {
+        throwSystemError("pipe2");
+    }
+    descriptors.Go = goFds[0];
+    if (options.WatchFlowControl) {
+        int on = 1;
+        ioctl(master, TIOCPKT, &on);
+    }
 
     std::fflush(nullptr);  // or the child would write the parent's pending output again
     child = fork();
@@ -292,12 +306,14 @@ void CPtySession::launch(const std::function<void()>& inChild)
     }
     if (child == 0) {
         close(readyFds[0]);
+        close(goFds[1]);
         becomeTerminalProcess(descriptors);
         inChild();
         _exit(ProgramNotRun);  // inChild ends the process itself; never return into the test
     }
 
     close(readyFds[1]);
+    close(goFds[0]);
     closeDescriptor(inputFds[0]);
     inputPipe = inputFds[1];
     if (inputPipe >= 0) {
@@ -321,6 +337,8 @@ void CPtySession::launch(const std::function<void()>& inChild)
         }
     }
     close(readyFds[0]);
+    modesAtStart = Modes();
+    close(goFds[1]);
 }
 
 void CPtySession::Start(const std::function<int()>& scenario)
@@ -388,6 +406,12 @@ void CPtySession::Type(const std::string& bytes)
     }
 }
 
+void CPtySession::CloseTerminal()
+{
+    closeDescriptor(master);
+    outputEnded = true;
+}
+
 void CPtySession::CloseInput()
 {
     if (!options.InputThroughPipe) {
@@ -436,8 +460,17 @@ bool CPtySession::pump(std::chrono::milliseconds wait)
     char buffer[4096];
     for (;;) {
         const ssize_t got = read(master, buffer, sizeof(buffer));
-        if (got > 0) {
-            const std::string bytes(buffer, static_cast<std::size_t>(got));
+        if (got > 0 && options.WatchFlowControl && buffer[0] != TIOCPKT_DATA) {
+            // A status packet: one byte of flags, no output.
+            if ((buffer[0] & TIOCPKT_STOP) != 0) {
+                outputStopped = true;
+            }
+            if ((buffer[0] & TIOCPKT_START) != 0) {
+                outputStopped = false;
+            }
+        } else if (got > 0) {
+            const std::size_t header = options.WatchFlowControl ? 1 : 0;
+            const std::string bytes(buffer + header, static_cast<std::size_t>(got) - header);
             output += bytes;
             screen.Feed(bytes);
             gotOutput = true;
@@ -507,6 +540,14 @@ bool CPtySession::WaitForBlockedRead(std::chrono::milliseconds timeout)
 bool CPtySession::WaitForSignalsTaken(std::chrono::milliseconds timeout)
 {
     return pumpUntil([this] { return child > 0 && !reaped && noSignalPending(child); }, timeout, 2ms);
+}
+
+bool CPtySession::WaitForOutputStopped(std::chrono::milliseconds timeout)
+{
+    if (!options.WatchFlowControl) {
+        throw std::logic_error("WaitForOutputStopped needs WatchFlowControl");
+    }
+    return pumpUntil([this] { return outputStopped; }, timeout, 100ms);
 }
 
 termios CPtySession::Modes() const

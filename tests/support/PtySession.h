@@ -26,6 +26,9 @@ struct CPtyOptions {
     // Keys go through a pipe on standard input instead of the terminal; closing
     // it gives end of input. Standard output and error stay on the terminal.
     bool InputThroughPipe = false;
+    // The master in packet mode (TIOCPKT), so that the session sees when the
+    // terminal's output is stopped (Ctrl-S with IXON) and started again.
+    bool WatchFlowControl = false;
 };
 
 // Gives `terminal` the usual cooked modes (canonical input, echo, signal keys,
@@ -51,6 +54,9 @@ public:
     void Type(const std::string& bytes);
     // Closes the input pipe: end of input (InputThroughPipe only).
     void CloseInput();
+    // Closes the master side, as a terminal window that is closed: the child's
+    // terminal hangs up. Output and modes can no longer be read after it.
+    void CloseTerminal();
 
     // Reads what the child wrote until `condition` holds or the timeout passes.
     bool WaitFor(const std::function<bool(const CScreen&)>& condition, std::chrono::milliseconds timeout = 10s);
@@ -67,9 +73,14 @@ public:
     // Waits until no signal is pending for the child: each one sent has been
     // taken, so the child has left the call it interrupted. Reads /proc.
     bool WaitForSignalsTaken(std::chrono::milliseconds timeout = 10s);
+    // Waits until the terminal's output is stopped (WatchFlowControl only).
+    bool WaitForOutputStopped(std::chrono::milliseconds timeout = 10s);
 
     // The terminal's modes now, read from the master side.
     termios Modes() const;
+    // The modes the child started with: read before it was let go, so that
+    // nothing it does can come first.
+    const termios& ModesAtStart() const { return modesAtStart; }
     // Changes the pty's size (the child gets SIGWINCH) and the emulator's.
     void Resize(int columns, int rows);
     void Signal(int signalNumber);
@@ -99,6 +110,8 @@ private:
     int exitStatus = -1;
     bool reaped = false;
     bool outputEnded = false;  // the master reported EIO: every writer is gone and all was read
+    bool outputStopped = false;  // the last packet-mode status said stopped
+    termios modesAtStart{};
     std::string output;
     CScreen screen;
 };

@@ -54,6 +54,25 @@ int paletteIndex(VTerm* terminal, const VTermColor& color, bool isDefault)
 // Answers to queries (device attributes, cursor reports) have no one to go to.
 void discardReply(const char* /*bytes*/, size_t /*length*/, void* /*user*/) {}
 
+// libvterm's screen switches its buffers first, then tells this callback:
+// it only keeps the flag that `user` points to.
+int noteAlternateScreen(VTermProp property, VTermValue* value, void* user)
+{
+    if (property == VTERM_PROP_ALTSCREEN) {
+        *static_cast<bool*>(user) = value->boolean != 0;
+    }
+    return 1;
+}
+
+VTermScreenCallbacks watchingCallbacks()
+{
+    VTermScreenCallbacks callbacks{};
+    callbacks.settermprop = noteAlternateScreen;
+    return callbacks;
+}
+
+const VTermScreenCallbacks screenCallbacks = watchingCallbacks();
+
 } // namespace
 
 void PrintTo(const CCellColors& colors, std::ostream* out)
@@ -79,6 +98,10 @@ CScreen::CScreen(int columnCount, int rowCount)
     vterm_set_utf8(terminal, 1);
     vterm_output_set_callback(terminal, discardReply, nullptr);
     screen = vterm_obtain_screen(terminal);
+    // Programs that switch to the alternate screen (DEC mode 1049) are seen
+    // there, and their normal screen comes back when they leave it.
+    vterm_screen_enable_altscreen(screen, 1);
+    vterm_screen_set_callbacks(screen, &screenCallbacks, &alternateScreen);
     vterm_screen_reset(screen, 1);
 }
 

@@ -55,6 +55,10 @@ public:
     std::string Text(int row, int firstColumn, int count) const;
     CCellColors ColorsAt(int row, int column) const;
     CCursor Cursor() const;
+    // True while the program has the terminal's alternate screen (DEC
+    // private mode 1047, 1048 or 1049) switched on; the rows read above are
+    // then the alternate screen's.
+    bool OnAlternateScreen() const { return alternateScreen; }
     // True when some row holds `utf8`.
     bool Contains(const std::string& utf8) const;
     // Every row in quotes, then the cursor: for failure messages.
@@ -65,6 +69,7 @@ private:
     VTermScreen* screen;
     int columns;
     int rows;
+    bool alternateScreen = false;
 };
 
 } // namespace TorvaneTest

@@ -146,12 +146,30 @@ private:
                 arguments().Version = true;
                 return;
             }
-            if (name == "--output-fd") {
-                takeOutputDescriptor(name, hasAttached, value);
-            } else {
+            if (!takeProgramOption(name, hasAttached, value)) {
                 fail("unknown option " + quoted(name));
             }
         }
+    }
+
+    // The options of the program, accepted before the command and among its
+    // own; false when `name` is none of them.
+    bool takeProgramOption(const std::string& name, bool hasAttached, const std::string& attached)
+    {
+        if (name == "--output-fd") {
+            takeOutputDescriptor(name, hasAttached, attached);
+        } else if (name == "--stdout" || name == "--no-alternate-screen") {
+            if (hasAttached) {
+                fail("option " + name + " takes no value");
+            } else if (name == "--stdout") {
+                arguments().OutputDescriptor = 1;
+            } else {
+                arguments().NoAlternateScreen = true;
+            }
+        } else {
+            return false;
+        }
+        return true;
     }
 
     void parseSubcommand()
@@ -211,8 +229,7 @@ private:
                 arguments().Help = true;
                 return;
             }
-            if (name == "--output-fd") {
-                takeOutputDescriptor(name, hasAttached, attached);
+            if (takeProgramOption(name, hasAttached, attached)) {
                 continue;
             }
             if (!acceptsOption(name)) {
@@ -238,11 +255,11 @@ private:
             }
             arguments().ItemsPath = value;
         } else if (name == "--max") {
-            long long bytes = 0;
-            if (parseCount(value, LargestInputLine, bytes) && bytes > 0) {
-                arguments().MaxBytes = static_cast<int>(bytes);
+            long long characters = 0;
+            if (parseCount(value, LargestInputLine, characters) && characters > 0) {
+                arguments().MaxCharacters = static_cast<int>(characters);
             } else {
-                fail("--max needs a number of bytes from 1 to " + std::to_string(LargestInputLine) + ", not "
+                fail("--max needs a number of characters from 1 to " + std::to_string(LargestInputLine) + ", not "
                     + quoted(value));
             }
         }

@@ -1,11 +1,12 @@
 // The command line of `torvane`, parsed without side effects.
 //
-//   torvane [--output-fd N] COMMAND [OPTION]... [--] [ARGUMENT]...
+//   torvane [PROGRAM OPTION]... COMMAND [OPTION]... [--] [ARGUMENT]...
 //
 // Options are recognised up to "--"; everything after it is an argument, so
 // a key or a text may begin with "-". An option's value follows it as the
-// next argument or after "=" ("--caption=Files"). --output-fd is accepted
-// before the command and among its options.
+// next argument or after "=" ("--caption=Files"). The program's options
+// (--output-fd, --stdout, --no-alternate-screen) are accepted before the
+// command and among its options.
 #pragma once
 
 #include <string>
@@ -21,14 +22,15 @@ struct CArguments {
     TSubcommand Subcommand = TSubcommand::None;
     bool Help = false;     // --help: for the program, or for the subcommand when one is named
     bool Version = false;  // --version
-    int OutputDescriptor = 2;
+    int OutputDescriptor = 2;    // --output-fd N; --stdout is 1. The last one given counts.
+    bool NoAlternateScreen = false;  // --no-alternate-screen
 
     std::string Caption;    // menu, view
     std::string DefaultKey; // menu
     std::string ItemsPath;  // menu; empty: none
     std::vector<std::pair<std::string, std::string>> KeyTextPairs;  // menu
     std::string ViewPath;   // view; empty or "-": standard input
-    int MaxBytes = 4096;    // input
+    int MaxCharacters = 4096;  // input
     std::string Text;       // input: the prompt; pause: the message
 };
 
@@ -39,7 +41,7 @@ struct CParsedArguments {
     std::string Problem;     // one line, no trailing line feed
 };
 
-// The largest line `torvane input --max` accepts, in bytes.
+// The largest line `torvane input --max` accepts, in characters.
 constexpr int LargestInputLine = 1 << 20;
 
 CParsedArguments ParseArguments(const std::vector<std::string>& arguments);

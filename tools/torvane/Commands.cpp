@@ -3,17 +3,21 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
 
+#include "DialogOutcome.h"
+#include "DialogScreen.h"
 #include "ExitStatus.h"
 #include "FileContents.h"
 #include "FileLineSource.h"
-#include "InternalErrorRecorder.h"
 #include "ItemsFile.h"
-#include "KeyboardInput.h"
+#include "LineInput.h"
 #include "ProblemLines.h"
 #include "Results.h"
 #include "SafeText.h"
+#include "ScreenOutput.h"
+#include "StandardStreams.h"
+#include "TerminalGuard.h"
 #include "Kestrum/MessageHandler.h"
 #include "Kestrum/String.h"
 #include "Torvane/ConsoleMessageHandlerWithPause.h"
@@ -29,6 +33,16 @@ using Kestrum::CUnicodeString;
 
 namespace {
 
+// The terminal attached, then the guard installed and the output buffered
+// for whatever terminal there is. False, with the reason, without a terminal.
+bool takeTerminal(CCommandContext& context, std::string& problem)
+{
+    const bool attached = context.Terminal.Attach(problem);
+    InstallTerminalGuard();
+    PrepareStandardStreams();
+    return attached;
+}
+
 // Outside text from an argument, as the toolkit may show it.
 CUnicodeString safeArgument(const std::string& argument)
 {
@@ -39,6 +53,13 @@ CUnicodeString safeArgument(const std::string& argument)
 CUnicodeString decodedArgument(const std::string& argument)
 {
     return Kestrum::CString(argument.data(), static_cast<int>(argument.size())).CreateUnicodeString(Kestrum::CP_UTF8);
+}
+
+// Writes a dialog's result where --output-fd (or --stdout) sends it.
+int deliver(const CCommandContext& context, TSubcommand subcommand, const CUnicodeString& result)
+{
+    const int named = context.Arguments.OutputDescriptor;
+    return WriteResult(context.Terminal.Original(named), named, result, subcommand) ? ES_Done : ES_Failed;
 }
 
 bool hasActiveEntry(const CArray<CMenuItem>& entries)
@@ -81,93 +102,126 @@ bool collectMenuEntries(const CArguments& arguments, CArray<CMenuItem>& entries,
 
 } // namespace
 
-int RunMenu(const CArguments& arguments)
+bool TakeDialogTerminal(CCommandContext& context, TSubcommand subcommand)
 {
+    std::string problem;
+    if (takeTerminal(context, problem)) {
+        return true;
+    }
+    ReportProblem(ProblemLine(subcommand, problem));
+    return false;
+}
+
+int RunMenu(CCommandContext& context)
+{
+    const CArguments& arguments = context.Arguments;
     CArray<CMenuItem> entries;
-    int status = ES_Done;
-    if (!collectMenuEntries(arguments, entries, status)) {
-        return status;
+    int entriesProblem = ES_Done;
+    if (!collectMenuEntries(arguments, entries, entriesProblem)) {
+        return entriesProblem;
     }
-    const CUnicodeString chosen = ConsoleTools::ShowMenu(safeArgument(arguments.Caption), entries,
-        decodedArgument(arguments.DefaultKey));
-    std::fflush(stdout);
-    if (chosen.IsEmpty()) {
-        return ES_NothingChosen;  // input ended before Enter
+    if (!TakeDialogTerminal(context, TSubcommand::Menu)) {
+        return ES_Failed;
     }
-    WriteResult(arguments.OutputDescriptor, chosen);
-    return ES_Done;
+    CUnicodeString chosen;
+    {
+        CDialogScreen screen(context.UseAlternateScreen);
+        chosen = ConsoleTools::ShowMenu(safeArgument(arguments.Caption), entries, decodedArgument(arguments.DefaultKey));
+    }
+    // Every entry that can be chosen has a key: nothing chosen means input ended before Enter.
+    const int status = DialogStatus(TSubcommand::Menu, chosen.IsEmpty());
+    return status == ES_Done ? deliver(context, TSubcommand::Menu, chosen) : status;
 }
 
 namespace {
 
-// The viewer on a file's lines, read as the pages need them. False when the
-// file is no regular file, which must then be read whole.
-bool viewIndexedFile(const CArguments& arguments, const CUnicodeString& caption, int& status)
+// The viewer on its own screen; `show` is the toolkit call that shows the text.
+template <class TShow>
+int showInViewer(CCommandContext& context, TShow&& show)
 {
-    CFileLineSource lines;
-    const int error = lines.Open(arguments.ViewPath.c_str());
-    if (error == ENOTSUP) {
-        return false;
+    if (!TakeDialogTerminal(context, TSubcommand::View)) {
+        return ES_Failed;
     }
-    if (error != 0) {
-        ReportProblem(ProblemLine(TSubcommand::None, DescribeReadError(arguments.ViewPath.c_str(), error)));
-        status = ES_FileError;
-        return true;
+    {
+        CDialogScreen screen(context.UseAlternateScreen);
+        show();
     }
-    ConsoleTools::ShowScrolledLines(caption, lines);
-    std::fflush(stdout);
-    status = InputEnded() ? ES_NothingChosen : ES_Done;
-    return true;
+    return DialogStatus(TSubcommand::View, InputEnded());
 }
 
 } // namespace
 
-int RunView(const CArguments& arguments)
+int RunView(CCommandContext& context)
 {
+    const CArguments& arguments = context.Arguments;
+    // Typed text would be awaited without a word: on a terminal, '-' says that is meant.
+    if (arguments.ViewPath.empty() && isatty(STDIN_FILENO)) {
+        ReportProblem(UsageErrorLine(TSubcommand::View, "needs FILE, or '-' for text typed on the terminal"));
+        return ES_UsageError;
+    }
     const bool fromStandardInput = arguments.ViewPath.empty() || arguments.ViewPath == "-";
+    const char* shownPath = fromStandardInput ? "-" : arguments.ViewPath.c_str();
     const CUnicodeString caption =
         safeArgument(arguments.Caption.empty() && !fromStandardInput ? arguments.ViewPath : arguments.Caption);
-    int status = ES_Done;
-    if (!fromStandardInput && viewIndexedFile(arguments, caption, status)) {
-        return status;
+    if (!fromStandardInput) {
+        // A regular file: its lines are read as the pages need them.
+        CFileLineSource lines;
+        const int error = lines.Open(shownPath);
+        if (error == 0) {
+            return showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines); });
+        }
+        if (error != ENOTSUP) {
+            ReportProblem(ProblemLine(TSubcommand::None, DescribeReadError(shownPath, error)));
+            return ES_FileError;
+        }
     }
-    // Standard input, a pipe or a device: read to the end, then show the whole text.
-    const CFileContents contents = fromStandardInput ? ReadToEnd(STDIN_FILENO) : ReadWholeFile(arguments.ViewPath.c_str());
+    // Standard input, a pipe or a device: read to the end, before the
+    // terminal takes descriptor 0, then show the whole text.
+    const CFileContents contents = fromStandardInput ? ReadToEnd(STDIN_FILENO) : ReadWholeFile(shownPath);
     if (contents.Error != 0) {
-        const char* shownPath = fromStandardInput ? "-" : arguments.ViewPath.c_str();
         ReportProblem(ProblemLine(TSubcommand::None, DescribeReadError(shownPath, contents.Error)));
         return ES_FileError;
     }
-    std::string problem;
-    if (fromStandardInput && !ReadKeysFromTerminal(problem)) {
-        ReportProblem(ProblemLine(TSubcommand::View, problem));
-        return ES_NothingChosen;
-    }
-    ConsoleTools::ShowScrolledText(caption, DecodeSafeText(contents.Bytes.Ptr(), contents.Bytes.Length()));
-    std::fflush(stdout);
-    return InputEnded() ? ES_NothingChosen : ES_Done;
+    const CUnicodeString text = DecodeSafeText(contents.Bytes.Ptr(), contents.Bytes.Length());
+    return showInViewer(context, [&] { ConsoleTools::ShowScrolledText(caption, text); });
 }
 
-int RunInput(const CArguments& arguments)
+int RunInput(CCommandContext& context)
 {
-    ConsoleTools::Write(safeArgument(arguments.Text), false);
-    CInternalErrorRecorder endOfInput;
-    const CUnicodeString line = ConsoleTools::ReadString(arguments.MaxBytes + 1);
-    if (endOfInput.Reported()) {
-        std::fflush(stdout);
-        return ES_NothingChosen;
+    const CArguments& arguments = context.Arguments;
+    // Without a terminal to read from, the line comes from standard input.
+    std::string noTerminal;
+    takeTerminal(context, noTerminal);
+    // Only someone at a terminal reads the prompt, as with the shell's `read -p`.
+    if (context.Terminal.KeysFromTerminal() && context.Terminal.ScreenOnTerminal()) {
+        ConsoleTools::Write(safeArgument(arguments.Text), false);
     }
-    WriteResult(arguments.OutputDescriptor, line);
-    return ES_Done;
+    // The line is read from the descriptor, not the stream: the prompt must be out first.
+    FlushScreen();
+    const CLineRead read = ReadLine(STDIN_FILENO, arguments.MaxCharacters);
+    const int status = DialogStatus(TSubcommand::Input, read.Ended || read.Error != 0);
+    if (read.Error != 0 && status == ES_Declined) {
+        ReportProblem(ProblemLine(TSubcommand::Input, std::string("cannot read the line: ") + std::strerror(read.Error)));
+        return ES_Failed;
+    }
+    return status == ES_Done ? deliver(context, TSubcommand::Input, read.Line) : status;
 }
 
-int RunPause(const CArguments& arguments)
+int RunPause(CCommandContext& context)
 {
-    CConsoleMessageHandlerWithPause handler;
-    Kestrum::CMessageHandlerSwitcher switcher(&handler, true, false);
-    Kestrum::ShowMessage(safeArgument(arguments.Text).Ptr());
-    std::fflush(stdout);
-    return InputEnded() ? ES_NothingChosen : ES_Done;
+    if (!TakeDialogTerminal(context, TSubcommand::Pause)) {
+        return ES_Failed;
+    }
+    {
+        CDialogScreen screen(context.UseAlternateScreen);
+        if (screen.OnAlternateScreen()) {
+            ConsoleTools::MoveConsoleCursor(0, 0);  // the message at the top of the blank screen
+        }
+        CConsoleMessageHandlerWithPause handler;
+        Kestrum::CMessageHandlerSwitcher switcher(&handler, true, false);
+        Kestrum::ShowMessage(safeArgument(context.Arguments.Text).Ptr());
+    }
+    return DialogStatus(TSubcommand::Pause, InputEnded());
 }
 
 } // namespace Command

@@ -1,15 +1,29 @@
-// The subcommands of `torvane`, each returning its exit status.
+// The subcommands of `torvane`, each returning its exit status (ExitStatus.h).
 #pragma once
 
 #include "Arguments.h"
+#include "TerminalRouting.h"
 
 namespace Torvane {
 namespace Command {
 
-int RunMenu(const CArguments& arguments);
-int RunView(const CArguments& arguments);
-int RunInput(const CArguments& arguments);
-int RunPause(const CArguments& arguments);
+// What every subcommand works with besides its arguments.
+struct CCommandContext {
+    const CArguments& Arguments;
+    CTerminalRouting& Terminal;
+    bool UseAlternateScreen;  // neither --no-alternate-screen nor TORVANE_NO_ALTERNATE_SCREEN
+};
+
+// Takes the terminal for a dialog, once its files are read: /dev/tty where
+// standard input or output is none (TerminalRouting.h), then the terminal
+// guard and the output buffer. False after reporting the problem as a line of
+// `subcommand` when there is no terminal.
+bool TakeDialogTerminal(CCommandContext& context, TSubcommand subcommand);
+
+int RunMenu(CCommandContext& context);
+int RunView(CCommandContext& context);
+int RunInput(CCommandContext& context);
+int RunPause(CCommandContext& context);
 
 } // namespace Command
 } // namespace Torvane

@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
+#include "DialogOutcome.h"
+#include "DialogScreen.h"
 #include "ExitStatus.h"
 #include "InternalErrorRecorder.h"
-#include "KeyboardInput.h"
 #include "Kestrum/MessageHandler.h"
 #include "SafeText.h"
 #include "Torvane/ConsoleMessageHandlerWithPause.h"
@@ -106,9 +107,8 @@ bool showMessage()
     return !InputEnded();
 }
 
-} // namespace
-
-int RunDemo()
+// Walks the menu until Quit (true) or the end of input (false).
+bool walkThroughDialogs()
 {
     // The handler is current for the whole demo: every message waits for a key.
     CConsoleMessageHandlerWithPause handler;
@@ -121,7 +121,7 @@ int RunDemo()
         if (selected.IsEmpty()) {
             inputLeft = false;
         } else if (selected == QuitKey) {
-            return ES_Done;
+            return true;
         } else if (selected == ViewKey) {
             inputLeft = showText();
         } else if (selected == InputKey) {
@@ -130,10 +130,24 @@ int RunDemo()
             inputLeft = showMessage();
         }
         if (!inputLeft) {
-            std::fflush(stdout);
-            return ES_NothingChosen;
+            return false;
         }
     }
+}
+
+} // namespace
+
+int RunDemo(CCommandContext& context)
+{
+    if (!TakeDialogTerminal(context, TSubcommand::Demo)) {
+        return ES_Failed;
+    }
+    bool quit = false;
+    {
+        CDialogScreen screen(context.UseAlternateScreen);
+        quit = walkThroughDialogs();
+    }
+    return DialogStatus(TSubcommand::Demo, !quit);
 }
 
 } // namespace Command

@@ -1,11 +1,13 @@
 // `torvane demo`: every dialog of the toolkit, reached from one menu.
 #pragma once
 
+#include "Commands.h"
+
 namespace Torvane {
 namespace Command {
 
 // Loops on the demo menu until "Quit" is chosen (status 0) or input ends (1).
-int RunDemo();
+int RunDemo(CCommandContext& context);
 
 } // namespace Command
 } // namespace Torvane

@@ -95,10 +95,13 @@ CUnicodeString DecodeItemText(const wchar_t* text, int length)
     return MakeSafeForTerminal(decoded);
 }
 
-void AppendMenuItems(const CUnicodeString& fileText, Kestrum::CArray<CMenuItem>& entries)
+namespace {
+
+constexpr wchar_t ByteOrderMark = 0xFEFF;
+constexpr char ByteOrderMarkUtf8[] = "\xEF\xBB\xBF";
+
+void appendLines(const wchar_t* chars, int length, Kestrum::CArray<CMenuItem>& entries)
 {
-    const wchar_t* chars = fileText.Ptr();
-    const int length = fileText.Length();
     entries.SetBufferSize(entries.Size() + countLines(chars, length));
     int start = 0;
     while (start < length) {
@@ -113,13 +116,27 @@ void AppendMenuItems(const CUnicodeString& fileText, Kestrum::CArray<CMenuItem>&
     }
 }
 
+} // namespace
+
+void AppendMenuItems(const CUnicodeString& fileText, Kestrum::CArray<CMenuItem>& entries)
+{
+    const int skipped = fileText.Length() > 0 && fileText[0] == ByteOrderMark ? 1 : 0;
+    appendLines(fileText.Ptr() + skipped, fileText.Length() - skipped, entries);
+}
+
 void AppendMenuItemsFromUtf8(const char* bytes, int length, Kestrum::CArray<CMenuItem>& entries)
 {
+    const int markLength = static_cast<int>(sizeof ByteOrderMarkUtf8) - 1;
+    if (length >= markLength && std::memcmp(bytes, ByteOrderMarkUtf8, markLength) == 0) {
+        bytes += markLength;
+        length -= markLength;
+    }
     entries.SetBufferSize(entries.Size() + countByteLines(bytes, length));
     for (int start = 0; start < length;) {
         const int end = blockEnd(bytes, length, start);
         // A line feed is never part of a multibyte character, so blocks cut at one decode alike.
-        AppendMenuItems(Kestrum::CString(bytes + start, end - start).CreateUnicodeString(Kestrum::CP_UTF8), entries);
+        const CUnicodeString block = Kestrum::CString(bytes + start, end - start).CreateUnicodeString(Kestrum::CP_UTF8);
+        appendLines(block.Ptr(), block.Length(), entries);
         start = end;
     }
 }

@@ -4,7 +4,9 @@
 // entry and "\\" stands for one backslash; any other backslash is kept as it
 // is. A line without a tab is a comment: an entry with an empty key, its whole
 // line as the text. An empty line is a separator. Lines may end in LF or CR LF;
-// a last line without a line feed counts as well.
+// a last line without a line feed counts as well. A byte-order mark at the
+// start of the file is dropped: editors write one, and it would otherwise be
+// part of the first key.
 #pragma once
 
 #include "Kestrum/Array.h"

@@ -1,6 +1,7 @@
 // torvane: the toolkit's dialogs for shell scripts.
 
-#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -11,9 +12,9 @@
 #include "ExitStatus.h"
 #include "HelpTexts.h"
 #include "ProblemLines.h"
-#include "StandardStreams.h"
 #include "Results.h"
-#include "TerminalGuard.h"
+#include "StandardDescriptors.h"
+#include "TerminalRouting.h"
 
 #ifndef TORVANE_VERSION
 #define TORVANE_VERSION "unknown"
@@ -23,19 +24,27 @@ namespace {
 
 using namespace Torvane::Command;
 
-int runSubcommand(const CArguments& arguments)
+// Scripts that want the dialog's last screen to stay set it once for all.
+bool alternateScreenTurnedOff(const CArguments& arguments)
 {
-    switch (arguments.Subcommand) {
+    const char* setting = std::getenv("TORVANE_NO_ALTERNATE_SCREEN");
+    const bool byEnvironment = setting != nullptr && *setting != 0 && std::strcmp(setting, "0") != 0;
+    return arguments.NoAlternateScreen || byEnvironment;
+}
+
+int runSubcommand(CCommandContext& context)
+{
+    switch (context.Arguments.Subcommand) {
     case TSubcommand::Menu:
-        return RunMenu(arguments);
+        return RunMenu(context);
     case TSubcommand::View:
-        return RunView(arguments);
+        return RunView(context);
     case TSubcommand::Input:
-        return RunInput(arguments);
+        return RunInput(context);
     case TSubcommand::Pause:
-        return RunPause(arguments);
+        return RunPause(context);
     case TSubcommand::Demo:
-        return RunDemo();
+        return RunDemo(context);
     case TSubcommand::None:
         break;
     }
@@ -51,32 +60,39 @@ int run(const std::vector<std::string>& words)
     }
     const CArguments& arguments = parsed.Arguments;
     if (arguments.Help) {
-        std::fputs(HelpText(arguments.Subcommand), stdout);
-        return ES_Done;
+        return WriteProgramText(HelpText(arguments.Subcommand), "help") ? ES_Done : ES_Failed;
     }
     if (arguments.Version) {
-        std::printf("torvane %s\n", TORVANE_VERSION);
-        return ES_Done;
+        return WriteProgramText(std::string("torvane ") + TORVANE_VERSION + "\n", "version") ? ES_Done : ES_Failed;
     }
-    if (!IsOpenDescriptor(arguments.OutputDescriptor)) {
+    const int resultDescriptor = arguments.OutputDescriptor;
+    if (!IsOpenDescriptor(resultDescriptor)) {
         ReportProblem(UsageErrorLine(arguments.Subcommand,
-            "--output-fd " + std::to_string(arguments.OutputDescriptor) + " is not an open descriptor"));
+            "--output-fd " + std::to_string(resultDescriptor) + " is not an open descriptor"));
         return ES_UsageError;
     }
-    InstallTerminalGuard();
-    PrepareStandardStreams();
-    return runSubcommand(arguments);
+    std::string problem;
+    if (!IsWritableDescriptor(resultDescriptor, problem)) {
+        ReportProblem(ProblemLine(arguments.Subcommand, problem));
+        return ES_Failed;
+    }
+    CTerminalRouting terminal;
+    CCommandContext context{arguments, terminal, !alternateScreenTurnedOff(arguments)};
+    return runSubcommand(context);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Before anything is opened: a closed 0, 1 or 2 must not be taken by a file.
+    OpenNullOnClosedStandardDescriptors();
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& failure) {
-        // Out of memory, or a broken invariant of the toolkit: nothing was chosen.
+        // Out of memory, or a broken invariant of the toolkit: the dialog's
+        // screen has already put the terminal back on the way here.
         ReportProblem(ProblemLine(TSubcommand::None, failure.what()));
-        return ES_NothingChosen;
+        return ES_Failed;
     }
 }

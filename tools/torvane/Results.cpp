@@ -5,14 +5,18 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "ProblemLines.h"
+#include "SafeText.h"
 #include "Kestrum/String.h"
 
 namespace Torvane {
 namespace Command {
 namespace {
 
-void writeAll(int descriptor, const char* bytes, std::size_t length)
+// Writes all of `bytes`; 0, or the errno of the write that failed.
+int writeAll(int descriptor, const char* bytes, std::size_t length)
 {
     while (length > 0) {
         const ssize_t written = write(descriptor, bytes, length);
@@ -20,11 +24,17 @@ void writeAll(int descriptor, const char* bytes, std::size_t length)
             if (errno == EINTR) {
                 continue;
             }
-            return;  // a closed pipe or a full disk: nobody is left to tell
+            return errno;
         }
         bytes += written;
         length -= static_cast<std::size_t>(written);
     }
+    return 0;
+}
+
+std::string descriptorName(int number)
+{
+    return "descriptor " + std::to_string(number);
 }
 
 } // namespace
@@ -34,19 +44,47 @@ bool IsOpenDescriptor(int descriptor)
     return fcntl(descriptor, F_GETFD) != -1;
 }
 
-void WriteResult(int descriptor, const Kestrum::CUnicodeString& result)
+bool IsWritableDescriptor(int descriptor, std::string& problem)
+{
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags != -1 && (flags & O_ACCMODE) == O_RDONLY) {
+        problem = "cannot write the result to " + descriptorName(descriptor) + ": it is open for reading only";
+        return false;
+    }
+    return true;
+}
+
+bool WriteResult(int descriptor, int shownNumber, const Kestrum::CUnicodeString& result, TSubcommand subcommand)
 {
     std::fflush(stdout);
-    Kestrum::CString line(result, Kestrum::CP_UTF8);
+    const bool toTerminal = isatty(descriptor) != 0;
+    Kestrum::CString line(toTerminal ? MakeSafeForTerminal(result) : result, Kestrum::CP_UTF8);
     line += "\n";
-    writeAll(descriptor, line.Ptr(), static_cast<std::size_t>(line.Length()));
+    const int error = writeAll(descriptor, line.Ptr(), static_cast<std::size_t>(line.Length()));
+    if (error != 0) {
+        ReportProblem(ProblemLine(subcommand,
+            "cannot write the result to " + descriptorName(shownNumber) + ": " + std::strerror(error)));
+        return false;
+    }
+    return true;
+}
+
+bool WriteProgramText(const std::string& text, const char* what)
+{
+    std::fputs(text.c_str(), stdout);
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+        return true;
+    }
+    const int error = errno;
+    ReportProblem(ProblemLine(TSubcommand::None, std::string("cannot write the ") + what + ": " + std::strerror(error)));
+    return false;
 }
 
 void ReportProblem(const std::string& line)
 {
     std::fflush(stdout);
     const std::string message = line + '\n';
-    writeAll(STDERR_FILENO, message.data(), message.size());
+    static_cast<void>(writeAll(STDERR_FILENO, message.data(), message.size()));
 }
 
 } // namespace Command

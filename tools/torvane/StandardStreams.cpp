@@ -15,9 +15,6 @@ constexpr std::size_t OutputBufferBytes = 64 * 1024;
 
 void PrepareStandardStreams()
 {
-    if (!isatty(STDIN_FILENO)) {
-        std::setvbuf(stdin, nullptr, _IOLBF, BUFSIZ);
-    }
     if (isatty(STDOUT_FILENO)) {
         // The C library takes the size only together with a buffer of the caller's.
         static char outputBuffer[OutputBufferBytes];

@@ -13,44 +13,48 @@ namespace Torvane {
 namespace Command {
 namespace {
 
-constexpr int guardedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-// Everything the handler needs, prepared before it can run.
-termios savedModes;
-int modesDescriptor = -1;        // -1: no terminal found, nothing to put back
-bool screenIsTerminal = false;   // only a terminal gets the restoring bytes
 namespace Sequence = ConsoleTools::ControlSequence;
 
-// Room for the bytes that put the screen back: each sequence's size counts
-// its NUL, so the sum leaves room for the one terminating NUL and more.
-char restoringBytes[sizeof Sequence::Cancel + sizeof Sequence::SelectDefaultColors
-    + sizeof Sequence::EraseDisplayAndHome];
-std::size_t restoringLength = 0;
+constexpr int guardedSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE, SIGXCPU,
+    SIGXFSZ, SIGVTALRM, SIGPROF};
 
-extern "C" void restoreTerminalAndDie(int signalNumber)
+constexpr std::size_t largerOf(std::size_t a, std::size_t b)
 {
-    if (modesDescriptor >= 0) {
-        tcsetattr(modesDescriptor, TCSANOW, &savedModes);
+    return a > b ? a : b;
+}
+
+// The bytes that put one kind of screen back. Each sequence's size counts its
+// NUL, so the sum leaves room for the one terminating NUL and more.
+struct CRestoringBytes {
+    char Bytes[sizeof Sequence::Cancel + sizeof Sequence::SelectDefaultColors
+        + largerOf(sizeof Sequence::EraseDisplayAndHome, sizeof Sequence::ResetAlternateScreenMode)];
+    std::size_t Length;
+};
+
+// Everything the handler needs, prepared before it can run; indexed by TGuardedScreen.
+CRestoringBytes restoringBytes[3];
+termios savedModes;
+int modesDescriptor = -1;       // -1: no terminal found, no modes to put back
+bool screenIsTerminal = false;  // only a terminal gets the restoring bytes
+volatile sig_atomic_t guardedScreen = static_cast<sig_atomic_t>(TGuardedScreen::Shell);
+
+void prepare(TGuardedScreen screen, std::initializer_list<const char*> parts)
+{
+    CRestoringBytes& prepared = restoringBytes[static_cast<int>(screen)];
+    prepared.Bytes[0] = 0;
+    for (const char* part : parts) {
+        std::strcat(prepared.Bytes, part);
     }
-    if (screenIsTerminal) {
-        // A failed write is left alone: the program is ending either way, and
-        // a handler has no one to tell.
-        const ssize_t ignored = write(STDOUT_FILENO, restoringBytes, restoringLength);
-        static_cast<void>(ignored);
-    }
-    // The signal is blocked while its handler runs: the re-raised one is
-    // delivered, with the default action, as soon as the handler returns.
-    signal(signalNumber, SIG_DFL);
-    raise(signalNumber);
+    prepared.Length = std::strlen(prepared.Bytes);
 }
 
 void prepareRestoringBytes()
 {
-    restoringBytes[0] = 0;
-    for (const char* part : {Sequence::Cancel, Sequence::SelectDefaultColors, Sequence::EraseDisplayAndHome}) {
-        std::strcat(restoringBytes, part);
-    }
-    restoringLength = std::strlen(restoringBytes);
+    prepare(TGuardedScreen::Shell, {Sequence::Cancel, Sequence::SelectDefaultColors});
+    prepare(TGuardedScreen::DialogOnNormal,
+        {Sequence::Cancel, Sequence::SelectDefaultColors, Sequence::EraseDisplayAndHome});
+    prepare(TGuardedScreen::DialogOnAlternate,
+        {Sequence::Cancel, Sequence::SelectDefaultColors, Sequence::ResetAlternateScreenMode});
 }
 
 void saveModes()
@@ -64,7 +68,57 @@ void saveModes()
     }
 }
 
+// Output stopped by tcflow(TCOOFF) resumes with TCOON. Output stopped by the
+// STOP character (Ctrl-S) does not on Linux; there, turning IXON off resumes
+// it. The saved modes come back right after the write, IXON with them.
+void resumeOutput()
+{
+    tcflow(modesDescriptor, TCOON);
+    termios withoutFlowControl = savedModes;
+    withoutFlowControl.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    tcsetattr(modesDescriptor, TCSANOW, &withoutFlowControl);
+}
+
+void fillSignalSet(sigset_t& signals)
+{
+    sigemptyset(&signals);
+    for (const int signalNumber : guardedSignals) {
+        sigaddset(&signals, signalNumber);
+    }
+}
+
+extern "C" void restoreTerminalAndDie(int signalNumber)
+{
+    PutTerminalBack();
+    // The signal is blocked while its handler runs: the re-raised one is
+    // delivered, with the default action, as soon as the handler returns.
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
 } // namespace
+
+void PutTerminalBack()
+{
+    if (modesDescriptor >= 0) {
+        resumeOutput();
+    }
+    if (screenIsTerminal) {
+        // A failed write is left alone: the terminal may be gone (a hangup),
+        // and there is no one to tell.
+        const CRestoringBytes& bytes = restoringBytes[guardedScreen];
+        const ssize_t ignored = write(STDOUT_FILENO, bytes.Bytes, bytes.Length);
+        static_cast<void>(ignored);
+    }
+    if (modesDescriptor >= 0) {
+        tcsetattr(modesDescriptor, TCSANOW, &savedModes);
+    }
+}
+
+void NoteGuardedScreen(TGuardedScreen screen)
+{
+    guardedScreen = static_cast<sig_atomic_t>(screen);
+}
 
 void InstallTerminalGuard()
 {
@@ -72,14 +126,10 @@ void InstallTerminalGuard()
     saveModes();
     struct sigaction action {};
     action.sa_handler = restoreTerminalAndDie;
-    sigemptyset(&action.sa_mask);
     // One handler at a time: a second signal waits until the first has done its work.
-    for (const int signalNumber : guardedSignals) {
-        sigaddset(&action.sa_mask, signalNumber);
-    }
+    fillSignalSet(action.sa_mask);
     for (const int signalNumber : guardedSignals) {
         struct sigaction previous {};
-        // A signal ignored on entry (nohup, a background job) stays ignored.
         if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) {
             continue;
         }

@@ -1,19 +1,47 @@
-// Puts the terminal back when a signal ends the program.
+// Puts the terminal back when a signal ends the program, or when a failure
+// cuts a dialog off.
 //
 // The toolkit changes terminal modes only around each key read, but a signal
 // can arrive in the middle of one, or in the middle of a control sequence. On
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT the handler writes back the modes found
-// at start, cancels any half-written sequence, restores the default colours,
-// clears the screen, and then dies of the same signal, so the exit status is
-// 128 + N. The handler uses async-signal-safe calls only.
+// every signal whose default action ends the program (HUP, INT, QUIT, TERM,
+// ALRM, USR1, USR2, PIPE, XCPU, XFSZ, VTALRM, PROF) the handler puts the
+// terminal back and then dies of the same signal, so the exit status is
+// 128 + N. The fault signals (SEGV, BUS, ILL, FPE, ABRT) are left to the
+// default action and the sanitizers. A signal ignored on entry (nohup, a
+// background job) stays ignored.
+//
+// Putting back means: output resumed if Ctrl-S stopped it (or the write
+// would block until Ctrl-Q), the modes found at start, CAN for a
+// half-written sequence, the default colours, and then the screen as the
+// open dialog needs: the alternate screen left, or the normal screen
+// cleared, or nothing when no full-screen dialog is open. Everything the
+// handler uses is prepared before it can run, and it calls async-signal-safe
+// functions only.
 #pragma once
 
 namespace Torvane {
 namespace Command {
 
-// Saves the terminal's modes (from standard output if it is a terminal, else
-// standard input) and installs the handlers. Call once, before any drawing.
+// What is on the terminal's screen, so that the guard knows what to put back.
+enum class TGuardedScreen {
+    Shell,              // no full-screen dialog: the screen is left as it is
+    DialogOnNormal,     // a full-screen dialog on the normal screen: cleared
+    DialogOnAlternate,  // a full-screen dialog on the alternate screen: left
+};
+
+// Saves the terminal's modes (from descriptor 1 when it is a terminal, else
+// descriptor 0) and installs the handlers. Call once, after the terminal is
+// attached (TerminalRouting.h) and before anything is drawn.
 void InstallTerminalGuard();
+
+// Tells the guard what the screen shows from now on. Async-signal-safe.
+void NoteGuardedScreen(TGuardedScreen screen);
+
+// Puts the terminal back as described above, without ending the program.
+// Async-signal-safe: the handler calls it too. The caller drops or flushes
+// what the standard output stream still holds first, or those bytes would
+// follow the restoring ones.
+void PutTerminalBack();
 
 } // namespace Command
 } // namespace Torvane

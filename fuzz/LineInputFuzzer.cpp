@@ -1,0 +1,63 @@
+// The line that `torvane input` keeps: for any bytes and any --max, the line
+// ends at the first line feed and nothing after it is taken; a CR before the
+// line feed goes; what is kept is the direct model's decoding of the whole
+// line cut to --max characters, although only 4 bytes per character are
+// kept of a long line; and no character is split.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "LineInput.h"
+#include "Utf8Model.h"
+
+namespace {
+
+using namespace TorvaneFuzz;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0) {
+        return 0;
+    }
+    const int maxCharacters = 1 + data[0] % 64;
+    const unsigned char* bytes = data + 1;
+    const std::size_t count = size - 1;
+
+    Torvane::Command::CLineCollector collector(maxCharacters);
+    std::size_t taken = 0;
+    bool ended = false;
+    while (taken < count && !ended) {
+        ended = !collector.Add(static_cast<char>(bytes[taken]));
+        ++taken;
+    }
+    std::size_t lineEnd = 0;
+    while (lineEnd < count && bytes[lineEnd] != '\n') {
+        ++lineEnd;
+    }
+    FUZZ_CHECK(taken == (lineEnd < count ? lineEnd + 1 : count), "the collector did not stop at the line feed");
+    FUZZ_CHECK(collector.IsEmpty() == (count == 0), "IsEmpty after bytes");
+
+    std::size_t contentEnd = lineEnd;
+    if (contentEnd > 0 && bytes[contentEnd - 1] == '\r') {
+        --contentEnd;
+    }
+    const CDecodedText model = decodeUtf8(bytes, contentEnd);
+    std::vector<std::uint32_t> expected(model.Characters.begin(), model.Characters.end());
+    if (expected.size() > static_cast<std::size_t>(maxCharacters)) {
+        expected.resize(static_cast<std::size_t>(maxCharacters));
+    }
+    const Kestrum::CUnicodeString line = collector.Line();
+    std::vector<std::uint32_t> got;
+    for (int i = 0; i < line.Length(); ++i) {
+        got.push_back(static_cast<std::uint32_t>(line[i]));
+    }
+    FUZZ_CHECK(got == expected, "the line of " + printable(std::string(reinterpret_cast<const char*>(bytes), count))
+        + " with --max " + std::to_string(maxCharacters) + "\ngave     "
+        + printableWide(got.data(), got.size()) + "\nexpected " + printableWide(expected.data(), expected.size()));
+    return 0;
+}

@@ -1,0 +1,47 @@
+// The screen of a full-screen dialog (menu, view, pause, demo): on the
+// terminal's alternate screen when wanted, so that the shell's screen comes
+// back as it was when the dialog ends, however it ends.
+//
+// The guard (TerminalGuard.h) is told at each step what the screen shows, so
+// that a signal leaves the alternate screen as well.
+#pragma once
+
+namespace Torvane {
+namespace Command {
+
+class CDialogScreen {
+public:
+    // Opens the dialog's screen: the alternate screen when
+    // `useAlternateScreen` and standard output is a terminal, else the
+    // normal screen, which the dialog clears as it draws.
+    explicit CDialogScreen(bool useAlternateScreen);
+    // Normally the dialog has put back the colours and cleared its screen:
+    // this only leaves the alternate screen. When an exception cuts the
+    // dialog off, the half-drawn frame is dropped and the terminal is put
+    // back first: modes, colours, and the screen.
+    ~CDialogScreen();
+    CDialogScreen(const CDialogScreen&) = delete;
+    CDialogScreen& operator=(const CDialogScreen&) = delete;
+
+    // Switch to and from the alternate screen, if this dialog uses it, and
+    // tell the guard. A stop and a continue call them again (a SIGTSTP
+    // handler calls LeaveAlternateScreen, then PutTerminalBack; a SIGCONT
+    // handler calls EnterAlternateScreen before the redraw), so both are
+    // async-signal-safe: they write straight to descriptor 1 and never
+    // through the stream; the caller flushes or drops what the stream holds
+    // first. Either one does nothing when the screen is already where it
+    // asks for.
+    static void EnterAlternateScreen();
+    static void LeaveAlternateScreen();
+
+    // The dialog draws on the alternate screen: blank when it opened, with
+    // the cursor where the shell's screen had it.
+    bool OnAlternateScreen() const { return alternate; }
+
+private:
+    int exceptionsAtStart;
+    bool alternate = false;
+};
+
+} // namespace Command
+} // namespace Torvane
