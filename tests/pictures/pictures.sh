@@ -14,8 +14,14 @@ target=$(realpath "$3")
 check=${4:-}
 cd "$(dirname "$0")"   # the pictures' files (fruit.items, notes.txt) are named from here
 
-Down=$'\e[B'
-PageDown=$'\e[6~'
+# Keys for --key, as an xterm sends them. A key is typed once the dialog waits
+# for one; text typed in the terminal's line mode (input) is one key.
+# shellcheck disable=SC2034  # not every key is in today's list
+{
+    Up=$'\e[A' Down=$'\e[B' Right=$'\e[C' Left=$'\e[D'
+    Home=$'\e[1~' End=$'\e[4~' PageUp=$'\e[5~' PageDown=$'\e[6~'
+    Enter=$'\r' Tab=$'\t' Space=' ' Escape=$'\e'
+}
 
 output=$target
 if [ "$check" = --check ]; then
