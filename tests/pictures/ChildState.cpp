@@ -73,7 +73,7 @@ bool WaitsForInput(pid_t pid)
 
 namespace {
 
-// One counter of /proc/PID/io ("syscr:", "wchar:", ...).
+// One counter of /proc/PID/io ("syscr:", "rchar:", ...).
 long long ioCounter(pid_t pid, const std::string& counter)
 {
     std::istringstream io(procFile(pid, "io"));
@@ -92,11 +92,6 @@ long long ioCounter(pid_t pid, const std::string& counter)
 long CompletedReads(pid_t pid)
 {
     return static_cast<long>(ioCounter(pid, "syscr:"));
-}
-
-long long BytesWritten(pid_t pid)
-{
-    return ioCounter(pid, "wchar:");
 }
 
 } // namespace TorvanePictures

@@ -15,7 +15,4 @@ bool WaitsForInput(pid_t pid);
 // The read(2) calls `pid` has completed so far; -1 when /proc cannot tell.
 long CompletedReads(pid_t pid);
 
-// The bytes `pid` has written so far, to any descriptor; -1 when /proc cannot tell.
-long long BytesWritten(pid_t pid);
-
 } // namespace TorvanePictures

@@ -58,57 +58,49 @@ bool parseRequest(int argc, char** argv, CRequest& request)
     return true;
 }
 
-// A session and what the terminal added to the command's output: the echo
-// of keys typed in the terminal's line mode.
-struct CRun {
-    CPtySession& Session;
-    std::size_t EchoedBytes = 0;
-};
-
-// True when every byte the command wrote has arrived. The terminal turns each
-// line feed into CR LF (ONLCR, the only output processing it does here) and
-// adds the echo; a frame that is still on its way has fewer bytes.
-bool receivedAllOutput(const CRun& run)
+// Reads what the command wrote before it began to wait: one more pass over
+// the terminal, which hands out all that was written before it is polled.
+void readTheRest(CPtySession& session)
 {
-    const std::string& output = run.Session.Output();
-    const long long lineFeeds = std::count(output.begin(), output.end(), '\n');
-    const long long fromCommand = static_cast<long long>(output.size() - run.EchoedBytes) - lineFeeds;
-    return fromCommand >= TorvanePictures::BytesWritten(run.Session.ChildPid());
+    bool passed = false;
+    session.WaitFor([&passed](const TorvaneTest::CScreen&) {
+        const bool done = passed;
+        passed = true;
+        return done;
+    });
 }
 
-// Waits until the command waits for a key and its whole frame has arrived.
+// Waits until the command waits for a key, with its whole frame written.
 // The modes are looked at between short waits for output, so the wait also
 // looks at the command's state that often.
-bool waitUntilWaitingForKey(CRun& run)
+bool waitUntilWaitingForKey(CPtySession& session)
 {
-    const pid_t pid = run.Session.ChildPid();
-    return run.Session.WaitForModes(
-        [&](const termios&) { return TorvanePictures::WaitsForInput(pid) && receivedAllOutput(run); });
+    const pid_t pid = session.ChildPid();
+    if (!session.WaitForModes([pid](const termios&) { return TorvanePictures::WaitsForInput(pid); })) {
+        return false;
+    }
+    readTheRest(session);
+    return true;
 }
 
 // Types one key and waits until the command has taken it: a read that
 // returns, or, in the terminal's line mode, the echo of what was typed.
-bool typeKey(CRun& run, const std::string& key, std::string& problem)
+bool typeKey(CPtySession& session, const std::string& key, std::string& problem)
 {
-    CPtySession& session = run.Session;
     const pid_t pid = session.ChildPid();
     const termios modes = session.Modes();
-    if ((modes.c_oflag & ~static_cast<tcflag_t>(OPOST | ONLCR)) != 0) {
-        problem = "the terminal's output modes are more than ONLCR: the output can no longer be counted";
-        return false;
-    }
     const bool lineMode = (modes.c_lflag & ICANON) != 0;
     const std::size_t outputBefore = session.Output().size();
     const long readsBefore = TorvanePictures::CompletedReads(pid);
     if (lineMode) {
-        // The terminal keeps such a key in its line and echoes it as typed.
+        // The terminal keeps such a key in its line and echoes it as typed;
+        // a control would be edited or echoed otherwise.
         if (std::any_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
             problem = "a key typed in the terminal's line mode must be text, without controls";
             return false;
         }
         session.Type(key);
         if ((modes.c_lflag & ECHO) != 0) {
-            run.EchoedBytes += key.size();
             if (!session.WaitForOutput(key, outputBefore)) {
                 problem = "the typed text was not echoed";
                 return false;
@@ -121,7 +113,7 @@ bool typeKey(CRun& run, const std::string& key, std::string& problem)
             return false;
         }
     }
-    if (!waitUntilWaitingForKey(run)) {
+    if (!waitUntilWaitingForKey(session)) {
         problem = "torvane did not wait for a key again";
         return false;
     }
@@ -141,14 +133,13 @@ int main(int argc, char** argv)
     std::vector<std::string> commandLine{request.Torvane};
     commandLine.insert(commandLine.end(), request.Arguments.begin(), request.Arguments.end());
     session.StartProgram(commandLine);
-    CRun run{session};
-    if (!waitUntilWaitingForKey(run)) {
+    if (!waitUntilWaitingForKey(session)) {
         std::cerr << request.Output << ": torvane never waited for a key\n" << session.Screen().Dump();
         return 1;
     }
     for (const std::string& key : request.Keys) {
         std::string problem;
-        if (!typeKey(run, key, problem)) {
+        if (!typeKey(session, key, problem)) {
             std::cerr << request.Output << ": " << problem << "\n" << session.Screen().Dump();
             return 1;
         }
