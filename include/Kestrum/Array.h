@@ -1,4 +1,5 @@
-// A growable array whose storage comes from the framework's allocator.
+/// \file
+/// A growable array whose storage comes from the framework's allocator.
 #pragma once
 
 #include <new>
@@ -9,19 +10,29 @@
 
 namespace Kestrum {
 
+/// A growable array of `T`, in storage from doAlloc.
+///
+/// Elements are moved when the array grows, so `T` must be nothrow move
+/// constructible. An operation that runs out of memory raises
+/// CMemoryException. Not synchronised: one thread at a time.
 template <class T>
 class CArray {
 public:
+    /// An empty array; allocates nothing.
     CArray() noexcept = default;
+    /// A copy of every element of `other`. If a copy throws, nothing leaks.
     // Delegates so that the destructor releases what was copied if a copy throws.
     CArray(const CArray& other) : CArray() { appendCopies(other); }
+    /// Takes the elements of `other`, which is left empty.
     CArray(CArray&& other) noexcept { swap(other); }
+    /// Releases the elements, the last first, and the storage.
     ~CArray()
     {
         DeleteAll();
         doFree(items);
     }
 
+    /// Becomes a copy of `other`; if a copy throws, the array is left as it was.
     CArray& operator=(const CArray& other)
     {
         if (this != &other) {
@@ -30,22 +41,31 @@ public:
         }
         return *this;
     }
+    /// Exchanges the elements with `other`.
     CArray& operator=(CArray&& other) noexcept
     {
         swap(other);
         return *this;
     }
 
+    /// The number of elements.
     int Size() const noexcept { return size; }
+    /// True when there is no element.
     bool IsEmpty() const noexcept { return size == 0; }
+    /// The number of elements there is room for without growing.
     int BufferSize() const noexcept { return capacity; }
 
+    /// The element at `index`, 0 <= index < Size(); no range check.
     T& operator[](int index) noexcept { return items[index]; }
+    /// The element at `index`, 0 <= index < Size(); no range check.
     const T& operator[](int index) const noexcept { return items[index]; }
+    /// The first element, or null when nothing was ever allocated; valid until the array grows.
     T* Ptr() noexcept { return items; }
+    /// The first element, or null when nothing was ever allocated; valid until the array grows.
     const T* Ptr() const noexcept { return items; }
 
-    // Appends a copy. If memory runs out the array is left as it was.
+    /// Appends a copy of `item`, which may be an element of this array. If
+    /// memory runs out the array is left as it was.
     void Add(const T& item)
     {
         if (size < capacity) {
@@ -59,6 +79,7 @@ public:
         adopt(grown);
         ++size;
     }
+    /// Appends `item`, moved. If memory runs out the array is left as it was.
     void Add(T&& item)
     {
         if (size == capacity) {
@@ -71,7 +92,8 @@ public:
         ++size;
     }
 
-    // Grows with default-constructed elements or shrinks, releasing from the last.
+    /// Grows with default-constructed elements or shrinks, releasing from the
+    /// last; a negative size counts as 0.
     void SetSize(int newSize)
     {
         if (newSize < 0) {
@@ -90,8 +112,9 @@ public:
         }
     }
 
-    // Releases `count` elements from `index` on, the last first, and closes the gap.
-    // The range is clamped to the array.
+    /// Releases `count` elements from `index` on, the last first, and closes
+    /// the gap. The range is clamped to the array; an index outside it, or a
+    /// count of 0 or less, changes nothing.
     void DeleteAt(int index, int count = 1)
     {
         if (index < 0 || index >= size || count <= 0) {
@@ -110,9 +133,10 @@ public:
         size -= count;
     }
 
+    /// Releases every element, the last first; the storage stays.
     void DeleteAll() noexcept { destroyBackTo(0); }
 
-    // Room for at least `newCapacity` elements, without the growth rule.
+    /// Room for at least `newCapacity` elements, without the growth rule; never shrinks.
     void SetBufferSize(int newCapacity)
     {
         if (newCapacity > capacity) {
@@ -120,6 +144,7 @@ public:
         }
     }
 
+    /// Exchanges the elements and the storage with `other`.
     void swap(CArray& other) noexcept
     {
         std::swap(items, other.items);

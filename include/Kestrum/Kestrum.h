@@ -1,5 +1,6 @@
-// The Kestrum object framework: strings, arrays, points, messages, message
-// handlers, the allocator and internal-error reports.
+/// \file
+/// The Kestrum object framework: strings, arrays, points, messages, message
+/// handlers, the allocator and internal-error reports. Includes every header of it.
 #pragma once
 
 #include "Kestrum/Array.h"

@@ -1,11 +1,14 @@
-// Shared-body strings: the common core of CUnicodeString and CString.
-//
-// A string is a handle to a body holding a reference count, the length, the
-// capacity and the zero-terminated characters. Copies share the body; every
-// writing operation first makes the body its own (copy-on-write), so a change
-// never shows through another handle. Empty strings share one static body
-// that is never counted or freed. Counts change atomically, so handles to one
-// body may be copied and released on several threads at once.
+/// \file
+/// Shared-body strings: the common core of CUnicodeString and CString.
+///
+/// A string is a handle to a body holding a reference count, the length, the
+/// capacity and the zero-terminated characters. Copies share the body; every
+/// writing operation first makes the body its own (copy-on-write), so a change
+/// never shows through another handle. Empty strings share one static body
+/// that is never counted or freed. Counts change atomically, so handles to one
+/// body may be copied and released on several threads at once; one handle is
+/// used by one thread at a time. Lengths are counted in characters (TChar),
+/// and an operation whose result would not fit in an int raises CMemoryException.
 #pragma once
 
 #include <atomic>
@@ -17,22 +20,27 @@
 #include "Kestrum/Memory.h"
 
 namespace Kestrum {
+/// What the framework's strings are made of; hosts use CUnicodeString and CString.
 namespace Detail {
 
+/// The shared body of a string, followed in memory by its characters.
 template <class TChar>
 struct CStringBody {
-    std::atomic<int> RefCount;
-    int Length;
-    int Capacity;  // characters of room, the terminating zero not included; -1 marks the shared empty body
+    std::atomic<int> RefCount;  ///< the handles that share the body
+    int Length;                 ///< characters of text
+    int Capacity;  ///< characters of room, the terminating zero not included; -1 marks the shared empty body
 
+    /// The characters, zero-terminated.
     TChar* Chars() noexcept { return reinterpret_cast<TChar*>(this + 1); }
+    /// True for the shared empty body, which is never counted or freed.
     bool IsStatic() const noexcept { return Capacity < 0; }
 };
 
-// The one empty body of each character type (defined in the framework's library).
+/// The one empty body of each character type (defined in the framework's library).
 template <class TChar>
 CStringBody<TChar>* EmptyBody() noexcept;
 
+/// The characters of `text` before its first zero, at most INT_MAX; 0 for null.
 template <class TChar>
 int TextLength(const TChar* text) noexcept
 {
@@ -47,11 +55,17 @@ int TextLength(const TChar* text) noexcept
     return length > INT_MAX ? INT_MAX : static_cast<int>(length);
 }
 
+/// The common core of CUnicodeString (TChar wchar_t) and CString (TChar char);
+/// TDerived is the string class itself, which the operations return.
 template <class TChar, class TDerived>
 class CStringBase {
 public:
+    /// An empty string; allocates nothing.
     CStringBase() noexcept : body(EmptyBody<TChar>()) {}
+    /// A copy of `text` up to its first zero; null gives an empty string.
     CStringBase(const TChar* text) : CStringBase(text, TextLength(text)) {}  // NOLINT: implicit by design
+    /// A copy of the first `length` characters of `text`, zeros included;
+    /// null or a length of 0 or less gives an empty string.
     CStringBase(const TChar* text, int length) : body(EmptyBody<TChar>())
     {
         if (text != nullptr && length > 0) {
@@ -60,6 +74,7 @@ public:
             setLength(length);
         }
     }
+    /// `count` copies of `character`; a count of 0 or less gives an empty string.
     CStringBase(TChar character, int count) : body(EmptyBody<TChar>())
     {
         if (count > 0) {
@@ -71,10 +86,14 @@ public:
             setLength(count);
         }
     }
+    /// Shares the body of `other`.
     CStringBase(const CStringBase& other) noexcept : body(other.body) { retain(body); }
+    /// Takes the body of `other`, which becomes empty.
     CStringBase(CStringBase&& other) noexcept : body(other.body) { other.body = EmptyBody<TChar>(); }
+    /// Releases the body; the last handle frees it.
     ~CStringBase() { release(body); }
 
+    /// Shares the body of `other`, releasing its own.
     CStringBase& operator=(const CStringBase& other) noexcept
     {
         retain(other.body);
@@ -82,6 +101,7 @@ public:
         body = other.body;
         return *this;
     }
+    /// Exchanges the bodies with `other`.
     CStringBase& operator=(CStringBase&& other) noexcept
     {
         CStringBody<TChar>* taken = other.body;
@@ -90,17 +110,20 @@ public:
         return *this;
     }
 
+    /// The number of characters.
     int Length() const noexcept { return body->Length; }
+    /// True when there is no character.
     bool IsEmpty() const noexcept { return body->Length == 0; }
+    /// The characters, zero-terminated; valid until the string is changed or released.
     const TChar* Ptr() const noexcept { return body->Chars(); }
 
-    // Reading outside the text gives 0.
+    /// The character at `index`; reading outside the text gives 0.
     TChar operator[](int index) const noexcept
     {
         return index >= 0 && index < body->Length ? body->Chars()[index] : TChar(0);
     }
 
-    // Writes one character; an index outside the text changes nothing.
+    /// Writes one character; an index outside the text changes nothing.
     void SetAt(int index, TChar character)
     {
         if (index >= 0 && index < body->Length) {
@@ -109,22 +132,26 @@ public:
         }
     }
 
+    /// True when both texts have the same characters.
     bool operator==(const CStringBase& other) const noexcept
     {
         return body == other.body
             || (body->Length == other.body->Length
                 && std::memcmp(body->Chars(), other.body->Chars(), sizeof(TChar) * body->Length) == 0);
     }
+    /// True when the texts differ.
     bool operator!=(const CStringBase& other) const noexcept { return !(*this == other); }
+    /// True when the text equals `text` up to its first zero (null is empty).
     bool operator==(const TChar* text) const noexcept
     {
         const int length = TextLength(text);
         return length == body->Length
             && (length == 0 || std::memcmp(body->Chars(), text, sizeof(TChar) * length) == 0);
     }
+    /// True when the text differs from `text`.
     bool operator!=(const TChar* text) const noexcept { return !(*this == text); }
 
-    // Index of the first `character` at or after `start`, or -1.
+    /// Index of the first `character` at or after `start` (a negative start counts from 0), or -1.
     int Find(TChar character, int start = 0) const noexcept
     {
         const TChar* chars = body->Chars();
@@ -136,8 +163,8 @@ public:
         return -1;
     }
 
-    // Index of the first occurrence of `pattern` at or after `start`, or -1;
-    // an empty pattern is found nowhere.
+    /// Index of the first occurrence of `pattern` at or after `start`, or -1;
+    /// an empty pattern is found nowhere.
     int Find(const TChar* pattern, int start = 0) const noexcept
     {
         const int patternLength = TextLength(pattern);
@@ -154,8 +181,9 @@ public:
         return -1;
     }
 
-    // `count` characters from `first`, clamped to the text: a negative first
-    // counts from 0, a count past the end stops there, a count of 0 or less is empty.
+    /// `count` characters from `first`, clamped to the text: a negative first
+    /// counts from 0, a count past the end stops there, a count of 0 or less is
+    /// empty. The whole text comes back sharing its body.
     TDerived Mid(int first, int count) const
     {
         if (first < 0) {
@@ -172,9 +200,11 @@ public:
         }
         return TDerived(body->Chars() + first, count);
     }
+    /// The first `count` characters, as Mid(0, count).
     TDerived Left(int count) const { return Mid(0, count); }
 
-    // Replaces, left to right and in place, every occurrence of `from` by `to`.
+    /// Replaces, left to right, every occurrence of `from` by `to`; an empty
+    /// `from` changes nothing. If memory runs out the string is left as it was.
     void ReplaceAll(const TChar* from, const TChar* to)
     {
         const int fromLength = TextLength(from);
@@ -205,7 +235,8 @@ public:
         replaceBody(result, newLength);
     }
 
-    // Appends `count` characters of `text`.
+    /// Appends `count` characters of `text`, which may lie in this string;
+    /// null or a count of 0 or less appends nothing.
     void concatStr(const TChar* text, int count)
     {
         if (text == nullptr || count <= 0) {
@@ -224,7 +255,8 @@ public:
         setLength(newLength);
     }
 
-    // Makes this string the first run followed by the second.
+    /// Makes this string the first run followed by the second; a null run or
+    /// a negative count stands for no characters.
     void concatStr(const TChar* first, int firstCount, const TChar* second, int secondCount)
     {
         if (first == nullptr || firstCount < 0) {
@@ -244,22 +276,26 @@ public:
         replaceBody(result, newLength);
     }
 
+    /// Appends `other`, which may be this very string.
     TDerived& operator+=(const CStringBase& other)
     {
         const CStringBase keep(other);  // `other` may be this very string
         concatStr(keep.Ptr(), keep.Length());
         return static_cast<TDerived&>(*this);
     }
+    /// Appends `text` up to its first zero.
     TDerived& operator+=(const TChar* text)
     {
         concatStr(text, TextLength(text));
         return static_cast<TDerived&>(*this);
     }
+    /// Appends one character.
     TDerived& operator+=(TChar character)
     {
         concatStr(&character, 1);
         return static_cast<TDerived&>(*this);
     }
+    /// A new string: `left` followed by `right`.
     friend TDerived operator+(const TDerived& left, const TDerived& right)
     {
         TDerived result;
@@ -267,7 +303,7 @@ public:
         return result;
     }
 
-    // Room for `capacity` characters without changing the text.
+    /// Room for `capacity` characters in a body of the string's own, without changing the text.
     void SetBufferLength(int capacity)
     {
         if (capacity > Capacity() || isShared()) {
@@ -275,11 +311,12 @@ public:
         }
     }
 
-    // Characters of room in the string's own body.
+    /// Characters of room in the string's own body; 0 for the shared empty body.
     int Capacity() const noexcept { return body->IsStatic() ? 0 : body->Capacity; }
 
-    // A writable buffer of `length` characters (plus a terminating zero); the
-    // text it held is kept as far as it reaches. End with ReleaseBuffer.
+    /// A writable buffer of `length` characters (plus a terminating zero) in
+    /// a body of the string's own; the text it held is kept as far as it
+    /// reaches, and a negative length counts as 0. End with ReleaseBuffer.
     TChar* GetBufferSetLength(int length)
     {
         if (length < 0) {
@@ -293,8 +330,8 @@ public:
         return body->Chars();
     }
 
-    // Ends the buffer's use: the text is its first `length` characters, or up
-    // to its first zero when `length` is negative. Clamped to the buffer.
+    /// Ends the buffer's use: the text is its first `length` characters, or up
+    /// to its first zero when `length` is negative. Clamped to the buffer.
     void ReleaseBuffer(int length = -1)
     {
         if (body->IsStatic()) {
@@ -311,6 +348,7 @@ public:
         setLength(length);
     }
 
+    /// Makes the string empty, releasing its body.
     void Empty() noexcept
     {
         release(body);

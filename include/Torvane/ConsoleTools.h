@@ -1,11 +1,15 @@
-// Torvane ConsoleTools: full-screen menus, a scrolled-text viewer and the
-// terminal primitives they are built on, for Unix terminals.
-//
-// Every call is synchronous and runs on the caller's thread. Output goes to
-// the buffered standard output stream. The full-screen calls flush it before
-// they wait for a key (WaitForKey); otherwise the standard streams flush it
-// when input is requested, so a frame or a prompt is on the screen before a
-// key or a line is awaited. Input comes from standard input.
+/// \file
+/// Torvane ConsoleTools: full-screen menus, a scrolled-text viewer and the
+/// terminal primitives they are built on, for Unix terminals.
+///
+/// Every call is synchronous and runs on the caller's thread; none is safe to
+/// call from a signal handler but NotifyTerminalChanged (ControlSequences.h
+/// has bytes that are). Output goes to the buffered standard output stream.
+/// The full-screen calls flush it before they wait for a key (WaitForKey);
+/// otherwise the standard streams flush it when input is requested, so a frame
+/// or a prompt is on the screen before a key or a line is awaited. Input comes
+/// from standard input. The caller owns every string and array it passes;
+/// results are new strings.
 #pragma once
 
 #include <termios.h>
@@ -21,44 +25,50 @@ using Kestrum::CArray;
 using Kestrum::CPoint;
 using Kestrum::CUnicodeString;
 
-// Terminal colours. In 0 to 7, bit 0 is blue, bit 1 green and bit 2 red.
+/// Terminal colours. In 0 to 7, bit 0 is blue, bit 1 green and bit 2 red.
 enum TConsoleColor : int {
-    CC_Black = 0,
-    CC_Blue = 1,
-    CC_Green = 2,
-    CC_Cyan = 3,
-    CC_Red = 4,
-    CC_Magenta = 5,
-    CC_Yellow = 6,
-    CC_White = 7,
-    CC_Default = 8,  // the terminal's own default colour
+    CC_Black = 0,    ///< black
+    CC_Blue = 1,     ///< blue
+    CC_Green = 2,    ///< green
+    CC_Cyan = 3,     ///< cyan: blue and green
+    CC_Red = 4,      ///< red
+    CC_Magenta = 5,  ///< magenta: blue and red
+    CC_Yellow = 6,   ///< yellow: green and red
+    CC_White = 7,    ///< white: all three
+    CC_Default = 8,  ///< the terminal's own default colour
 };
 
-// One menu entry. A non-empty Key makes the entry selectable and is what
-// ShowMenu returns for it; an entry with an empty Key is drawn but never
-// selected. Each line feed in Text starts a new screen line.
+/// One menu entry. A menu is a CArray of them in display order.
 struct CMenuItem {
+    /// A non-empty key makes the entry selectable and is what ShowMenu
+    /// returns for it; an entry with an empty key is drawn but never selected.
     CUnicodeString Key;
+    /// What is drawn; each line feed starts a new screen line.
     CUnicodeString Text;
 };
 
-// Switches chosen bits of a terminal's local modes (c_lflag) for its lifetime
-// and then writes back the attributes it found.
-//   mask    the bits to change
-//   values  the state those bits take; bits outside mask have no effect
-// Every change starts from the attributes saved at construction. When they
-// cannot be read (the descriptor is not a terminal) the switcher writes nothing.
+/// Switches chosen bits of a terminal's local modes (c_lflag) for its lifetime
+/// and then writes back the attributes it found.
+///
+/// Every change starts from the attributes saved at construction. When they
+/// cannot be read (the descriptor is not a terminal) the switcher writes
+/// nothing, ever. The destructor does not throw.
 class CTerminalControlSwitcher {
 public:
+    /// Saves the attributes of `fileDescriptor` and applies the change.
+    /// \param fileDescriptor  the terminal; the switcher does not own it
+    /// \param mask            the c_lflag bits to change
+    /// \param values          the state those bits take; bits outside `mask` have no effect
     CTerminalControlSwitcher(int fileDescriptor, unsigned int mask, unsigned int values);
+    /// Writes the saved attributes back.
     ~CTerminalControlSwitcher();
 
     CTerminalControlSwitcher(const CTerminalControlSwitcher&) = delete;
     CTerminalControlSwitcher& operator=(const CTerminalControlSwitcher&) = delete;
 
-    // Applies the change again, computed from the saved attributes.
+    /// Applies the change again, computed from the saved attributes.
     void SetFlags();
-    // Writes the saved attributes back.
+    /// Writes the saved attributes back; the switcher stays, and SetFlags may apply the change again.
     void ResetFlags();
 
 private:
@@ -69,11 +79,11 @@ private:
     bool hasSavedAttributes;
 };
 
-// Reads one byte of standard input with canonical input and echo off for that
-// read only: 0 to 255, or -1 at end of input or on a read error. A read that
-// a signal interrupts (a handler installed without SA_RESTART) is no end of
-// input: the modes are applied again, since a handler or a stop and continue
-// may have changed them, and the read goes on.
+/// Reads one byte of standard input with canonical input and echo off for
+/// that read only. A read that a signal interrupts (a handler installed
+/// without SA_RESTART) is no end of input: the modes are applied again, since
+/// a handler or a stop and continue may have changed them, and the read goes on.
+/// \return 0 to 255, or -1 at end of input or on a read error
 int GetChar();
 
 /// What WaitForKey saw first.
@@ -119,54 +129,54 @@ TKeyWait WaitForKey(int timeoutMilliseconds, int otherDescriptor = -1);
 /// at the next key.
 void NotifyTerminalChanged() noexcept;
 
-// Erases the whole screen and puts the cursor at the top left. Colours stay.
+/// Erases the whole screen and puts the cursor at the top left. Colours stay.
 void ClearScreen();
 
-// Puts the cursor on `row`, `column`, both counted from 0. No range check.
+/// Puts the cursor on `row`, `column`, both counted from 0. No range check.
 void MoveConsoleCursor(int row, int column);
 
-// Columns (x) and rows (y) of the terminal on standard output; 80 x 24 when
-// the size cannot be read.
+/// The size of the terminal on standard output: columns in x, rows in y;
+/// 80 x 24 when the size cannot be read.
 CPoint GetConsoleSize();
 
-// Sets the foreground and background colours. A colour outside the
-// enumeration is an internal error; if the report returns, black stands in.
+/// Sets the foreground and background colours. A colour outside the
+/// enumeration is an internal error; if the report returns, black stands in.
 void SetConsoleColor(TConsoleColor foreground, TConsoleColor background);
 
-// Writes `text` up to its first NUL character as UTF-8, giving every line feed
-// that does not follow a carriage return one; CR LF is appended when
-// `addNewLine` is true.
+/// Writes `text` up to its first NUL character as UTF-8, giving every line
+/// feed that does not follow a carriage return one; CR LF is appended when
+/// `addNewLine` is true.
 void Write(const CUnicodeString& text, bool addNewLine);
 
-// Reads one line of at most `maxLength` - 1 bytes (maxLength counts the NUL
-// of the line buffer) and returns it decoded from UTF-8, without trailing CR
-// and LF bytes, in the terminal's own line mode. A NUL byte cuts the result;
-// the rest of that line is consumed. The rest of a longer line stays in
-// standard input. A read that a signal interrupts goes on, and no byte of the
-// line is lost. At end of input (or a read error) before any byte: an
-// internal error; if the report returns, an empty string. After some bytes,
-// those bytes. A maxLength below 2 returns an empty string without reading.
+/// Reads one line of at most `maxLength` - 1 bytes (maxLength counts the NUL
+/// of the line buffer) and returns it decoded from UTF-8, without trailing CR
+/// and LF bytes, in the terminal's own line mode. A NUL byte cuts the result;
+/// the rest of that line is consumed. The rest of a longer line stays in
+/// standard input. A read that a signal interrupts goes on, and no byte of the
+/// line is lost. At end of input (or a read error) before any byte: an
+/// internal error; if the report returns, an empty string. After some bytes,
+/// those bytes. A maxLength below 2 returns an empty string without reading.
 CUnicodeString ReadString(int maxLength);
 
-// Shows a full-screen menu and returns the key of the chosen entry. Selection
-// starts on the last active entry whose key equals `defaultKey`, else on the
-// first active entry. Up/Down, Home/End and Page Up/Page Down move it (all
-// wrapping; Home and End in their xterm form too, see KeyBytes.h), Enter
-// chooses, as a line feed or, on a terminal that does not translate it, a
-// carriage return. Returns an empty string when input ends or when the menu
-// has no active entry (after the internal-error report returns).
-//
-// Signals and resizes (both full-screen calls): a signal that interrupts the
-// wait for a key is no end of input; the frame is drawn again, on a cleared
-// screen, and the wait goes on. Every frame is drawn for the console size of
-// the moment, on a cleared screen when that size differs from the last
-// frame's. A resize shows at once when the host installs a SIGWINCH handler
-// without SA_RESTART that calls NotifyTerminalChanged, else at the next key.
+/// Shows a full-screen menu and returns the key of the chosen entry. Selection
+/// starts on the last active entry whose key equals `defaultKey`, else on the
+/// first active entry. Up/Down, Home/End and Page Up/Page Down move it (all
+/// wrapping; Home and End in their xterm form too, see KeyBytes.h), Enter
+/// chooses, as a line feed or, on a terminal that does not translate it, a
+/// carriage return. Returns an empty string when input ends or when the menu
+/// has no active entry (after the internal-error report returns).
+///
+/// Signals and resizes (both full-screen calls): a signal that interrupts the
+/// wait for a key is no end of input; the frame is drawn again, on a cleared
+/// screen, and the wait goes on. Every frame is drawn for the console size of
+/// the moment, on a cleared screen when that size differs from the last
+/// frame's. A resize shows at once when the host installs a SIGWINCH handler
+/// without SA_RESTART that calls NotifyTerminalChanged, else at the next key.
 CUnicodeString ShowMenu(const CUnicodeString& caption, CArray<CMenuItem>& entries, const CUnicodeString& defaultKey);
 
-// Shows `text` under `caption` with a footer, scrolled by Up/Down, Page
-// Up/Page Down, space, Home/End (in their xterm form too), until "q" (or the
-// end of input). Signals and resizes as for ShowMenu.
+/// Shows `text` under `caption` with a footer, scrolled by Up/Down, Page
+/// Up/Page Down, space, Home/End (in their xterm form too), until "q" (or the
+/// end of input). Signals and resizes as for ShowMenu.
 void ShowScrolledText(const CUnicodeString& caption, const CUnicodeString& text);
 
 } // namespace ConsoleTools

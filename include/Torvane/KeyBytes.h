@@ -27,20 +27,21 @@
 
 namespace Torvane {
 namespace ConsoleTools {
+/// The bytes of the table above, as GetChar returns them.
 namespace KeyByte {
 
-constexpr int Enter = '\n';
-constexpr int EnterUntranslated = '\r';
-constexpr int Up = 'A';
-constexpr int Down = 'B';
-constexpr int Home = '1';
-constexpr int XtermHome = 'H';
-constexpr int End = '4';
-constexpr int XtermEnd = 'F';
-constexpr int PageUp = '5';
-constexpr int PageDown = '6';
-constexpr int Space = ' ';
-constexpr int Quit = 'q';
+constexpr int Enter = '\n';            ///< Enter: chooses the menu's selection
+constexpr int EnterUntranslated = '\r'; ///< Enter on a terminal that does not translate CR: chooses too
+constexpr int Up = 'A';                 ///< Up: one entry or one line up
+constexpr int Down = 'B';               ///< Down: one entry or one line down
+constexpr int Home = '1';               ///< Home: the first entry, the start of the text
+constexpr int XtermHome = 'H';          ///< Home as xterm-style terminals send it
+constexpr int End = '4';                ///< End: the last entry, the end of the text
+constexpr int XtermEnd = 'F';           ///< End as xterm-style terminals send it
+constexpr int PageUp = '5';             ///< Page Up: a page up
+constexpr int PageDown = '6';           ///< Page Down: a page down
+constexpr int Space = ' ';              ///< space: a page down in the viewer
+constexpr int Quit = 'q';               ///< q: closes the viewer
 
 } // namespace KeyByte
 } // namespace ConsoleTools

@@ -20,11 +20,26 @@ cmake --build "$work/cmake" >/dev/null
 expectOutput "$work/cmake/consumer"
 echo "consumer built with find_package: ok"
 
-libdir=$(find "$prefix" -name torvane-consoletools.pc -printf '%h\n' | head -n 1)
+pcdir=$(find "$prefix" -name torvane-consoletools.pc -printf '%h\n' | head -n 1)
+libdir=$(dirname "$pcdir")
+
+# The development package holds both kinds of library; the static ones are
+# taken on request.
+if [ -e "$libdir/cmake/TorvaneConsoleTools/TorvaneConsoleToolsSharedTargets.cmake" ] \
+    && [ -e "$libdir/cmake/TorvaneConsoleTools/TorvaneConsoleToolsStaticTargets.cmake" ]; then
+    cmake -S "$here" -B "$work/static" -DCMAKE_PREFIX_PATH="$prefix" -DTorvaneConsoleTools_USE_STATIC_LIBS=ON >/dev/null
+    cmake --build "$work/static" >/dev/null
+    if ldd "$work/static/consumer" | grep -q libTorvane; then
+        echo "the consumer asked for the static libraries but links the shared ones" >&2
+        exit 1
+    fi
+    expectOutput "$work/static/consumer"
+    echo "consumer built with find_package and the static libraries: ok"
+fi
 # A static library needs its own dependencies on the link line too: --static adds them.
 static=()
-[ -e "$libdir/../libTorvaneConsoleTools.so" ] || static=(--static)
-flags=$(PKG_CONFIG_PATH="$libdir" pkg-config "${static[@]}" --cflags --libs torvane-consoletools)
+[ -e "$libdir/libTorvaneConsoleTools.so" ] || static=(--static)
+flags=$(PKG_CONFIG_PATH="$pcdir" pkg-config "${static[@]}" --cflags --libs torvane-consoletools)
 # shellcheck disable=SC2086
 g++ -std=c++17 "$here/Consumer.cpp" -o "$work/pkgconfig-consumer" $flags -pthread
 expectOutput "$work/pkgconfig-consumer"

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The README's pictures of the torvane dialogs, rendered from real runs on a
+# pty through libvterm (RenderPicture.cpp).
+#
+#   tests/pictures/pictures.sh RENDERER TORVANE DIR          render into DIR
+#   tests/pictures/pictures.sh RENDERER TORVANE DIR --check  fail when DIR's pictures differ
+#
+# The build runs the first as `cmake --build build/default --target pictures`
+# (into docs/pictures) and the second as the ctest ReadmePictures.
+set -euo pipefail
+renderer=$(realpath "$1")
+torvane=$(realpath "$2")
+target=$(realpath "$3")
+check=${4:-}
+cd "$(dirname "$0")"   # the pictures' files (fruit.items, notes.txt) are named from here
+
+# Keys for --key, as an xterm sends them. A key is typed once the dialog waits
+# for one; text typed in the terminal's line mode (input) is one key.
+# shellcheck disable=SC2034  # not every key is in today's list
+{
+    Up=$'\e[A' Down=$'\e[B' Right=$'\e[C' Left=$'\e[D'
+    Home=$'\e[1~' End=$'\e[4~' PageUp=$'\e[5~' PageDown=$'\e[6~'
+    Enter=$'\r' Tab=$'\t' Space=' ' Escape=$'\e'
+}
+
+output=$target
+if [ "$check" = --check ]; then
+    output=$(mktemp -d)
+    trap 'rm -rf "$output"' EXIT
+fi
+rendered=()
+
+# picture NAME COLUMNSxROWS [--key BYTES]... -- ARGUMENT...
+picture() {
+    local name=$1 size=$2
+    shift 2
+    "$renderer" "$torvane" "$size" "$output/$name.svg" "$@"
+    rendered+=("$name.svg")
+}
+
+# ---- The pictures: one line each -----------------------------------------------------
+picture menu   64x16 --key "$Down" -- menu --caption 'Choose a fruit' --items fruit.items
+picture viewer 72x18 --key "$PageDown" -- view --caption 'Release notes' notes.txt
+picture input  56x6  --key 'Ada Lovelace' -- input 'Your name: '
+picture pause  56x6  -- pause 'The backup is done: 1,204 files, 3.1 GB.'
+picture demo   80x24 -- demo
+# ---------------------------------------------------------------------------------------
+
+if [ "$check" != --check ]; then
+    echo "pictures rendered into $target: ${rendered[*]}"
+    exit 0
+fi
+status=0
+for name in "${rendered[@]}"; do
+    if ! cmp -s "$output/$name" "$target/$name"; then
+        echo "$name differs from $target/$name:"
+        diff -u "$target/$name" "$output/$name" | head -n 40 || true
+        status=1
+    fi
+done
+for committed in "$target"/*.svg; do
+    [ -e "$committed" ] || continue
+    name=$(basename "$committed")
+    [[ " ${rendered[*]} " == *" $name "* ]] || { echo "$committed is no longer rendered: remove it"; status=1; }
+done
+if [ "$status" -ne 0 ]; then
+    echo "The pictures are stale: render them with 'cmake --build build/default --target pictures' and review the change."
+    exit 1
+fi
+echo "pictures up to date: ${rendered[*]}"
