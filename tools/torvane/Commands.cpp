@@ -14,6 +14,7 @@
 #include "ProblemLines.h"
 #include "Results.h"
 #include "SafeText.h"
+#include "SpooledInput.h"
 #include "Kestrum/MessageHandler.h"
 #include "Kestrum/String.h"
 #include "Torvane/ConsoleMessageHandlerWithPause.h"
@@ -101,7 +102,7 @@ int RunMenu(const CArguments& arguments)
 namespace {
 
 // The viewer on a file's lines, read as the pages need them. False when the
-// file is no regular file, which must then be read whole.
+// file is no regular file, which must then be spooled.
 bool viewIndexedFile(const CArguments& arguments, const CUnicodeString& caption, int& status)
 {
     CFileLineSource lines;
@@ -131,11 +132,13 @@ int RunView(const CArguments& arguments)
     if (!fromStandardInput && viewIndexedFile(arguments, caption, status)) {
         return status;
     }
-    // Standard input, a pipe or a device: read to the end, then show the whole text.
-    const CFileContents contents = fromStandardInput ? ReadToEnd(STDIN_FILENO) : ReadWholeFile(arguments.ViewPath.c_str());
-    if (contents.Error != 0) {
+    // Standard input, a pipe or a device: copied to a temporary file as it is read, then shown.
+    CSpooledLineSource lines;
+    const bool opened = fromStandardInput ? lines.Open(STDIN_FILENO, SpoolFolder())
+                                          : lines.OpenPath(arguments.ViewPath.c_str(), SpoolFolder());
+    if (!opened || LearnAllLines(lines) == ConsoleTools::LS_Failed) {
         const char* shownPath = fromStandardInput ? "-" : arguments.ViewPath.c_str();
-        ReportProblem(ProblemLine(TSubcommand::None, DescribeReadError(shownPath, contents.Error)));
+        ReportProblem(ProblemLine(TSubcommand::None, DescribeSpoolFailure(shownPath, lines)));
         return ES_FileError;
     }
     std::string problem;
@@ -143,7 +146,7 @@ int RunView(const CArguments& arguments)
         ReportProblem(ProblemLine(TSubcommand::View, problem));
         return ES_NothingChosen;
     }
-    ConsoleTools::ShowScrolledText(caption, DecodeSafeText(contents.Bytes.Ptr(), contents.Bytes.Length()));
+    ConsoleTools::ShowScrolledLines(caption, lines);
     std::fflush(stdout);
     return InputEnded() ? ES_NothingChosen : ES_Done;
 }
