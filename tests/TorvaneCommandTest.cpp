@@ -268,6 +268,17 @@ TEST_F(TorvaneCommand, ViewOfAPipeWithoutAControllingTerminalEndsWithStatusOne)
     EXPECT_NE(session.Output().find("no terminal to read keys from"), std::string::npos) << session.Output();
 }
 
+TEST_F(TorvaneCommand, ViewOfAPipeReportsATemporaryFolderItCannotWriteIn)
+{
+    CPtySession session;
+    const std::string missing = pathOf("missing");
+    startShell(session, "export TMPDIR=" + shellQuoted(missing) + "; printf 'text\\n' | " + torvaneCommand({"view", "-"}));
+    EXPECT_EQ(session.WaitForExit(), 3);
+    EXPECT_EQ(TorvaneTest::Printable(session.Output()),
+        TorvaneTest::Printable("torvane: cannot keep '-' in a temporary file in '" + missing
+            + "': No such file or directory\r\n"));
+}
+
 // ---- input ----------------------------------------------------------------
 
 TEST_F(TorvaneCommand, InputWritesThePromptAndReportsTheTypedLine)

@@ -106,12 +106,26 @@ void CLineIndex::absorb(const char* piece, std::size_t length)
         lineFeedCount += found;
         indexed += taken;
         lastByte = piece[taken - 1];
+        keepTail(piece, taken);
         if (indexed % Chunk == 0) {
             lineFeedsBefore.push_back(lineFeedCount);
         }
         piece += taken;
         length -= taken;
     }
+}
+
+void CLineIndex::keepTail(const char* piece, std::size_t length)
+{
+    if (length >= TailLength) {
+        std::memcpy(tail, piece + length - TailLength, TailLength);
+        tailLength = TailLength;
+        return;
+    }
+    const std::size_t kept = std::min(tailLength, TailLength - length);
+    std::memmove(tail, tail + tailLength - kept, kept);
+    std::memcpy(tail + kept, piece, length);
+    tailLength = kept + length;
 }
 
 void CLineIndex::Append(const char* piece, std::size_t length)
@@ -122,34 +136,33 @@ void CLineIndex::Append(const char* piece, std::size_t length)
     trailingLineKnown = lastByte != '\n';
 }
 
-// Drops what is indexed from the start of the chunk that holds byte `size` - 1
-// on, so that the next steps count that chunk again up to the new end.
-void CLineIndex::forgetFrom(std::uint64_t size)
+// Forgets everything counted, so that the next steps count from the start.
+// Also for bytes that were only cut short: what was before their new end may
+// have been written anew as well, and a count that is right matters more than
+// the time to count again.
+void CLineIndex::restart()
 {
-    const std::uint64_t keptChunks = size == 0 ? 0 : (size - 1) / Chunk;
-    lineFeedsBefore.resize(static_cast<std::size_t>(keptChunks) + 1);
-    lineFeedCount = lineFeedsBefore.back();
-    indexed = keptChunks * Chunk;
+    lineFeedsBefore.resize(1);
+    lineFeedCount = 0;
+    indexed = 0;
+    lastByte = '\n';
+    tailLength = 0;
     trailingLineKnown = false;
     ++generation;
-    // The byte before the boundary, against which a later look tells whether the bytes were replaced.
-    lastByte = '\n';
-    int readError = 0;
-    if (indexed > 0 && bytes.ReadAt(&lastByte, 1, indexed - 1, readError) != 1) {
-        forgetFrom(0);
-    }
 }
 
-// Whether the bytes are no longer those indexed: the last byte counted has
-// changed (a file truncated and written anew since the index last looked).
+// Whether the bytes are no longer those indexed: their size changed since the
+// last look and the last bytes counted are not there any more (a file
+// truncated and written anew).
 bool CLineIndex::replacedSinceLastLook(std::uint64_t size)
 {
-    if (size == sizeLastSeen || indexed == 0) {
+    if (size == sizeLastSeen || tailLength == 0) {
         return false;
     }
-    char now = 0;
+    char now[TailLength];
     int readError = 0;
-    return bytes.ReadAt(&now, 1, indexed - 1, readError) != 1 || now != lastByte;
+    const std::size_t got = bytes.ReadAt(now, tailLength, indexed - tailLength, readError);
+    return got != tailLength || std::memcmp(now, tail, tailLength) != 0;
 }
 
 TIndexStep CLineIndex::Step()
@@ -161,13 +174,8 @@ TIndexStep CLineIndex::Step()
     if (error != 0) {
         return IS_Failed;
     }
-    if (size < indexed) {
-        forgetFrom(size);
-        sizeLastSeen = size;
-        return IS_Learned;
-    }
-    if (replacedSinceLastLook(size)) {
-        forgetFrom(0);
+    if (size < indexed || replacedSinceLastLook(size)) {
+        restart();
         sizeLastSeen = size;
         return IS_Learned;
     }

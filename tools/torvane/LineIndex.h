@@ -81,8 +81,8 @@ public:
 
     // Reads and counts the next piece of the bytes after what is indexed: one
     // read of at most a chunk. It first looks at their size: bytes that were
-    // cut off are dropped from the index, and bytes replaced by others (the
-    // last byte indexed is no longer what it was) make it start again.
+    // cut short, or replaced by others (the last bytes indexed are no longer
+    // what they were), make it start again from the first byte.
     TIndexStep Step();
 
     // Counts `length` bytes that were just added at the end of the indexed
@@ -113,7 +113,8 @@ private:
 
     char* buffer();
     void absorb(const char* bytes, std::size_t length);
-    void forgetFrom(std::uint64_t size);
+    void keepTail(const char* bytes, std::size_t length);
+    void restart();
     bool replacedSinceLastLook(std::uint64_t size);
     std::uint64_t lineFeedOffset(std::uint64_t number);
     const CChunkLineFeeds& chunkLineFeeds(std::uint64_t chunk);
@@ -123,12 +124,18 @@ private:
     std::uint64_t lineFeedCount = 0;  // line feeds among them
     std::uint64_t sizeLastSeen = 0;
     char lastByte = '\n';             // the last byte counted
+    // The last bytes counted, up to TailLength: when the size changes, bytes
+    // that are no longer these tell that the input was replaced (a log
+    // truncated and written anew).
+    static constexpr std::size_t TailLength = 32;
+    char tail[TailLength] = {};
+    std::size_t tailLength = 0;
     bool trailingLineKnown = false;   // the bytes after the last line feed count as a line
     int error = 0;
     // Per chunk begun, the line feeds before its first byte.
     std::vector<std::uint64_t> lineFeedsBefore;
     std::unique_ptr<char[]> chunkBytes;
-    // Changes whenever indexed bytes are dropped, so that no chunk read before stays in use.
+    // Changes whenever the index starts again, so that no chunk read before stays in use.
     std::uint64_t generation = 0;
     // The last two chunks visited: a page's lines lie in one or two of them,
     // so each chunk is read once per page at most, not once per line.
