@@ -192,7 +192,7 @@ TEST_P(IndexedFileMatchesWholeText, EveryStepKnowsOnlyLinesOfTheWholeText)
         ASSERT_LE(known, whole.Size());
         // The first and the last line known: a line cut by a read is not known yet.
         for (const std::int64_t i : {std::int64_t(0), known - 1}) {
-            if (i >= 0) {
+            if (i >= 0 && i < known) {
                 ASSERT_TRUE(lines.Line(i) == whole[static_cast<int>(i)]) << "line " << i << " of " << known;
             }
         }
