@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -30,7 +31,8 @@
 #endif
 #endif
 #ifdef TORVANE_TEST_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer's runtime (sanitizer/allocator_interface.h, not installed everywhere).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
