@@ -3,7 +3,8 @@
 //   - a line never holds a line feed, and is a piece of what the bytes hold now;
 //   - once caught up, the index knows the lines of the bytes split at line
 //     feeds, each cut at LongestLineRead bytes;
-//   - an index fed by Append knows exactly those lines after every append.
+//   - an index fed by Append knows exactly those lines after every append;
+//   - runs of zero bytes passed over as holes count as what they are.
 //
 // Input: a sequence of operations, one byte each with its operands after it.
 
@@ -37,6 +38,12 @@ public:
     {
         error = 0;
         return Content.size();
+    }
+    // Every run of zero bytes counts as a hole, more than a file system would say.
+    std::uint64_t DataFrom(std::uint64_t offset) override
+    {
+        const std::size_t data = Content.find_first_not_of('\0', static_cast<std::size_t>(offset));
+        return data == std::string::npos ? UINT64_MAX : data;
     }
 
     std::string Content;

@@ -86,6 +86,7 @@ public:
         return got;
     }
     std::uint64_t Size(int& error) override { return inner->Size(error); }
+    std::uint64_t DataFrom(std::uint64_t offset) override { return inner->DataFrom(offset); }
 
     std::uint64_t BytesRead = 0;
     std::uint64_t FurthestRead = 0;

@@ -141,6 +141,15 @@ TEST(LazyFileLines, ASparseFileOf20GiBShowsItsFirstPageReadingOnlyItsStart)
     EXPECT_TRUE(source.MoreMayCome());
     EXPECT_LE(bytes->FurthestRead, static_cast<std::uint64_t>(FirstRead));
     EXPECT_LE(bytes->BytesRead, 3u * FirstRead);
+
+    // End: the hole holds no line feed, so counting passes over it unread.
+    // Its zero bytes are one last line.
+    EXPECT_EQ(Torvane::Command::LearnAllLines(source), LS_AtEnd);
+    EXPECT_EQ(source.LineCount(), (1 << 14) + 1);
+    EXPECT_LE(bytes->FurthestRead, start.size() + Chunk);
+    const CUnicodeString last = source.Line(1 << 14);
+    ASSERT_EQ(last.Length(), 2 * CLineIndex::LongestLineRead) << "cut, each zero byte shown as ^@";
+    EXPECT_TRUE(last.Mid(0, 4) == L"^@^@");
 }
 
 // ---- Learning in steps ------------------------------------------------------------

@@ -21,14 +21,14 @@ int regularFileProblem(int descriptor)
 }
 
 // `descriptor` as the bytes of a regular file, from `start` on; closes it when it is none.
-int adoptRegularFile(int descriptor, std::uint64_t start, std::unique_ptr<CRandomAccessBytes>& bytes)
+int adoptRegularFile(int descriptor, std::uint64_t start, bool ownOffset, std::unique_ptr<CRandomAccessBytes>& bytes)
 {
     const int problem = regularFileProblem(descriptor);
     if (problem != 0) {
         close(descriptor);
         return problem;
     }
-    bytes.reset(new CDescriptorBytes(descriptor, start));
+    bytes.reset(new CDescriptorBytes(descriptor, start, ownOffset));
     return 0;
 }
 
@@ -54,7 +54,7 @@ int CFileLineSource::OpenLazily(const char* path)
         return errno;
     }
     std::unique_ptr<CRandomAccessBytes> bytes;
-    const int problem = adoptRegularFile(descriptor, 0, bytes);
+    const int problem = adoptRegularFile(descriptor, 0, true, bytes);
     if (problem == 0) {
         OpenLazily(std::move(bytes));
     }
@@ -72,7 +72,8 @@ int CFileLineSource::OpenLazily(int descriptor)
         return errno;
     }
     std::unique_ptr<CRandomAccessBytes> bytes;
-    const int problem = adoptRegularFile(copy, static_cast<std::uint64_t>(offset), bytes);
+    // A copy shares the file offset with the original, which is the shell's too: never move it.
+    const int problem = adoptRegularFile(copy, static_cast<std::uint64_t>(offset), false, bytes);
     if (problem == 0) {
         OpenLazily(std::move(bytes));
     }

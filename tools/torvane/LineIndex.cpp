@@ -79,6 +79,18 @@ std::uint64_t CDescriptorBytes::Size(int& error)
     return size > start ? size - start : 0;
 }
 
+std::uint64_t CDescriptorBytes::DataFrom(std::uint64_t offset)
+{
+    if (!ownOffset) {
+        return offset;
+    }
+    const off_t data = lseek(descriptor, static_cast<off_t>(start + offset), SEEK_DATA);
+    if (data < 0) {
+        return errno == ENXIO ? UINT64_MAX : offset;  // ENXIO: nothing but a hole up to the end
+    }
+    return static_cast<std::uint64_t>(data) > start ? static_cast<std::uint64_t>(data) - start : offset;
+}
+
 // ---- Learning the index ----------------------------------------------------
 
 CLineIndex::CLineIndex(CRandomAccessBytes& source) : bytes(source), lineFeedsBefore(1, 0)
@@ -126,6 +138,21 @@ void CLineIndex::keepTail(const char* piece, std::size_t length)
     std::memmove(tail, tail + tailLength - kept, kept);
     std::memcpy(tail + kept, piece, length);
     tailLength = kept + length;
+}
+
+void CLineIndex::passHole(std::uint64_t length)
+{
+    while (length > 0) {
+        const std::uint64_t taken = std::min<std::uint64_t>(length, Chunk - indexed % Chunk);
+        indexed += taken;
+        length -= taken;
+        if (indexed % Chunk == 0) {
+            lineFeedsBefore.push_back(lineFeedCount);
+        }
+    }
+    lastByte = '\0';
+    tailLength = static_cast<std::size_t>(std::min<std::uint64_t>(indexed, TailLength));
+    std::memset(tail, 0, tailLength);
 }
 
 void CLineIndex::Append(const char* piece, std::size_t length)
@@ -187,6 +214,14 @@ TIndexStep CLineIndex::Step()
     if (lineFeedsBefore.capacity() < size / Chunk + 2) {
         // Sized for the bytes as they are now, so that the index moves seldom while it grows.
         lineFeedsBefore.reserve(static_cast<std::size_t>(size / Chunk + 2));
+    }
+    const std::uint64_t data = std::min(bytes.DataFrom(indexed), size);
+    if (data > indexed) {
+        passHole(std::min(data - indexed, LongestHoleStep));
+        if (indexed == size) {
+            trailingLineKnown = true;  // the hole ends the input: its zero bytes are the last line
+        }
+        return IS_Learned;
     }
     const std::uint64_t toChunkEnd = Chunk - indexed % Chunk;
     const std::uint64_t wanted =

@@ -31,14 +31,22 @@ public:
 
     // How many bytes there are now; on an error 0, with its errno in `error`.
     virtual std::uint64_t Size(int& error) = 0;
+
+    // Where the first byte at or after `offset` lies that may be other than
+    // zero: `offset` itself, unless a hole of a sparse file starts there
+    // (holes read as zero bytes); UINT64_MAX when only a hole follows. The
+    // default knows of no holes.
+    virtual std::uint64_t DataFrom(std::uint64_t offset) { return offset; }
 };
 
 // The bytes of a descriptor that reads at an offset (a regular file), from
-// `start` on. Owns the descriptor and closes it.
+// `start` on. Owns the descriptor and closes it. It finds holes by moving the
+// descriptor's file offset, so only when `ownOffset` says that no other
+// process shares it (a descriptor it opened itself, not standard input).
 class CDescriptorBytes final : public CRandomAccessBytes {
 public:
-    explicit CDescriptorBytes(int descriptor, std::uint64_t start = 0) noexcept
-        : descriptor(descriptor), start(start)
+    explicit CDescriptorBytes(int descriptor, std::uint64_t start = 0, bool ownOffset = true) noexcept
+        : descriptor(descriptor), start(start), ownOffset(ownOffset)
     {
     }
     ~CDescriptorBytes() override;
@@ -47,12 +55,14 @@ public:
 
     std::size_t ReadAt(char* buffer, std::size_t length, std::uint64_t offset, int& error) override;
     std::uint64_t Size(int& error) override;
+    std::uint64_t DataFrom(std::uint64_t offset) override;
 
     int Descriptor() const { return descriptor; }
 
 private:
     int descriptor;
     std::uint64_t start;
+    bool ownOffset;
 };
 
 // What one step of the index came to.
@@ -79,8 +89,12 @@ public:
     // Indexes `bytes`, which must outlive the index. Reads nothing yet.
     explicit CLineIndex(CRandomAccessBytes& bytes);
 
+    // A step passes over at most this much of a hole, without reading it: a
+    // hole holds no line feed.
+    static constexpr std::uint64_t LongestHoleStep = std::uint64_t(1) << 30;
+
     // Reads and counts the next piece of the bytes after what is indexed: one
-    // read of at most a chunk. It first looks at their size: bytes that were
+    // read of at most a chunk, or a hole passed over. It first looks at their size: bytes that were
     // cut short, or replaced by others (the last bytes indexed are no longer
     // what they were), make it start again from the first byte.
     TIndexStep Step();
@@ -114,6 +128,7 @@ private:
     char* buffer();
     void absorb(const char* bytes, std::size_t length);
     void keepTail(const char* bytes, std::size_t length);
+    void passHole(std::uint64_t length);
     void restart();
     bool replacedSinceLastLook(std::uint64_t size);
     std::uint64_t lineFeedOffset(std::uint64_t number);
