@@ -32,17 +32,20 @@ enum TLearnStep : int {
 ///   whose count may still grow (a file not counted to its end yet, a pipe
 ///   still open) says so with MoreMayCome(). The source keeps its growing
 ///   state itself, so the viewer takes it by non-const reference: asking may
-///   make it read.
+///   make it read. A line is known once its line feed has been read, or once
+///   nothing followed its bytes when the source last looked (the last line
+///   of a file; on a pipe, a line as far as it has arrived, which Line()
+///   then gives longer as more of it comes).
 /// - **Learning in steps.** A source that finds its lines as it reads learns
-///   them in bounded steps, so that the viewer stays responsive without
-///   threads: between keys the viewer calls LearnMore() while it returns
+///   them in bounded steps, so that a viewer stays responsive without
+///   threads. Between keys the viewer calls LearnMore() while it returns
 ///   LS_Learned and no key is waiting; on LS_MustWait it waits for a key or
 ///   for InputDescriptor() (WaitForKey takes both). HasAtLeast() answers the
 ///   first line's correction ("is there a full page below this line?") by
 ///   learning only as far as that needs. End calls LearnMore() until it
-///   returns something other than LS_Learned, then goes to LineCount().
-///   A source that knows all its lines from the start (an array) needs none
-///   of this: the defaults say that it is at its end.
+///   returns something other than LS_Learned (or a key comes), then goes to
+///   LineCount(). A source that knows all its lines from the start (an
+///   array) needs none of this: the defaults say that it is at its end.
 /// - **Changing input.** LineCount() is read again after every step: it may
 ///   fall when the input turned out shorter than it was (a file truncated
 ///   while shown). Line() for an index that is no longer there gives an empty
@@ -71,8 +74,9 @@ public:
     virtual Kestrum::CUnicodeString Line(std::int64_t index) = 0;
 
     /// Learns more lines with a bounded piece of work: at most one read of the
-    /// input (a file: up to 64 KiB; a pipe: what has arrived, up to 64 KiB,
-    /// and never a wait for more) and a count of the line feeds in it. May be
+    /// input (a file: up to 64 KiB, or a hole of a sparse file passed over
+    /// unread; a pipe: what has arrived, up to 64 KiB, and never a wait for
+    /// more) and a count of the line feeds in it: tens of microseconds. May be
     /// called at any time and again after any result: after LS_AtEnd a source
     /// whose input may have grown or shrunk since (a file) looks again, which
     /// is what lets End show a file's new end. The default: LS_AtEnd.
@@ -103,7 +107,9 @@ struct CScrolledLinesOptions {
 /// by page until "q" or the end of input, then clears the screen and leaves the
 /// cursor at the top left. The console size is read for every page, so a
 /// resized terminal shows at the next key. Draws nothing but what
-/// ShowScrolledText would draw for the same lines.
+/// ShowScrolledText would draw for the same lines. It reads LineCount() once,
+/// when it opens, and calls no LearnMore(): a source that learns in steps has
+/// its lines learned before (for example LearnMore() until it says LS_AtEnd).
 void ShowScrolledLines(const Kestrum::CUnicodeString& caption, CLineSource& source,
     const CScrolledLinesOptions& options = CScrolledLinesOptions());
 

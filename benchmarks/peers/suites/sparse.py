@@ -29,9 +29,7 @@ class SparseSuite(Suite):
 
     def commands(self, torvane, path, options):
         if torvane is not None:
-            # Slow while the viewer counts every line before its first page:
-            # --repeat-slow runs of it, not --repeat.
-            yield "torvane", [torvane, "view", path], TORVANE_KEYS, "q", True
+            yield "torvane", [torvane, "view", path], TORVANE_KEYS, "q", False
         yield "less", ["less", path], TERMINFO_KEYS, "q", False
 
     def targets(self, rows, options):
