@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +119,52 @@ public:
 
 private:
     std::string path;
+};
+
+// Writes all of `bytes`; false when the descriptor will take no more.
+inline bool WriteAll(int descriptor, const std::string& bytes)
+{
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t put = write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (put <= 0) {
+            return false;
+        }
+        written += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// A pipe whose write end a child process feeds with `produce`, then closes
+// by exiting. The read end is the test's; the child is waited for at the end.
+class CProducer {
+public:
+    explicit CProducer(const std::function<void(int)>& produce)
+    {
+        int ends[2];
+        EXPECT_EQ(pipe(ends), 0);
+        child = fork();
+        if (child == 0) {
+            close(ends[0]);
+            produce(ends[1]);
+            _exit(0);
+        }
+        close(ends[1]);
+        ReadEnd = ends[0];
+    }
+    ~CProducer()
+    {
+        close(ReadEnd);
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    CProducer(const CProducer&) = delete;
+    CProducer& operator=(const CProducer&) = delete;
+
+    int ReadEnd = -1;
+
+private:
+    pid_t child = -1;
 };
 
 } // namespace TorvaneTest

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -206,29 +205,10 @@ TEST_P(IndexedFileMatchesWholeText, EveryStepKnowsOnlyLinesOfTheWholeText)
 // The viewer on `bytes` arriving through a pipe, spooled, then shown with `keys`.
 std::string viewSpooledPipe(const std::string& bytes, const std::string& keys)
 {
-    int ends[2];
-    EXPECT_EQ(pipe(ends), 0);
-    const pid_t writer = fork();
-    if (writer == 0) {
-        close(ends[0]);
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            const ssize_t put = write(ends[1], bytes.data() + written, bytes.size() - written);
-            if (put <= 0) {
-                _exit(1);
-            }
-            written += static_cast<std::size_t>(put);
-        }
-        _exit(0);
-    }
-    close(ends[1]);
+    const TorvaneTest::CProducer producer([&](int output) { TorvaneTest::WriteAll(output, bytes); });
     Torvane::Command::CSpooledLineSource lines;
-    EXPECT_TRUE(lines.Open(ends[0], "/tmp"));
-    close(ends[0]);
+    EXPECT_TRUE(lines.Open(producer.ReadEnd, "/tmp"));
     EXPECT_EQ(Torvane::Command::LearnAllLines(lines), Torvane::ConsoleTools::LS_AtEnd);
-    int status = -1;
-    waitpid(writer, &status, 0);
-    EXPECT_EQ(status, 0);
     return TorvaneTest::CaptureStdout([&] {
         TorvaneTest::WithStdin(keys, [&] { Torvane::ConsoleTools::ShowScrolledLines(Caption, lines); });
     });

@@ -42,7 +42,9 @@ namespace {
 using Kestrum::CArray;
 using Kestrum::CUnicodeString;
 using Torvane::Command::CSpooledLineSource;
+using TorvaneTest::CProducer;
 using TorvaneTest::ExpectedLines;
+using TorvaneTest::WriteAll;
 using TorvaneTest::NumberedLines;
 using namespace Torvane::ConsoleTools;
 
@@ -87,51 +89,6 @@ private:
     std::string path;
 };
 
-bool writeAll(int descriptor, const std::string& bytes)
-{
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t put = write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (put <= 0) {
-            return false;
-        }
-        written += static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-// A pipe whose write end a child process feeds with `produce`, then closes
-// by exiting. The read end is the test's.
-class CProducer {
-public:
-    explicit CProducer(const std::function<void(int)>& produce)
-    {
-        int ends[2];
-        EXPECT_EQ(pipe(ends), 0);
-        child = fork();
-        if (child == 0) {
-            close(ends[0]);
-            produce(ends[1]);
-            _exit(0);
-        }
-        close(ends[1]);
-        ReadEnd = ends[0];
-    }
-    ~CProducer()
-    {
-        close(ReadEnd);
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
-    CProducer(const CProducer&) = delete;
-    CProducer& operator=(const CProducer&) = delete;
-
-    int ReadEnd = -1;
-
-private:
-    pid_t child = -1;
-};
-
 // Steps until the source is at its end or fails, waiting for input in
 // between; calls `after` after every step.
 TLearnStep learnAll(CLineSource& source, const std::function<void()>& after = [] {})
@@ -171,7 +128,7 @@ TEST(SpooledInput, ReadsWhatHasArrivedAndNeverWaitsForMore)
     const CTemporaryFolder folder;
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
-    ASSERT_TRUE(writeAll(ends[1], NumberedLines(30)));
+    ASSERT_TRUE(WriteAll(ends[1], NumberedLines(30)));
     CSpooledLineSource source;
     ASSERT_TRUE(source.Open(ends[0], folder.Path()));
     close(ends[0]);  // the source reads a copy of its own
@@ -188,11 +145,11 @@ TEST(SpooledInput, ReadsWhatHasArrivedAndNeverWaitsForMore)
     EXPECT_EQ(fcntl(source.InputDescriptor(), F_GETFL) & O_NONBLOCK, 0) << "the shell's input must stay blocking";
 
     // A line still being written is shown as far as it has come.
-    ASSERT_TRUE(writeAll(ends[1], "line 3"));
+    ASSERT_TRUE(WriteAll(ends[1], "line 3"));
     EXPECT_EQ(source.LearnMore(), LS_Learned);
     EXPECT_EQ(source.LineCount(), 31);
     EXPECT_TRUE(source.Line(30) == L"line 3");
-    ASSERT_TRUE(writeAll(ends[1], "1\nline 32\n"));
+    ASSERT_TRUE(WriteAll(ends[1], "1\nline 32\n"));
     EXPECT_EQ(learnWhatHasArrived(source), LS_MustWait);
     EXPECT_EQ(source.LineCount(), 32);
     expectLines(source, expected, 32);
@@ -223,7 +180,7 @@ TEST(SpooledInput, KeepsAnyAmountOfInputInBoundedMemory)
         for (long i = 0; i < Lines; ++i) {
             block += largeInputLine(i);
             if (block.size() >= 1 << 16 || i == Lines - 1) {
-                if (!writeAll(output, block)) {
+                if (!WriteAll(output, block)) {
                     return;
                 }
                 block.clear();
@@ -312,7 +269,7 @@ TEST(SpooledInput, ASpoolThatCannotGrowFailsAndKeepsWhatItStored)
     constexpr rlim_t Room = 100000;
     const std::string text = NumberedLines(40000);  // about 500 KB
     const CTemporaryFolder folder;
-    const CProducer producer([&](int output) { writeAll(output, text); });
+    const CProducer producer([&](int output) { WriteAll(output, text); });
     CSpooledLineSource source;
     TLearnStep last = LS_Learned;
     {
@@ -360,7 +317,7 @@ TEST(SpooledInput, ANamedPipeIsSpooledAsItArrives)
     const pid_t writer = fork();
     if (writer == 0) {
         const int output = open(fifo.c_str(), O_WRONLY);
-        _exit(output >= 0 && writeAll(output, text) ? 0 : 1);
+        _exit(output >= 0 && WriteAll(output, text) ? 0 : 1);
     }
     {
         CSpooledLineSource source;
