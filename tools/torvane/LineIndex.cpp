@@ -211,9 +211,12 @@ TIndexStep CLineIndex::Step()
         trailingLineKnown = lastByte != '\n';
         return IS_CaughtUp;
     }
-    if (lineFeedsBefore.capacity() < size / Chunk + 2) {
-        // Sized for the bytes as they are now, so that the index moves seldom while it grows.
-        lineFeedsBefore.reserve(static_cast<std::size_t>(size / Chunk + 2));
+    const std::size_t chunksNeeded = static_cast<std::size_t>(size / Chunk + 2);
+    if (lineFeedsBefore.capacity() < chunksNeeded) {
+        // Sized for the bytes as they are now, so that the index moves seldom while
+        // it grows; at least doubled, so that a file that keeps growing costs no
+        // move per step.
+        lineFeedsBefore.reserve(std::max(chunksNeeded, 2 * lineFeedsBefore.capacity()));
     }
     const std::uint64_t data = std::min(bytes.DataFrom(indexed), size);
     if (data > indexed) {
