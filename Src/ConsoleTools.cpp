@@ -546,6 +546,26 @@ bool CLineSource::MoreMayCome()
     return false;
 }
 
+TLearnStep CLineSource::LearnMore()
+{
+    return LS_AtEnd;
+}
+
+bool CLineSource::HasAtLeast(std::int64_t count)
+{
+    while (LineCount() < count) {
+        if (LearnMore() != LS_Learned) {
+            return LineCount() >= count;  // a step may have learned the last lines
+        }
+    }
+    return true;
+}
+
+int CLineSource::InputDescriptor()
+{
+    return -1;
+}
+
 namespace {
 
 // a + b, held at the ends of the 64-bit range instead of overflowing.

@@ -28,6 +28,12 @@ def cpu_time(rows, name):
     return row["cpu_time"] * scale
 
 
+def real_time(rows, name):
+    row = rows[name]
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[row["time_unit"]]
+    return row["real_time"] * scale
+
+
 def targets(rows):
     """(description, measured, limit) for every target."""
     checks = []
@@ -49,6 +55,17 @@ def targets(rows):
     opening = rows["BM_ViewerOpenToFirstPage/lines:1000000"]
     checks.append(("viewer peak extra memory vs text size + 48 bytes a line",
                    opening["peak_extra_MB"] / opening["budget_MB"], 1.0))
+    checks.append(("lazy file, first page: 20 GiB sparse vs 60 MB",
+                   cpu_time(rows, "BM_LazyFileFirstPageSparse20GiB") / cpu_time(rows, "BM_LazyFileFirstPage"), 1.5))
+    checks.append(("lazy file, bytes the first page of 20 GiB reads vs 16 KiB",
+                   rows["BM_LazyFileFirstPageSparse20GiB"]["bytes_read"] / 16384, 1.0))
+    checks.append(("lazy file, counted to the end vs pread and memchr over 60 MB",
+                   cpu_time(rows, "BM_LazyFileCountToEnd") / cpu_time(rows, "BM_ReferenceReadAndCountLineFeeds"), 1.5))
+    checks.append(("pipe spooled and counted vs copied to a file, 60 MB (real time)",
+                   real_time(rows, "BM_SpoolPipe/real_time") / real_time(rows, "BM_ReferencePipeToFile/real_time"), 1.5))
+    spool = rows["BM_SpoolPipe/real_time"]
+    checks.append(("spool's peak heap vs 1 MiB + 1 byte a line",
+                   spool["heap_peak_bytes"] / spool["heap_budget_bytes"], 1.0))
     checks.append(("Write of 1 MB mixed text vs encode-once loop",
                    cpu_time(rows, "BM_WriteMixedText") / cpu_time(rows, "BM_WriteReferenceEncodeOnce"), 2.5))
     return checks

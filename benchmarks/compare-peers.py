@@ -31,7 +31,8 @@ def parse_arguments():
     parser.add_argument("--repeat", type=int, default=5, help="repetitions per program and scenario (default 5)")
     parser.add_argument("--repeat-slow", type=int, default=1,
                         help="repetitions of the slow runs: whiptail's menu (default 1; 0 leaves it out)")
-    parser.add_argument("--suite", choices=tuple(suite.name for suite in suites.ALL) + ("both",), default="both")
+    parser.add_argument("--suite", choices=tuple(suite.name for suite in suites.ALL) + ("all", "both"), default="all",
+                        help="one suite only (default all; 'both' is an older name for all)")
     parser.add_argument("--skip", action="append", default=[], metavar="PROGRAM",
                         help="leave a program out (torvane, dialog, whiptail, less); may be repeated")
     for suite in suites.ALL:
@@ -61,11 +62,11 @@ def prepare(options):
     return torvane
 
 
-def write_inputs(directory, options):
-    """Every suite's input, by suite name."""
-    print("writing inputs: %s" % ", ".join(suite.input_summary(options) for suite in suites.ALL), flush=True)
+def write_inputs(directory, chosen, options):
+    """The chosen suites' inputs, by suite name."""
+    print("writing inputs: %s" % ", ".join(suite.input_summary(options) for suite in chosen), flush=True)
     paths, notes = {}, []
-    for suite in suites.ALL:
+    for suite in chosen:
         paths[suite.name], written = suite.write_input(directory, options)
         notes += written
     for note in notes:
@@ -88,10 +89,10 @@ def main():
 
     print("machine: %s" % install.machine_description())
     print("peers: %s; torvane: %s" % (install.versions(), torvane or "not measured"))
-    chosen = suites.ALL if options.suite == "both" else (suites.by_name(options.suite),)
+    chosen = suites.ALL if options.suite in ("all", "both") else (suites.by_name(options.suite),)
     results = []
     with tempfile.TemporaryDirectory(prefix="compare-peers-") as scratch:
-        paths = write_inputs(scratch, options)
+        paths = write_inputs(scratch, chosen, options)
         for suite in chosen:
             programs = [program for program in suite.programs(torvane, paths[suite.name], options)
                         if program.name not in options.skip]

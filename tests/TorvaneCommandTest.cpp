@@ -238,6 +238,17 @@ TEST_F(TorvaneCommand, ViewDashOnATerminalShowsWhatWasTypedUntilCtrlD)
     EXPECT_EQ(finish(session), 0);
 }
 
+TEST_F(TorvaneCommand, ViewOfAPipeReportsATemporaryFolderItCannotWriteIn)
+{
+    CPtySession session;
+    const std::string missing = pathOf("missing");
+    startShell(session, "export TMPDIR=" + ShellQuoted(missing) + "; printf 'text\\n' | " + torvaneCommand({"view", "-"}));
+    EXPECT_EQ(session.WaitForExit(), 4);  // the input was readable: keeping it failed
+    EXPECT_EQ(TorvaneTest::Printable(session.Output()),
+        TorvaneTest::Printable("torvane: cannot keep '-' in a temporary file in '" + missing
+            + "': No such file or directory\r\n"));
+}
+
 // ---- input ----------------------------------------------------------------
 
 TEST_F(TorvaneCommand, InputWritesThePromptAndReportsTheTypedLine)

@@ -1,5 +1,6 @@
-// The viewer on a file's line index shows exactly what it shows for the
-// file's whole text: same bytes for the same keys.
+// The viewer on a file's line index, and on a pipe spooled to disk, shows
+// exactly what it shows for the whole text: same bytes for the same keys.
+// Learned lazily, every step knows only lines of the whole text.
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,14 @@
 #include <cerrno>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "CaptureStdout.h"
 #include "Viewer.h"
 #include "FileLineSource.h"
+#include "LineSourceTestHelpers.h"
 #include "SafeText.h"
+#include "SpooledInput.h"
 
 namespace {
 
@@ -27,11 +31,7 @@ const std::string EveryMove = "\x1b[6~\x1b[6~BBA\x1b[4~\x1b[5~ \x1b[1~B\x1b[4~q"
 
 std::string numbered(int count, const std::string& tail = "\n")
 {
-    std::string text;
-    for (int i = 1; i <= count; ++i) {
-        text += "line " + std::to_string(i) + tail;
-    }
-    return text;
+    return TorvaneTest::NumberedLines(count, tail);
 }
 
 constexpr int Chunk = CFileLineSource::IndexChunk;
@@ -46,26 +46,7 @@ std::string filler(int length)
     return text;
 }
 
-class CTemporaryFile {
-public:
-    explicit CTemporaryFile(const std::string& bytes)
-    {
-        char pattern[] = "/tmp/torvane-lines-XXXXXX";
-        const int descriptor = mkstemp(pattern);
-        EXPECT_GE(descriptor, 0);
-        close(descriptor);
-        path = pattern;
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    ~CTemporaryFile() { unlink(path.c_str()); }
-    CTemporaryFile(const CTemporaryFile&) = delete;
-    CTemporaryFile& operator=(const CTemporaryFile&) = delete;
-
-    const char* Path() const { return path.c_str(); }
-
-private:
-    std::string path;
-};
+using TorvaneTest::CTemporaryFile;
 
 std::string viewWholeText(const std::string& bytes, const std::string& keys)
 {
@@ -138,8 +119,11 @@ TEST_P(IndexedFileMatchesWholeText, LineByLineInAnyOrder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, IndexedFileMatchesWholeText,
-    ::testing::Values(
+// Every kind of file: empty, tiny, line ends of every kind, lines and line
+// feeds around the index's chunk boundaries.
+std::vector<CFileCase> everyKindOfFile()
+{
+    return {
         CFileCase{"Empty", ""},
         CFileCase{"LineFeedAlone", "\n"},
         CFileCase{"NoFinalLineFeed", "one\ntwo\nthree"},
@@ -163,8 +147,85 @@ INSTANTIATE_TEST_SUITE_P(Files, IndexedFileMatchesWholeText,
         CFileCase{"LastLineAcrossAChunkEnd", filler(Chunk - 3) + "\n" + filler(10)},
         CFileCase{"CarriageReturnLineFeedAcrossAChunkEnd", filler(Chunk - 1) + "\r\nnext\r\n"},
         CFileCase{"IllFormedUtf8AcrossAChunkEnd",
-            filler(Chunk - 1) + "\xc3\n" + filler(Chunk - 3) + "\xe2\x82\xac\n\xe2\x82\n\xff"}),
-    [](const ::testing::TestParamInfo<CFileCase>& info) { return std::string(info.param.Name); });
+            filler(Chunk - 1) + "\xc3\n" + filler(Chunk - 3) + "\xe2\x82\xac\n\xe2\x82\n\xff"}};
+}
+
+std::string caseName(const ::testing::TestParamInfo<CFileCase>& info)
+{
+    return info.param.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, IndexedFileMatchesWholeText, ::testing::ValuesIn(everyKindOfFile()), caseName);
+
+// ---- Learned in steps -------------------------------------------------------------
+
+TEST_P(IndexedFileMatchesWholeText, FirstPageWhenOpenedLazily)
+{
+    const std::string& bytes = GetParam().Bytes;
+    const CTemporaryFile file(bytes);
+    CFileLineSource lines;
+    ASSERT_EQ(lines.OpenLazily(file.Path()), 0);
+    const Kestrum::CArray<CUnicodeString> whole = TorvaneTest::ExpectedLines(bytes);
+    const Kestrum::CPoint size(80, 24);
+    const int pageHeight = size.y - 3;
+    EXPECT_EQ(lines.HasAtLeast(pageHeight), whole.Size() >= pageHeight);
+    const std::string lazy = TorvaneTest::CaptureStdout(
+        [&] { Torvane::ConsoleTools::printText(Caption, lines, 0, pageHeight, size); });
+    const std::string expected = TorvaneTest::CaptureStdout(
+        [&] { Torvane::ConsoleTools::printText(Caption, whole, 0, pageHeight, size); });
+    EXPECT_TRUE(lazy == expected) << "whole text:\n" << TorvaneTest::Printable(expected).substr(0, 4000)
+                                  << "\nlazily:\n" << TorvaneTest::Printable(lazy).substr(0, 4000);
+}
+
+TEST_P(IndexedFileMatchesWholeText, EveryStepKnowsOnlyLinesOfTheWholeText)
+{
+    const std::string& bytes = GetParam().Bytes;
+    const CTemporaryFile file(bytes);
+    CFileLineSource lines;
+    ASSERT_EQ(lines.OpenLazily(file.Path()), 0);
+    const Kestrum::CArray<CUnicodeString> whole = TorvaneTest::ExpectedLines(bytes);
+    Torvane::ConsoleTools::TLearnStep step = Torvane::ConsoleTools::LS_Learned;
+    while (step == Torvane::ConsoleTools::LS_Learned) {
+        step = lines.LearnMore();
+        const std::int64_t known = lines.LineCount();
+        ASSERT_LE(known, whole.Size());
+        // The first and the last line known: a line cut by a read is not known yet.
+        for (const std::int64_t i : {std::int64_t(0), known - 1}) {
+            if (i >= 0 && i < known) {
+                ASSERT_TRUE(lines.Line(i) == whole[static_cast<int>(i)]) << "line " << i << " of " << known;
+            }
+        }
+    }
+    EXPECT_EQ(step, Torvane::ConsoleTools::LS_AtEnd);
+    EXPECT_EQ(lines.LineCount(), whole.Size());
+}
+
+// ---- A pipe spooled to disk -------------------------------------------------------
+
+// The viewer on `bytes` arriving through a pipe, spooled, then shown with `keys`.
+std::string viewSpooledPipe(const std::string& bytes, const std::string& keys)
+{
+    const TorvaneTest::CProducer producer([&](int output) { TorvaneTest::WriteAll(output, bytes); });
+    Torvane::Command::CSpooledLineSource lines;
+    EXPECT_TRUE(lines.Open(producer.ReadEnd, "/tmp"));
+    EXPECT_EQ(Torvane::Command::LearnAllLines(lines), Torvane::ConsoleTools::LS_AtEnd);
+    return TorvaneTest::CaptureStdout([&] {
+        TorvaneTest::WithStdin(keys, [&] { Torvane::ConsoleTools::ShowScrolledLines(Caption, lines); });
+    });
+}
+
+class SpooledPipeMatchesWholeText : public ::testing::TestWithParam<CFileCase> {};
+
+TEST_P(SpooledPipeMatchesWholeText, ForEveryMove)
+{
+    const std::string whole = viewWholeText(GetParam().Bytes, EveryMove);
+    const std::string spooled = viewSpooledPipe(GetParam().Bytes, EveryMove);
+    ASSERT_FALSE(whole.empty());
+    EXPECT_TRUE(whole == spooled) << "whole text:\n" << TorvaneTest::Printable(whole).substr(0, 4000)
+                                  << "\nspooled:\n" << TorvaneTest::Printable(spooled).substr(0, 4000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SpooledPipeMatchesWholeText, ::testing::ValuesIn(everyKindOfFile()), caseName);
 
 TEST(FileLineSource, CountsLinesAsSplittingAtLineFeedsDoes)
 {

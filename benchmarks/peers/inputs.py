@@ -46,9 +46,9 @@ def text_line(index, last=False):
     return line[:59]
 
 
-def write_text(directory, lines):
+def write_text(directory, lines, name="text.txt"):
     """The text file of `lines` lines; returns its path."""
-    path = os.path.join(directory, "text.txt")
+    path = os.path.join(directory, name)
     with open(path, "w", encoding="utf-8") as text:
         chunk = []
         for index in range(1, lines + 1):
@@ -59,3 +59,32 @@ def write_text(directory, lines):
         if chunk:
             text.write("\n".join(chunk) + "\n")
     return path
+
+
+def write_sparse_text(directory, size, written=1 << 20):
+    """A file of `size` bytes whose first `written` bytes hold text lines and
+    whose rest is a hole (no disk blocks, read as zero bytes); returns its path."""
+    path = os.path.join(directory, "sparse.txt")
+    with open(path, "w", encoding="utf-8") as text:
+        index, length = 1, 0
+        while length < written:
+            line = text_line(index) + "\n"
+            text.write(line)
+            length += len(line)
+            index += 1
+    os.truncate(path, size)
+    return path
+
+
+def make_fifo(directory, name):
+    """A named pipe, through which a program gets its input from a producer; returns its path."""
+    path = os.path.join(directory, name)
+    os.mkfifo(path, 0o600)
+    return path
+
+
+def through_fifo(producer, fifo, argv):
+    """argv with standard input from `fifo`, which the shell command `producer`
+    writes into. The shell starts the producer and then becomes the program, so
+    that the pid, the CPU time and the peak memory measured are the program's own."""
+    return ["/bin/sh", "-c", '(%s) </dev/null >"$0" & exec "$@" <"$0"' % producer, fifo] + argv

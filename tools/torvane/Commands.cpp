@@ -16,6 +16,7 @@
 #include "Results.h"
 #include "SafeText.h"
 #include "ScreenOutput.h"
+#include "SpooledInput.h"
 #include "StandardStreams.h"
 #include "TerminalGuard.h"
 #include "Kestrum/MessageHandler.h"
@@ -175,15 +176,17 @@ int RunView(CCommandContext& context)
             return ES_FileError;
         }
     }
-    // Standard input, a pipe or a device: read to the end, before the
-    // terminal takes descriptor 0, then show the whole text.
-    const CFileContents contents = fromStandardInput ? ReadToEnd(STDIN_FILENO) : ReadWholeFile(shownPath);
-    if (contents.Error != 0) {
-        ReportProblem(ProblemLine(TSubcommand::None, DescribeReadError(shownPath, contents.Error)));
-        return ES_FileError;
+    // Standard input, a pipe or a device: copied to a temporary file as it is
+    // read. The spool reads its own copy of the descriptor, so the terminal may
+    // take descriptor 0 for the keys.
+    CSpooledLineSource lines;
+    const bool opened =
+        fromStandardInput ? lines.Open(STDIN_FILENO, SpoolFolder()) : lines.OpenPath(shownPath, SpoolFolder());
+    if (!opened || LearnAllLines(lines) == ConsoleTools::LS_Failed) {
+        ReportProblem(ProblemLine(TSubcommand::None, DescribeSpoolFailure(shownPath, lines)));
+        return lines.Failure() == SF_CannotStore ? ES_Failed : ES_FileError;
     }
-    const CUnicodeString text = DecodeSafeText(contents.Bytes.Ptr(), contents.Bytes.Length());
-    return showInViewer(context, [&] { ConsoleTools::ShowScrolledText(caption, text); });
+    return showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines); });
 }
 
 int RunInput(CCommandContext& context)

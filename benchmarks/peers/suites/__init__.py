@@ -2,9 +2,9 @@
 beside these (see base.Suite) and one entry here.
 """
 
-from . import menu, text
+from . import menu, pipe, slowpipe, sparse, text
 
-ALL = (menu.SUITE, text.SUITE)
+ALL = (menu.SUITE, text.SUITE, sparse.SUITE, pipe.SUITE, slowpipe.SUITE)
 
 
 def by_name(name):

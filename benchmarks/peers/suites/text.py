@@ -9,7 +9,7 @@ import os
 from ..inputs import END_MARKER, text_line, write_text
 from ..keys import TERMINFO_KEYS, TORVANE_KEYS
 from ..pty_driver import COLUMNS, ROWS
-from ..stats import MIB, WITH_KEYS, median_of
+from ..stats import MIB, OPEN_EXIT, WITH_KEYS, median_of
 from ..verdicts import Target
 from .base import Suite
 
@@ -47,7 +47,12 @@ class TextSuite(Suite):
         cpu = median_of(rows, "torvane", WITH_KEYS, "cpu")
         dialog_cpu = median_of(rows, "dialog", WITH_KEYS, "cpu")
         peak = median_of(rows, "torvane", WITH_KEYS, "peak")
+        frame = median_of(rows, "torvane", OPEN_EXIT, "first_frame")
+        dialog_frame = median_of(rows, "dialog", OPEN_EXIT, "first_frame")
+        less_frame = median_of(rows, "less", OPEN_EXIT, "first_frame")
         return [
+            Target("text: torvane first page <= dialog --textbox's", frame, dialog_frame, "ms"),
+            Target("text: torvane first page <= less's", frame, less_frame, "ms"),
             Target("text: torvane CPU (open, 20 PgDn, End, q) <= 2x dialog --textbox's", cpu,
                    dialog_cpu and 2 * dialog_cpu, "s"),
             Target("text: torvane peak memory <= 8 MiB + 16 B x %d lines" % options.lines, peak,

@@ -1,0 +1,165 @@
+// Where the lines of a body of bytes begin, learned from its start in steps
+// as far as someone asks, without holding the bytes in memory.
+//
+// The index keeps, for each fixed chunk of the bytes, how many line feeds come
+// before it: 8 bytes per 64 KiB, whatever the line lengths. A line is found
+// from there by reading at most one chunk. Lines are those of the bytes split
+// at line feeds: the first starts at 0, every line feed ends one, and a line
+// feed at the very end starts no further line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Kestrum/String.h"
+
+namespace Torvane {
+namespace Command {
+
+// Bytes that can be read at any offset and whose size may change while they
+// are shown: a file, the spool of a pipe.
+class CRandomAccessBytes {
+public:
+    virtual ~CRandomAccessBytes() = default;
+
+    // Reads up to `length` bytes at `offset` into `buffer` and returns how many
+    // it read: fewer only at the end of the bytes or on an error, whose errno
+    // it leaves in `error` (0 otherwise).
+    virtual std::size_t ReadAt(char* buffer, std::size_t length, std::uint64_t offset, int& error) = 0;
+
+    // How many bytes there are now; on an error 0, with its errno in `error`.
+    virtual std::uint64_t Size(int& error) = 0;
+
+    // Where the first byte at or after `offset` lies that may be other than
+    // zero: `offset` itself, unless a hole of a sparse file starts there
+    // (holes read as zero bytes); UINT64_MAX when only a hole follows. The
+    // default knows of no holes.
+    virtual std::uint64_t DataFrom(std::uint64_t offset) { return offset; }
+};
+
+// The bytes of a descriptor that reads at an offset (a regular file), from
+// `start` on. Owns the descriptor and closes it. It finds holes by moving the
+// descriptor's file offset, so only when `ownOffset` says that no other
+// process shares it (a descriptor it opened itself, not standard input).
+class CDescriptorBytes final : public CRandomAccessBytes {
+public:
+    explicit CDescriptorBytes(int descriptor, std::uint64_t start = 0, bool ownOffset = true) noexcept
+        : descriptor(descriptor), start(start), ownOffset(ownOffset)
+    {
+    }
+    ~CDescriptorBytes() override;
+    CDescriptorBytes(const CDescriptorBytes&) = delete;
+    CDescriptorBytes& operator=(const CDescriptorBytes&) = delete;
+
+    std::size_t ReadAt(char* buffer, std::size_t length, std::uint64_t offset, int& error) override;
+    std::uint64_t Size(int& error) override;
+    std::uint64_t DataFrom(std::uint64_t offset) override;
+
+    int Descriptor() const { return descriptor; }
+
+private:
+    int descriptor;
+    std::uint64_t start;
+    bool ownOffset;
+};
+
+// What one step of the index came to.
+enum TIndexStep : int {
+    IS_Learned = 0,   // it counted more bytes, or found the bytes shorter or replaced
+    IS_CaughtUp = 1,  // every byte there is now is indexed
+    IS_Failed = 2,    // the bytes could not be read; Error() says why, and every later step fails
+};
+
+class CLineIndex {
+public:
+    // The index keeps one count per this many bytes, and finding a line reads
+    // at most one such chunk. Chunks of bytes rather than of lines bound that
+    // read for any line lengths.
+    static constexpr int Chunk = 64 * 1024;
+    // The first step reads this much; each later one as much as all before
+    // it, up to a chunk. So a first page reads at most twice the bytes its
+    // lines take (at least this much), and a long count reads whole chunks.
+    static constexpr int FirstRead = 4 * 1024;
+    // A line longer than this many bytes is cut there: no terminal is wide
+    // enough to show what follows, and a page stays cheap for any file.
+    static constexpr int LongestLineRead = 256 * 1024;
+
+    // Indexes `bytes`, which must outlive the index. Reads nothing yet.
+    explicit CLineIndex(CRandomAccessBytes& bytes);
+
+    // A step passes over at most this much of a hole, without reading it: a
+    // hole holds no line feed.
+    static constexpr std::uint64_t LongestHoleStep = std::uint64_t(1) << 30;
+
+    // Reads and counts the next piece of the bytes after what is indexed: one
+    // read of at most a chunk, or a hole passed over. It first looks at their size: bytes that were
+    // cut short, or replaced by others (the last bytes indexed are no longer
+    // what they were), make it start again from the first byte.
+    TIndexStep Step();
+
+    // Counts `length` bytes that were just added at the end of the indexed
+    // bytes, as they are, without reading them back (a spool written to).
+    void Append(const char* bytes, std::size_t length);
+
+    // Lines known: those ended by a line feed, and the bytes after the last
+    // line feed once no more bytes followed them when the index looked.
+    std::int64_t LineCount() const { return static_cast<std::int64_t>(lineFeedCount) + (trailingLineKnown ? 1 : 0); }
+
+    // The bytes of line `index` without its line feed, at most LongestLineRead
+    // of them; empty for an index that is not known. Read from the bytes as
+    // they are now: a line whose bytes have gone shows what is left of it, and
+    // a line feed that is not where the index has it ends the line early.
+    Kestrum::CString LineBytes(std::int64_t index);
+
+    std::uint64_t IndexedBytes() const { return indexed; }
+    int Error() const { return error; }
+
+private:
+    // Where the line feeds of one chunk's indexed bytes are, as offsets into it.
+    struct CChunkLineFeeds {
+        std::uint64_t Chunk = UINT64_MAX;
+        std::uint64_t Covered = 0;     // the chunk's bytes that were indexed when it was read
+        std::uint64_t Generation = 0;  // the index's generation then
+        std::vector<std::uint32_t> Offsets;
+    };
+
+    char* buffer();
+    void absorb(const char* bytes, std::size_t length);
+    void keepTail(const char* bytes, std::size_t length);
+    void passHole(std::uint64_t length);
+    void restart();
+    bool replacedSinceLastLook(std::uint64_t size);
+    std::uint64_t lineFeedOffset(std::uint64_t number);
+    const CChunkLineFeeds& chunkLineFeeds(std::uint64_t chunk);
+
+    CRandomAccessBytes& bytes;
+    std::uint64_t indexed = 0;        // the bytes counted so far, from 0
+    std::uint64_t lineFeedCount = 0;  // line feeds among them
+    std::uint64_t sizeLastSeen = 0;
+    char lastByte = '\n';             // the last byte counted
+    // The last bytes counted, up to TailLength: when the size changes, bytes
+    // that are no longer these tell that the input was replaced (a log
+    // truncated and written anew).
+    static constexpr std::size_t TailLength = 32;
+    char tail[TailLength] = {};
+    std::size_t tailLength = 0;
+    bool trailingLineKnown = false;   // the bytes after the last line feed count as a line
+    int error = 0;
+    // Per chunk begun, the line feeds before its first byte.
+    std::vector<std::uint64_t> lineFeedsBefore;
+    std::unique_ptr<char[]> chunkBytes;
+    // Changes whenever the index starts again, so that no chunk read before stays in use.
+    std::uint64_t generation = 0;
+    // The last two chunks visited: a page's lines lie in one or two of them,
+    // so each chunk is read once per page at most, not once per line.
+    CChunkLineFeeds visited[2];
+    int lastVisited = 0;
+};
+
+// A line's bytes as the viewer shows them: decoded from UTF-8, made inert.
+Kestrum::CUnicodeString ShownLine(const Kestrum::CString& bytes);
+
+} // namespace Command
+} // namespace Torvane
