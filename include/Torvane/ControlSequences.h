@@ -31,6 +31,13 @@ constexpr char Cancel[] = "\x18";
 /// SGR 39;49: the terminal's default foreground and background.
 constexpr char SelectDefaultColors[] = "\x1b[39;49m";
 
+/// DECSET 2004 (a DEC private mode, CSI ? 2004 h): the terminal sends pasted
+/// text between ESC [ 200 ~ and ESC [ 201 ~. ShowLineInput sets it when asked.
+constexpr char BracketedPasteOn[] = "\x1b[?2004h";
+
+/// DECRST 2004: pasted text comes as if typed again.
+constexpr char BracketedPasteOff[] = "\x1b[?2004l";
+
 } // namespace ControlSequence
 } // namespace ConsoleTools
 } // namespace Torvane

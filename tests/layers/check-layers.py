@@ -27,6 +27,10 @@ ALLOWED = {
     "Src/Viewer": PUBLIC + ["Src/Text"],
     "Src/ConsoleTools.cpp": PUBLIC + ["Src/Text", "Src/Menu", "Src/Viewer"],
     "Src/ConsoleMessageHandlerWithPause.cpp": PUBLIC,
+    "Src/Keys": PUBLIC,
+    "Src/LineEdit": PUBLIC,
+    "Src/Dialogs": PUBLIC + ["Src/Keys", "Src/LineEdit", "Src/Menu"],
+    "Src/Gauge": PUBLIC,
     "tools/torvane": PUBLIC,
     "examples": PUBLIC,
 }
