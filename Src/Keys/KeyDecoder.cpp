@@ -34,6 +34,9 @@ constexpr CFinalKey LetterFinals[] = {
 };
 constexpr unsigned char BackTabFinal = 'Z';  // CSI Z: Shift-Tab
 constexpr unsigned char TildeFinal = '~';    // CSI number ~ (VT220 editing keys)
+// rxvt ends its Shift editing keys (ESC [ 2 $) with what ECMA-48 makes an
+// intermediate byte; read as one, it would take the next key into the sequence.
+constexpr unsigned char RxvtShiftFinal = '$';
 
 // CSI number ~: the number names the key. 1 and 4 are what the Linux console
 // and tmux send for Home and End, 7 and 8 what rxvt sends.
@@ -222,6 +225,10 @@ TKeyDecodeStep CKeyDecoder::feedSequence(unsigned char byte, CKey& key) noexcept
         anyParameterByte = true;
         takeParameterByte(byte);
         return KD_NeedMore;
+    }
+    if (byte == RxvtShiftFinal && state == TState::ControlString && parameterCount > 0 && !unusable) {
+        key = done(keyOf(KC_Unknown, modifiers));
+        return KD_KeyDone;
     }
     if (isIntermediateByte(byte) && state == TState::ControlString) {
         anyParameterByte = true;
