@@ -59,8 +59,10 @@ public:
         session.Start([&dialog] {
             std::printf("waiting\n");
             std::fflush(stdout);
-            char line[16];
-            while (read(STDIN_FILENO, line, sizeof line) < 0 && errno == EINTR) {
+            // One byte at a time: on a pipe, what comes after the go-ahead is the dialog's.
+            char byte = 0;
+            while ((read(STDIN_FILENO, &byte, 1) == 1 && byte != '\n' && byte != '\r') || errno == EINTR) {
+                errno = 0;
             }
             struct sigaction resize {};
             resize.sa_handler = notifyTerminalChangedOnSignal;
