@@ -100,6 +100,8 @@ TEST(LineEditorTest, DisplayColumns)
             L"e\u0301x", 1},
         {"Backspace removes a character with its marks", L"ae\u0301", {Key(KC_Backspace)}, L"a", 1, 20, L"a", 1},
         {"a mark typed after a character joins it", L"", typed(L"e\u0301"), L"e\u0301", 2, 20, L"e\u0301", 1},
+        {"a character typed before a mark that starts the line takes it", L"\u0301b", std::vector<CKey>{Key(KC_Home)}
+            + typed(L"x"), L"x\u0301b", 2, 20, L"x\u0301b", 1},
         {"wide characters take two columns", L"\u9577\u9577", {Key(KC_Left)}, L"\u9577\u9577", 1, 20, L"\u9577\u9577", 2},
         {"a wide character at the edge is not shown in halves", L"abc\u9577d", {Key(KC_Home)}, L"abc\u9577d", 0, 4,
             L"abc", 0},
@@ -121,6 +123,18 @@ TEST(LineEditorTest, ALongLineScrollsSideways)
         {"a field of one column shows the cursor alone", L"abc", {}, L"abc", 3, 1, L"", 0},
         {"a wide character in a field of one column", L"\u9577", {Key(KC_Home)}, L"\u9577", 0, 1, L"", 0},
     });
+}
+
+TEST(LineEditorTest, AMarkTypedWhereTheViewStartsGoesWithTheCharacterBeforeIt)
+{
+    CLineEditor editor(L"xa", -1, LE_Text);
+    editor.View(1);  // only the cursor, after "a", is in view
+    EXPECT_EQ(editor.FirstShown(), 2);
+    editor.Apply(Char(L'\u0301'));
+    const CLineView view = editor.View(1);
+    EXPECT_EQ(editor.FirstShown(), 3) << "never from the middle of a character and its mark";
+    EXPECT_EQ(Utf8Of(view.Shown), "");
+    EXPECT_EQ(view.CursorColumn, 0);
 }
 
 TEST(LineEditorTest, PasswordEchoes)

@@ -94,7 +94,9 @@ void CLineEditor::insert(wchar_t character)
     wchar_t* chars = text.Ptr();
     std::memmove(chars + cursor + 1, chars + cursor, sizeof(wchar_t) * static_cast<std::size_t>(tail));
     chars[cursor] = character;
-    ++cursor;
+    // After the step the character is now part of: a character typed before
+    // marks that had nothing to go with takes them.
+    cursor = clusterEnd(clusterStart(cursor + 1));
 }
 
 void CLineEditor::erase(int from, int to)
@@ -209,6 +211,8 @@ CLineView CLineEditor::View(int width)
     }
     if (scroll > cursor) {
         scroll = cursor;  // the cursor is always at the start of a step
+    } else if (scroll < text.Size()) {
+        scroll = clusterStart(scroll + 1);  // a mark typed at the first shown character joined it to the one before
     }
     // The cell under the cursor: the character there, or one blank cell at the end.
     const int cursorCell = cursor < text.Size() ? columnsBetween(cursor, clusterEnd(cursor), width) : 1;
