@@ -57,7 +57,7 @@ public:
         : session(options)
     {
         session.Start([&dialog] {
-            std::printf("waiting\n");
+            std::printf("ready\n");
             std::fflush(stdout);
             // One byte at a time: on a pipe, what comes after the go-ahead is the dialog's.
             char byte = 0;
@@ -72,7 +72,7 @@ public:
             std::printf("result: %s\n", result.c_str());
             return 0;
         });
-        started = session.WaitForText("waiting");
+        started = session.WaitForText("ready");
         ModesBefore = session.Modes();
         if (!options.InputThroughPipe) {
             session.Type("\r");

@@ -188,6 +188,23 @@ TEST(MenuDialogTest, AResizeRedrawsAtOnceOnACleanScreen)
     run.ExpectResult("chosen [k25]");
 }
 
+TEST(MenuDialogTest, ATerminalTooSmallShowsNothingUntilItGrows)
+{
+    CDialogRun run(menuDialog(threeWithAComment()), CPtyOptions{6, 10, false});
+    ASSERT_TRUE(run.WaitForDialog());
+    run.Session().Type("\x1b[B");  // keys still act
+    ASSERT_TRUE(run.Session().WaitForKeyRead());
+    run.Session().Resize(80, 24);
+    ASSERT_TRUE(run.Session().WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(3) == "  One" && screen.TrimmedRow(5) == "  Three" && HighlightedExactly(screen, 5, 2, 5);
+    })) << run.Screen().Dump();
+    const std::string& output = run.Session().Output();
+    EXPECT_LT(output.rfind("Pick one"), output.size());
+    EXPECT_EQ(output.find("One"), output.rfind("One")) << "drawn once, after the terminal grew";
+    run.Session().Type("\r");
+    run.ExpectResult("chosen [3]");
+}
+
 TEST(MenuDialogTest, KeyReadModesWhileItRuns)
 {
     CDialogRun run(menuDialog(threeWithAComment()));

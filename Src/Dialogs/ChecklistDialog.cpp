@@ -149,7 +149,7 @@ CChecklistResult ShowChecklist(const CUnicodeString& caption, const CArray<CMenu
     // rows of every entry stay what they were.
     CMenuRows rows(state.Shown());
     for (;;) {
-        if (!keys.KeyWaiting()) {
+        if (keys.DrawNow()) {
             drawMenuDialogFrame(screen, caption, state.Shown(), selection, rows);
         }
         const CKey key = keys.Next();

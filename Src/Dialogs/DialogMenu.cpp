@@ -41,11 +41,13 @@ int nextWithKeyStarting(const CArray<CMenuItem>& entries, int selection, wchar_t
     return selection;
 }
 
-// Under 4 rows there is no entry row, under 4 columns no entry column: the
-// menu's own drawing would have to cut every line below its minimum width.
+// The menu's drawing cuts a line wider than its row, and below a row of 4
+// columns a cut is an internal error; under 4 rows there is no entry row.
+constexpr int SmallestLineWidth = 4;
+
 bool tooSmallForMenu(const CPoint& size)
 {
-    return size.x - MenuLayout::ColumnsBesidesLine < 1 || size.y - MenuLayout::RowsBesidesWindow < 1;
+    return size.x - MenuLayout::ColumnsBesidesLine < SmallestLineWidth || size.y - MenuLayout::RowsBesidesWindow < 1;
 }
 
 } // namespace

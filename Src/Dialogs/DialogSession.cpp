@@ -62,19 +62,20 @@ CKey CDialogKeys::Next()
     return key;
 }
 
-bool CDialogKeys::KeyWaiting()
+bool CDialogKeys::DrawNow()
 {
-    if (changeNoted) {
-        return false;
+    if (!drawn || changeNoted) {
+        drawn = true;
+        return true;
     }
     switch (WaitForKey(0)) {
     case KW_KeyReady:
-        return true;
+        return false;
     case KW_TerminalChanged:
         changeNoted = true;  // reported once by WaitForKey: kept for Next
-        return false;
+        return true;
     default:
-        return false;
+        return true;
     }
 }
 

@@ -45,15 +45,17 @@ public:
     // The next key; KC_TimedOut once the dialog's time has passed with no key.
     CKey Next();
 
-    // True when a key is there to be read at once: a dialog draws its frame
-    // only when none is, so that a paste or keys typed ahead cost one frame.
-    bool KeyWaiting();
+    // True when the dialog should draw its frame before the next key: at the
+    // start, and then whenever no key is there to be read at once, so that a
+    // paste or keys typed ahead cost one frame.
+    bool DrawNow();
 
 private:
     int timeout;
     int escapeDelay;
     CDeadline deadline;
-    bool changeNoted = false;  // KeyWaiting saw a change; Next gives it first
+    bool changeNoted = false;  // DrawNow saw a change; Next gives it first
+    bool drawn = false;
 };
 
 // The rows that `caption` takes when written at (1, 4) on a console

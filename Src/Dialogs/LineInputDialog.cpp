@@ -77,7 +77,7 @@ CLineInputResult ShowLineInput(const CUnicodeString& caption, const CLineInputOp
     CBracketedPaste paste(options.BracketedPaste);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     for (;;) {
-        if (!keys.KeyWaiting()) {
+        if (keys.DrawNow()) {
             drawLineFrame(screen, caption, editor);
         }
         const CKey key = keys.Next();

@@ -33,7 +33,7 @@ CMenuDialogResult ShowMenuDialog(const CUnicodeString& caption, const CArray<CMe
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CMenuRows rows(entries);  // the entries do not change during the call
     for (;;) {
-        if (!keys.KeyWaiting()) {
+        if (keys.DrawNow()) {
             drawMenuDialogFrame(screen, caption, entries, selection, rows);
         }
         const CKey key = keys.Next();

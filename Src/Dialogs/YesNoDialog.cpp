@@ -56,7 +56,7 @@ TDialogStatus AskYesNo(const CUnicodeString& question, const CYesNoOptions& opti
     CDialogScreen screen;
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     for (;;) {
-        if (!keys.KeyWaiting()) {
+        if (keys.DrawNow()) {
             drawYesNoFrame(screen, question, yesFocused);
         }
         const CKey key = keys.Next();

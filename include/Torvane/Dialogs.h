@@ -54,7 +54,7 @@ struct CMenuDialogResult {
 /// the ends. A typed character selects the next active entry, round the
 /// ends, whose key begins with it. Other keys do nothing. An array without
 /// an active entry gives DS_Failed and draws nothing. A terminal too small
-/// for an entry row (under 4 rows or 4 columns) shows a blank screen until
+/// for an entry row (under 4 rows or 7 columns) shows a blank screen until
 /// it grows.
 CMenuDialogResult ShowMenuDialog(const CUnicodeString& caption, const CArray<CMenuItem>& entries,
     const CMenuDialogOptions& options = CMenuDialogOptions());
@@ -116,7 +116,8 @@ struct CChecklistResult {
 /// Space turns the selected entry on or off; Enter ends with DS_Chosen. The
 /// selection starts on the first entry that is on, else on the first active
 /// entry, and moves as in ShowMenuDialog. An array without an active entry
-/// gives DS_Failed.
+/// gives DS_Failed; a terminal under 4 rows or 7 columns shows a blank
+/// screen until it grows.
 CChecklistResult ShowChecklist(const CUnicodeString& caption, const CArray<CMenuItem>& entries,
     const CChecklistOptions& options = CChecklistOptions());
 
