@@ -92,10 +92,7 @@ TEST(ChecklistTest, KeysAndResults)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        CDialogRun run(checklist(toppings(), c.Options));
-        ASSERT_TRUE(run.WaitForDialog());
-        run.Session().Type(c.Keys);
-        run.ExpectResult(c.Result);
+        ExpectKeysToGive(checklist(toppings(), c.Options), c.Keys, c.Result);
     }
 }
 

@@ -115,6 +115,17 @@ private:
     bool started = false;
 };
 
+// Runs `dialog`, types `keys` once it waits for a key, and expects it to
+// give `result` and leave the terminal as it found it.
+inline void ExpectKeysToGive(const std::function<std::string()>& dialog, const std::string& keys,
+    const std::string& result)
+{
+    CDialogRun run(dialog);
+    ASSERT_TRUE(run.WaitForDialog());
+    run.Session().Type(keys);
+    run.ExpectResult(result);
+}
+
 // True when the cells [column, column + count) of `row` are black on white,
 // the menu's highlight, and the cells just outside are not.
 inline bool HighlightedExactly(const TorvaneTest::CScreen& screen, int row, int column, int count)

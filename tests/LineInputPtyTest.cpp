@@ -101,10 +101,7 @@ TEST(LineInputTest, KeysAndResults)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        CDialogRun run(lineInput(c.Options));
-        ASSERT_TRUE(run.WaitForDialog());
-        run.Session().Type(c.Keys);
-        run.ExpectResult(c.Result);
+        ExpectKeysToGive(lineInput(c.Options), c.Keys, c.Result);
     }
 }
 

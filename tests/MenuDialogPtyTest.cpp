@@ -80,10 +80,7 @@ TEST(MenuDialogTest, WholeKeysMoveTheSelectionAndEndTheMenu)
     };
     for (const CMenuKeysCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        CDialogRun run(menuDialog(c.Entries, withDefault(c.DefaultKey)));
-        ASSERT_TRUE(run.WaitForDialog());
-        run.Session().Type(c.Keys);
-        run.ExpectResult(c.Result);
+        ExpectKeysToGive(menuDialog(c.Entries, withDefault(c.DefaultKey)), c.Keys, c.Result);
     }
 }
 
@@ -192,8 +189,9 @@ TEST(MenuDialogTest, ATerminalTooSmallShowsNothingUntilItGrows)
 {
     CDialogRun run(menuDialog(threeWithAComment()), CPtyOptions{6, 10, false});
     ASSERT_TRUE(run.WaitForDialog());
+    const unsigned long long before = run.Session().ChildBytesRead();
     run.Session().Type("\x1b[B");  // keys still act
-    ASSERT_TRUE(run.Session().WaitForKeyRead());
+    ASSERT_TRUE(run.Session().WaitForChildBytesRead(before + 3));
     run.Session().Resize(80, 24);
     ASSERT_TRUE(run.Session().WaitFor([](const CScreen& screen) {
         return screen.TrimmedRow(3) == "  One" && screen.TrimmedRow(5) == "  Three" && HighlightedExactly(screen, 5, 2, 5);

@@ -85,10 +85,7 @@ TEST(YesNoTest, KeysAnswer)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        CDialogRun run(question(L"Go on?", c.Default));
-        ASSERT_TRUE(run.WaitForDialog());
-        run.Session().Type(c.Keys);
-        run.ExpectResult(c.Result);
+        ExpectKeysToGive(question(L"Go on?", c.Default), c.Keys, c.Result);
     }
 }
 

@@ -143,37 +143,16 @@ CChecklistResult ShowChecklist(const CUnicodeString& caption, const CArray<CMenu
     CChecklistState state(entries, options);
     int selection = state.FirstSelection();
 
-    CDialogScreen screen;
-    CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
-    // Counted once for the call: a toggle swaps marks of one width, so the
-    // rows of every entry stay what they were.
-    CMenuRows rows(state.Shown());
-    for (;;) {
-        if (keys.DrawNow()) {
-            drawMenuDialogFrame(screen, caption, state.Shown(), selection, rows);
-        }
-        const CKey key = keys.Next();
-        if (key.Code == KC_Character && key.Character == L' ' && key.Modifiers == KM_None) {
-            state.Toggle(selection);
-            continue;
-        }
-        switch (key.Code) {
-        case KC_Enter:
-            return resultOf(DS_Chosen, state.KeysOn());
-        case KC_Escape:
-            return resultOf(DS_Cancelled);
-        case KC_EndOfInput:
-            return resultOf(DS_InputEnded);
-        case KC_TimedOut:
-            return resultOf(DS_TimedOut);
-        case KC_TerminalChanged:
-            screen.TerminalChanged();
-            break;
-        default:
-            selection = selectionAfterWholeKey(state.Shown(), selection, key);
-            break;
-        }
-    }
+    // The marks are of one width, so a toggle changes no entry's rows.
+    const TDialogStatus ended = runMenuKeyLoop(caption, state.Shown(), selection, options.TimeoutMilliseconds,
+        options.EscapeDelayMilliseconds, [&state, &selection](const CKey& key) {
+            if (key.Code == KC_Character && key.Character == L' ' && key.Modifiers == KM_None) {
+                state.Toggle(selection);
+                return true;
+            }
+            return false;
+        });
+    return ended == DS_Chosen ? resultOf(DS_Chosen, state.KeysOn()) : resultOf(ended);
 }
 
 } // namespace ConsoleTools

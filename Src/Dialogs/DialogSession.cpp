@@ -2,21 +2,30 @@
 
 #include "DialogSession.h"
 
+#include <cstdio>
+
 #include "Menu.h"
+#include "Torvane/ControlSequences.h"
 #include "Torvane/DisplayWidth.h"
 
 namespace Torvane {
 namespace ConsoleTools {
 
-CDialogScreen::CDialogScreen()
+CDialogScreen::CDialogScreen(bool withBracketedPaste) : bracketedPaste(withBracketedPaste)
 {
     SetConsoleColor(CC_Default, CC_Default);
     ClearScreen();
+    if (bracketedPaste) {
+        std::fputs(ControlSequence::BracketedPasteOn, stdout);
+    }
     lastSize = GetConsoleSize();
 }
 
 CDialogScreen::~CDialogScreen()
 {
+    if (bracketedPaste) {
+        std::fputs(ControlSequence::BracketedPasteOff, stdout);
+    }
     SetConsoleColor(CC_Default, CC_Default);
     ClearScreen();
 }
@@ -36,6 +45,9 @@ CPoint CDialogScreen::BeginFrame()
 void CDialogScreen::TerminalChanged()
 {
     keyReadModes.SetFlags();
+    if (bracketedPaste) {
+        std::fputs(ControlSequence::BracketedPasteOn, stdout);
+    }
     clearBeforeFrame = true;
 }
 
@@ -64,16 +76,21 @@ CKey CDialogKeys::Next()
 
 bool CDialogKeys::DrawNow()
 {
-    if (!drawn || changeNoted) {
+    if (!drawn) {
         drawn = true;
         return true;
+    }
+    if (changeNoted) {
+        return false;
     }
     switch (WaitForKey(0)) {
     case KW_KeyReady:
         return false;
     case KW_TerminalChanged:
-        changeNoted = true;  // reported once by WaitForKey: kept for Next
-        return true;
+        // Reported once by WaitForKey: kept for Next, after which the frame
+        // is drawn for the terminal as it is then.
+        changeNoted = true;
+        return false;
     default:
         return true;
     }

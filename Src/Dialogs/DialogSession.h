@@ -13,10 +13,11 @@ namespace ConsoleTools {
 
 // The terminal as a dialog holds it. Key-read modes for the whole call, so
 // that a key typed between two reads does not echo; default colours and a
-// cleared screen at the start and on every way out, exceptions included.
+// cleared screen at the start and on every way out, exceptions included;
+// and, when asked, bracketed paste, off again on every way out.
 class CDialogScreen {
 public:
-    CDialogScreen();
+    explicit CDialogScreen(bool bracketedPaste = false);
     ~CDialogScreen();
     CDialogScreen(const CDialogScreen&) = delete;
     CDialogScreen& operator=(const CDialogScreen&) = delete;
@@ -26,12 +27,14 @@ public:
     // since, so that nothing of an earlier frame stays.
     CPoint BeginFrame();
 
-    // After a terminal change: the key-read modes again (a stop and continue
-    // may have put the terminal back), and a cleared screen for the next frame.
+    // After a terminal change: the key-read modes and bracketed paste again
+    // (a stop and continue may have put the terminal back), and a cleared
+    // screen for the next frame.
     void TerminalChanged();
 
 private:
     CTerminalControlSwitcher keyReadModes{STDOUT_FILENO, ICANON | ECHO, 0};
+    const bool bracketedPaste;
     CPoint lastSize;
     bool clearBeforeFrame = false;
 };
@@ -57,6 +60,26 @@ private:
     bool changeNoted = false;  // DrawNow saw a change; Next gives it first
     bool drawn = false;
 };
+
+// The key loop of every dialog: its frame drawn by `draw` at the start and
+// whenever no key waits, drawn again after a terminal change, and every other
+// key (the timeout and the end of input included) given to `act`, which
+// returns true to end the loop.
+template <class TDraw, class TAct>
+void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, const TAct& act)
+{
+    for (;;) {
+        if (keys.DrawNow()) {
+            draw();
+        }
+        const CKey key = keys.Next();
+        if (key.Code == KC_TerminalChanged) {
+            screen.TerminalChanged();
+        } else if (act(key)) {
+            return;
+        }
+    }
+}
 
 // The rows that `caption` takes when written at (1, 4) on a console
 // `columns` wide: the terminal wraps it at the right edge, and each line feed

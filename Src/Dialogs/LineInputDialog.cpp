@@ -1,49 +1,20 @@
 // The line input: the editor's state drawn in a one-row field below the caption.
 
-#include <cstdio>
-
 #include "DialogSession.h"
 #include "LineEditor.h"
 #include "Menu.h"
-#include "Torvane/ControlSequences.h"
 #include "Torvane/LineInput.h"
 
 namespace Torvane {
 namespace ConsoleTools {
 namespace {
 
-// Bracketed paste for the life of the object, when asked for; off again on
-// every way out.
-class CBracketedPaste {
-public:
-    explicit CBracketedPaste(bool wanted) : on(wanted) { Apply(); }
-    ~CBracketedPaste()
-    {
-        if (on) {
-            std::fputs(ControlSequence::BracketedPasteOff, stdout);
-        }
-    }
-    CBracketedPaste(const CBracketedPaste&) = delete;
-    CBracketedPaste& operator=(const CBracketedPaste&) = delete;
-
-    // Sets the mode (again: a stop and continue may have put the terminal back).
-    void Apply()
-    {
-        if (on) {
-            std::fputs(ControlSequence::BracketedPasteOn, stdout);
-        }
-    }
-
-private:
-    const bool on;
-};
-
 // The field: from the menu's entry column to the column before the last.
 void drawLineFrame(CDialogScreen& screen, const CUnicodeString& caption, CLineEditor& editor)
 {
     const CPoint size = screen.BeginFrame();
     const int width = size.x - MenuLayout::ColumnsBesidesLine;
-    if (width < 1 || size.y < 4) {
+    if (width < 1 || size.y <= MenuLayout::FirstEntryRow) {  // no column, or no row below the caption
         MoveConsoleCursor(0, 0);
         return;
     }
@@ -73,35 +44,33 @@ CLineInputResult resultOf(TDialogStatus status, const CUnicodeString& line = CUn
 CLineInputResult ShowLineInput(const CUnicodeString& caption, const CLineInputOptions& options)
 {
     CLineEditor editor(options.DefaultText, options.MaxCharacters, options.Echo);
-    CDialogScreen screen;
-    CBracketedPaste paste(options.BracketedPaste);
+    CDialogScreen screen(options.BracketedPaste);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
-    for (;;) {
-        if (keys.DrawNow()) {
-            drawLineFrame(screen, caption, editor);
-        }
-        const CKey key = keys.Next();
+    CLineInputResult result;
+    runKeyLoop(screen, keys, [&] { drawLineFrame(screen, caption, editor); }, [&](const CKey& key) {
         switch (key.Code) {
-        case KC_TerminalChanged:
-            screen.TerminalChanged();
-            paste.Apply();
-            continue;
         case KC_TimedOut:
-            return resultOf(DS_TimedOut);
+            result = resultOf(DS_TimedOut);
+            return true;
         case KC_EndOfInput:
-            return resultOf(DS_InputEnded, editor.Text());
+            result = resultOf(DS_InputEnded, editor.Text());
+            return true;
         default:
             break;
         }
         switch (editor.Apply(key)) {
         case LS_Accepted:
-            return resultOf(DS_Chosen, editor.Text());
+            result = resultOf(DS_Chosen, editor.Text());
+            return true;
         case LS_Cancelled:
-            return resultOf(DS_Cancelled);
+            result = resultOf(DS_Cancelled);
+            return true;
         case LS_Editing:
             break;
         }
-    }
+        return false;
+    });
+    return result;
 }
 
 } // namespace ConsoleTools

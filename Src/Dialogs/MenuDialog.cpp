@@ -29,31 +29,15 @@ CMenuDialogResult ShowMenuDialog(const CUnicodeString& caption, const CArray<CMe
     const bool hasDefault = !options.DefaultKey.IsEmpty() && entries[selection].Key == options.DefaultKey;
     const int defaultEntry = selection;
 
-    CDialogScreen screen;
-    CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
-    CMenuRows rows(entries);  // the entries do not change during the call
-    for (;;) {
-        if (keys.DrawNow()) {
-            drawMenuDialogFrame(screen, caption, entries, selection, rows);
-        }
-        const CKey key = keys.Next();
-        switch (key.Code) {
-        case KC_Enter:
-            return resultOf(DS_Chosen, entries[selection].Key);
-        case KC_Escape:
-            return resultOf(DS_Cancelled);
-        case KC_EndOfInput:
-            return resultOf(DS_InputEnded);
-        case KC_TimedOut:
-            return hasDefault ? resultOf(DS_Chosen, entries[defaultEntry].Key) : resultOf(DS_TimedOut);
-        case KC_TerminalChanged:
-            screen.TerminalChanged();
-            break;
-        default:
-            selection = selectionAfterWholeKey(entries, selection, key);
-            break;
-        }
+    const TDialogStatus ended = runMenuKeyLoop(caption, entries, selection, options.TimeoutMilliseconds,
+        options.EscapeDelayMilliseconds, [](const CKey&) { return false; });
+    if (ended == DS_Chosen) {
+        return resultOf(DS_Chosen, entries[selection].Key);
     }
+    if (ended == DS_TimedOut && hasDefault) {
+        return resultOf(DS_Chosen, entries[defaultEntry].Key);
+    }
+    return resultOf(ended);
 }
 
 } // namespace ConsoleTools

@@ -29,7 +29,7 @@ void drawAnswer(const CUnicodeString& text, bool focused)
 void drawYesNoFrame(CDialogScreen& screen, const CUnicodeString& question, bool yesFocused)
 {
     const CPoint size = screen.BeginFrame();
-    if (size.x < 4 || size.y < 4) {
+    if (size.x <= MenuLayout::CaptionColumn || size.y <= MenuLayout::FirstEntryRow) {  // no room beside or below
         MoveConsoleCursor(0, 0);
         return;
     }
@@ -55,44 +55,43 @@ TDialogStatus AskYesNo(const CUnicodeString& question, const CYesNoOptions& opti
     bool yesFocused = options.Default != YN_DefaultNo;
     CDialogScreen screen;
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
-    for (;;) {
-        if (keys.DrawNow()) {
-            drawYesNoFrame(screen, question, yesFocused);
-        }
-        const CKey key = keys.Next();
+    TDialogStatus status = DS_Failed;
+    auto end = [&status](TDialogStatus with) {
+        status = with;
+        return true;
+    };
+    runKeyLoop(screen, keys, [&] { drawYesNoFrame(screen, question, yesFocused); }, [&](const CKey& key) {
         switch (key.Code) {
         case KC_Character:
             if (key.Modifiers == KM_None && (key.Character == L'y' || key.Character == L'Y')) {
-                return DS_Chosen;
+                return end(DS_Chosen);
             }
             if (key.Modifiers == KM_None && (key.Character == L'n' || key.Character == L'N')) {
-                return DS_No;
+                return end(DS_No);
             }
-            break;
+            return false;
         case KC_Left:  // Yes is drawn on the left
             yesFocused = true;
-            break;
+            return false;
         case KC_Right:
             yesFocused = false;
-            break;
+            return false;
         case KC_Tab:  // Shift-Tab too: with two answers, back and on are the same
             yesFocused = !yesFocused;
-            break;
+            return false;
         case KC_Enter:
-            return answer(yesFocused);
+            return end(answer(yesFocused));
         case KC_Escape:
-            return DS_Cancelled;
+            return end(DS_Cancelled);
         case KC_EndOfInput:
-            return DS_InputEnded;
+            return end(DS_InputEnded);
         case KC_TimedOut:
-            return options.Default == YN_NoDefault ? DS_TimedOut : answer(options.Default == YN_DefaultYes);
-        case KC_TerminalChanged:
-            screen.TerminalChanged();
-            break;
+            return end(options.Default == YN_NoDefault ? DS_TimedOut : answer(options.Default == YN_DefaultYes));
         default:
-            break;
+            return false;
         }
-    }
+    });
+    return status;
 }
 
 } // namespace ConsoleTools

@@ -203,6 +203,22 @@ TLineEditStep CLineEditor::Apply(const CKey& key)
     return LS_Editing;
 }
 
+int CLineEditor::startFitting(int end, int room) const
+{
+    int start = end;
+    int used = 0;
+    while (start > 0) {
+        const int previous = clusterStart(start);
+        const int columns = columnsBetween(previous, start, room);
+        if (used + columns > room) {
+            break;
+        }
+        used += columns;
+        start = previous;
+    }
+    return start;
+}
+
 CLineView CLineEditor::View(int width)
 {
     CLineView view;
@@ -218,31 +234,13 @@ CLineView CLineEditor::View(int width)
     const int cursorCell = cursor < text.Size() ? columnsBetween(cursor, clusterEnd(cursor), width) : 1;
     const int roomBeforeCursor = width - (cursorCell > 0 ? cursorCell : 1);
     if (columnsBetween(scroll, cursor, roomBeforeCursor) > roomBeforeCursor) {
-        // Scroll right just enough: count back from the cursor what fits.
-        int start = cursor;
-        int used = 0;
-        while (start > 0) {
-            const int previous = clusterStart(start);
-            const int columns = columnsBetween(previous, start, width);
-            if (used + columns > roomBeforeCursor) {
-                break;
-            }
-            used += columns;
-            start = previous;
-        }
-        scroll = start;
+        scroll = startFitting(cursor, roomBeforeCursor);  // scroll right just enough
     } else {
         // With the end of the line in view, scroll left as far as the field
         // allows, so that deleting at the end brings text back into view.
-        int tail = columnsBetween(scroll, text.Size(), width) + 1;
-        while (scroll > 0 && tail <= width) {
-            const int previous = clusterStart(scroll);
-            const int columns = columnsBetween(previous, scroll, width);
-            if (tail + columns > width) {
-                break;
-            }
-            tail += columns;
-            scroll = previous;
+        const int tail = columnsBetween(scroll, text.Size(), width) + 1;
+        if (tail <= width) {
+            scroll = startFitting(scroll, width - tail);
         }
     }
 

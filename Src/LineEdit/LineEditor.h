@@ -51,6 +51,8 @@ private:
     int clusterStart(int index) const;  // the start of the step that ends at `index`
     int clusterEnd(int index) const;    // the end of the step that starts at `index`
     int columnsBetween(int from, int to, int limit) const;  // stops counting once past `limit`
+    // The earliest step start from which the steps up to `end` take at most `room` columns.
+    int startFitting(int end, int room) const;
 
     void insert(wchar_t character);
     void erase(int from, int to);
