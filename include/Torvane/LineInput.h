@@ -66,7 +66,9 @@ struct CLineInputResult {
 /// (a resize shows at once). The terminal's modes are changed only during the
 /// call, the screen is left cleared in the default colours, the cursor at the
 /// top left, on every way out. Too small a terminal (fewer than 4 rows or 4
-/// columns) shows nothing until it grows; keys still act.
+/// columns) shows nothing until it grows; keys still act. Ctrl-C and the
+/// other signal keys keep their effect. Not for a signal handler; reads no
+/// environment variable.
 CLineInputResult ShowLineInput(const Kestrum::CUnicodeString& caption, const CLineInputOptions& options = CLineInputOptions());
 
 } // namespace ConsoleTools

@@ -61,7 +61,7 @@ struct CGaugeCell {
 /// the screen in the default colours, destruction clears it again; nothing is
 /// drawn before the first Draw. Echo is off meanwhile, so that keys typed
 /// while it shows do not spoil the bar (they stay in the input for later).
-/// The screen belongs to the gauge between two Draws.
+/// The screen belongs to the gauge between two Draws. Not for a signal handler.
 class CProgressGauge {
 public:
     explicit CProgressGauge(const Kestrum::CUnicodeString& text, int percent = 0);
@@ -103,7 +103,7 @@ private:
 /// or a signal), until the input ends: DS_Chosen. Standard input is meant to
 /// be a pipe; the keyboard is not read. A last line without a line feed
 /// counts. The screen is left cleared in the default colours and the modes as
-/// they were, on every way out.
+/// they were, on every way out. Not for a signal handler.
 TDialogStatus ShowProgressGauge(const Kestrum::CUnicodeString& text, int percent = 0);
 
 } // namespace ConsoleTools
