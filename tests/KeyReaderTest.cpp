@@ -200,8 +200,10 @@ TEST(ReadKeyOnATerminalTest, AKeyArrivingByteByByteComesOutWhole)
     CPtySession session;
     const int count = static_cast<int>(sizeof keys / sizeof keys[0]);
     session.Start([count] { return printKeys(count, PatientEscapeDelay); });
-    ASSERT_TRUE(session.WaitForKeyRead());
     for (const auto& key : keys) {
+        // Between two calls the terminal is in its own modes: the next key
+        // is typed once the next call has begun, so that nothing echoes.
+        ASSERT_TRUE(session.WaitForKeyRead());
         // Each byte is typed only once the one before it was read.
         for (const char* byte = key.Bytes; *byte != 0; ++byte) {
             const unsigned long long before = session.ChildBytesRead();
@@ -224,6 +226,7 @@ TEST(ReadKeyOnATerminalTest, ALoneEscapeIsEscapeAfterTheWaitAndTheNextKeyIsItsOw
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type("\x1b");
     ASSERT_TRUE(session.WaitForText("key Escape")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
     session.Type("x");
     EXPECT_TRUE(session.WaitForText("key Char x")) << session.Screen().Dump();
     EXPECT_EQ(session.WaitForExit(), 0);
