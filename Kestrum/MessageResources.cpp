@@ -10,6 +10,8 @@ const CMessageResource defaultMessages[] = {
     {L"MSG_TORVANE_SCROLLING_TEXT_FOOTER",
         L"Up/Down: line  PgUp/PgDn/Space: page  Home/End: start/end  q: close"},
     {L"MSG_TORVANE_PRESS_ANY_KEY_TO_CONTINUE", L"Press any key to continue..."},
+    {L"MSG_TORVANE_YES", L"Yes"},
+    {L"MSG_TORVANE_NO", L"No"},
 };
 
 } // namespace

@@ -25,6 +25,9 @@
 #include "RobustnessSupport.h"
 #include "Torvane/ConsoleMessageHandlerWithPause.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/Dialogs.h"
+#include "Torvane/LineInput.h"
+#include "Torvane/ProgressGauge.h"
 
 namespace {
 
@@ -302,6 +305,47 @@ TEST(AllocationFailure, MessageHandlerRaisesAndLeavesTextHandlerAndTerminalAsThe
             }));
     });
     expectAllFailuresHandled("the message handler", outcome);
+}
+
+// ---- The dialogs that read whole keys, on a pseudo-terminal ------------------
+
+struct CDialogCase {
+    const char* Name;
+    std::function<void()> Dialog;  // reads its keys from standard input
+    std::string Keys;
+};
+
+TEST(AllocationFailure, TheDialogsRaiseAndLeaveTheTerminalAsTheyWere)
+{
+    CArray<CMenuItem> entries = sampleMenu(12);
+    Tools::CChecklistOptions radio;
+    radio.Radio = true;
+    radio.InitiallyOn.Add(CUnicodeString(L"3"));
+    Tools::CLineInputOptions input;
+    input.DefaultText = L"caf\u00e9 \u9577";
+    input.BracketedPaste = true;
+    Tools::CLineInputOptions password;
+    password.Echo = Tools::LE_Stars;
+    password.MaxCharacters = 4;
+    const CDialogCase cases[] = {
+        {"ShowMenuDialog", [&] { (void)Tools::ShowMenuDialog(L"Pick", entries); }, "\x1b[B\x1b[6~\x1b[Ha\r"},
+        {"ShowMenuDialog cancelled", [&] { (void)Tools::ShowMenuDialog(L"Pick", entries); }, "\x1b[B\x1b"},
+        {"AskYesNo", [] { (void)Tools::AskYesNo(L"Go on?\nReally?"); }, "\x1b[C\t\r"},
+        {"ShowChecklist", [&] { (void)Tools::ShowChecklist(L"Pick", entries); }, " \x1b[B \x1b[F \r"},
+        {"ShowChecklist, radio", [&] { (void)Tools::ShowChecklist(L"Pick", entries, radio); }, "\x1b[B \r"},
+        {"ShowLineInput", [&] { (void)Tools::ShowLineInput(L"Name:", input); },
+            "ab\x1b[D\x7f\x1b[200~pasted\ntext\x1b[201~\x17\x01\x0b\r"},
+        {"ShowLineInput, stars", [&] { (void)Tools::ShowLineInput(L"Password:", password); }, "secret\r"},
+        {"ShowLineInput at the end of input", [&] { (void)Tools::ShowLineInput(L"Name:"); }, "partial"},
+        {"ShowProgressGauge", [] { (void)Tools::ShowProgressGauge(L"Copying"); }, "10\nfirst file\n55\n\u00e9\n100"},
+    };
+    for (const CDialogCase& dialogCase : cases) {
+        const CChildOutcome outcome = runOnPty([&dialogCase] {
+            return encode(failEachAllocation(
+                [&] { WithStdin(dialogCase.Keys, dialogCase.Dialog); }, [] { return std::string(); }));
+        });
+        expectAllFailuresHandled(dialogCase.Name, outcome);
+    }
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "CaptureStdout.h"
+#include "OneAlarm.h"
+#include "PipeStdin.h"
 #include "Torvane/ConsoleTools.h"
 
 namespace Torvane {
@@ -20,33 +22,7 @@ namespace {
 
 using TorvaneTest::WithStdin;
 
-// Standard input on the read end of a pipe that stays open, so that a wait
-// finds no key and no end of input.
-class CEmptyPipeStdin {
-public:
-    CEmptyPipeStdin()
-    {
-        std::fflush(stdin);
-        savedStdin = dup(STDIN_FILENO);
-        if (pipe(ends) == 0) {
-            dup2(ends[0], STDIN_FILENO);
-        }
-        clearerr(stdin);
-    }
-    ~CEmptyPipeStdin()
-    {
-        dup2(savedStdin, STDIN_FILENO);
-        close(savedStdin);
-        close(ends[0]);
-        close(ends[1]);
-        clearerr(stdin);
-    }
-    void Type(const std::string& bytes) { EXPECT_EQ(write(ends[1], bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-
-private:
-    int savedStdin = -1;
-    int ends[2] = {-1, -1};
-};
+using CEmptyPipeStdin = TorvaneTest::CPipeStdin;
 
 TEST(WaitForKeyTest, AKeyInThePipeIsReady)
 {
@@ -143,35 +119,12 @@ extern "C" void notifyOnAlarm(int)
     NotifyTerminalChanged();
 }
 
-// Arms SIGALRM with `handler` (installed without SA_RESTART) to fire once
-// after 20 ms, and puts the old handler back at the end.
-class COneAlarm {
-public:
-    explicit COneAlarm(void (*handler)(int))
-    {
-        struct sigaction action {};
-        action.sa_handler = handler;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGALRM, &action, &previous);
-        alarms = 0;
-        itimerval timer{};
-        timer.it_value.tv_usec = 20000;
-        setitimer(ITIMER_REAL, &timer, nullptr);
-    }
-    ~COneAlarm()
-    {
-        itimerval off{};
-        setitimer(ITIMER_REAL, &off, nullptr);
-        sigaction(SIGALRM, &previous, nullptr);
-    }
-
-private:
-    struct sigaction previous {};
-};
+using TorvaneTest::COneAlarm;
 
 TEST(WaitForKeyTest, ASignalThatInterruptsTheWaitIsAChange)
 {
     CEmptyPipeStdin input;
+    alarms = 0;
     COneAlarm alarm(countAlarm);
     EXPECT_EQ(WaitForKey(-1), KW_TerminalChanged);
     EXPECT_EQ(alarms, 1);
@@ -181,6 +134,7 @@ TEST(WaitForKeyTest, ASignalThatInterruptsTheWaitIsAChange)
 TEST(WaitForKeyTest, AHandlerThatNotifiesWakesTheWaitOnce)
 {
     CEmptyPipeStdin input;
+    alarms = 0;
     COneAlarm alarm(notifyOnAlarm);
     EXPECT_EQ(WaitForKey(-1), KW_TerminalChanged);
     EXPECT_EQ(alarms, 1);

@@ -41,6 +41,13 @@ constexpr char SetAlternateScreenMode[] = "\x1b[?1049h";
 /// the cursor that SetAlternateScreenMode saved.
 constexpr char ResetAlternateScreenMode[] = "\x1b[?1049l";
 
+/// DECSET 2004 (a DEC private mode, CSI ? 2004 h): the terminal sends pasted
+/// text between ESC [ 200 ~ and ESC [ 201 ~. ShowLineInput sets it when asked.
+constexpr char BracketedPasteOn[] = "\x1b[?2004h";
+
+/// DECRST 2004: pasted text comes as if typed again.
+constexpr char BracketedPasteOff[] = "\x1b[?2004l";
+
 } // namespace ControlSequence
 } // namespace ConsoleTools
 } // namespace Torvane

@@ -12,7 +12,7 @@ import pathlib
 import re
 import sys
 
-ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parents[2])
+ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parents[2]).resolve()
 PUBLIC = ["include"]
 
 # Folder (or file) -> the folders whose headers it may include, besides its own.
@@ -29,6 +29,10 @@ ALLOWED = {
     "Src/Viewer": PUBLIC + ["Src/Text", "Src/FullScreen"],
     "Src/ConsoleTools.cpp": PUBLIC + ["Src/Text", "Src/Menu", "Src/Viewer", "Src/FullScreen", "Src/Streams"],
     "Src/ConsoleMessageHandlerWithPause.cpp": PUBLIC,
+    "Src/Keys": PUBLIC,
+    "Src/LineEdit": PUBLIC,
+    "Src/Dialogs": PUBLIC + ["Src/Keys", "Src/LineEdit", "Src/Menu"],
+    "Src/Gauge": PUBLIC,
     "tools/torvane": PUBLIC,
     "examples": PUBLIC,
 }

@@ -550,6 +550,34 @@ bool CPtySession::WaitForOutputStopped(std::chrono::milliseconds timeout)
     return pumpUntil([this] { return outputStopped; }, timeout, 100ms);
 }
 
+unsigned long long CPtySession::ChildBytesRead() const
+{
+    if (child <= 0 || reaped) {
+        return 0;
+    }
+    const std::string path = "/proc/" + std::to_string(child) + "/io";
+    FILE* counts = std::fopen(path.c_str(), "r");
+    if (counts == nullptr) {
+        return 0;
+    }
+    unsigned long long bytes = 0;
+    char line[128];
+    while (std::fgets(line, sizeof line, counts) != nullptr) {
+        if (std::sscanf(line, "rchar: %llu", &bytes) == 1) {
+            break;
+        }
+    }
+    std::fclose(counts);
+    return bytes;
+}
+
+bool CPtySession::WaitForChildBytesRead(unsigned long long atLeast, std::chrono::milliseconds timeout)
+{
+    // Reading sends no notice to the master side, so the count is looked at
+    // again after each short wait for output.
+    return pumpUntil([&] { return ChildBytesRead() >= atLeast; }, timeout, 2ms);
+}
+
 termios CPtySession::Modes() const
 {
     termios modes{};

@@ -76,6 +76,13 @@ public:
     // Waits until the terminal's output is stopped (WatchFlowControl only).
     bool WaitForOutputStopped(std::chrono::milliseconds timeout = 10s);
 
+    // The bytes the child has taken with read calls so far, from any
+    // descriptor (the kernel's count for the process). A test that types a
+    // key byte by byte waits until the child has read each byte before it
+    // types the next, so that the bytes really arrive apart.
+    unsigned long long ChildBytesRead() const;
+    bool WaitForChildBytesRead(unsigned long long atLeast, std::chrono::milliseconds timeout = 10s);
+
     // The terminal's modes now, read from the master side.
     termios Modes() const;
     // The modes the child started with: read before it was let go, so that

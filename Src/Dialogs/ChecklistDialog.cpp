@@ -1,0 +1,159 @@
+// The checklist: the menu's frames with a mark before each active entry.
+
+#include <utility>
+
+#include "DialogMenu.h"
+#include "Menu.h"
+#include "Torvane/Dialogs.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+namespace {
+
+// Marks of one width, so that turning an entry on or off changes no row count.
+constexpr const wchar_t* CheckedMark = L"[x] ";
+constexpr const wchar_t* UncheckedMark = L"[ ] ";
+constexpr const wchar_t* RadioOnMark = L"(*) ";
+constexpr const wchar_t* RadioOffMark = L"( ) ";
+constexpr const wchar_t* MarkIndent = L"    ";  // lines up an entry's following lines with its first
+
+bool isActive(const CMenuItem& entry)
+{
+    return !entry.Key.IsEmpty();
+}
+
+bool listed(const CArray<CUnicodeString>& keys, const CUnicodeString& key)
+{
+    for (int i = 0; i < keys.Size(); ++i) {
+        if (keys[i] == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The entries as the checklist draws them, and which are on.
+class CChecklistState {
+public:
+    CChecklistState(const CArray<CMenuItem>& entries, const CChecklistOptions& options)
+        : source(entries), radio(options.Radio)
+    {
+        on.SetSize(entries.Size());
+        shown.SetSize(entries.Size());
+        bool anyOn = false;
+        for (int i = 0; i < entries.Size(); ++i) {
+            on[i] = isActive(entries[i]) && listed(options.InitiallyOn, entries[i].Key) && !(radio && anyOn);
+            anyOn = anyOn || on[i];
+        }
+        if (radio && !anyOn) {
+            on[firstActive()] = true;
+        }
+        for (int i = 0; i < entries.Size(); ++i) {
+            shown[i].Key = entries[i].Key;
+            updateText(i);
+        }
+    }
+
+    const CArray<CMenuItem>& Shown() const { return shown; }
+
+    // The first entry that is on, else the first active entry.
+    int FirstSelection() const
+    {
+        for (int i = 0; i < on.Size(); ++i) {
+            if (on[i]) {
+                return i;
+            }
+        }
+        return firstActive();
+    }
+
+    void Toggle(int index)
+    {
+        if (!radio) {
+            on[index] = !on[index];
+            updateText(index);
+            return;
+        }
+        for (int i = 0; i < on.Size(); ++i) {
+            if (on[i] && i != index) {
+                on[i] = false;
+                updateText(i);
+            }
+        }
+        on[index] = true;
+        updateText(index);
+    }
+
+    CArray<CUnicodeString> KeysOn() const
+    {
+        CArray<CUnicodeString> keys;
+        for (int i = 0; i < on.Size(); ++i) {
+            if (on[i]) {
+                keys.Add(source[i].Key);
+            }
+        }
+        return keys;
+    }
+
+private:
+    int firstActive() const
+    {
+        for (int i = 0; i < source.Size(); ++i) {
+            if (isActive(source[i])) {
+                return i;
+            }
+        }
+        return 0;
+    }
+
+    void updateText(int index)
+    {
+        if (!isActive(source[index])) {
+            shown[index].Text = source[index].Text;  // comments and separators as in the menu
+            return;
+        }
+        CUnicodeString text = source[index].Text;
+        text.ReplaceAll(L"\n", (CUnicodeString(L"\n") + MarkIndent).Ptr());
+        const wchar_t* mark = radio ? (on[index] ? RadioOnMark : RadioOffMark) : (on[index] ? CheckedMark : UncheckedMark);
+        shown[index].Text = CUnicodeString(mark) + text;
+    }
+
+    const CArray<CMenuItem>& source;
+    const bool radio;
+    CArray<bool> on;
+    CArray<CMenuItem> shown;
+};
+
+CChecklistResult resultOf(TDialogStatus status, CArray<CUnicodeString> keys = CArray<CUnicodeString>())
+{
+    CChecklistResult result;
+    result.Status = status;
+    result.Keys = std::move(keys);
+    return result;
+}
+
+} // namespace
+
+CChecklistResult ShowChecklist(const CUnicodeString& caption, const CArray<CMenuItem>& entries,
+    const CChecklistOptions& options)
+{
+    if (!hasActiveEntry(entries)) {
+        return resultOf(DS_Failed);
+    }
+    CChecklistState state(entries, options);
+    int selection = state.FirstSelection();
+
+    // The marks are of one width, so a toggle changes no entry's rows.
+    const TDialogStatus ended = runMenuKeyLoop(caption, state.Shown(), selection, options.TimeoutMilliseconds,
+        options.EscapeDelayMilliseconds, [&state, &selection](const CKey& key) {
+            if (key.Code == KC_Character && key.Character == L' ' && key.Modifiers == KM_None) {
+                state.Toggle(selection);
+                return true;
+            }
+            return false;
+        });
+    return ended == DS_Chosen ? resultOf(DS_Chosen, state.KeysOn()) : resultOf(ended);
+}
+
+} // namespace ConsoleTools
+} // namespace Torvane

@@ -1,0 +1,98 @@
+// The dialogs' menus: the menu's own single steps driven by whole keys, and
+// the menu's own frame.
+
+#include "DialogMenu.h"
+
+#include "Menu.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+namespace {
+
+// The menu's step functions take the array by non-const reference but only read it.
+CArray<CMenuItem>& readOnly(const CArray<CMenuItem>& entries)
+{
+    return const_cast<CArray<CMenuItem>&>(entries);
+}
+
+// Up to a page of single steps by `step`, stopping where the next would go
+// round an end of the list.
+int pageStep(const CArray<CMenuItem>& entries, int selection, int (*step)(CArray<CMenuItem>&, int), int direction)
+{
+    for (int i = 0; i < MenuLayout::PageSteps; ++i) {
+        const int next = step(readOnly(entries), selection);
+        if ((next - selection) * direction <= 0) {
+            break;
+        }
+        selection = next;
+    }
+    return selection;
+}
+
+int nextWithKeyStarting(const CArray<CMenuItem>& entries, int selection, wchar_t character)
+{
+    const int count = entries.Size();
+    for (int step = 1; step <= count; ++step) {
+        const int i = (selection + step) % count;
+        if (!entries[i].Key.IsEmpty() && entries[i].Key[0] == character) {
+            return i;
+        }
+    }
+    return selection;
+}
+
+// The menu's drawing cuts a line wider than its row, and below a row of 4
+// columns a cut is an internal error; under 4 rows there is no entry row.
+constexpr int SmallestLineWidth = 4;
+
+bool tooSmallForMenu(const CPoint& size)
+{
+    return size.x - MenuLayout::ColumnsBesidesLine < SmallestLineWidth || size.y - MenuLayout::RowsBesidesWindow < 1;
+}
+
+} // namespace
+
+bool hasActiveEntry(const CArray<CMenuItem>& entries)
+{
+    for (int i = 0; i < entries.Size(); ++i) {
+        if (!entries[i].Key.IsEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int selectionAfterWholeKey(const CArray<CMenuItem>& entries, int selection, const CKey& key)
+{
+    switch (key.Code) {
+    case KC_Up:
+        return findPreviousActiveIndex(readOnly(entries), selection);
+    case KC_Down:
+        return findNextActiveIndex(readOnly(entries), selection);
+    case KC_Home:
+        return findNextActiveIndex(readOnly(entries), entries.Size() - 1);
+    case KC_End:
+        return findPreviousActiveIndex(readOnly(entries), 0);
+    case KC_PageUp:
+        return pageStep(entries, selection, findPreviousActiveIndex, -1);
+    case KC_PageDown:
+        return pageStep(entries, selection, findNextActiveIndex, +1);
+    case KC_Character:
+        return key.Modifiers == KM_None ? nextWithKeyStarting(entries, selection, key.Character) : selection;
+    default:
+        return selection;
+    }
+}
+
+void drawMenuDialogFrame(CDialogScreen& screen, const CUnicodeString& caption, const CArray<CMenuItem>& entries,
+    int selection, CMenuRows& rows)
+{
+    if (tooSmallForMenu(screen.BeginFrame())) {
+        MoveConsoleCursor(0, 0);
+        return;
+    }
+    printMenuText(caption, entries, selection, 0, rows);
+}
+
+} // namespace ConsoleTools
+} // namespace Torvane

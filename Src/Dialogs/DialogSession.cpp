@@ -1,0 +1,132 @@
+// The terminal held by a dialog, its keys and its timeout.
+
+#include "DialogSession.h"
+
+#include <cstdio>
+
+#include "Menu.h"
+#include "Torvane/ControlSequences.h"
+#include "Torvane/DisplayWidth.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+
+CDialogScreen::CDialogScreen(bool withBracketedPaste) : bracketedPaste(withBracketedPaste)
+{
+    SetConsoleColor(CC_Default, CC_Default);
+    ClearScreen();
+    if (bracketedPaste) {
+        std::fputs(ControlSequence::BracketedPasteOn, stdout);
+    }
+    lastSize = GetConsoleSize();
+}
+
+CDialogScreen::~CDialogScreen()
+{
+    if (bracketedPaste) {
+        std::fputs(ControlSequence::BracketedPasteOff, stdout);
+    }
+    SetConsoleColor(CC_Default, CC_Default);
+    ClearScreen();
+}
+
+CPoint CDialogScreen::BeginFrame()
+{
+    const CPoint size = GetConsoleSize();
+    if (clearBeforeFrame || size != lastSize) {
+        SetConsoleColor(CC_Default, CC_Default);
+        ClearScreen();
+        clearBeforeFrame = false;
+        lastSize = size;
+    }
+    return size;
+}
+
+void CDialogScreen::TerminalChanged()
+{
+    keyReadModes.SetFlags();
+    if (bracketedPaste) {
+        std::fputs(ControlSequence::BracketedPasteOn, stdout);
+    }
+    clearBeforeFrame = true;
+}
+
+CDialogKeys::CDialogKeys(int timeoutMilliseconds, int escapeDelayMilliseconds)
+    : timeout(timeoutMilliseconds), escapeDelay(escapeDelayMilliseconds), deadline(CDeadline::In(timeoutMilliseconds))
+{
+}
+
+CKey CDialogKeys::Next()
+{
+    if (changeNoted) {
+        changeNoted = false;
+        CKey change;
+        change.Code = KC_TerminalChanged;
+        return change;
+    }
+    CKeyReadOptions options;
+    options.EscapeDelayMilliseconds = escapeDelay;
+    options.TimeoutMilliseconds = deadline.Left();
+    const CKey key = ReadKey(options);
+    if (key.Code != KC_TerminalChanged && key.Code != KC_TimedOut) {
+        deadline = CDeadline::In(timeout);  // a user at the keys is given the whole time again
+    }
+    return key;
+}
+
+bool CDialogKeys::DrawNow()
+{
+    if (!drawn) {
+        drawn = true;
+        return true;
+    }
+    if (changeNoted) {
+        return false;
+    }
+    switch (WaitForKey(0)) {
+    case KW_KeyReady:
+        return false;
+    case KW_TerminalChanged:
+        // Reported once by WaitForKey: kept for Next, after which the frame
+        // is drawn for the terminal as it is then.
+        changeNoted = true;
+        return false;
+    default:
+        return true;
+    }
+}
+
+int CaptionRows(const CUnicodeString& caption, int columns)
+{
+    int rows = 1;
+    int column = MenuLayout::CaptionColumn;
+    for (int i = 0; i < caption.Length(); ++i) {
+        const wchar_t character = caption[i];
+        if (character == L'\n') {
+            ++rows;
+            column = 0;
+            continue;
+        }
+        if (character == L'\r') {
+            column = 0;
+            continue;
+        }
+        const int width = CharacterWidth(character);
+        if (width > 0 && column + width > columns) {
+            ++rows;  // the terminal wraps before a character that does not fit
+            column = 0;
+        }
+        column += width;
+    }
+    return rows;
+}
+
+int RowBelowCaption(const CUnicodeString& caption, const CPoint& size)
+{
+    const long long row = static_cast<long long>(MenuLayout::CaptionRow) + CaptionRows(caption, size.x) + 1;
+    const int lastRow = size.y - 1;
+    return row > lastRow ? lastRow : static_cast<int>(row);
+}
+
+} // namespace ConsoleTools
+} // namespace Torvane

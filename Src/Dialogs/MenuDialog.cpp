@@ -1,0 +1,44 @@
+// The menu that reads whole keys and can be cancelled.
+
+#include "DialogMenu.h"
+#include "Menu.h"
+#include "Torvane/Dialogs.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+namespace {
+
+CMenuDialogResult resultOf(TDialogStatus status, const CUnicodeString& key = CUnicodeString())
+{
+    CMenuDialogResult result;
+    result.Status = status;
+    result.Key = key;
+    return result;
+}
+
+} // namespace
+
+CMenuDialogResult ShowMenuDialog(const CUnicodeString& caption, const CArray<CMenuItem>& entries,
+    const CMenuDialogOptions& options)
+{
+    if (!hasActiveEntry(entries)) {
+        return resultOf(DS_Failed);
+    }
+    int selection = calculateFirstActiveIndex(entries, options.DefaultKey);
+    // The first selection is the default entry when there is one.
+    const bool hasDefault = !options.DefaultKey.IsEmpty() && entries[selection].Key == options.DefaultKey;
+    const int defaultEntry = selection;
+
+    const TDialogStatus ended = runMenuKeyLoop(caption, entries, selection, options.TimeoutMilliseconds,
+        options.EscapeDelayMilliseconds, [](const CKey&) { return false; });
+    if (ended == DS_Chosen) {
+        return resultOf(DS_Chosen, entries[selection].Key);
+    }
+    if (ended == DS_TimedOut && hasDefault) {
+        return resultOf(DS_Chosen, entries[defaultEntry].Key);
+    }
+    return resultOf(ended);
+}
+
+} // namespace ConsoleTools
+} // namespace Torvane

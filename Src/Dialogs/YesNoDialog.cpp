@@ -1,0 +1,98 @@
+// The yes/no question.
+
+#include "DialogSession.h"
+#include "Kestrum/Message.h"
+#include "Menu.h"
+#include "Torvane/Dialogs.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+namespace {
+
+// The answers' texts, fetched for every frame so that a host's replacement shows at once.
+const Kestrum::CMessage MSG_TORVANE_YES(L"MSG_TORVANE_YES");
+const Kestrum::CMessage MSG_TORVANE_NO(L"MSG_TORVANE_NO");
+
+constexpr const wchar_t* AnswerPadding = L" ";  // on each side of an answer's text, inside its bar
+constexpr const wchar_t* AnswerGap = L"   ";    // between the two answers
+
+void drawAnswer(const CUnicodeString& text, bool focused)
+{
+    if (focused) {
+        SetConsoleColor(CC_Black, CC_White);  // as the menu highlights its selection
+    }
+    Write(CUnicodeString(AnswerPadding) + text + AnswerPadding, false);
+    SetConsoleColor(CC_Default, CC_Default);
+}
+
+// The question where a menu has its caption, a blank row, then the answers.
+void drawYesNoFrame(CDialogScreen& screen, const CUnicodeString& question, bool yesFocused)
+{
+    const CPoint size = screen.BeginFrame();
+    if (size.x <= MenuLayout::CaptionColumn || size.y <= MenuLayout::FirstEntryRow) {  // no room beside or below
+        MoveConsoleCursor(0, 0);
+        return;
+    }
+    SetConsoleColor(CC_Default, CC_Default);
+    MoveConsoleCursor(MenuLayout::CaptionRow, MenuLayout::CaptionColumn);
+    Write(question, false);
+    MoveConsoleCursor(RowBelowCaption(question, size), MenuLayout::CaptionColumn);
+    drawAnswer(MSG_TORVANE_YES.UnicodeStr(), yesFocused);
+    Write(AnswerGap, false);
+    drawAnswer(MSG_TORVANE_NO.UnicodeStr(), !yesFocused);
+    MoveConsoleCursor(0, 0);
+}
+
+TDialogStatus answer(bool yes)
+{
+    return yes ? DS_Chosen : DS_No;
+}
+
+} // namespace
+
+TDialogStatus AskYesNo(const CUnicodeString& question, const CYesNoOptions& options)
+{
+    bool yesFocused = options.Default != YN_DefaultNo;
+    CDialogScreen screen;
+    CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
+    TDialogStatus status = DS_Failed;
+    auto end = [&status](TDialogStatus with) {
+        status = with;
+        return true;
+    };
+    runKeyLoop(screen, keys, [&] { drawYesNoFrame(screen, question, yesFocused); }, [&](const CKey& key) {
+        switch (key.Code) {
+        case KC_Character:
+            if (key.Modifiers == KM_None && (key.Character == L'y' || key.Character == L'Y')) {
+                return end(DS_Chosen);
+            }
+            if (key.Modifiers == KM_None && (key.Character == L'n' || key.Character == L'N')) {
+                return end(DS_No);
+            }
+            return false;
+        case KC_Left:  // Yes is drawn on the left
+            yesFocused = true;
+            return false;
+        case KC_Right:
+            yesFocused = false;
+            return false;
+        case KC_Tab:  // Shift-Tab too: with two answers, back and on are the same
+            yesFocused = !yesFocused;
+            return false;
+        case KC_Enter:
+            return end(answer(yesFocused));
+        case KC_Escape:
+            return end(DS_Cancelled);
+        case KC_EndOfInput:
+            return end(DS_InputEnded);
+        case KC_TimedOut:
+            return end(options.Default == YN_NoDefault ? DS_TimedOut : answer(options.Default == YN_DefaultYes));
+        default:
+            return false;
+        }
+    });
+    return status;
+}
+
+} // namespace ConsoleTools
+} // namespace Torvane

@@ -1,0 +1,133 @@
+// The key decoder, for any bytes:
+//   - a byte is given back only when a key was pending, and the decoder is
+//     as new after every key, so feeding the byte again always takes it;
+//   - every key is well formed: a known code, a character only where the
+//     code carries one (a printable scalar value for KC_Character), modifiers
+//     within xterm's four bits;
+//   - pauses between keys change nothing: a Finish wherever no key is pending
+//     gives the same keys;
+//   - text without controls decodes to the characters the framework's UTF-8
+//     decoder gives, a C1 control as KC_Unknown.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "KeyDecoder.h"
+#include "Utf8.h"
+
+namespace {
+
+using namespace TorvaneFuzz;
+using namespace Torvane::ConsoleTools;
+
+std::string describe(const CKey& key)
+{
+    return "code " + std::to_string(key.Code) + " character " + std::to_string(static_cast<long>(key.Character))
+        + " modifiers " + std::to_string(key.Modifiers);
+}
+
+void checkKey(const CKey& key, const std::string& input)
+{
+    FUZZ_CHECK(key.Code >= KC_Character && key.Code <= KC_Unknown, describe(key) + " from " + printable(input));
+    FUZZ_CHECK((key.Modifiers & ~0xFu) == 0, describe(key) + " from " + printable(input));
+    const std::uint32_t value = static_cast<std::uint32_t>(key.Character);
+    switch (key.Code) {
+    case KC_Character:
+        FUZZ_CHECK(value >= 0x20 && value != 0x7F && !(value >= 0x80 && value < 0xA0) && value <= 0x10FFFF
+                && !(value >= 0xD800 && value <= 0xDFFF),
+            describe(key) + " from " + printable(input));
+        break;
+    case KC_Control:
+        // The C0 controls that are no key of their own, as the byte + 0x40.
+        FUZZ_CHECK(value >= 0x40 && value <= 0x5F && value != 0x48 && value != 0x49 && value != 0x4A
+                && value != 0x4D && value != 0x5B,
+            describe(key) + " from " + printable(input));
+        break;
+    default:
+        FUZZ_CHECK(value == 0, describe(key) + " from " + printable(input));
+        break;
+    }
+}
+
+// Decodes `input` as the reader does; with `pauses`, finishes the decoder
+// wherever no key is pending, as a reader whose escape wait passes between keys.
+std::vector<CKey> decode(const std::string& input, bool pauses)
+{
+    std::vector<CKey> keys;
+    CKeyDecoder decoder;
+    CKey key;
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        const bool wasPending = decoder.Pending();
+        const TKeyDecodeStep step = decoder.Feed(static_cast<unsigned char>(input[i]), key);
+        if (step == KD_KeyBeforeByte) {
+            FUZZ_CHECK(wasPending, "a byte given back with no key pending, at " + std::to_string(i) + " of "
+                + printable(input));
+            FUZZ_CHECK(!decoder.Pending(), "pending after a key, at " + std::to_string(i) + " of " + printable(input));
+            keys.push_back(key);
+            const TKeyDecodeStep again = decoder.Feed(static_cast<unsigned char>(input[i]), key);
+            FUZZ_CHECK(again != KD_KeyBeforeByte, "a byte given back twice in " + printable(input));
+            if (again == KD_KeyDone) {
+                keys.push_back(key);
+            }
+        } else if (step == KD_KeyDone) {
+            FUZZ_CHECK(!decoder.Pending(), "pending after a key in " + printable(input));
+            keys.push_back(key);
+        }
+        if (pauses && !decoder.Pending()) {
+            FUZZ_CHECK(!decoder.Finish(key), "Finish gave a key with nothing pending in " + printable(input));
+        }
+    }
+    if (decoder.Finish(key)) {
+        keys.push_back(key);
+    }
+    FUZZ_CHECK(!decoder.Pending(), "pending after Finish in " + printable(input));
+    return keys;
+}
+
+bool isControlByte(unsigned char byte)
+{
+    return byte < 0x20 || byte == 0x7F;
+}
+
+void checkTextAgainstTheFrameworksDecoder(const std::string& input, const std::vector<CKey>& keys)
+{
+    for (unsigned char byte : input) {
+        if (isControlByte(byte)) {
+            return;
+        }
+    }
+    std::vector<wchar_t> characters(Kestrum::Utf8::DecodedLength(input.data(), input.size()));
+    Kestrum::Utf8::Decode(input.data(), input.size(), characters.data());
+    FUZZ_CHECK(keys.size() == characters.size(), std::to_string(keys.size()) + " keys for "
+        + std::to_string(characters.size()) + " characters in " + printable(input));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::uint32_t value = static_cast<std::uint32_t>(characters[i]);
+        const bool c1 = value >= 0x80 && value < 0xA0;
+        const bool same = c1 ? keys[i].Code == KC_Unknown
+                             : keys[i].Code == KC_Character && keys[i].Character == characters[i];
+        FUZZ_CHECK(same && keys[i].Modifiers == KM_None, "key " + std::to_string(i) + " " + describe(keys[i])
+            + " for U+" + std::to_string(value) + " in " + printable(input));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::vector<CKey> keys = decode(input, false);
+    for (const CKey& key : keys) {
+        checkKey(key, input);
+    }
+    const std::vector<CKey> paused = decode(input, true);
+    bool same = paused.size() == keys.size();
+    for (std::size_t i = 0; same && i < keys.size(); ++i) {
+        same = paused[i] == keys[i];
+    }
+    FUZZ_CHECK(same, "pauses between keys changed the keys of " + printable(input));
+    checkTextAgainstTheFrameworksDecoder(input, keys);
+    return 0;
+}

@@ -1,0 +1,125 @@
+/// \file
+/// Full-screen choices that can be cancelled: a menu, a yes/no question and a
+/// checklist. Beside ShowMenu, which keeps its own key table: these read
+/// whole keys (ReadKey), so a typed letter is a letter, and Escape cancels.
+///
+/// Common to all three:
+/// - Escape gives DS_Cancelled, the end of input DS_InputEnded; both leave
+///   the result empty.
+/// - A timeout (TimeoutMilliseconds, negative for none) counts the time with
+///   no key; every key starts it again. When it passes the dialog ends with
+///   its default answer where it has one, else with DS_TimedOut.
+/// - A terminal change (NotifyTerminalChanged, a signal) draws the frame
+///   again for the terminal as it is, at once.
+/// - The terminal's modes are changed only during the call; the screen is
+///   left cleared in the default colours, the cursor at the top left, on
+///   every way out, exceptions included.
+/// - Ctrl-C and the other signal keys keep their effect: the host's handlers
+///   decide.
+/// - Nothing reports an internal error: what cannot run gives DS_Failed.
+/// - Not for a signal handler; no environment variable is read.
+#pragma once
+
+#include "Kestrum/Array.h"
+#include "Kestrum/UnicodeString.h"
+#include "Torvane/ConsoleTools.h"
+#include "Torvane/DialogStatus.h"
+#include "Torvane/Keys.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+
+// ---- Menu ---------------------------------------------------------------------
+
+struct CMenuDialogOptions {
+    /// The entry selected first (the last active entry with this key, as in
+    /// ShowMenu), and the one chosen when the timeout passes. Empty, or a key
+    /// that no active entry has: the first active entry is selected first,
+    /// and the timeout ends with DS_TimedOut.
+    CUnicodeString DefaultKey;
+    int TimeoutMilliseconds = -1;
+    int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+};
+
+struct CMenuDialogResult {
+    TDialogStatus Status = DS_Failed;
+    CUnicodeString Key;  ///< DS_Chosen: a copy of the chosen entry's key; otherwise empty
+};
+
+/// Shows `entries` under `caption` as ShowMenu does, frame for frame, and
+/// gives the entry chosen with Enter (DS_Chosen).
+///
+/// Up/Down go to the previous/next active entry, round the ends; Home/End to
+/// the first/last; Page Up/Page Down 15 active entries back/on, stopping at
+/// the ends. A typed character selects the next active entry, round the
+/// ends, whose key begins with it. Other keys do nothing. An array without
+/// an active entry gives DS_Failed and draws nothing. A terminal too small
+/// for an entry row (under 4 rows or 7 columns) shows a blank screen until
+/// it grows.
+CMenuDialogResult ShowMenuDialog(const CUnicodeString& caption, const CArray<CMenuItem>& entries,
+    const CMenuDialogOptions& options = CMenuDialogOptions());
+
+// ---- Yes or no ------------------------------------------------------------------
+
+enum TYesNoDefault : int {
+    YN_NoDefault = 0,  ///< Yes is focused first; the timeout ends with DS_TimedOut
+    YN_DefaultYes,
+    YN_DefaultNo,
+};
+
+struct CYesNoOptions {
+    /// The answer focused first and the one given when the timeout passes.
+    TYesNoDefault Default = YN_NoDefault;
+    int TimeoutMilliseconds = -1;
+    int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;
+};
+
+/// Asks `question` (drawn where a menu draws its caption) with two answers,
+/// Yes and No, on a row below it; the focused answer is highlighted as the
+/// menu highlights its selection. Their texts are the messages
+/// MSG_TORVANE_YES and MSG_TORVANE_NO.
+///
+/// "y" or "Y" answers yes (DS_Chosen), "n" or "N" no (DS_No), at once. Left
+/// focuses Yes (drawn on the left), Right No, Tab and Shift-Tab the other
+/// answer; Enter gives the focused one. Other keys do nothing. A terminal
+/// under 4 rows or 4 columns shows nothing until it grows.
+TDialogStatus AskYesNo(const CUnicodeString& question, const CYesNoOptions& options = CYesNoOptions());
+
+// ---- Checklist ------------------------------------------------------------------
+
+struct CChecklistOptions {
+    /// Keys of the entries that are on at the start; a key that no active
+    /// entry has is passed over. In radio mode only the first entry, in the
+    /// menu's order, whose key is among them is on.
+    CArray<CUnicodeString> InitiallyOn;
+    /// Exactly one entry is on: Space turns the selected entry on and the one
+    /// that was on off. With no initially-on entry, the first active entry is on.
+    bool Radio = false;
+    /// The timeout ends with DS_TimedOut: a checklist has no default answer.
+    int TimeoutMilliseconds = -1;
+    int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;
+};
+
+struct CChecklistResult {
+    TDialogStatus Status = DS_Failed;
+    /// DS_Chosen: the keys of the entries that are on, in the entries' order
+    /// (none at all is a valid answer outside radio mode); otherwise empty.
+    CArray<CUnicodeString> Keys;
+};
+
+/// Shows `entries` as the menu does, each active entry's text after a mark,
+/// "[x] " for on and "[ ] " for off ("(*) " and "( ) " in radio mode);
+/// comments and separators (entries with an empty key) are drawn as in the
+/// menu, with no mark. The following lines of an active entry's text are
+/// indented to line up with its first.
+///
+/// Space turns the selected entry on or off; Enter ends with DS_Chosen. The
+/// selection starts on the first entry that is on, else on the first active
+/// entry, and moves as in ShowMenuDialog. An array without an active entry
+/// gives DS_Failed; a terminal under 4 rows or 7 columns shows a blank
+/// screen until it grows.
+CChecklistResult ShowChecklist(const CUnicodeString& caption, const CArray<CMenuItem>& entries,
+    const CChecklistOptions& options = CChecklistOptions());
+
+} // namespace ConsoleTools
+} // namespace Torvane

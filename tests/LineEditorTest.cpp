@@ -1,0 +1,229 @@
+// The line editor's state: keys in, text, cursor and the field's view out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DialogTestHelpers.h"
+#include "KeyTestHelpers.h"
+#include "LineEditor.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+namespace {
+
+std::vector<CKey> typed(const std::wstring& text)
+{
+    std::vector<CKey> keys;
+    for (wchar_t character : text) {
+        keys.push_back(Char(character));
+    }
+    return keys;
+}
+
+std::vector<CKey> operator+(std::vector<CKey> first, const std::vector<CKey>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+std::vector<CKey> times(int count, const CKey& key)
+{
+    return std::vector<CKey>(static_cast<std::size_t>(count), key);
+}
+
+struct CEditCase {
+    const char* Name;
+    const wchar_t* Initial;
+    std::vector<CKey> Keys;
+    const wchar_t* Text;  // after the keys
+    int Cursor;           // characters before the cursor
+    int Width;            // of the field
+    const wchar_t* Shown;
+    int CursorColumn;
+    int MaxCharacters = -1;
+    TLineEcho Echo = LE_Text;
+};
+
+void expectEdits(const std::vector<CEditCase>& cases)
+{
+    for (const CEditCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CLineEditor editor(c.Initial, c.MaxCharacters, c.Echo);
+        for (const CKey& key : c.Keys) {
+            EXPECT_EQ(editor.Apply(key), LS_Editing) << KeyName(key);
+        }
+        EXPECT_EQ(Utf8Of(editor.Text()), Utf8Of(Kestrum::CUnicodeString(c.Text)));
+        EXPECT_EQ(editor.Cursor(), c.Cursor);
+        const CLineView view = editor.View(c.Width);
+        EXPECT_EQ(Utf8Of(view.Shown), Utf8Of(Kestrum::CUnicodeString(c.Shown)));
+        EXPECT_EQ(view.CursorColumn, c.CursorColumn);
+        EXPECT_LT(view.CursorColumn, c.Width);
+        EXPECT_LE(view.ShownColumns, c.Width);
+    }
+}
+
+TEST(LineEditorTest, MovingAndDeleting)
+{
+    expectEdits({
+        {"typing goes in at the cursor", L"", typed(L"ab") + std::vector<CKey>{Key(KC_Left)} + typed(L"c"), L"acb", 2,
+            20, L"acb", 2},
+        {"Home and End", L"abc", {Key(KC_Home)}, L"abc", 0, 20, L"abc", 0},
+        {"End from the start", L"abc", {Key(KC_Home), Key(KC_End)}, L"abc", 3, 20, L"abc", 3},
+        {"Ctrl-A and Ctrl-E", L"abc", {Ctrl('A'), Key(KC_Right), Ctrl('E'), Key(KC_Left)}, L"abc", 2, 20, L"abc", 2},
+        {"Left and Right stop at the ends", L"ab", times(5, Key(KC_Right)) + times(5, Key(KC_Left)), L"ab", 0, 20,
+            L"ab", 0},
+        {"Backspace", L"abc", {Key(KC_Left), Key(KC_Backspace)}, L"ac", 1, 20, L"ac", 1},
+        {"Backspace at the start does nothing", L"abc", {Key(KC_Home), Key(KC_Backspace)}, L"abc", 0, 20, L"abc", 0},
+        {"Delete", L"abc", {Key(KC_Home), Key(KC_Delete)}, L"bc", 0, 20, L"bc", 0},
+        {"Delete at the end does nothing", L"abc", {Key(KC_Delete)}, L"abc", 3, 20, L"abc", 3},
+        {"Ctrl-K removes the rest", L"hello world", {Ctrl('A'), Key(KC_Right), Ctrl('K')}, L"h", 1, 20, L"h", 1},
+        {"Ctrl-U removes what is before the cursor", L"hello world", times(5, Key(KC_Left)) + std::vector<CKey>{Ctrl('U')},
+            L"world", 0, 20, L"world", 0},
+        {"Ctrl-W removes the word before the cursor and the spaces after it", L"foo bar  ", {Ctrl('W')}, L"foo ", 4, 20,
+            L"foo ", 4},
+        {"Ctrl-W inside a word removes its start", L"foo barbaz", times(3, Key(KC_Left)) + std::vector<CKey>{Ctrl('W')},
+            L"foo baz", 4, 20, L"foo baz", 4},
+        {"Ctrl-W at the start does nothing", L"foo", {Key(KC_Home), Ctrl('W')}, L"foo", 0, 20, L"foo", 0},
+        {"other keys do nothing", L"ab", {Key(KC_Up), Key(KC_Tab), Key(KC_Insert), Key(KC_Unknown), Ctrl('B'),
+            Char(L'x', KM_Alt), Key(KC_PageDown)}, L"ab", 2, 20, L"ab", 2},
+    });
+}
+
+TEST(LineEditorTest, DisplayColumns)
+{
+    const wchar_t* wide = L"\u9577";  // 長, two columns
+    expectEdits({
+        {"a combining mark goes with its character", L"e\u0301x", {Key(KC_Left), Key(KC_Left)}, L"e\u0301x", 0, 20,
+            L"e\u0301x", 0},
+        {"Right passes a character with its marks", L"e\u0301x", {Key(KC_Home), Key(KC_Right)}, L"e\u0301x", 2, 20,
+            L"e\u0301x", 1},
+        {"Backspace removes a character with its marks", L"ae\u0301", {Key(KC_Backspace)}, L"a", 1, 20, L"a", 1},
+        {"a mark typed after a character joins it", L"", typed(L"e\u0301"), L"e\u0301", 2, 20, L"e\u0301", 1},
+        {"a character typed before a mark that starts the line takes it", L"\u0301b", std::vector<CKey>{Key(KC_Home)}
+            + typed(L"x"), L"x\u0301b", 2, 20, L"x\u0301b", 1},
+        {"wide characters take two columns", L"\u9577\u9577", {Key(KC_Left)}, L"\u9577\u9577", 1, 20, L"\u9577\u9577", 2},
+        {"a wide character at the edge is not shown in halves", L"abc\u9577d", {Key(KC_Home)}, L"abc\u9577d", 0, 4,
+            L"abc", 0},
+        {"the cursor's wide character fits at the edge", L"ab\u9577", {Key(KC_Left)}, L"ab\u9577", 2, 4, L"ab\u9577", 2},
+        {"scrolled to the cursor after a wide character", (std::wstring(L"abc") + wide).c_str(), {}, L"abc\u9577", 4, 4,
+            L"c\u9577", 3},
+    });
+}
+
+TEST(LineEditorTest, ALongLineScrollsSideways)
+{
+    expectEdits({
+        {"the end in view, the cursor after it", L"abcdefghij", {}, L"abcdefghij", 10, 5, L"ghij", 4},
+        {"Home shows the start", L"abcdefghij", {Key(KC_Home)}, L"abcdefghij", 0, 5, L"abcde", 0},
+        {"moving right from the start scrolls at the edge", L"abcdefghij", std::vector<CKey>{Key(KC_Home)} + times(6, Key(KC_Right)),
+            L"abcdefghij", 6, 5, L"cdefg", 4},
+        {"deleting at the end brings the text back into view", L"abcdefghij", times(3, Key(KC_Backspace)),
+            L"abcdefg", 7, 5, L"defg", 4},
+        {"a field of one column shows the cursor alone", L"abc", {}, L"abc", 3, 1, L"", 0},
+        {"a wide character in a field of one column", L"\u9577", {Key(KC_Home)}, L"\u9577", 0, 1, L"", 0},
+    });
+}
+
+TEST(LineEditorTest, AMarkTypedWhereTheViewStartsGoesWithTheCharacterBeforeIt)
+{
+    CLineEditor editor(L"xa", -1, LE_Text);
+    editor.View(1);  // only the cursor, after "a", is in view
+    EXPECT_EQ(editor.FirstShown(), 2);
+    editor.Apply(Char(L'\u0301'));
+    const CLineView view = editor.View(1);
+    EXPECT_EQ(editor.FirstShown(), 3) << "never from the middle of a character and its mark";
+    EXPECT_EQ(Utf8Of(view.Shown), "");
+    EXPECT_EQ(view.CursorColumn, 0);
+}
+
+TEST(LineEditorTest, PasswordEchoes)
+{
+    CEditCase stars{"stars, one per character", L"", typed(L"p\u00e4ss"), L"p\u00e4ss", 4, 20, L"****", 4};
+    stars.Echo = LE_Stars;
+    CEditCase starsMoving{"stars follow the cursor", L"e\u0301", {Key(KC_Left)}, L"e\u0301", 1, 20, L"**", 1};
+    starsMoving.Echo = LE_Stars;
+    CEditCase nothing{"nothing at all", L"", typed(L"secret") + std::vector<CKey>{Key(KC_Left)}, L"secret", 5, 20, L"",
+        0};
+    nothing.Echo = LE_Nothing;
+    CEditCase starsScroll{"stars scroll as text does", L"abcdefghij", {}, L"abcdefghij", 10, 5, L"****", 4};
+    starsScroll.Echo = LE_Stars;
+    expectEdits({stars, starsMoving, nothing, starsScroll});
+}
+
+TEST(LineEditorTest, TheMaximumCountsCharactersAndNeverSplitsOne)
+{
+    CEditCase typedPast{"typing stops at the maximum", L"", typed(L"abcd"), L"abc", 3, 20, L"abc", 3};
+    typedPast.MaxCharacters = 3;
+    CEditCase wide{"wide characters count one each", L"", typed(L"\u65e5\u672c\u8a9e"), L"\u65e5\u672c", 2, 20,
+        L"\u65e5\u672c", 4};
+    wide.MaxCharacters = 2;
+    CEditCase initialCut{"a longer default is cut", L"abcdef", {}, L"abcd", 4, 20, L"abcd", 4};
+    initialCut.MaxCharacters = 4;
+    CEditCase room{"room comes back after a deletion", L"abc", std::vector<CKey>{Key(KC_Backspace)} + typed(L"xy"), L"abx", 3, 20,
+        L"abx", 3};
+    room.MaxCharacters = 3;
+    CEditCase zero{"a maximum of 0 takes nothing", L"abc", typed(L"x"), L"", 0, 20, L"", 0};
+    zero.MaxCharacters = 0;
+    expectEdits({typedPast, wide, initialCut, room, zero});
+}
+
+TEST(LineEditorTest, TheDefaultTextLosesItsControls)
+{
+    expectEdits({
+        {"controls dropped", L"a\x1b[31mb\nc\u009bd\x7f", {}, L"a[31mbcd", 8, 20, L"a[31mbcd", 8},
+    });
+}
+
+TEST(LineEditorTest, PastedTextGoesInAsTextWithLineEndsAsSpaces)
+{
+    CLineEditor editor(L"x", -1, LE_Text);
+    const std::vector<CKey> paste = std::vector<CKey>{Key(KC_Home), Key(KC_PasteStart)} + typed(L"a")
+        + std::vector<CKey>{Key(KC_Enter), Key(KC_Tab), Key(KC_Left), Key(KC_Escape), Ctrl('U'),
+              Char(L'b', KM_Alt), Key(KC_Unknown)}
+        + typed(L"c") + std::vector<CKey>{Key(KC_PasteEnd)};
+    for (const CKey& key : paste) {
+        EXPECT_EQ(editor.Apply(key), LS_Editing) << "inside a paste no key ends the edit: " << KeyName(key);
+    }
+    EXPECT_FALSE(editor.InPaste());
+    EXPECT_EQ(Utf8Of(editor.Text()), "a  bcx");
+    EXPECT_EQ(editor.Cursor(), 5);
+    EXPECT_EQ(editor.Apply(Key(KC_Enter)), LS_Accepted) << "after the paste Enter is Enter again";
+}
+
+TEST(LineEditorTest, EnterAcceptsAndEscapeCancels)
+{
+    CLineEditor accepting(L"abc", -1, LE_Text);
+    EXPECT_EQ(accepting.Apply(Key(KC_Enter)), LS_Accepted);
+    EXPECT_EQ(Utf8Of(accepting.Text()), "abc");
+    CLineEditor cancelling(L"abc", -1, LE_Text);
+    EXPECT_EQ(cancelling.Apply(Key(KC_Escape)), LS_Cancelled);
+}
+
+// Every cursor position of a line of mixed widths, in every field width
+// from 1 to beyond the line: the cursor is in the field, the shown part
+// fits, and it is a piece of the line that starts where the view says.
+TEST(LineEditorTest, TheViewHoldsTheCursorAtEveryPositionAndWidth)
+{
+    const Kestrum::CUnicodeString line(L"a\u9577b\u0301cd\u9577\u9577e f");
+    for (int width = 1; width <= 16; ++width) {
+        CLineEditor editor(line, -1, LE_Text);
+        editor.Apply(Key(KC_Home));
+        for (int step = 0; step <= line.Length(); ++step) {
+            SCOPED_TRACE("width " + std::to_string(width) + ", cursor " + std::to_string(editor.Cursor()));
+            const CLineView view = editor.View(width);
+            EXPECT_GE(view.CursorColumn, 0);
+            EXPECT_LT(view.CursorColumn, width);
+            EXPECT_LE(view.ShownColumns, width);
+            EXPECT_LE(editor.FirstShown(), editor.Cursor());
+            if (view.Shown.Length() > 0) {
+                EXPECT_EQ(Utf8Of(line.Mid(editor.FirstShown(), view.Shown.Length())), Utf8Of(view.Shown));
+            }
+            editor.Apply(Key(KC_Right));
+        }
+    }
+}
+
+} // namespace
+} // namespace ConsoleTools
+} // namespace Torvane
