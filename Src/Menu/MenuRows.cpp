@@ -3,7 +3,9 @@
 #include "MenuRows.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "Columns.h"
 #include "TextIo.h"
 
 namespace Torvane {
@@ -17,28 +19,39 @@ bool CMenuRowBreaker::Next(CMenuRow& row)
     const wchar_t* chars = text.Ptr();
     const int length = text.Length();
     row.Start = position;
-    int sinceLineFeed = 0;  // every row starts right after a line feed or at the text's start
-    for (;;) {
-        if (breakPending) {
+    // Every row starts right after a line feed, the text's or the wrapping's,
+    // or at the text's start: no column is taken yet.
+    std::int64_t columns = 0;
+    for (;; ++position) {
+        if (position == length) {
+            row.End = position;
+            row.EndedByLineFeed = breakPending;  // a break still pending is written at the end
+            finished = !breakPending;
+            breakPending = false;
+            return true;
+        }
+        const wchar_t character = chars[position];
+        if (character == LineFeed) {
+            row.End = position;
+            row.EndedByLineFeed = true;
+            if (breakPending) {
+                breakPending = false;  // the pending break first; the line feed ends the next row
+            } else {
+                ++position;
+                breakPending = width <= 0;  // the line feed too is a character after which columns >= width
+            }
+            return true;
+        }
+        const int characterColumns = columnsOf(character);
+        // A zero-width character stays on the row of the character before it.
+        if (characterColumns > 0 && (breakPending || (columns > 0 && columns + characterColumns > width))) {
             breakPending = false;
             row.End = position;
             row.EndedByLineFeed = true;
             return true;
         }
-        if (position == length) {
-            row.End = position;
-            row.EndedByLineFeed = false;
-            finished = true;
-            return true;
-        }
-        const wchar_t character = chars[position++];
-        sinceLineFeed = character == LineFeed ? 0 : sinceLineFeed + 1;
-        breakPending = sinceLineFeed >= width;
-        if (character == LineFeed) {
-            row.End = position - 1;
-            row.EndedByLineFeed = true;
-            return true;
-        }
+        columns += characterColumns;
+        breakPending = breakPending || columns >= width;
     }
 }
 

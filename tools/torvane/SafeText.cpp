@@ -1,6 +1,7 @@
 #include "SafeText.h"
 
 #include "Kestrum/String.h"
+#include "Torvane/DisplayWidth.h"
 
 namespace Torvane {
 namespace Command {
@@ -41,7 +42,7 @@ int writeCaretNotation(wchar_t character, wchar_t* out)
 template <class TEmit>
 void forEachSafeCharacter(const wchar_t* chars, int length, TEmit&& emit)
 {
-    int column = 0;
+    int column = 0;  // terminal columns since the last line start; only its remainder by 8 matters
     wchar_t shown[4];
     for (int i = 0; i < length; ++i) {
         const wchar_t character = chars[i];
@@ -59,7 +60,7 @@ void forEachSafeCharacter(const wchar_t* chars, int length, TEmit&& emit)
             column += count;
         } else {
             emit(character);
-            column = (character == L'\n' || character == L'\r') ? 0 : column + 1;
+            column = (character == L'\n' || character == L'\r') ? 0 : column + ConsoleTools::CharacterWidth(character);
         }
     }
 }

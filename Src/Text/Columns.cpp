@@ -1,0 +1,55 @@
+// How the menu's lines and the viewer's rows are fitted to a width in columns.
+
+#include "Columns.h"
+
+#include "TextIo.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+namespace {
+
+constexpr int EllipsisLength = 3;
+// The narrowest width whose cut keeps characters before the ellipsis.
+constexpr int NarrowestCutWithText = EllipsisLength + 1;
+
+int ellipsisLengthFor(int width)
+{
+    return width < 0 ? 0 : width < EllipsisLength ? width : EllipsisLength;
+}
+
+} // namespace
+
+CColumnFit fitToColumns(const wchar_t* chars, int length, int width, bool dropCarriageReturns) noexcept
+{
+    // Below the narrowest cut nothing is kept before the ellipsis, not even a
+    // zero-width character: hence a limit below 0.
+    const std::int64_t keptLimit = width >= NarrowestCutWithText ? width - EllipsisLength : -1;
+    CColumnFit fit;
+    std::int64_t columns = 0;
+    int i = 0;
+    for (; i < length && columns <= width; ++i) {
+        const wchar_t character = chars[i];
+        if (dropCarriageReturns && character == CarriageReturn) {
+            continue;
+        }
+        columns += columnsOf(character);
+        if (columns <= keptLimit) {
+            fit.KeptEnd = i + 1;
+            fit.KeptColumns = static_cast<int>(columns);
+        }
+    }
+    // Below a width of 0 even an empty line is wider than the width.
+    if (columns > width) {
+        fit.Cut = true;
+        fit.EllipsisLength = ellipsisLengthFor(width);
+    } else {
+        fit.KeptEnd = length;
+        fit.KeptColumns = static_cast<int>(columns);
+    }
+    const int shown = fit.KeptColumns + fit.EllipsisLength;
+    fit.FillColumns = width > shown ? width - shown : 0;
+    return fit;
+}
+
+} // namespace ConsoleTools
+} // namespace Torvane
