@@ -11,48 +11,78 @@
 namespace Torvane {
 namespace ConsoleTools {
 
+namespace {
+
+bool isOneColumnOtherThanLineFeed(wchar_t character)
+{
+    return static_cast<std::uint32_t>(character) < FirstCharacterOfOtherWidth && character != LineFeed;
+}
+
+} // namespace
+
 bool CMenuRowBreaker::Next(CMenuRow& row)
 {
     if (finished) {
         return false;
     }
-    const wchar_t* chars = text.Ptr();
+    const wchar_t* const chars = text.Ptr();
     const int length = text.Length();
-    row.Start = position;
+    int at = position;
+    bool pending = breakPending;
     // Every row starts right after a line feed, the text's or the wrapping's,
     // or at the text's start: no column is taken yet.
     std::int64_t columns = 0;
-    for (;; ++position) {
-        if (position == length) {
-            row.End = position;
-            row.EndedByLineFeed = breakPending;  // a break still pending is written at the end
-            finished = !breakPending;
-            breakPending = false;
-            return true;
-        }
-        const wchar_t character = chars[position];
-        if (character == LineFeed) {
-            row.End = position;
-            row.EndedByLineFeed = true;
-            if (breakPending) {
-                breakPending = false;  // the pending break first; the line feed ends the next row
-            } else {
-                ++position;
-                breakPending = width <= 0;  // the line feed too is a character after which columns >= width
+    row.Start = at;
+    for (;;) {
+        // Most text is a run of one-column characters on a row with room left.
+        // A break is pending only once the row is full, so none comes before
+        // them: the run is the rule below, taken a run at a time.
+        if (columns < width) {
+            const int runStart = at;
+            const std::int64_t room = width - columns;
+            const int runEnd = length - at > room ? at + static_cast<int>(room) : length;
+            while (at < runEnd && isOneColumnOtherThanLineFeed(chars[at])) {
+                ++at;
             }
-            return true;
+            if (at > runStart) {
+                columns += at - runStart;
+                pending = columns >= width;
+            }
+        }
+        if (at == length) {
+            row.End = at;
+            row.EndedByLineFeed = pending;  // a break still pending is written at the end
+            finished = !pending;
+            pending = false;
+            break;
+        }
+        const wchar_t character = chars[at];
+        if (character == LineFeed) {
+            row.End = at;
+            row.EndedByLineFeed = true;
+            if (pending) {
+                pending = false;  // the pending break first; the line feed ends the next row
+            } else {
+                ++at;
+                pending = width <= 0;  // the line feed too is a character after which columns >= width
+            }
+            break;
         }
         const int characterColumns = columnsOf(character);
         // A zero-width character stays on the row of the character before it.
-        if (characterColumns > 0 && (breakPending || (columns > 0 && columns + characterColumns > width))) {
-            breakPending = false;
-            row.End = position;
+        if (characterColumns > 0 && (pending || (columns > 0 && columns + characterColumns > width))) {
+            row.End = at;
             row.EndedByLineFeed = true;
-            return true;
+            pending = false;
+            break;
         }
+        ++at;
         columns += characterColumns;
-        breakPending = breakPending || columns >= width;
+        pending = pending || columns >= width;
     }
+    position = at;
+    breakPending = pending;
+    return true;
 }
 
 long long countWrappedRows(const CUnicodeString& text, int width)

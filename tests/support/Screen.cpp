@@ -151,6 +151,20 @@ CCellColors CScreen::ColorsAt(int row, int column) const
     return colors;
 }
 
+int CScreen::CellWidth(int row, int column) const
+{
+    if (row < 0 || row >= rows || column < 0 || column >= columns) {
+        return 1;
+    }
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
+    // libvterm marks the covered cell with a character of -1 and gives it a width of 1.
+    if (cell.chars[0] == static_cast<std::uint32_t>(-1)) {
+        return 0;
+    }
+    return cell.width;
+}
+
 CCursor CScreen::Cursor() const
 {
     VTermPos position;

@@ -54,6 +54,11 @@ public:
     // Columns [first, first + count) of a row as UTF-8.
     std::string Text(int row, int firstColumn, int count) const;
     CCellColors ColorsAt(int row, int column) const;
+    // The columns the character in a cell takes, as the emulator placed it:
+    // 2 for the first half of a double-width character, 0 for the cell that
+    // its second half covers, 1 for any other cell (a blank one too, and one
+    // holding a character with combining marks). 1 outside the screen.
+    int CellWidth(int row, int column) const;
     CCursor Cursor() const;
     // True when some row holds `utf8`.
     bool Contains(const std::string& utf8) const;
