@@ -48,6 +48,11 @@ TEST(ScreenTest, CellWidthsShowWhereADoubleWidthCharacterLands)
     EXPECT_EQ(screen.CellWidth(1, 0), 2);
     EXPECT_EQ(screen.CellWidth(1, 1), 0);
     EXPECT_EQ(screen.CellWidth(5, 0), 1) << "outside the screen";
+
+    screen.Feed("\x1b[1;1H\x1b[30;47m\xe9\x95\xb7\x1b[39;49m");
+    EXPECT_EQ(screen.ColorsAt(0, 0), (CCellColors{0, 7}));
+    EXPECT_EQ(screen.ColorsAt(0, 1), (CCellColors{0, 7})) << "the covered cell shows its character's colours";
+    EXPECT_EQ(screen.ColorsAt(0, 2), (CCellColors{CCellColors::Default, CCellColors::Default}));
 }
 
 TEST(ScreenTest, ColoursArePaletteIndicesOrDefault)

@@ -145,6 +145,11 @@ CCellColors CScreen::ColorsAt(int row, int column) const
 {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
+    // libvterm leaves the covered cell's pen as it was; the user sees the
+    // colours of the character that covers it.
+    if (cell.chars[0] == static_cast<std::uint32_t>(-1) && column > 0) {
+        vterm_screen_get_cell(screen, VTermPos{row, column - 1}, &cell);
+    }
     CCellColors colors;
     colors.Foreground = paletteIndex(terminal, cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
     colors.Background = paletteIndex(terminal, cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));

@@ -53,6 +53,8 @@ public:
     std::string TrimmedRow(int row) const;
     // Columns [first, first + count) of a row as UTF-8.
     std::string Text(int row, int firstColumn, int count) const;
+    // A cell's colours; the cell that a double-width character's second half
+    // covers has that character's.
     CCellColors ColorsAt(int row, int column) const;
     // The columns the character in a cell takes, as the emulator placed it:
     // 2 for the first half of a double-width character, 0 for the cell that
