@@ -5,6 +5,13 @@
 // the buffered standard output stream and is never flushed explicitly: the
 // standard streams flush it when input is requested, so a frame is on the
 // screen before a key is awaited. Input comes from standard input.
+//
+// The menu and the viewer count widths in terminal columns (DisplayWidth.h):
+// a double-width character (CJK, Hangul, most emoji) takes two, a combining
+// mark or another zero-width character none. Menu entries wrap and are
+// filled, and the viewer's rows and caption are cut ("...") and filled, by
+// those columns, so that none of them runs past the console's width. The
+// menu's caption is written as it is.
 #pragma once
 
 #include <termios.h>
