@@ -24,19 +24,22 @@ CColumnFit fitToColumns(const wchar_t* chars, int length, int width, bool dropCa
     // Below the narrowest cut nothing is kept before the ellipsis, not even a
     // zero-width character: hence a limit below 0.
     const std::int64_t keptLimit = width >= NarrowestCutWithText ? width - EllipsisLength : -1;
-    CColumnFit fit;
+    auto columnsAt = [&](int i) { return dropCarriageReturns && chars[i] == CarriageReturn ? 0 : columnsOf(chars[i]); };
+    // First the part that a cut would keep, then whether the rest still fits.
     std::int64_t columns = 0;
     int i = 0;
+    for (; i < length; ++i) {
+        const int characterColumns = columnsAt(i);
+        if (columns + characterColumns > keptLimit) {
+            break;
+        }
+        columns += characterColumns;
+    }
+    CColumnFit fit;
+    fit.KeptEnd = i;
+    fit.KeptColumns = static_cast<int>(columns);
     for (; i < length && columns <= width; ++i) {
-        const wchar_t character = chars[i];
-        if (dropCarriageReturns && character == CarriageReturn) {
-            continue;
-        }
-        columns += columnsOf(character);
-        if (columns <= keptLimit) {
-            fit.KeptEnd = i + 1;
-            fit.KeptColumns = static_cast<int>(columns);
-        }
+        columns += columnsAt(i);
     }
     // Below a width of 0 even an empty line is wider than the width.
     if (columns > width) {
