@@ -18,9 +18,9 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "Columns.h"
 #include "Kestrum/InternalError.h"
 #include "Kestrum/Message.h"
-#include "Columns.h"
 #include "Kestrum/String.h"
 #include "Menu.h"
 #include "MenuRows.h"

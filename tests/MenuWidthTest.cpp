@@ -25,8 +25,8 @@ constexpr int Width = 77;
 
 // Escapes for the expectations: U+9577 and U+AC00 take two columns, as do
 // U+1F600 and U+1F970; U+0301 and U+200D take none; U+1161 one (utf8proc's table).
-#define LONG L"\u9577"
-#define GA L"\uac00"
+#define IDEOGRAPH L"\u9577"
+#define SYLLABLE L"\uac00"
 #define GRIN L"\U0001F600"
 #define SMILING L"\U0001F970"
 #define ACUTE L"\u0301"
@@ -88,24 +88,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, MenuRowBreakerColumns,
     testing::Values(
         BreakCase{"OneColumnTextAsBefore", L"abcdefg", 3, {L"abc", L"def", L"g"}},
         BreakCase{"ExactlyTheWidthGetsAnEmptyRow", L"abc", 3, {L"abc", L""}},
-        BreakCase{"WideThatDoesNotFitStartsTheNextRow", LONG LONG LONG, 5, {LONG LONG, LONG}},
-        BreakCase{"WideFillingTheRowExactly", LONG LONG LONG, 6, {LONG LONG LONG, L""}},
-        BreakCase{"WideAtTheLastColumn", L"ab" LONG, 4, {L"ab" LONG, L""}},
-        BreakCase{"WideOneColumnShortOfTheEnd", L"abc" LONG L"d", 4, {L"abc", LONG L"d"}},
-        BreakCase{"WideAloneIsWiderThanOneColumn", LONG GA, 1, {LONG, GA, L""}},
+        BreakCase{"WideThatDoesNotFitStartsTheNextRow", IDEOGRAPH IDEOGRAPH IDEOGRAPH, 5, {IDEOGRAPH IDEOGRAPH, IDEOGRAPH}},
+        BreakCase{"WideFillingTheRowExactly", IDEOGRAPH IDEOGRAPH IDEOGRAPH, 6, {IDEOGRAPH IDEOGRAPH IDEOGRAPH, L""}},
+        BreakCase{"WideAtTheLastColumn", L"ab" IDEOGRAPH, 4, {L"ab" IDEOGRAPH, L""}},
+        BreakCase{"WideOneColumnShortOfTheEnd", L"abc" IDEOGRAPH L"d", 4, {L"abc", IDEOGRAPH L"d"}},
+        BreakCase{"WideAloneIsWiderThanOneColumn", IDEOGRAPH SYLLABLE, 1, {IDEOGRAPH, SYLLABLE, L""}},
         BreakCase{"EmojiCountTwo", GRIN L"x" SMILING, 3, {GRIN L"x", SMILING}},
-        BreakCase{"HangulVowelJamoCountsOne", GA JAMO L"x", 3, {GA JAMO, L"x"}},
+        BreakCase{"HangulVowelJamoCountsOne", SYLLABLE JAMO L"x", 3, {SYLLABLE JAMO, L"x"}},
         BreakCase{"CombiningMarkStaysOnItsRow", L"abe" ACUTE L"f", 3, {L"abe" ACUTE, L"f"}},
         BreakCase{"CombiningMarkAfterAFullRowStaysThere", L"abc" ACUTE ACUTE, 3, {L"abc" ACUTE ACUTE, L""}},
-        BreakCase{"CombiningMarkAfterAWideCharacter", LONG ACUTE LONG, 2, {LONG ACUTE, LONG, L""}},
+        BreakCase{"CombiningMarkAfterAWideCharacter", IDEOGRAPH ACUTE IDEOGRAPH, 2, {IDEOGRAPH ACUTE, IDEOGRAPH, L""}},
         BreakCase{"CombiningMarkAtTheStart", ACUTE L"ab", 2, {ACUTE L"ab", L""}},
         BreakCase{"ZwjSequenceCountsItsParts", GRIN ZWJ GRIN, 4, {GRIN ZWJ GRIN, L""}},
         BreakCase{"ZwjSequenceBreaksBetweenItsParts", GRIN ZWJ GRIN, 3, {GRIN ZWJ, GRIN}},
-        BreakCase{"LineFeedAfterAFullWideRow", LONG LONG L"\n" L"a", 4, {LONG LONG, L"", L"a"}},
-        BreakCase{"LineFeedAfterAMarkOnAFullRow", LONG ACUTE L"\n", 2, {LONG ACUTE, L"", L""}},
-        BreakCase{"ColumnsRestartAfterALineFeed", L"a\n" LONG LONG, 4, {L"a", LONG LONG, L""}},
-        BreakCase{"CarriageReturnCountsOne", LONG L"\r" LONG, 4, {LONG L"\r", LONG}},
-        BreakCase{"NoWidthBreaksAfterEveryCharacter", LONG L"a" ACUTE, 0, {LONG, L"a" ACUTE, L""}},
+        BreakCase{"LineFeedAfterAFullWideRow", IDEOGRAPH IDEOGRAPH L"\n" L"a", 4, {IDEOGRAPH IDEOGRAPH, L"", L"a"}},
+        BreakCase{"LineFeedAfterAMarkOnAFullRow", IDEOGRAPH ACUTE L"\n", 2, {IDEOGRAPH ACUTE, L"", L""}},
+        BreakCase{"ColumnsRestartAfterALineFeed", L"a\n" IDEOGRAPH IDEOGRAPH, 4, {L"a", IDEOGRAPH IDEOGRAPH, L""}},
+        BreakCase{"CarriageReturnCountsOne", IDEOGRAPH L"\r" IDEOGRAPH, 4, {IDEOGRAPH L"\r", IDEOGRAPH}},
+        BreakCase{"NoWidthBreaksAfterEveryCharacter", IDEOGRAPH L"a" ACUTE, 0, {IDEOGRAPH, L"a" ACUTE, L""}},
         BreakCase{"NoWidthAndALineFeed", L"a\nb", -2, {L"a", L"", L"", L"b", L""}},
         BreakCase{"NoWidthAndOnlyAMark", ACUTE, 0, {ACUTE, L""}},
         BreakCase{"IssueExampleSixtyIdeographsOnSeventySevenColumns", std::wstring(60, L'\u9577'), Width,
@@ -157,8 +157,8 @@ TEST(MenuFrameColumns, SixtyIdeographsTakeTwoRowsAndTheHighlightStaysWithinTheWi
 {
     const CArray<CMenuItem> entries = Menu({{L"1", std::wstring(60, L'\u9577').c_str()}, {L"2", L"after"}});
     EXPECT_BYTES(frameOf(entries, 0), CaptionPart("W")
-        + lineWithColumns(3, utf8Repeated(LONG, 38), 76, true)  // one column of fill: the next one would not fit
-        + lineWithColumns(4, utf8Repeated(LONG, 22), 44, true)
+        + lineWithColumns(3, utf8Repeated(IDEOGRAPH, 38), 76, true)  // one column of fill: the next one would not fit
+        + lineWithColumns(4, utf8Repeated(IDEOGRAPH, 22), 44, true)
         + lineWithColumns(5, "after", 5, false)
         + Cup(0, 0));
 }
@@ -166,22 +166,22 @@ TEST(MenuFrameColumns, SixtyIdeographsTakeTwoRowsAndTheHighlightStaysWithinTheWi
 TEST(MenuFrameColumns, WideCharactersAtTheLastColumnAndJustPastIt)
 {
     const std::string a75(75, 'a');
-    const CArray<CMenuItem> entries = Menu({{L"1", (std::wstring(75, L'a') + LONG).c_str()},
-        {L"2", (std::wstring(76, L'a') + LONG).c_str()}, {L"3", L"end"}});
+    const CArray<CMenuItem> entries = Menu({{L"1", (std::wstring(75, L'a') + IDEOGRAPH).c_str()},
+        {L"2", (std::wstring(76, L'a') + IDEOGRAPH).c_str()}, {L"3", L"end"}});
     EXPECT_BYTES(frameOf(entries, 1), CaptionPart("W")
-        + lineWithColumns(3, a75 + Utf8(LONG), 77, false)  // exactly the width: an empty row follows
+        + lineWithColumns(3, a75 + Utf8(IDEOGRAPH), 77, false)  // exactly the width: an empty row follows
         + lineWithColumns(4, "", 0, false)
         + lineWithColumns(5, a75 + "a", 76, true)
-        + lineWithColumns(6, Utf8(LONG), 2, true)
+        + lineWithColumns(6, Utf8(IDEOGRAPH), 2, true)
         + lineWithColumns(7, "end", 3, false)
         + Cup(0, 0));
 }
 
 TEST(MenuFrameColumns, CombiningMarksAndEmojiFillByColumns)
 {
-    const CArray<CMenuItem> entries = Menu({{L"1", L"Cafe" ACUTE L" " GRIN L" " GA}, {L"2", SMILING L"\n" JAMO ACUTE}});
+    const CArray<CMenuItem> entries = Menu({{L"1", L"Cafe" ACUTE L" " GRIN L" " SYLLABLE}, {L"2", SMILING L"\n" JAMO ACUTE}});
     EXPECT_BYTES(frameOf(entries, 0), CaptionPart("W")
-        + lineWithColumns(3, Utf8(L"Cafe" ACUTE L" " GRIN L" " GA), 10, true)
+        + lineWithColumns(3, Utf8(L"Cafe" ACUTE L" " GRIN L" " SYLLABLE), 10, true)
         + lineWithColumns(4, Utf8(SMILING), 2, false)
         + lineWithColumns(5, Utf8(JAMO ACUTE), 1, false)
         + Cup(0, 0));
@@ -197,7 +197,7 @@ TEST(MenuFrameColumns, TheWindowCountsTheRowsOfWideEntries)
     for (int index = 1; index < 20; ++index) {
         expected += EntryLine(2 + index, "Entry " + std::to_string(index), Width, false);
     }
-    expected += lineWithColumns(22, utf8Repeated(LONG, 38), 76, true) + lineWithColumns(23, utf8Repeated(LONG, 22), 44, true)
+    expected += lineWithColumns(22, utf8Repeated(IDEOGRAPH, 38), 76, true) + lineWithColumns(23, utf8Repeated(IDEOGRAPH, 22), 44, true)
         + Cup(0, 0);
     EXPECT_BYTES(frameOf(entries, 20), expected);
     EXPECT_EQ(recalculateFirstIndex(entries, 0, 20, 21, Width), 1);

@@ -13,9 +13,36 @@ namespace ConsoleTools {
 
 namespace {
 
-bool isOneColumnOtherThanLineFeed(wchar_t character)
+// One compare for the common case: the characters from U+000B (past the line
+// feed) to U+02FF take one column each. The few below, the line feed among
+// them, take the rule's step one by one, which counts the others as one
+// column too.
+bool isOneColumnPastLineFeed(wchar_t character)
 {
-    return static_cast<std::uint32_t>(character) < FirstCharacterOfOtherWidth && character != LineFeed;
+    constexpr std::uint32_t first = LineFeed + 1;
+    return static_cast<std::uint32_t>(character) - first < FirstCharacterOfOtherWidth - first;
+}
+
+// Where the run of such characters from `at` ends, at the latest at `end`.
+// Blocks of four are looked at without a branch for each character, which
+// the compiler turns into vector compares: most text is such runs.
+int oneColumnRunEnd(const wchar_t* chars, int at, int end)
+{
+    constexpr int Block = 4;
+    while (end - at >= Block) {
+        bool wholeBlock = true;
+        for (int k = 0; k < Block; ++k) {
+            wholeBlock &= isOneColumnPastLineFeed(chars[at + k]);
+        }
+        if (!wholeBlock) {
+            break;
+        }
+        at += Block;
+    }
+    while (at < end && isOneColumnPastLineFeed(chars[at])) {
+        ++at;
+    }
+    return at;
 }
 
 } // namespace
@@ -41,9 +68,7 @@ bool CMenuRowBreaker::Next(CMenuRow& row)
             const int runStart = at;
             const std::int64_t room = width - columns;
             const int runEnd = length - at > room ? at + static_cast<int>(room) : length;
-            while (at < runEnd && isOneColumnOtherThanLineFeed(chars[at])) {
-                ++at;
-            }
+            at = oneColumnRunEnd(chars, at, runEnd);
             if (at > runStart) {
                 columns += at - runStart;
                 pending = columns >= width;
@@ -90,8 +115,12 @@ long long countWrappedRows(const CUnicodeString& text, int width)
     CMenuRowBreaker breaker(text, width);
     CMenuRow row;
     long long rows = 0;
+    // The row that no line feed ends is the last: no call is needed to learn it.
     while (breaker.Next(row)) {
         ++rows;
+        if (!row.EndedByLineFeed) {
+            break;
+        }
     }
     return rows;
 }
