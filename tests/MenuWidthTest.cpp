@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MenuRowBreakerColumns,
         BreakCase{"LineFeedAfterAMarkOnAFullRow", IDEOGRAPH ACUTE L"\n", 2, {IDEOGRAPH ACUTE, L"", L""}},
         BreakCase{"ColumnsRestartAfterALineFeed", L"a\n" IDEOGRAPH IDEOGRAPH, 4, {L"a", IDEOGRAPH IDEOGRAPH, L""}},
         BreakCase{"CarriageReturnCountsOne", IDEOGRAPH L"\r" IDEOGRAPH, 4, {IDEOGRAPH L"\r", IDEOGRAPH}},
+        BreakCase{"ControlsBelowTheLineFeedCountOne", std::wstring(L"a\tb\0c\x01", 6), 2,
+            {L"a\t", std::wstring(L"b\0", 2), L"c\x01", L""}},
         BreakCase{"NoWidthBreaksAfterEveryCharacter", IDEOGRAPH L"a" ACUTE, 0, {IDEOGRAPH, L"a" ACUTE, L""}},
         BreakCase{"NoWidthAndALineFeed", L"a\nb", -2, {L"a", L"", L"", L"b", L""}},
         BreakCase{"NoWidthAndOnlyAMark", ACUTE, 0, {ACUTE, L""}},
@@ -115,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MenuRowBreakerColumns,
 TEST(MenuRowBreakerColumns, AgreesWithTheLiteralRuleOnRandomTexts)
 {
     std::mt19937 random(1102);
-    const wchar_t alphabet[] = {L'a', L'\n', L'\r', L'\u9577', L'\uac00', L'\U0001F600', L'\U0001F970', L'\u0301',
+    const wchar_t alphabet[] = {L'a', L'\t', L'\0', L'\n', L'\r', L'\u9577', L'\uac00', L'\U0001F600', L'\U0001F970', L'\u0301',
         L'\u200d', L'\u1161', L'\u00e9'};
     for (int round = 0; round < 3000; ++round) {
         std::wstring text(random() % 30, L'a');
