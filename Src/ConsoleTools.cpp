@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "Columns.h"
 #include "FullScreenInput.h"
 #include "InterruptedReads.h"
 #include "Kestrum/InternalError.h"
@@ -39,6 +40,14 @@ void reportToolkitInternalError(int line)
 {
     Kestrum::GenerateInternalError(0, L"", L"", InternalErrorSite::ToolkitPath, line, 0);
 }
+
+namespace {
+
+// What the menu's lines and the viewer's rows are filled and cut with.
+constexpr wchar_t Space = L' ';
+constexpr wchar_t FullStop = L'.';
+
+} // namespace
 
 // ==== Text output ============================================================
 
@@ -302,9 +311,10 @@ void trimLF(CUnicodeString& text)
     }
 }
 
-// Writes one entry line at (row, column), exactly `width` characters: the text,
-// highlighted when selected, then spaces in the default colours. A text longer
-// than the width is cut to end in "...".
+// Writes one entry line at (row, column), `width` columns wide: the text,
+// highlighted when selected, then spaces in the default colours. A text wider
+// than the width is cut to end in "..." (fitToColumns), and its fill is one
+// space longer when the cut stops before a wide character.
 void writeCleanedLine(int row, int column, const CUnicodeString& text, int width, bool selected)
 {
     MoveConsoleCursor(row, column);
@@ -313,20 +323,21 @@ void writeCleanedLine(int row, int column, const CUnicodeString& text, int width
     } else {
         SetConsoleColor(CC_Default, CC_Default);
     }
+    const CColumnFit fit = fitToColumns(text.Ptr(), text.Length(), width, false);
     CUnicodeString shown = text;
-    if (text.Length() > width) {
+    if (fit.Cut) {
         if (width < 4) {
             reportToolkitInternalError(InternalErrorSite::CutBelowMinimumWidth);
         }
-        shown = text.Mid(0, width - 3);
-        shown += L"...";
-        // Below a width of 4 even the ellipsis is cut, so nothing passes the width.
-        shown = shown.Mid(0, width);
+        // Below a width of 4 nothing comes before the ellipsis, and below 3 the
+        // ellipsis itself is cut: nothing passes the width.
+        shown = text.Mid(0, fit.KeptEnd);
+        shown += CUnicodeString(FullStop, fit.EllipsisLength);
     }
     Write(shown, false);
     SetConsoleColor(CC_Default, CC_Default);
-    if (shown.Length() < width) {
-        Write(CUnicodeString(L' ', width - shown.Length()), false);
+    if (fit.FillColumns > 0) {
+        Write(CUnicodeString(Space, fit.FillColumns), false);
     }
 }
 
@@ -440,9 +451,6 @@ namespace {
 // replacement shows at once.
 const Kestrum::CMessage MSG_TORVANE_SCROLLING_TEXT_FOOTER(L"MSG_TORVANE_SCROLLING_TEXT_FOOTER");
 
-constexpr wchar_t Space = L' ';
-constexpr wchar_t FullStop = L'.';
-constexpr int EllipsisLength = 3;
 constexpr const wchar_t* CaptionIndent = L"    ";
 
 // One row: the cursor to its start, then the text fitted to the width in one
@@ -485,33 +493,21 @@ CUnicodeString cutLineScrolling(const CUnicodeString& line, int width)
     if (width <= 0) {
         return CUnicodeString();
     }
-    // Only the first width + 1 characters other than carriage returns matter:
-    // they tell whether the line is longer than the width.
-    CUnicodeString fitted;
-    wchar_t* out = fitted.GetBufferSetLength(width);
     const wchar_t* chars = line.Ptr();
-    const int length = line.Length();
-    int kept = 0;
-    bool tooLong = false;
-    for (int i = 0; i < length; ++i) {
-        if (chars[i] == CarriageReturn) {
-            continue;
+    const CColumnFit fit = fitToColumns(chars, line.Length(), width, true);
+    // Room for every character kept (carriage returns among them, though they
+    // are left out), the ellipsis and the fill; the buffer is then cut to what was written.
+    CUnicodeString fitted;
+    wchar_t* const start = fitted.GetBufferSetLength(fit.KeptEnd + fit.EllipsisLength + fit.FillColumns);
+    wchar_t* out = start;
+    for (int i = 0; i < fit.KeptEnd; ++i) {
+        if (chars[i] != CarriageReturn) {
+            *out++ = chars[i];
         }
-        if (kept == width) {
-            tooLong = true;
-            break;
-        }
-        out[kept++] = chars[i];
     }
-    if (tooLong) {
-        // Below a width of 3 the ellipsis itself is cut to the width.
-        for (int i = std::max(0, width - EllipsisLength); i < width; ++i) {
-            out[i] = FullStop;
-        }
-    } else {
-        std::fill(out + kept, out + width, Space);
-    }
-    fitted.ReleaseBuffer(width);
+    out = std::fill_n(out, fit.EllipsisLength, FullStop);
+    out = std::fill_n(out, fit.FillColumns, Space);
+    fitted.ReleaseBuffer(static_cast<int>(out - start));
     return fitted;
 }
 

@@ -12,6 +12,7 @@
 #include "Menu.h"
 #include "FuzzCheck.h"
 #include "Kestrum/InternalError.h"
+#include "Torvane/DisplayWidth.h"
 #include "StdinFromBytes.h"
 #include "StdoutCapture.h"
 
@@ -23,7 +24,8 @@ using namespace Torvane::ConsoleTools;
 void ignoreReport(const wchar_t*, int) {}
 
 const wchar_t* const Keys[] = {L"1", L"2", L"a", L"key"};
-const wchar_t TextCharacters[] = {L'a', L'b', L'\n', L'\r', L' ', L'\u00e9', L'\t'};
+// Double-width characters and a combining mark among them: rows are counted in columns.
+const wchar_t TextCharacters[] = {L'a', L'b', L'\n', L'\r', L' ', L'\u00e9', L'\t', L'\u9577', L'\U0001F600', L'\u0301'};
 
 CArray<CMenuItem> entriesFrom(CByteReader& bytes)
 {
@@ -63,21 +65,33 @@ int modelStep(const CArray<CMenuItem>& entries, int start, int direction)
     return start;
 }
 
-// Rows an entry takes: its text wrapped to `width` (a break after every
-// `width` characters since the last line feed), one row per line.
+// Rows an entry takes: its text wrapped to `width` columns, one row per line.
+// With c the columns since the last line feed: before a character of w > 0
+// columns, a break when one is pending or c > 0 and c + w > width; c >= width
+// after a character makes a break pending; a line feed writes a pending break
+// first; a break pending at the end is written there.
 long long modelRows(const CUnicodeString& text, int width)
 {
     long long rows = 1;
-    int sinceLineFeed = 0;
+    long long columns = 0;
+    bool pending = false;
     for (int i = 0; i < text.Length(); ++i) {
-        sinceLineFeed = text[i] == L'\n' ? 0 : sinceLineFeed + 1;
-        rows += text[i] == L'\n' ? 1 : 0;
-        if (sinceLineFeed >= width) {
-            ++rows;
-            sinceLineFeed = 0;
+        if (text[i] == L'\n') {
+            rows += pending ? 2 : 1;
+            columns = 0;
+            pending = columns >= width;
+            continue;
         }
+        const int w = CharacterWidth(text[i]);
+        if (w > 0 && (pending || (columns > 0 && columns + w > width))) {
+            ++rows;
+            columns = 0;
+            pending = false;
+        }
+        columns += w;
+        pending = pending || columns >= width;
     }
-    return rows;
+    return rows + (pending ? 1 : 0);
 }
 
 void checkSteps(CArray<CMenuItem>& entries)

@@ -1,8 +1,8 @@
 // The torvane command's text sanitizer: for any text, what it hands to the
 // toolkit holds no control character but line feed and carriage return, no
 // DEL and no C1 control; every other character survives in order; tabs are
-// spaces up to the next multiple of 8; and the result is the direct model of
-// caret notation ("^[", "^?", "M-^[") for what is taken out.
+// spaces up to the next multiple of 8 terminal columns; and the result is the
+// direct model of caret notation ("^[", "^?", "M-^[") for what is taken out.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "FuzzCheck.h"
 #include "SafeText.h"
+#include "Torvane/DisplayWidth.h"
 #include "Utf8Model.h"
 #include "WideTextInput.h"
 
@@ -32,20 +33,25 @@ std::wstring caretNotation(std::uint32_t control)
 std::wstring modelSafe(const std::vector<wchar_t>& text)
 {
     std::wstring safe;
-    std::size_t lineStart = 0;
+    long long column = 0;  // terminal columns since the last line start
+    auto append = [&](const std::wstring& shown) {
+        safe += shown;
+        column += static_cast<long long>(shown.size());  // caret notation and spaces: one column each
+    };
     for (wchar_t character : text) {
         const std::uint32_t value = static_cast<std::uint32_t>(character);
         if (value == '\n' || value == '\r') {
             safe += character;
-            lineStart = safe.size();
+            column = 0;
         } else if (value == '\t') {
-            safe.append(8 - (safe.size() - lineStart) % 8, L' ');
+            append(std::wstring(static_cast<std::size_t>(8 - column % 8), L' '));
         } else if (value < 0x20 || value == 0x7F) {
-            safe += caretNotation(value);
+            append(caretNotation(value));
         } else if (value >= 0x80 && value <= 0x9F) {
-            safe += L"M-" + caretNotation(value - 0x80);
+            append(L"M-" + caretNotation(value - 0x80));
         } else {
             safe += character;
+            column += Torvane::ConsoleTools::CharacterWidth(character);
         }
     }
     return safe;

@@ -1,5 +1,5 @@
-// The viewer: splitString, cutLineScrolling and getCorrectedFirstLine agree
-// with direct models for any text, width and numbers; for any key stream the
+// The viewer: splitString, cutLineScrolling (in terminal columns) and
+// getCorrectedFirstLine agree with direct models for any text, width and numbers; for any key stream the
 // first line, once corrected, stays within the text, each key moves it as the
 // key table says, and ShowScrolledText ends.
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Torvane/DisplayWidth.h"
 #include "Viewer.h"
 #include "FuzzCheck.h"
 #include "StdinFromBytes.h"
@@ -45,6 +46,18 @@ void checkSplit(const std::wstring& text, wchar_t separator)
         + std::to_string(pieces.Size()) + " pieces, expected " + std::to_string(expected.size()));
 }
 
+long long columnsOf(const std::wstring& text)
+{
+    long long columns = 0;
+    for (wchar_t character : text) {
+        columns += CharacterWidth(character);
+    }
+    return columns;
+}
+
+// The line without carriage returns, in columns: a wider one keeps its longest
+// prefix of at most width - 3 columns (none below a width of 4) and "..." cut
+// to the width; spaces fill the rest.
 void checkCut(const std::wstring& line, int width)
 {
     std::wstring expected;
@@ -55,11 +68,17 @@ void checkCut(const std::wstring& line, int width)
     }
     if (width <= 0) {
         expected.clear();
-    } else if (static_cast<int>(expected.size()) > width) {
-        expected = (expected.substr(0, static_cast<std::size_t>(std::max(0, width - 3))) + L"...")
-            .substr(0, static_cast<std::size_t>(width));
-    } else {
-        expected.append(static_cast<std::size_t>(width) - expected.size(), L' ');
+    } else if (columnsOf(expected) > width) {
+        std::size_t kept = 0;
+        long long keptColumns = 0;
+        while (width >= 4 && kept < expected.size()
+            && keptColumns + CharacterWidth(expected[kept]) <= width - 3) {
+            keptColumns += CharacterWidth(expected[kept++]);
+        }
+        expected = expected.substr(0, kept) + std::wstring(static_cast<std::size_t>(std::min(width, 3)), L'.');
+    }
+    if (width > 0) {
+        expected.append(static_cast<std::size_t>(width - columnsOf(expected)), L' ');
     }
     const std::wstring fitted = wide(cutLineScrolling(CUnicodeString(line.data(), static_cast<int>(line.size())), width));
     FUZZ_CHECK(fitted == expected, "cutLineScrolling of " + printableWide(line.data(), line.size()) + " to width "

@@ -32,6 +32,29 @@ TEST(ScreenTest, RowsAreFullWidthUtf8)
     EXPECT_FALSE(screen.Contains("abc"));
 }
 
+TEST(ScreenTest, CellWidthsShowWhereADoubleWidthCharacterLands)
+{
+    CScreen screen(5, 2);
+    // a, U+9577, e with a combining acute, then U+AC00, which the last column cannot hold.
+    screen.Feed("a\xe9\x95\xb7" "e\xcc\x81\xea\xb0\x80");
+    EXPECT_EQ(screen.CellWidth(0, 0), 1);
+    EXPECT_EQ(screen.CellWidth(0, 1), 2);
+    EXPECT_EQ(screen.CellWidth(0, 2), 0);
+    EXPECT_EQ(screen.CellWidth(0, 3), 1) << "a combining mark stays in its base character's cell";
+    EXPECT_EQ(screen.Text(0, 3, 1), "e\xcc\x81");
+    EXPECT_EQ(screen.CellWidth(0, 4), 1);
+    EXPECT_EQ(screen.TrimmedRow(0), "a\xe9\x95\xb7" "e\xcc\x81") << "the wide character went to the next row";
+    EXPECT_EQ(screen.TrimmedRow(1), "\xea\xb0\x80");
+    EXPECT_EQ(screen.CellWidth(1, 0), 2);
+    EXPECT_EQ(screen.CellWidth(1, 1), 0);
+    EXPECT_EQ(screen.CellWidth(5, 0), 1) << "outside the screen";
+
+    screen.Feed("\x1b[1;1H\x1b[30;47m\xe9\x95\xb7\x1b[39;49m");
+    EXPECT_EQ(screen.ColorsAt(0, 0), (CCellColors{0, 7}));
+    EXPECT_EQ(screen.ColorsAt(0, 1), (CCellColors{0, 7})) << "the covered cell shows its character's colours";
+    EXPECT_EQ(screen.ColorsAt(0, 2), (CCellColors{CCellColors::Default, CCellColors::Default}));
+}
+
 TEST(ScreenTest, ColoursArePaletteIndicesOrDefault)
 {
     for (int index = 0; index < 8; ++index) {

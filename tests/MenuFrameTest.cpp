@@ -128,7 +128,8 @@ TEST(MenuFrame, ASelectedEntryWithoutTextShowsNoBar)
 TEST(MenuFrame, MatchesTheLiteralAlgorithmOnRandomMenus)
 {
     std::mt19937 random(77);
-    const wchar_t alphabet[] = {L'a', L'b', L' ', L'\n', L'\r', L'\x00e9', L'\x4e2d'};
+    // Wide characters (CJK, Hangul, an emoji) and a combining mark among them.
+    const wchar_t alphabet[] = {L'a', L'b', L' ', L'\n', L'\r', L'\x00e9', L'\x4e2d', L'\xac00', L'\U0001F600', L'\x0301'};
     for (int round = 0; round < 150; ++round) {
         CArray<CMenuItem> entries;
         const int count = 1 + static_cast<int>(random() % 40);
@@ -136,7 +137,8 @@ TEST(MenuFrame, MatchesTheLiteralAlgorithmOnRandomMenus)
             std::wstring text;
             const int length = static_cast<int>(random() % 4 == 0 ? random() % 240 : random() % 30);
             for (int c = 0; c < length; ++c) {
-                text += random() % 6 == 0 ? alphabet[random() % 7] : static_cast<wchar_t>(L'a' + random() % 26);
+                text += random() % 6 == 0 ? alphabet[random() % (sizeof(alphabet) / sizeof(alphabet[0]))]
+                                          : static_cast<wchar_t>(L'a' + random() % 26);
             }
             entries.Add(CMenuItem{random() % 3 == 0 ? L"" : L"k", text.c_str()});
         }

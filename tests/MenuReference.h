@@ -1,6 +1,6 @@
 // The menu frame spelled out the long way, for differential tests: every
-// entry's text wrapped into a new string, split and trimmed line by line, the
-// window found by walking the whole list. Slow on purpose and independent of
+// entry's text wrapped in terminal columns into a new string, split and
+// trimmed line by line, the window found by walking the whole list. Slow on purpose and independent of
 // the toolkit's row cache and line cursor.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MenuTestHelpers.h"
+#include "Torvane/DisplayWidth.h"
 
 namespace MenuTest {
 
@@ -41,19 +42,49 @@ inline std::wstring Wide(const CUnicodeString& text)
     return std::wstring(text.Ptr(), static_cast<std::size_t>(text.Length()));
 }
 
+// The wrapping rule word for word, with c the columns since the last line
+// feed: before a character of w > 0 columns, a line feed when a break is
+// pending or c > 0 and c + w > width; c >= width after a character makes a
+// break pending; a line feed of the text writes a pending break first; a
+// break pending at the end is written there.
 inline std::wstring WrapLiterally(const std::wstring& text, int width)
 {
     std::wstring wrapped;
-    int count = 0;
+    long long c = 0;
+    bool pending = false;
     for (wchar_t character : text) {
-        wrapped += character;
-        count = character == L'\n' ? 0 : count + 1;
-        if (count >= width) {
+        if (character == L'\n') {
+            if (pending) {
+                wrapped += L'\n';
+            }
             wrapped += L'\n';
-            count = 0;
+            c = 0;
+            pending = c >= width;
+            continue;
         }
+        const int w = Torvane::ConsoleTools::CharacterWidth(character);
+        if (w > 0 && (pending || (c > 0 && c + w > width))) {
+            wrapped += L'\n';
+            c = 0;
+            pending = false;
+        }
+        wrapped += character;
+        c += w;
+        pending = pending || c >= width;
+    }
+    if (pending) {
+        wrapped += L'\n';
     }
     return wrapped;
+}
+
+inline long long Columns(const std::wstring& text)
+{
+    long long columns = 0;
+    for (wchar_t character : text) {
+        columns += Torvane::ConsoleTools::CharacterWidth(character);
+    }
+    return columns;
 }
 
 inline std::wstring TrimCarriageReturns(std::wstring text)
@@ -90,15 +121,21 @@ inline int ReferenceFirstIndex(const std::vector<int>& rows, int selection, int 
     return selection;
 }
 
+// A line wider than the width keeps its longest prefix of at most width - 3
+// columns (nothing below a width of 4), then "..." cut to the width; spaces
+// fill the rest.
 inline std::string ReferenceLine(int row, const std::wstring& text, int width, bool selected)
 {
     std::wstring shown = text;
-    if (static_cast<int>(text.size()) > width) {
-        shown = text.substr(0, static_cast<std::size_t>(width > 3 ? width - 3 : 0)) + L"...";
-        shown = shown.substr(0, static_cast<std::size_t>(width > 0 ? width : 0));
+    if (Columns(text) > width) {
+        std::size_t kept = 0;
+        while (width >= 4 && kept < text.size() && Columns(text.substr(0, kept + 1)) <= width - 3) {
+            ++kept;
+        }
+        shown = text.substr(0, kept) + std::wstring(static_cast<std::size_t>(std::clamp(width, 0, 3)), L'.');
     }
     return Cup(row, 2) + (selected ? Highlight : DefaultColors) + Utf8(shown) + DefaultColors
-        + Spaces(width - static_cast<int>(shown.size()));
+        + Spaces(width - static_cast<int>(Columns(shown)));
 }
 
 // One frame on a console of `columns` x `rows`; the caption holds no line feed.

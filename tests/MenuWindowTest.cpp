@@ -83,7 +83,7 @@ TEST(MenuWrappedRows, CountsTheRowsAnEntryTakesAsDrawn)
 TEST(MenuWrappedRows, AgreesWithTheLiteralWrappingOnRandomTexts)
 {
     std::mt19937 random(20240611);
-    const wchar_t alphabet[] = {L'a', L'b', L'\n', L'\r', L' ', L'\x00e9'};
+    const wchar_t alphabet[] = {L'a', L'b', L'\n', L'\r', L' ', L'\x00e9', L'\x9577', L'\x0301', L'\U0001F600'};
     for (int round = 0; round < 2000; ++round) {
         std::wstring text(random() % 40, L'a');
         for (wchar_t& character : text) {

@@ -69,7 +69,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, SafeTextTable,
         CSafeTextCase{"ColumnRestartsAfterCarriageReturn", L"abcdef\rab\tc", L"abcdef\rab      c"},
         CSafeTextCase{"CaretFormTakesTwoColumns", L"\x1b\tx", L"^[      x"},
         CSafeTextCase{"C1FormTakesFourColumns", L"\x9b\tx", L"M-^[    x"},
-        CSafeTextCase{"WideCharactersCountOneColumnEach", L"\x00e9\x4e2d\tx", L"\x00e9\x4e2d      x"}),
+        CSafeTextCase{"WideCharactersCountTwoColumns", L"\x00e9\x4e2d\tx", L"\x00e9\x4e2d     x"},
+        CSafeTextCase{"WideCharactersUpToTheStop", L"\x9577\x9577\x9577\x9577\tx", L"\x9577\x9577\x9577\x9577        x"},
+        CSafeTextCase{"WideCharacterPastTheStop", L"abcdefg\xac00\tx", L"abcdefg\xac00       x"},
+        CSafeTextCase{"EmojiCountTwo", L"\U0001F600\tx", L"\U0001F600      x"},
+        CSafeTextCase{"LaterEmojiCountTwo", L"\U0001F970\tx", L"\U0001F970      x"},
+        CSafeTextCase{"CombiningMarkCountsNone", L"e\x0301\tx", L"e\x0301       x"},
+        CSafeTextCase{"ZeroWidthJoinerCountsNone", L"\U0001F468\x200d\U0001F469\tx",
+            L"\U0001F468\x200d\U0001F469    x"},
+        CSafeTextCase{"HangulVowelJamoCountsOne", L"\x1161\tx", L"\x1161       x"},
+        CSafeTextCase{"WideColumnsRestartAfterLineFeed", L"\x9577\x9577\n\tx", L"\x9577\x9577\n        x"}),
     [](const ::testing::TestParamInfo<CSafeTextCase>& info) { return std::string(info.param.Name); });
 
 TEST(SafeText, NothingToChangeSharesTheBody)

@@ -51,7 +51,7 @@ void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entri
 // `selection` when `firstIndex` is not below it; otherwise the smallest index
 // from `firstIndex` on whose entries, through the selected one, fit, or the
 // selection when it alone takes more than `height` rows. Rows are counted as
-// drawn, after wrapping to `width`.
+// drawn, after wrapping to `width` columns (CMenuRowBreaker).
 int recalculateFirstIndex(const CArray<CMenuItem>& entries, int firstIndex, int selection, int height, int width);
 int recalculateFirstIndex(const CMenuRows& rows, int firstIndex, int selection, int height);
 

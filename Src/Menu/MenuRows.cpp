@@ -3,43 +3,111 @@
 #include "MenuRows.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "Columns.h"
 #include "TextIo.h"
 
 namespace Torvane {
 namespace ConsoleTools {
+
+namespace {
+
+// One compare for the common case: the characters from U+000B (past the line
+// feed) to U+02FF take one column each. The few below, the line feed among
+// them, take the rule's step one by one, which counts the others as one
+// column too.
+bool isOneColumnPastLineFeed(wchar_t character)
+{
+    constexpr std::uint32_t first = LineFeed + 1;
+    return static_cast<std::uint32_t>(character) - first < FirstCharacterOfOtherWidth - first;
+}
+
+// Where the run of such characters from `at` ends, at the latest at `end`.
+// Blocks of four are looked at without a branch for each character, which
+// the compiler turns into vector compares: most text is such runs.
+int oneColumnRunEnd(const wchar_t* chars, int at, int end)
+{
+    constexpr int Block = 4;
+    while (end - at >= Block) {
+        bool wholeBlock = true;
+        for (int k = 0; k < Block; ++k) {
+            wholeBlock &= isOneColumnPastLineFeed(chars[at + k]);
+        }
+        if (!wholeBlock) {
+            break;
+        }
+        at += Block;
+    }
+    while (at < end && isOneColumnPastLineFeed(chars[at])) {
+        ++at;
+    }
+    return at;
+}
+
+} // namespace
 
 bool CMenuRowBreaker::Next(CMenuRow& row)
 {
     if (finished) {
         return false;
     }
-    const wchar_t* chars = text.Ptr();
+    const wchar_t* const chars = text.Ptr();
     const int length = text.Length();
-    row.Start = position;
-    int sinceLineFeed = 0;  // every row starts right after a line feed or at the text's start
+    int at = position;
+    bool pending = breakPending;
+    // Every row starts right after a line feed, the text's or the wrapping's,
+    // or at the text's start: no column is taken yet.
+    std::int64_t columns = 0;
+    row.Start = at;
     for (;;) {
-        if (breakPending) {
-            breakPending = false;
-            row.End = position;
-            row.EndedByLineFeed = true;
-            return true;
+        // Most text is a run of one-column characters on a row with room left.
+        // A break is pending only once the row is full, so none comes before
+        // them: the run is the rule below, taken a run at a time.
+        if (columns < width) {
+            const int runStart = at;
+            const std::int64_t room = width - columns;
+            const int runEnd = length - at > room ? at + static_cast<int>(room) : length;
+            at = oneColumnRunEnd(chars, at, runEnd);
+            if (at > runStart) {
+                columns += at - runStart;
+                pending = columns >= width;
+            }
         }
-        if (position == length) {
-            row.End = position;
-            row.EndedByLineFeed = false;
-            finished = true;
-            return true;
+        if (at == length) {
+            row.End = at;
+            row.EndedByLineFeed = pending;  // a break still pending is written at the end
+            finished = !pending;
+            pending = false;
+            break;
         }
-        const wchar_t character = chars[position++];
-        sinceLineFeed = character == LineFeed ? 0 : sinceLineFeed + 1;
-        breakPending = sinceLineFeed >= width;
+        const wchar_t character = chars[at];
         if (character == LineFeed) {
-            row.End = position - 1;
+            row.End = at;
             row.EndedByLineFeed = true;
-            return true;
+            if (pending) {
+                pending = false;  // the pending break first; the line feed ends the next row
+            } else {
+                ++at;
+                pending = width <= 0;  // the line feed too is a character after which columns >= width
+            }
+            break;
         }
+        const int characterColumns = columnsOf(character);
+        // A zero-width character stays on the row of the character before it.
+        if (characterColumns > 0 && (pending || (columns > 0 && columns + characterColumns > width))) {
+            row.End = at;
+            row.EndedByLineFeed = true;
+            pending = false;
+            break;
+        }
+        ++at;
+        columns += characterColumns;
+        pending = pending || columns >= width;
     }
+    position = at;
+    breakPending = pending;
+    return true;
 }
 
 long long countWrappedRows(const CUnicodeString& text, int width)
@@ -47,8 +115,12 @@ long long countWrappedRows(const CUnicodeString& text, int width)
     CMenuRowBreaker breaker(text, width);
     CMenuRow row;
     long long rows = 0;
+    // The row that no line feed ends is the last: no call is needed to learn it.
     while (breaker.Next(row)) {
         ++rows;
+        if (!row.EndedByLineFeed) {
+            break;
+        }
     }
     return rows;
 }

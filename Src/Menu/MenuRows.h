@@ -19,11 +19,20 @@ struct CMenuRow {
     bool EndedByLineFeed = false;
 };
 
-// Breaks a text into rows at `width` characters. A break follows every
-// `width` characters since the last line feed (carriage returns count like
-// any character), so a line of exactly `width` characters is followed by an
-// empty row; a width of 0 or less breaks after every character. Each row is
-// a part of the text: breaking only splits it.
+// Breaks a text into rows of at most `width` terminal columns (DisplayWidth.h).
+// With c the columns since the last line feed, the text's or the wrapping's:
+//   - before a character of w > 0 columns, a break is written when one is
+//     pending or when c > 0 and c + w > width;
+//   - a zero-width character stays on the current row and never starts one;
+//   - after a character, c >= width makes a break pending;
+//   - a line feed of the text first writes a pending break, then ends its
+//     row; a break still pending at the end of the text is written there.
+// So text of one-column characters breaks after every `width` of them
+// (carriage returns count as one column, as any control), a line of exactly
+// `width` columns is followed by an empty row, a wide character that does not
+// fit starts the next row, and a width of 0 or less breaks after every
+// character. A wide character alone is wider than a width of 1. Each row is a
+// part of the text: breaking only splits it.
 class CMenuRowBreaker {
 public:
     // Keeps a reference: `text` must outlive the breaker.

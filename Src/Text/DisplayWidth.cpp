@@ -5,13 +5,11 @@
 
 #include <utf8proc.h>
 
+#include "Columns.h"
+
 namespace Torvane {
 namespace ConsoleTools {
 namespace {
-
-// Every character below the combining diacritical marks is one column wide,
-// controls included: most text never needs the table.
-constexpr std::uint32_t FirstCharacterOfOtherWidth = 0x300;
 
 bool isScalarValue(std::uint32_t value)
 {
@@ -40,7 +38,7 @@ std::int64_t DisplayWidth(const Kestrum::CUnicodeString& text) noexcept
     const int length = text.Length();
     std::int64_t width = 0;
     for (int i = 0; i < length; ++i) {
-        width += CharacterWidth(chars[i]);
+        width += columnsOf(chars[i]);
     }
     return width;
 }

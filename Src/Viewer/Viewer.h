@@ -41,16 +41,19 @@ private:
 // none; an empty text gives no pieces. Carriage returns stay in the pieces.
 void splitString(const CUnicodeString& text, wchar_t separator, CArray<CUnicodeString>& pieces);
 
-// `line` without carriage returns, fitted to `width` characters: a longer line
-// keeps width - 3 characters and ends in "...", a shorter one is filled with
-// spaces. Below a width of 3 a longer line becomes "..." cut to the width; a
-// width of 0 or less gives an empty string.
+// `line` without carriage returns, fitted to `width` terminal columns
+// (DisplayWidth.h): a wider line keeps its longest prefix of at most width - 3
+// columns, with the zero-width characters that follow it, and ends in "...";
+// then spaces fill it to the width, so a cut before a wide character gets one
+// more. Below a width of 4 a wider line becomes "..." cut to the width; a width
+// of 0 or less gives an empty string.
 CUnicodeString cutLineScrolling(const CUnicodeString& line, int width);
 
 // Draws one page at the top left of a console of `consoleSize`: the caption on
 // row 0, a blank row 1, the lines from `firstLine` (at least 0) on the next
 // `pageHeight` rows, the footer on the last row; then the cursor goes home.
-// Every row is fitted to the console width; nothing clears the screen.
+// Every row, the caption's too, is fitted to the console width in columns;
+// nothing clears the screen.
 void printText(const CUnicodeString& caption, const CArray<CUnicodeString>& lines, int firstLine, int pageHeight,
     const CPoint& consoleSize);
 void printText(const CUnicodeString& caption, CLineSource& lines, std::int64_t firstLine, int pageHeight,

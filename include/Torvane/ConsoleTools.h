@@ -10,6 +10,13 @@
 /// or a prompt is on the screen before a key or a line is awaited. Input comes
 /// from standard input. The caller owns every string and array it passes;
 /// results are new strings.
+///
+/// The menu and the viewer count widths in terminal columns (DisplayWidth.h):
+/// a double-width character (CJK, Hangul, most emoji) takes two, a combining
+/// mark or another zero-width character none. Menu entries wrap and are
+/// filled, and the viewer's rows and caption are cut ("...") and filled, by
+/// those columns, so that none of them runs past the console's width. The
+/// menu's caption is written as it is.
 #pragma once
 
 #include <termios.h>

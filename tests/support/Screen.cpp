@@ -168,10 +168,29 @@ CCellColors CScreen::ColorsAt(int row, int column) const
 {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
+    // libvterm leaves the covered cell's pen as it was; the user sees the
+    // colours of the character that covers it.
+    if (cell.chars[0] == static_cast<std::uint32_t>(-1) && column > 0) {
+        vterm_screen_get_cell(screen, VTermPos{row, column - 1}, &cell);
+    }
     CCellColors colors;
     colors.Foreground = paletteIndex(terminal, cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
     colors.Background = paletteIndex(terminal, cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
     return colors;
+}
+
+int CScreen::CellWidth(int row, int column) const
+{
+    if (row < 0 || row >= rows || column < 0 || column >= columns) {
+        return 1;
+    }
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
+    // libvterm marks the covered cell with a character of -1 and gives it a width of 1.
+    if (cell.chars[0] == static_cast<std::uint32_t>(-1)) {
+        return 0;
+    }
+    return cell.width;
 }
 
 CCursor CScreen::Cursor() const

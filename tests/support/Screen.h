@@ -53,7 +53,14 @@ public:
     std::string TrimmedRow(int row) const;
     // Columns [first, first + count) of a row as UTF-8.
     std::string Text(int row, int firstColumn, int count) const;
+    // A cell's colours; the cell that a double-width character's second half
+    // covers has that character's.
     CCellColors ColorsAt(int row, int column) const;
+    // The columns the character in a cell takes, as the emulator placed it:
+    // 2 for the first half of a double-width character, 0 for the cell that
+    // its second half covers, 1 for any other cell (a blank one too, and one
+    // holding a character with combining marks). 1 outside the screen.
+    int CellWidth(int row, int column) const;
     CCursor Cursor() const;
     // True while the program has the terminal's alternate screen (DEC
     // private mode 1047, 1048 or 1049) switched on; the rows read above are

@@ -1,6 +1,7 @@
 #include "SafeText.h"
 
 #include "Kestrum/String.h"
+#include "Torvane/DisplayWidth.h"
 
 namespace Torvane {
 namespace Command {
@@ -41,25 +42,28 @@ int writeCaretNotation(wchar_t character, wchar_t* out)
 template <class TEmit>
 void forEachSafeCharacter(const wchar_t* chars, int length, TEmit&& emit)
 {
+    // Terminal columns since the last line start, kept below the tab stop:
+    // only the remainder decides where the next tab ends.
     int column = 0;
     wchar_t shown[4];
     for (int i = 0; i < length; ++i) {
         const wchar_t character = chars[i];
         if (character == L'\t') {
-            const int spaces = TabStop - column % TabStop;
+            const int spaces = TabStop - column;
             for (int s = 0; s < spaces; ++s) {
                 emit(L' ');
             }
-            column += spaces;
+            column = 0;
         } else if (needsChange(character)) {
             const int count = writeCaretNotation(character, shown);
             for (int s = 0; s < count; ++s) {
                 emit(shown[s]);
             }
-            column += count;
+            column = (column + count) % TabStop;
         } else {
             emit(character);
-            column = (character == L'\n' || character == L'\r') ? 0 : column + 1;
+            const bool lineStart = character == L'\n' || character == L'\r';
+            column = lineStart ? 0 : (column + ConsoleTools::CharacterWidth(character)) % TabStop;
         }
     }
 }

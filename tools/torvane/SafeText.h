@@ -9,7 +9,8 @@ namespace Command {
 // Returns `text` with nothing left in it that a terminal would act on:
 //   - line feed and carriage return stay;
 //   - a tab becomes spaces up to the next multiple of 8 columns, counted in
-//     characters of the result since the last line feed or carriage return;
+//     terminal columns of the result (CharacterWidth: a wide character 2, a
+//     combining mark 0) since the last line feed or carriage return;
 //   - the other C0 controls and DEL become caret notation: U+0000 "^@",
 //     U+001B "^[", U+007F "^?";
 //   - C1 controls (U+0080 to U+009F) become "M-" and the caret notation of

@@ -1,0 +1,165 @@
+#!/bin/sh
+# Drives torvane inside tmux (started with -u, in a UTF-8 locale) with
+# double-width and zero-width characters: tmux's own width table decides where
+# they land, so a row the toolkit counted wrongly wraps, scrolls or bleeds.
+#   tmux-widths.sh PATH-TO-TORVANE
+# Only characters whose width utf8proc, glibc and tmux agree on are used:
+# U+9577, U+AC00, U+1F600 and the combining U+0301.
+# Waits on the pane's content (polled, with a timeout), never on time alone.
+set -eu
+
+torvane=${1:?usage: tmux-widths.sh PATH-TO-TORVANE}
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "tmux-widths: tmux is not installed; it is needed for this test" >&2
+    exit 1
+fi
+export LC_ALL=C.UTF-8
+
+work=$(mktemp -d)
+server="torvane-widths-$$"
+cleanup() {
+    tmux -L "$server" kill-server >/dev/null 2>&1 || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "tmux-widths: $1" >&2
+    if [ -f "$work/pane" ]; then
+        echo "--- last pane ---" >&2
+        cat "$work/pane" >&2
+    fi
+    exit 1
+}
+
+pane() {
+    tmux -L "$server" capture-pane -p -t widths >"$work/pane" 2>/dev/null || true
+    cat "$work/pane"
+}
+
+# Row N of the pane (counted from 0), trailing spaces dropped by tmux.
+row() {
+    pane | sed -n "$(($1 + 1))p"
+}
+
+# The same with the colour changes as escape sequences.
+row_with_colours() {
+    tmux -L "$server" capture-pane -p -e -t widths | sed -n "$(($1 + 1))p"
+}
+
+wait_for_text() {
+    tries=0
+    until pane | grep -qF -- "$1"; do
+        tries=$((tries + 1))
+        [ "$tries" -le 200 ] || fail "the pane never showed '$1'"
+        sleep 0.05
+    done
+}
+
+wait_for_status() {
+    tries=0
+    until [ -s "$work/status" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -le 200 ] || fail "torvane did not end"
+        sleep 0.05
+    done
+}
+
+start() {
+    rm -f "$work/status" "$work/result"
+    tmux -u -L "$server" new-session -d -s widths -x 80 -y 24 \
+        "TERM=xterm $1 2>'$work/result'; echo \$? >'$work/status'"
+}
+
+# Waits until row $1 is $2 (about 10 s at most); $3 says what the row holds.
+expect_row() {
+    tries=0
+    until [ "$(row "$1")" = "$2" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -le 200 ] || fail "row $1 is '$(row "$1")', expected '$2' ($3)"
+        sleep 0.05
+    done
+}
+
+# `text` repeated `count` repeat_text.
+repeat_text() {
+    i=0
+    while [ "$i" -lt "$2" ]; do
+        printf '%s' "$1"
+        i=$((i + 1))
+    done
+}
+
+long=$(printf '\351\225\267')        # U+9577, two columns
+ga=$(printf '\352\260\200')          # U+AC00, two columns
+grin=$(printf '\360\237\230\200')    # U+1F600, two columns
+acute=$(printf '\314\201')           # U+0301, no column
+esc=$(printf '\033')
+
+# ---- The menu: 60 ideographs on the bottom rows of 80 x 24 ----------------------
+# Two rows of 38 and 22 (76 and 44 of the 77 columns), highlighted as far as
+# they go, and nothing scrolls: the caption stays on row 1, and only there.
+i=0
+while [ "$i" -lt 20 ]; do
+    printf 'k%d\tEntry %d\n' "$i" "$i"
+    i=$((i + 1))
+done >"$work/items"
+printf 'wide\t%s\n' "$(repeat_text "$long" 60)" >>"$work/items"
+start "'$torvane' menu --caption 'Wide caption' --default wide --items '$work/items'"
+wait_for_text "Entry 19"
+for key in Up Down Up Down; do
+    tmux -L "$server" send-keys -t widths "$key"
+    if [ "$key" = Up ]; then
+        wait_for_text "  Entry 0"
+        expect_row 22 "  Entry 19" "Entry 19 above the wide entry's first row"
+        expect_row 23 "  $(repeat_text "$long" 38)" "the wide entry's first row on the last row"
+    else
+        expect_row 3 "  Entry 1" "the window back at entry 1"
+        expect_row 22 "  $(repeat_text "$long" 38)" "the wide entry's first row"
+        expect_row 23 "  $(repeat_text "$long" 22)" "its second row"
+        # The bar ends where the ideographs end.
+        case "$(row_with_colours 22)" in
+            *"${esc}[47m$(repeat_text "$long" 38)${esc}["*) ;;
+            *) fail "the highlight does not end with the ideographs of row 22" ;;
+        esac
+    fi
+    expect_row 0 "" "row 0 stays blank"
+    expect_row 1 "    Wide caption" "the caption"
+    expect_row 2 "" "row 2 stays blank"
+    [ "$(pane | grep -c 'Wide caption')" = 1 ] || fail "the caption is on the screen more than once"
+done
+tmux -L "$server" send-keys -t widths Enter
+wait_for_status
+[ "$(cat "$work/status")" = 0 ] || fail "menu ended with status $(cat "$work/status")"
+[ "$(cat "$work/result")" = wide ] || fail "menu reported '$(cat "$work/result")' instead of wide"
+
+# ---- The viewer: cuts, the last column, marks, emoji and tab stops ---------------
+{
+    repeat_text "$long" 50; echo                                # 100 columns: cut
+    repeat_text a 78; echo "$long"                              # exactly 80
+    repeat_text b 79; echo "$ga"                                # 81: cut
+    echo "Cafe${acute} ${grin} ${ga}"
+    printf '%s\t%s\n' "$long" "$(repeat_text x 72)"             # the tab to column 8, then 72: exactly 80
+    printf 'e%s\tx\n' "$acute"
+    echo "last line"
+} >"$work/text"
+start "'$torvane' view --caption \"$(repeat_text "$long" 45)\" '$work/text'"
+wait_for_text "last line"
+# The first page, then the pages that Down and Up redraw (the text fits one page).
+for key in "" Down Up; do
+    [ -z "$key" ] || tmux -L "$server" send-keys -t widths "$key"
+    expect_row 0 "    $(repeat_text "$long" 36)..." "the caption, cut"
+    expect_row 2 "$(repeat_text "$long" 38)..." "a line of 100 columns"
+    expect_row 3 "$(repeat_text a 78)$long" "a wide character in the last two columns"
+    expect_row 4 "$(repeat_text b 77)..." "a wide character past the last column"
+    expect_row 5 "Cafe${acute} ${grin} ${ga}" "a combining mark and an emoji"
+    expect_row 6 "$long      $(repeat_text x 72)" "a tab after a wide character"
+    expect_row 7 "e${acute}       x" "a tab after a combining mark"
+    expect_row 8 "last line" "no line wrapped onto the next row"
+    [ "$(pane | grep -c "^    $long")" = 1 ] || fail "the caption is on the screen more than once"
+done
+tmux -L "$server" send-keys -t widths q
+wait_for_status
+[ "$(cat "$work/status")" = 0 ] || fail "view ended with status $(cat "$work/status")"
+
+echo "tmux-widths: passed"
