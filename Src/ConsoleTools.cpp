@@ -101,6 +101,7 @@ CUnicodeString ReadString(int maxLength)
     }
     CString line;
     char* buffer = line.GetBufferSetLength(maxLength);
+    std::fflush(stdout);  // the prompt is on the screen whatever the stream's buffering
     if (std::fgets(buffer, maxLength, stdin) == nullptr) {
         // Nothing was read: the buffer holds no byte of input, so none is returned.
         line.ReleaseBuffer(0);

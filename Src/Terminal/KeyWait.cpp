@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "TerminalLayer.h"
 #include "Torvane/ConsoleTools.h"
 
 namespace Torvane {
@@ -26,8 +27,11 @@ namespace {
 volatile sig_atomic_t changePending = 0;
 std::atomic<int> changePipeWriteEnd{-1};  // read by signal handlers: lock-free on every target
 int changePipeReadEnd = -1;
+// Every change counted, for the screen model, which reads it at its own pace.
+std::atomic<unsigned> changeCount{0};
 
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the pipe's descriptor");
+static_assert(std::atomic<unsigned>::is_always_lock_free, "a signal handler counts changes");
 
 void openChangePipe()
 {
@@ -83,6 +87,7 @@ bool readable(const pollfd& polled)
 void NotifyTerminalChanged() noexcept
 {
     const int savedErrno = errno;
+    changeCount.fetch_add(1);
     changePending = 1;
     const int writeEnd = changePipeWriteEnd.load();
     if (writeEnd >= 0) {
@@ -92,6 +97,11 @@ void NotifyTerminalChanged() noexcept
         static_cast<void>(ignored);
     }
     errno = savedErrno;
+}
+
+unsigned TerminalChangeCount() noexcept
+{
+    return changeCount.load();
 }
 
 TKeyWait WaitForKey(int timeoutMilliseconds, int otherDescriptor)

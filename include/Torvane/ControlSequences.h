@@ -31,6 +31,36 @@ constexpr char Cancel[] = "\x18";
 /// SGR 39;49: the terminal's default foreground and background.
 constexpr char SelectDefaultColors[] = "\x1b[39;49m";
 
+/// SGR with no parameter (0): default colours and no other rendition. The
+/// screen model's shortest way back to the default colours.
+constexpr char SelectDefaultRendition[] = "\x1b[m";
+
+/// ED 2 alone: erase the whole display in the current background colour; the
+/// cursor stays where it is.
+constexpr char EraseDisplay[] = "\x1b[2J";
+
+/// ED: the final byte; parameter 2 erases the whole display.
+constexpr char EraseDisplayFinal = 'J';
+
+/// DEC private mode 1049 set: save the cursor, switch to the alternate screen
+/// and clear it.
+constexpr char EnterAlternateScreen[] = "\x1b[?1049h";
+
+/// DEC private mode 1049 reset: back to the normal screen as it was, and the
+/// cursor saved on entry.
+constexpr char LeaveAlternateScreen[] = "\x1b[?1049l";
+
+/// The marker that makes a mode number a DEC private one, and the final bytes
+/// of SM (set mode) and RM (reset mode).
+constexpr char PrivateModeMarker = '?';
+constexpr char SetModeFinal = 'h';
+constexpr char ResetModeFinal = 'l';
+
+/// DEC private modes: the alternate screen with cursor save (1049), and the
+/// cursor's visibility (25, DECTCEM).
+constexpr int AlternateScreenMode = 1049;
+constexpr int CursorVisibleMode = 25;
+
 } // namespace ControlSequence
 } // namespace ConsoleTools
 } // namespace Torvane

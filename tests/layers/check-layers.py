@@ -27,6 +27,7 @@ ALLOWED = {
     "Src/Viewer": PUBLIC + ["Src/Text"],
     "Src/ConsoleTools.cpp": PUBLIC + ["Src/Text", "Src/Menu", "Src/Viewer"],
     "Src/ConsoleMessageHandlerWithPause.cpp": PUBLIC,
+    "Src/Screen": PUBLIC + ["Src/Terminal"],
     "tools/torvane": PUBLIC,
     "examples": PUBLIC,
 }
