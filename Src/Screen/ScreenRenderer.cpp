@@ -13,8 +13,6 @@ namespace Sequence = ControlSequence;
 // What one more run of changed cells costs besides its cells, in the estimate
 // that chooses how to begin: about one CUP.
 constexpr std::size_t CostPerRun = 6;
-// Below this estimate the screen as shown is the base without a look at the others.
-constexpr std::size_t SmallChange = 64;
 constexpr std::size_t EraseCost = sizeof Sequence::EraseDisplay - 1 + sizeof Sequence::SelectDefaultRendition - 1;
 constexpr std::size_t ScrollCost = 6 + sizeof Sequence::SelectDefaultRendition - 1;
 
@@ -156,7 +154,7 @@ void appendUtf8(std::uint32_t character, std::string& out)
 }
 
 // The estimate of writing every cell of `target` that differs from a base
-// screen, whose rows `baseRow` gives (nullptr: a row of default blanks).
+// screen, whose rows `baseRow` gives.
 template <class TBaseRow>
 std::size_t changeEstimate(const CScreenGrid& target, TBaseRow baseRow)
 {
@@ -165,12 +163,12 @@ std::size_t changeEstimate(const CScreenGrid& target, TBaseRow baseRow)
     for (int row = 0; row < target.Rows(); ++row) {
         const CScreenCell* wanted = target.Row(row);
         const CScreenCell* base = baseRow(row);
-        if (base != nullptr && sameRow(wanted, base, columns)) {
+        if (sameRow(wanted, base, columns)) {
             continue;
         }
         bool inRun = false;
         for (int column = 0; column < columns; ++column) {
-            const bool same = sameCell(wanted[column], base != nullptr ? base[column] : DefaultBlank);
+            const bool same = sameCell(wanted[column], base[column]);
             if (!same) {
                 cost += inRun ? 1 : 1 + CostPerRun;
             }
@@ -182,11 +180,15 @@ std::size_t changeEstimate(const CScreenGrid& target, TBaseRow baseRow)
 
 } // namespace
 
-CScreenRenderer::CScreenRenderer(int columns, int rows) : shown(columns, rows) {}
+CScreenRenderer::CScreenRenderer(int columns, int rows) : shown(columns, rows)
+{
+    blankRow.assign(static_cast<std::size_t>(shown.Columns()), DefaultBlank);
+}
 
 void CScreenRenderer::Forget(int columns, int rows)
 {
     shown.Resize(columns, rows);
+    blankRow.assign(static_cast<std::size_t>(shown.Columns()), DefaultBlank);
     cursor = CScreenCursor();
 }
 
@@ -194,7 +196,7 @@ void CScreenRenderer::Adopt(const CScreenModel& model)
 {
     const CScreenGrid& grid = model.Grid();
     if (shown.Columns() != grid.Columns() || shown.Rows() != grid.Rows()) {
-        shown.Resize(grid.Columns(), grid.Rows());
+        Forget(grid.Columns(), grid.Rows());
     }
     shown.CopyFrom(grid);
     cursor = model.Cursor();
@@ -218,21 +220,21 @@ void CScreenRenderer::Render(const CScreenModel& model, int scrolls, std::string
 CScreenRenderer::TBase CScreenRenderer::cheapestBase(const CScreenGrid& target, int scrolls) const
 {
     const std::size_t asShown = changeEstimate(target, [this](int row) { return shown.Row(row); });
-    if (asShown <= SmallChange) {
-        return TBase::AsShown;
-    }
     TBase best = TBase::AsShown;
     std::size_t bestCost = asShown;
-    const std::size_t erased = EraseCost + changeEstimate(target, [](int) -> const CScreenCell* { return nullptr; });
-    if (erased < bestCost) {
-        best = TBase::Erased;
-        bestCost = erased;
+    const CScreenCell* blank = blankRow.data();
+    if (asShown > EraseCost) {
+        const std::size_t erased = EraseCost + changeEstimate(target, [blank](int) { return blank; });
+        if (erased < bestCost) {
+            best = TBase::Erased;
+            bestCost = erased;
+        }
     }
     const int rows = shown.Rows();
-    if (scrolls > 0 && scrolls < rows) {
+    if (scrolls > 0 && scrolls < rows && asShown > ScrollCost) {
         const std::size_t scrolled = ScrollCost + static_cast<std::size_t>(scrolls)
-            + changeEstimate(target, [this, scrolls, rows](int row) -> const CScreenCell* {
-                  return row + scrolls < rows ? shown.Row(row + scrolls) : nullptr;
+            + changeEstimate(target, [this, scrolls, rows, blank](int row) {
+                  return row + scrolls < rows ? shown.Row(row + scrolls) : blank;
               });
         if (scrolled < bestCost) {
             best = TBase::Scrolled;

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ScreenGrid.h"
 #include "ScreenModel.h"
@@ -68,6 +69,7 @@ private:
     void selectColors(std::uint8_t foreground, std::uint8_t background, std::string& out);
 
     CScreenGrid shown;
+    std::vector<CScreenCell> blankRow;  // a row of default blanks, for the estimates
     CScreenCursor cursor;
     CScreenPen colors;  // in effect on the terminal
 };
