@@ -53,6 +53,12 @@ void CScreenGrid::MarkUnknown(int row, int column)
     mayHaveUnknownCells = true;
 }
 
+void CScreenGrid::MarkLoneHalfUnknown(int row, int column)
+{
+    At(row, column) = unknownCell();
+    mayHaveUnknownCells = true;
+}
+
 void CScreenGrid::Fill(const CScreenCell& blank)
 {
     std::fill(cells.begin(), cells.end(), blank);

@@ -52,6 +52,9 @@ public:
     void ForgetAll();
     // The character at (row, column) unknown, both halves of a double-width one.
     void MarkUnknown(int row, int column);
+    // The one cell at (row, column) unknown: the right half of a double-width
+    // character whose left half was overwritten.
+    void MarkLoneHalfUnknown(int row, int column);
     // Every cell `blank`.
     void Fill(const CScreenCell& blank);
     // The rows move up by one; the top row goes, the bottom row is `blank`.

@@ -1,6 +1,8 @@
 #include "ScreenModel.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "Torvane/ControlSequences.h"
 #include "Torvane/DisplayWidth.h"
@@ -81,7 +83,43 @@ void CScreenModel::Apply(const char* bytes, std::size_t count)
 const unsigned char* CScreenModel::applyText(const unsigned char* at, const unsigned char* end)
 {
     while (at < end && isPrintableAscii(*at)) {
-        putGlyph(*at++, 1);
+        if (!cursor.Known || cursor.PendingWrap || !pen.Known()) {
+            putGlyph(*at++, 1);
+            continue;
+        }
+        // Most of a frame is runs of ASCII within a row: written cell by cell
+        // at once, up to the column before the last, where putGlyph takes over.
+        CScreenGrid& cells = grid();
+        const int row = cursor.Row;
+        const int first = cursor.Column;
+        const std::ptrdiff_t room = std::min<std::ptrdiff_t>(cells.Columns() - 1 - first, end - at);
+        if (room <= 0) {
+            putGlyph(*at++, 1);
+            continue;
+        }
+        // A double-width character half overwritten at the start leaves its left half alone.
+        if (cells.At(row, first).Width == 0 && first > 0) {
+            cells.MarkUnknown(row, first - 1);
+        }
+        CScreenCell cell;
+        cell.Foreground = pen.Foreground;
+        cell.Background = pen.Background;
+        CScreenCell* const target = cells.Row(row) + first;
+        std::ptrdiff_t count = 0;
+        while (count < room && isPrintableAscii(at[count])) {
+            cell.Character = at[count];
+            std::memcpy(target + count, &cell, sizeof cell);  // one store of the whole cell
+            ++count;
+        }
+        // ... and at the end its right half.
+        if (target[count].Width == 0) {
+            cells.MarkLoneHalfUnknown(row, first + static_cast<int>(count));
+        }
+        cursor.Column = first + static_cast<int>(count);
+        afterGlyph = true;
+        glyphRow = row;
+        glyphColumn = cursor.Column - 1;
+        at += count;
     }
     return at;
 }

@@ -72,6 +72,7 @@ public:
     // Makes the model lost: for output it cannot follow any more.
     void Abandon() { lost = true; }
 
+
     bool Lost() const { return lost; }
     // Every cell of the screen shown, the cursor and the colours known.
     bool FullyKnown() const;
@@ -93,6 +94,12 @@ public:
     const CScreenCursor& Cursor() const { return cursor; }
     const CScreenPen& Pen() const { return pen; }
     bool OnAlternateScreen() const { return onAlternateScreen; }
+    // True when the last thing applied was a character (or a zero-width one
+    // on it), at GlyphRow(), GlyphColumn(): a zero-width character that comes
+    // next joins it.
+    bool AfterGlyph() const { return afterGlyph; }
+    int GlyphRow() const { return glyphRow; }
+    int GlyphColumn() const { return glyphColumn; }
 
 private:
     enum class TParserState : std::uint8_t { Ground, Utf8, Escape, ControlSequence, String, StringEscape };

@@ -1,5 +1,6 @@
 #include "ScreenRenderer.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "Torvane/ControlSequences.h"
@@ -154,13 +155,13 @@ void appendUtf8(std::uint32_t character, std::string& out)
 }
 
 // The estimate of writing every cell of `target` that differs from a base
-// screen, whose rows `baseRow` gives.
+// screen, whose rows `baseRow` gives; it stops counting at `limit`.
 template <class TBaseRow>
-std::size_t changeEstimate(const CScreenGrid& target, TBaseRow baseRow)
+std::size_t changeEstimate(const CScreenGrid& target, TBaseRow baseRow, std::size_t limit = SIZE_MAX)
 {
     const int columns = target.Columns();
     std::size_t cost = 0;
-    for (int row = 0; row < target.Rows(); ++row) {
+    for (int row = 0; row < target.Rows() && cost < limit; ++row) {
         const CScreenCell* wanted = target.Row(row);
         const CScreenCell* base = baseRow(row);
         if (sameRow(wanted, base, columns)) {
@@ -209,6 +210,7 @@ void CScreenRenderer::Render(const CScreenModel& model, int scrolls, std::string
     if (shown.Columns() != target.Columns() || shown.Rows() != target.Rows()) {
         Forget(target.Columns(), target.Rows());
     }
+    lastSentWasCell = false;
     const TBase base = cheapestBase(target, scrolls);
     establishBase(base, scrolls, out);
     writeChangedCells(target, out);
@@ -224,7 +226,7 @@ CScreenRenderer::TBase CScreenRenderer::cheapestBase(const CScreenGrid& target, 
     std::size_t bestCost = asShown;
     const CScreenCell* blank = blankRow.data();
     if (asShown > EraseCost) {
-        const std::size_t erased = EraseCost + changeEstimate(target, [blank](int) { return blank; });
+        const std::size_t erased = EraseCost + changeEstimate(target, [blank](int) { return blank; }, bestCost);
         if (erased < bestCost) {
             best = TBase::Erased;
             bestCost = erased;
@@ -233,9 +235,10 @@ CScreenRenderer::TBase CScreenRenderer::cheapestBase(const CScreenGrid& target, 
     const int rows = shown.Rows();
     if (scrolls > 0 && scrolls < rows && asShown > ScrollCost) {
         const std::size_t scrolled = ScrollCost + static_cast<std::size_t>(scrolls)
-            + changeEstimate(target, [this, scrolls, rows, blank](int row) {
-                  return row + scrolls < rows ? shown.Row(row + scrolls) : blank;
-              });
+            + changeEstimate(
+                target,
+                [this, scrolls, rows, blank](int row) { return row + scrolls < rows ? shown.Row(row + scrolls) : blank; },
+                bestCost);
         if (scrolled < bestCost) {
             best = TBase::Scrolled;
         }
@@ -296,6 +299,9 @@ void CScreenRenderer::writeChangedCells(const CScreenGrid& target, std::string& 
 void CScreenRenderer::writeCell(const CScreenCell& cell, std::string& out)
 {
     selectColors(cell.Foreground, cell.Background, out);
+    lastSentWasCell = cursor.Known;
+    lastCellRow = cursor.Row;
+    lastCellColumn = cursor.Column;
     appendUtf8(cell.Character, out);
     for (const std::uint32_t mark : cell.Marks) {
         if (mark != 0) {
@@ -314,8 +320,17 @@ void CScreenRenderer::writeCell(const CScreenCell& cell, std::string& out)
 void CScreenRenderer::selectColors(std::uint8_t foreground, std::uint8_t background, std::string& out)
 {
     char sequence[16];
-    out.append(sequence, colorSequence(colors, foreground, background, sequence));
+    const std::size_t length = colorSequence(colors, foreground, background, sequence);
+    if (length > 0) {
+        out.append(sequence, length);
+        lastSentWasCell = false;
+    }
     colors = penOf(foreground, background);
+}
+
+bool CScreenRenderer::lastWrittenIsGlyph(const CScreenModel& model) const
+{
+    return lastSentWasCell && lastCellRow == model.GlyphRow() && lastCellColumn == model.GlyphColumn();
 }
 
 // ---- The cursor -----------------------------------------------------------------
@@ -376,6 +391,7 @@ void CScreenRenderer::moveTo(const CScreenGrid& target, int row, int column, std
         }
     }
     int from = 0;
+    lastSentWasCell = false;
     switch (choice) {
     case TMove::Position:
         out.append(position, positionLength);
@@ -406,7 +422,14 @@ void CScreenRenderer::placeCursor(const CScreenModel& model, std::string& out)
     const CScreenPen& pen = model.Pen();
     const bool there = cursor.Known && cursor.Row == target.Row && cursor.Column == target.Column
         && cursor.PendingWrap == target.PendingWrap;
-    if (!there && target.PendingWrap) {
+    if (model.AfterGlyph() && !(there && lastWrittenIsGlyph(model))) {
+        // The character written last is written again, last, so that a
+        // zero-width character still to come joins it on the terminal too;
+        // that also puts the terminal into a pending wrap where the model is.
+        const CScreenCell& glyph = model.Grid().At(model.GlyphRow(), model.GlyphColumn());
+        moveTo(model.Grid(), model.GlyphRow(), model.GlyphColumn(), glyph.Foreground, glyph.Background, out);
+        writeCell(glyph, out);
+    } else if (!there && target.PendingWrap) {
         // Only writing the last character again puts the terminal into the pending wrap.
         const CScreenCell& last = model.Grid().At(target.Row, target.Column);
         moveTo(model.Grid(), target.Row, target.Column, last.Foreground, last.Background, out);

@@ -66,12 +66,18 @@ private:
     std::size_t writeThroughCost(const CScreenGrid& target, int row, int from, int to, std::size_t limit,
         CScreenPen& colors) const;
     void writeCell(const CScreenCell& cell, std::string& out);
+    // The last bytes sent were the cell at the model's last character.
+    bool lastWrittenIsGlyph(const CScreenModel& model) const;
     void selectColors(std::uint8_t foreground, std::uint8_t background, std::string& out);
 
     CScreenGrid shown;
     std::vector<CScreenCell> blankRow;  // a row of default blanks, for the estimates
     CScreenCursor cursor;
     CScreenPen colors;  // in effect on the terminal
+    // Where the cell sent last is, while nothing else has been sent after it.
+    bool lastSentWasCell = false;
+    int lastCellRow = 0;
+    int lastCellColumn = 0;
 };
 
 } // namespace ConsoleTools
