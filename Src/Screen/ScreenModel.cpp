@@ -515,6 +515,7 @@ void CScreenModel::cursorPosition()
 void CScreenModel::eraseDisplay()
 {
     grid().Fill(blankInPen());
+    erased = true;
     if (cursor.PendingWrap) {
         cursor.Known = false;  // whether the wrap stays pending differs between terminals
     }
@@ -607,6 +608,7 @@ void CScreenModel::Forget(int columns, int rows)
     savedCursor = CScreenCursor();
     afterGlyph = false;
     scrolls = 0;
+    erased = false;
 }
 
 bool CScreenModel::FullyKnown() const
@@ -625,6 +627,13 @@ int CScreenModel::TakeScrolls()
 {
     const int taken = scrolls;
     scrolls = 0;
+    return taken;
+}
+
+bool CScreenModel::TakeErased()
+{
+    const bool taken = erased;
+    erased = false;
     return taken;
 }
 

@@ -82,6 +82,8 @@ public:
     bool TakeMustPassThrough();
     // How often the screen shown scrolled up since the last call.
     int TakeScrolls();
+    // True when the screen shown was erased (ED 2) since the last call.
+    bool TakeErased();
 
     // True when the bytes applied so far end inside a sequence or a character.
     bool InsideItem() const { return state != TParserState::Ground; }
@@ -146,6 +148,7 @@ private:
     bool lost = false;
     bool mustPassThrough = false;
     int scrolls = 0;
+    bool erased = false;
     // A zero-width character joins the character written just before it,
     // with nothing in between.
     bool afterGlyph = false;

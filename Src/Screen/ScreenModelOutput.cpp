@@ -86,10 +86,12 @@ bool CScreenModelOutput::CStream::Install()
 
 void CScreenModelOutput::CStream::Remove()
 {
+#if defined(__GLIBC__)
     std::fflush(stream);
     stdout = previous;
     std::fclose(stream);
     stream = nullptr;
+#endif
 }
 
 ssize_t CScreenModelOutput::CStream::writeThroughModel(void* cookie, const char* bytes, std::size_t count)

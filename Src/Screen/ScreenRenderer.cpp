@@ -204,23 +204,29 @@ void CScreenRenderer::Adopt(const CScreenModel& model)
     colors = model.Pen();
 }
 
-void CScreenRenderer::Render(const CScreenModel& model, int scrolls, std::string& out)
+void CScreenRenderer::Render(const CScreenModel& model, const CScreenChanges& changes, std::string& out)
 {
     const CScreenGrid& target = model.Grid();
     if (shown.Columns() != target.Columns() || shown.Rows() != target.Rows()) {
         Forget(target.Columns(), target.Rows());
     }
     lastSentWasCell = false;
-    const TBase base = cheapestBase(target, scrolls);
-    establishBase(base, scrolls, out);
+    const TBase base = cheapestBase(target, changes);
+    establishBase(base, changes.Scrolls, out);
     writeChangedCells(target, out);
     placeCursor(model, out);
 }
 
 // ---- Where to begin -------------------------------------------------------------
 
-CScreenRenderer::TBase CScreenRenderer::cheapestBase(const CScreenGrid& target, int scrolls) const
+CScreenRenderer::TBase CScreenRenderer::cheapestBase(const CScreenGrid& target, const CScreenChanges& changes) const
 {
+    // Only a frame that scrolled or erased, or a terminal not known in full,
+    // can be cheaper from another base; other frames are spared the estimates.
+    const int scrolls = changes.Scrolls;
+    if (scrolls == 0 && !changes.Erased && !shown.HasUnknownCells()) {
+        return TBase::AsShown;
+    }
     const std::size_t asShown = changeEstimate(target, [this](int row) { return shown.Row(row); });
     TBase best = TBase::AsShown;
     std::size_t bestCost = asShown;

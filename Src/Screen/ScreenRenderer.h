@@ -24,6 +24,13 @@
 namespace Torvane {
 namespace ConsoleTools {
 
+// What the model's screen went through since the last render, which the
+// terminal may be made to go through the same way.
+struct CScreenChanges {
+    int Scrolls = 0;      // how often it scrolled up
+    bool Erased = false;  // whether it was erased whole
+};
+
 class CScreenRenderer {
 public:
     // A terminal whose screen and cursor are unknown, in its default colours.
@@ -34,10 +41,9 @@ public:
     void Forget(int columns, int rows);
 
     // Appends to `out` the bytes that make the terminal show `model`, which
-    // must be fully known and of the renderer's size. `scrolls`: how often the
-    // model's screen scrolled since the last call. The terminal is then taken
-    // to be in the model's state.
-    void Render(const CScreenModel& model, int scrolls, std::string& out);
+    // must be fully known and of the renderer's size, after `changes`. The
+    // terminal is then taken to be in the model's state.
+    void Render(const CScreenModel& model, const CScreenChanges& changes, std::string& out);
 
     // The bytes the model was given went to the terminal as they were: the
     // terminal is in the model's state, as far as the model knows it.
@@ -50,7 +56,7 @@ public:
 private:
     enum class TBase { AsShown, Scrolled, Erased };
 
-    TBase cheapestBase(const CScreenGrid& target, int scrolls) const;
+    TBase cheapestBase(const CScreenGrid& target, const CScreenChanges& changes) const;
     void establishBase(TBase base, int scrolls, std::string& out);
     void writeChangedCells(const CScreenGrid& target, std::string& out);
     void placeCursor(const CScreenModel& model, std::string& out);

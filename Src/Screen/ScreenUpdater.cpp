@@ -15,7 +15,9 @@ void CScreenUpdater::Update(const char* bytes, std::size_t count, std::string& o
 {
     model.Apply(bytes, count);
     const bool mustPassThrough = model.TakeMustPassThrough();
-    const int scrolls = model.TakeScrolls();
+    CScreenChanges changes;
+    changes.Scrolls = model.TakeScrolls();
+    changes.Erased = model.TakeErased();
     const bool unfinishedTooLong = model.InsideItem() && model.UnfinishedItemTooLong();
     if (mustPassThrough || terminalInsideItem || unfinishedTooLong || !model.FullyKnown()) {
         out += heldBack;
@@ -27,7 +29,7 @@ void CScreenUpdater::Update(const char* bytes, std::size_t count, std::string& o
         }
         return;
     }
-    renderer.Render(model, scrolls, out);
+    renderer.Render(model, changes, out);
     heldBack = model.InsideItem() ? model.UnfinishedItem() : std::string();
 }
 

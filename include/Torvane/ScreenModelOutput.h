@@ -23,9 +23,10 @@ namespace ConsoleTools {
 ///   Descriptor 1 stays the terminal, so GetConsoleSize and the key-read modes
 ///   are unchanged.
 /// - Construction flushes standard output first; the new stream is fully
-///   buffered with a large buffer. Destruction flushes it, puts the previous
-///   standard output back and frees everything. Keep the object in a scope
-///   that ends before the program exits.
+///   buffered with a large buffer and writes to descriptor 1, whatever the
+///   previous stream wrote to. Destruction flushes it, puts the previous
+///   standard output back and frees everything. A program that exits while
+///   the object lives still has its last output flushed through it.
 /// - The first output, the first after a resize (noticed at each flush) and
 ///   the first after NotifyTerminalChanged go to the terminal as written:
 ///   they are full frames. So does whatever the model does not know (another
