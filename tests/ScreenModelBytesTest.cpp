@@ -114,15 +114,21 @@ TEST(ScreenModelBytesTest, AViewerPageSendsAFractionOfItsFrame)
     for (int i = 0; i < 20; ++i) {
         keys += PageDown;
     }
-    CBytes pages;
+    std::vector<CBytes> flushes;
     measure(
         keys + "q", [&] { ShowScrolledText(caption, shown); },
         [&](std::size_t, const std::string& written, const std::string& sent) {
-            pages.Frames += written.size();
-            pages.Model += sent.size();
+            flushes.push_back(CBytes{written.size(), sent.size()});
         });
-    // The last flush is the closing clear after "q": a key of its own.
-    report("viewer, Page Down and q", pages, 21);
+    // One flush for each Page Down, then the closing clear after "q".
+    ASSERT_EQ(flushes.size(), 21u);
+    CBytes pages;
+    for (std::size_t i = 0; i < 20; ++i) {
+        pages.Frames += flushes[i].Frames;
+        pages.Model += flushes[i].Model;
+    }
+    report("viewer, Page Down", pages, 20);
+    report("viewer, q", flushes[20], 1);
     EXPECT_LE(pages.Model * 4, pages.Frames);
 }
 
