@@ -14,25 +14,6 @@ namespace {
 
 using TorvaneTest::Printable;
 
-void appendUtf8(std::string& out, std::uint32_t character)
-{
-    if (character < 0x80) {
-        out += static_cast<char>(character);
-    } else if (character < 0x800) {
-        out += static_cast<char>(0xC0 | (character >> 6));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    } else if (character < 0x10000) {
-        out += static_cast<char>(0xE0 | (character >> 12));
-        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (character >> 18));
-        out += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    }
-}
-
 // A row as text: each character with its zero-width ones, right halves left
 // out, an unknown cell as "?", trailing blanks cut.
 std::string rowText(const CScreenGrid& grid, int row)
@@ -43,10 +24,10 @@ std::string rowText(const CScreenGrid& grid, int row)
         if (cell.Unknown != 0) {
             text += '?';
         } else if (cell.Width != 0) {
-            appendUtf8(text, cell.Character);
+            AppendUtf8(cell.Character, text);
             for (const std::uint32_t mark : cell.Marks) {
                 if (mark != 0) {
-                    appendUtf8(text, mark);
+                    AppendUtf8(mark, text);
                 }
             }
         }

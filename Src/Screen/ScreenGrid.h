@@ -2,7 +2,9 @@
 // whether it is known at all.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Torvane {
@@ -22,6 +24,11 @@ struct CScreenCell {
 };
 
 static_assert(sizeof(CScreenCell) == 16, "cells compare as bytes");
+
+// A character's UTF-8 bytes appended to `out`, and how many there are; the
+// character is a Unicode scalar value.
+void AppendUtf8(std::uint32_t character, std::string& out);
+std::size_t Utf8Length(std::uint32_t character);
 
 // A blank cell as an erase leaves it, in the given colours.
 inline CScreenCell BlankCell(std::uint8_t foreground, std::uint8_t background)

@@ -39,6 +39,12 @@
 namespace Torvane {
 namespace ConsoleTools {
 
+// Printable ASCII: one column, no table needed.
+inline bool IsPrintableAscii(unsigned char byte)
+{
+    return byte >= 0x20 && byte < 0x7F;
+}
+
 struct CScreenCursor {
     int Row = 0;
     int Column = 0;            // in a pending wrap: the first column of the character written last
@@ -123,6 +129,9 @@ private:
     void applyCharacter(std::uint32_t character);
     void finishControlSequence(unsigned char final);
     void startControlSequence();
+    // The first parameter byte starts the first parameter; false when
+    // parameters come too late to be taken.
+    bool startParameters();
 
     void putGlyph(std::uint32_t character, int width);
     void putMark(std::uint32_t character);

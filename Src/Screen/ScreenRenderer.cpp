@@ -130,30 +130,6 @@ std::size_t cursorSequence(int row, int column, char* out)
     return static_cast<std::size_t>(end - out);
 }
 
-std::size_t utf8Length(std::uint32_t character)
-{
-    return character < 0x80 ? 1 : character < 0x800 ? 2 : character < 0x10000 ? 3 : 4;
-}
-
-void appendUtf8(std::uint32_t character, std::string& out)
-{
-    if (character < 0x80) {
-        out += static_cast<char>(character);
-    } else if (character < 0x800) {
-        out += static_cast<char>(0xC0 | (character >> 6));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    } else if (character < 0x10000) {
-        out += static_cast<char>(0xE0 | (character >> 12));
-        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (character >> 18));
-        out += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    }
-}
-
 // The estimate of writing every cell of `target` that differs from a base
 // screen, whose rows `baseRow` gives; it stops counting at `limit`.
 template <class TBaseRow>
@@ -308,10 +284,10 @@ void CScreenRenderer::writeCell(const CScreenCell& cell, std::string& out)
     lastSentWasCell = cursor.Known;
     lastCellRow = cursor.Row;
     lastCellColumn = cursor.Column;
-    appendUtf8(cell.Character, out);
+    AppendUtf8(cell.Character, out);
     for (const std::uint32_t mark : cell.Marks) {
         if (mark != 0) {
-            appendUtf8(mark, out);
+            AppendUtf8(mark, out);
         }
     }
     if (cell.Width != 1 || cell.Marks[0] != 0) {
@@ -352,7 +328,7 @@ std::size_t CScreenRenderer::writeThroughCost(const CScreenGrid& target, int row
         if (cell.Width != 1 || cell.Marks[0] != 0 || cell.Unknown != 0) {
             return limit;
         }
-        cost += colorSequenceLength(after, cell.Foreground, cell.Background) + utf8Length(cell.Character);
+        cost += colorSequenceLength(after, cell.Foreground, cell.Background) + Utf8Length(cell.Character);
         after = penOf(cell.Foreground, cell.Background);
     }
     return cost < limit ? cost : limit;
