@@ -9,9 +9,9 @@
 //   Viewer           the key step and the loop (ShowScrolledLines)
 //
 // Output goes to the buffered standard output stream (with fputs: printf's
-// format machinery would cost more than the text) and is never flushed here:
-// the standard streams flush it when input is requested, so whatever was
-// drawn is on the screen before a key or a line is awaited.
+// format machinery would cost more than the text); GetChar, and ReadString
+// here, flush it before they read, so whatever was drawn is on the screen
+// before a key or a line is awaited.
 
 #include <algorithm>
 #include <climits>

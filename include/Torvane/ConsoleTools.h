@@ -2,9 +2,9 @@
 // terminal primitives they are built on, for Unix terminals.
 //
 // Every call is synchronous and runs on the caller's thread. Output goes to
-// the buffered standard output stream and is never flushed explicitly: the
-// standard streams flush it when input is requested, so a frame is on the
-// screen before a key is awaited. Input comes from standard input.
+// the buffered standard output stream, which GetChar, ReadString and
+// WaitForKey flush before they wait, so a frame is on the screen before a key
+// is awaited whatever the stream's buffering. Input comes from standard input.
 #pragma once
 
 #include <termios.h>
@@ -69,7 +69,8 @@ private:
 };
 
 // Reads one byte of standard input with canonical input and echo off for that
-// read only: 0 to 255, or -1 at end of input or on a read error.
+// read only: 0 to 255, or -1 at end of input or on a read error. Standard
+// output is flushed first, once echo is off.
 int GetChar();
 
 /// What WaitForKey saw first.
@@ -101,6 +102,8 @@ TKeyWait WaitForKey(int timeoutMilliseconds, int otherDescriptor = -1);
 /// SIGWINCH or SIGCONT handler. A handler installed without SA_RESTART also
 /// wakes the wait by interrupting it; calling this as well makes sure that a
 /// signal that arrives while a frame is being drawn is not missed. Keeps errno.
+/// Under a CScreenModelOutput (Torvane/ScreenModelOutput.h) the next flush of
+/// standard output also goes to the terminal as a full frame.
 void NotifyTerminalChanged() noexcept;
 
 // Erases the whole screen and puts the cursor at the top left. Colours stay.
@@ -127,6 +130,7 @@ void Write(const CUnicodeString& text, bool addNewLine);
 // and LF bytes. The rest of a longer line stays in standard input. At end of
 // input before any byte: an internal error; if the report returns, an empty
 // string. A maxLength below 2 returns an empty string without reading.
+// Standard output is flushed before the read, so a prompt shows.
 CUnicodeString ReadString(int maxLength);
 
 // Shows a full-screen menu and returns the key of the chosen entry. Selection
