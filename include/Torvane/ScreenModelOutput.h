@@ -28,12 +28,13 @@ namespace ConsoleTools {
 ///   standard output back and frees everything. A program that exits while
 ///   the object lives still has its last output flushed through it.
 /// - The first output, the first after a resize (noticed at each flush) and
-///   the first after NotifyTerminalChanged go to the terminal as written:
-///   they are full frames. So does whatever the model does not know (another
-///   program's escape sequences, a title, a bell); once the toolkit has
-///   cleared the screen in known colours and placed the cursor, differences
-///   follow again. A sequence that changes the terminal's modes leaves every
-///   later byte as written.
+///   the first after NotifyTerminalChanged are full frames: the bytes as
+///   written, or, when they clear the screen, an erase and every cell that is
+///   not blank. Whatever the model does not know (another program's escape
+///   sequences, a title, a bell, a switch of screens) goes as written too;
+///   once the toolkit has cleared the screen in known colours and placed the
+///   cursor, differences follow again. A sequence that changes the
+///   terminal's modes leaves every later byte as written.
 /// - Output that reaches the terminal another way is not seen by the model:
 ///   std::cout (which keeps the stream it started with), writes to
 ///   descriptor 1, a signal handler's bytes, a child's output. Call
