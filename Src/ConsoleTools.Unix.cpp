@@ -59,6 +59,10 @@ int GetChar()
     // Ctrl-C still interrupts and Enter still arrives as a line feed.
     // Modes are addressed through standard output, as the size is.
     CTerminalControlSwitcher rawRead(STDOUT_FILENO, ICANON | ECHO, 0);
+    // What was drawn reaches the terminal before the wait whatever the
+    // stream's buffering (the screen-model stream is fully buffered). Flushed
+    // with echo off, so that the screen model knows no key can show meanwhile.
+    std::fflush(stdout);
     // A signal's handler, or a stop and continue, may have changed the modes
     // while the read waited: they are applied again before it waits anew.
     return getcRetryingInterrupted(stdin, [&rawRead] { rawRead.SetFlags(); });

@@ -9,10 +9,10 @@
 //   Viewer           the key step and the loop (ShowScrolledLines)
 //
 // Output goes to the buffered standard output stream (with fputs: printf's
-// format machinery would cost more than the text). The wait for a key of the
-// menu and the viewer flushes it; for line input the standard streams flush
-// it when input is requested. Whatever was drawn is on the screen before a
-// key or a line is awaited.
+// format machinery would cost more than the text). GetChar, ReadString and
+// the wait for a key of the menu and the viewer flush it before they read,
+// whatever the stream's buffering, so whatever was drawn is on the screen
+// before a key or a line is awaited.
 
 #include <algorithm>
 #include <climits>
@@ -139,6 +139,7 @@ CUnicodeString ReadString(int maxLength)
     }
     CString line;
     char* buffer = line.GetBufferSetLength(maxLength);
+    std::fflush(stdout);  // the prompt is on the screen whatever the stream's buffering
     const int taken = takeLineBytes(buffer, maxLength - 1);
     if (taken == 0) {
         // Nothing was read: the buffer holds no byte of input, so none is returned.

@@ -68,6 +68,12 @@ def targets(rows):
                    spool["heap_peak_bytes"] / spool["heap_budget_bytes"], 1.0))
     checks.append(("Write of 1 MB mixed text vs encode-once loop",
                    cpu_time(rows, "BM_WriteMixedText") / cpu_time(rows, "BM_WriteReferenceEncodeOnce"), 2.5))
+    # A Down is three frames; the screen model's work for them against the toolkit's drawing of them.
+    checks.append(("screen model, a menu Down with the window scrolling, vs drawing its three frames",
+                   cpu_time(rows, "BM_ScreenModelMenuDown/scrolling:1")
+                   / (3 * cpu_time(rows, "BM_MenuFrameAfterDown/entries:100/shape:0/at%:50")), 1.5))
+    checks.append(("screen model, a viewer page, vs drawing the page",
+                   cpu_time(rows, "BM_ScreenModelViewerPageDown") / cpu_time(rows, "BM_ViewerPageStep/lines:1000"), 2.5))
     return checks
 
 

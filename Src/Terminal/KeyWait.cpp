@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "TerminalLayer.h"
 #include "Torvane/ConsoleTools.h"
 
 namespace Torvane {
@@ -30,9 +31,12 @@ std::atomic<int> changePipeWriteEnd{-1};  // read by signal handlers: lock-free 
 std::atomic<pid_t> changePipeOwner{0};    // the process that made the pipe
 int changePipeReadEnd = -1;
 struct stat changePipeIdentity {};        // its device and inode, to know it again
+// Every change counted, for the screen model, which reads it at its own pace.
+std::atomic<unsigned> changeCount{0};
 
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the pipe's descriptor");
 static_assert(std::atomic<pid_t>::is_always_lock_free, "a signal handler reads the pipe's owner");
+static_assert(std::atomic<unsigned>::is_always_lock_free, "a signal handler counts changes");
 
 bool ownsChangePipe()
 {
@@ -118,6 +122,7 @@ bool readable(const pollfd& polled)
 void NotifyTerminalChanged() noexcept
 {
     const int savedErrno = errno;
+    changeCount.fetch_add(1);
     changePending = 1;
     const int writeEnd = changePipeWriteEnd.load();
     // A forked child that has not waited yet holds its parent's pipe: the flag
@@ -129,6 +134,11 @@ void NotifyTerminalChanged() noexcept
         static_cast<void>(ignored);
     }
     errno = savedErrno;
+}
+
+unsigned TerminalChangeCount() noexcept
+{
+    return changeCount.load();
 }
 
 TKeyWait WaitForKey(int timeoutMilliseconds, int otherDescriptor)

@@ -12,6 +12,11 @@ namespace ConsoleTools {
 // internal error and gives 0.
 std::uint16_t getColorCode(TConsoleColor color);
 
+// How often NotifyTerminalChanged was called, counting from 0 and wrapping
+// round: a reader that saw another value last time knows that the terminal
+// changed since. Async-signal-safe.
+unsigned TerminalChangeCount() noexcept;
+
 namespace InternalErrorSite {
 
 // Hosts triage internal-error reports by path and line, so these stay fixed

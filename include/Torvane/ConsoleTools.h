@@ -4,11 +4,10 @@
 ///
 /// Every call is synchronous and runs on the caller's thread; none is safe to
 /// call from a signal handler but NotifyTerminalChanged (ControlSequences.h
-/// has bytes that are). Output goes to the buffered standard output stream.
-/// The full-screen calls flush it before they wait for a key (WaitForKey);
-/// otherwise the standard streams flush it when input is requested, so a frame
-/// or a prompt is on the screen before a key or a line is awaited. Input comes
-/// from standard input. The caller owns every string and array it passes;
+/// has bytes that are). Output goes to the buffered standard output stream,
+/// which GetChar, ReadString and WaitForKey flush before they wait, so a frame
+/// or a prompt is on the screen before a key or a line is awaited whatever the
+/// stream's buffering. Input comes from standard input. The caller owns every string and array it passes;
 /// results are new strings.
 ///
 /// The menu and the viewer count widths in terminal columns (DisplayWidth.h):
@@ -90,6 +89,7 @@ private:
 /// that read only. A read that a signal interrupts (a handler installed
 /// without SA_RESTART) is no end of input: the modes are applied again, since
 /// a handler or a stop and continue may have changed them, and the read goes on.
+/// Standard output is flushed first, once echo is off.
 /// \return 0 to 255, or -1 at end of input or on a read error
 int GetChar();
 
@@ -134,6 +134,9 @@ TKeyWait WaitForKey(int timeoutMilliseconds, int otherDescriptor = -1);
 ///
 /// Without one, the default disposition ignores SIGWINCH and a new size shows
 /// at the next key.
+///
+/// Under a CScreenModelOutput (Torvane/ScreenModelOutput.h) the next flush of
+/// standard output also goes to the terminal as a full frame.
 void NotifyTerminalChanged() noexcept;
 
 /// Erases the whole screen and puts the cursor at the top left. Colours stay.
@@ -163,6 +166,7 @@ void Write(const CUnicodeString& text, bool addNewLine);
 /// line is lost. At end of input (or a read error) before any byte: an
 /// internal error; if the report returns, an empty string. After some bytes,
 /// those bytes. A maxLength below 2 returns an empty string without reading.
+/// Standard output is flushed before the read, so a prompt shows.
 CUnicodeString ReadString(int maxLength);
 
 /// Shows a full-screen menu and returns the key of the chosen entry. Selection

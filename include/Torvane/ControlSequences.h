@@ -48,6 +48,28 @@ constexpr char BracketedPasteOn[] = "\x1b[?2004h";
 /// DECRST 2004: pasted text comes as if typed again.
 constexpr char BracketedPasteOff[] = "\x1b[?2004l";
 
+/// SGR with no parameter (0): default colours and no other rendition. The
+/// screen model's shortest way back to the default colours.
+constexpr char SelectDefaultRendition[] = "\x1b[m";
+
+/// ED 2 alone: erase the whole display in the current background colour; the
+/// cursor stays where it is.
+constexpr char EraseDisplay[] = "\x1b[2J";
+
+/// ED: the final byte; parameter 2 erases the whole display.
+constexpr char EraseDisplayFinal = 'J';
+
+/// The marker that makes a mode number a DEC private one, and the final bytes
+/// of SM (set mode) and RM (reset mode).
+constexpr char PrivateModeMarker = '?';
+constexpr char SetModeFinal = 'h';
+constexpr char ResetModeFinal = 'l';
+
+/// DEC private modes: the alternate screen with cursor save (1049), and the
+/// cursor's visibility (25, DECTCEM).
+constexpr int AlternateScreenMode = 1049;
+constexpr int CursorVisibleMode = 25;
+
 } // namespace ControlSequence
 } // namespace ConsoleTools
 } // namespace Torvane

@@ -33,6 +33,7 @@ ALLOWED = {
     "Src/LineEdit": PUBLIC,
     "Src/Dialogs": PUBLIC + ["Src/Keys", "Src/LineEdit", "Src/Menu"],
     "Src/Gauge": PUBLIC,
+    "Src/Screen": PUBLIC + ["Src/Terminal"],
     "tools/torvane": PUBLIC,
     "examples": PUBLIC,
 }

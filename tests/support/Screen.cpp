@@ -124,6 +124,11 @@ void CScreen::Resize(int columnCount, int rowCount)
     vterm_set_size(terminal, rowCount, columnCount);
 }
 
+void CScreen::EnableAlternateScreen()
+{
+    vterm_screen_enable_altscreen(screen, 1);
+}
+
 std::string CScreen::Text(int row, int firstColumn, int count) const
 {
     std::string text;

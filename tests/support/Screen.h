@@ -43,6 +43,9 @@ public:
     // Feeds bytes the program wrote to the terminal.
     void Feed(const std::string& bytes);
     void Resize(int columns, int rows);
+    // Gives the emulator an alternate screen, so that DEC mode 1049 switches
+    // screens (without it, 1049 acts on the one screen there is).
+    void EnableAlternateScreen();
 
     int Columns() const { return columns; }
     int Rows() const { return rows; }

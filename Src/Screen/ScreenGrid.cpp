@@ -1,0 +1,119 @@
+#include "ScreenGrid.h"
+
+#include <algorithm>
+
+namespace Torvane {
+namespace ConsoleTools {
+namespace {
+
+CScreenCell unknownCell()
+{
+    CScreenCell cell;
+    cell.Unknown = 1;
+    return cell;
+}
+
+} // namespace
+
+void AppendUtf8(std::uint32_t character, std::string& out)
+{
+    if (character < 0x80) {
+        out += static_cast<char>(character);
+    } else if (character < 0x800) {
+        out += static_cast<char>(0xC0 | (character >> 6));
+        out += static_cast<char>(0x80 | (character & 0x3F));
+    } else if (character < 0x10000) {
+        out += static_cast<char>(0xE0 | (character >> 12));
+        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (character & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (character >> 18));
+        out += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (character & 0x3F));
+    }
+}
+
+std::size_t Utf8Length(std::uint32_t character)
+{
+    return character < 0x80 ? 1 : character < 0x800 ? 2 : character < 0x10000 ? 3 : 4;
+}
+
+CScreenGrid::CScreenGrid(int columnCount, int rowCount) : columns(0), rows(0)
+{
+    Resize(columnCount, rowCount);
+}
+
+void CScreenGrid::Resize(int columnCount, int rowCount)
+{
+    columns = std::max(columnCount, 1);
+    rows = std::max(rowCount, 1);
+    cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), unknownCell());
+    rowStart.resize(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        rowStart[static_cast<std::size_t>(row)] = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
+    }
+    mayHaveUnknownCells = true;
+}
+
+void CScreenGrid::ForgetAll()
+{
+    std::fill(cells.begin(), cells.end(), unknownCell());
+    mayHaveUnknownCells = true;
+}
+
+void CScreenGrid::MarkUnknown(int row, int column)
+{
+    // Both halves of a double-width character; an unknown cell is a plain
+    // one-column cell, so no lone half is left behind.
+    CScreenCell* cells = Row(row);
+    const int width = cells[column].Width;
+    cells[column] = unknownCell();
+    if (width == 2 && column + 1 < columns) {
+        cells[column + 1] = unknownCell();
+    } else if (width == 0 && column > 0) {
+        cells[column - 1] = unknownCell();
+    }
+    mayHaveUnknownCells = true;
+}
+
+void CScreenGrid::MarkLoneHalfUnknown(int row, int column)
+{
+    At(row, column) = unknownCell();
+    mayHaveUnknownCells = true;
+}
+
+void CScreenGrid::Fill(const CScreenCell& blank)
+{
+    std::fill(cells.begin(), cells.end(), blank);
+    mayHaveUnknownCells = blank.Unknown != 0;
+}
+
+void CScreenGrid::ScrollUp(const CScreenCell& blank)
+{
+    std::rotate(rowStart.begin(), rowStart.begin() + 1, rowStart.end());
+    CScreenCell* bottom = Row(rows - 1);
+    std::fill(bottom, bottom + columns, blank);
+    mayHaveUnknownCells = mayHaveUnknownCells || blank.Unknown != 0;
+}
+
+void CScreenGrid::CopyFrom(const CScreenGrid& other)
+{
+    for (int row = 0; row < rows; ++row) {
+        std::copy(other.Row(row), other.Row(row) + columns, Row(row));
+    }
+    mayHaveUnknownCells = other.mayHaveUnknownCells;
+}
+
+bool CScreenGrid::HasUnknownCells() const
+{
+    if (!mayHaveUnknownCells) {
+        return false;
+    }
+    const bool found = std::any_of(cells.begin(), cells.end(), [](const CScreenCell& cell) { return cell.Unknown != 0; });
+    mayHaveUnknownCells = found;
+    return found;
+}
+
+} // namespace ConsoleTools
+} // namespace Torvane

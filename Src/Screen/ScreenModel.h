@@ -1,0 +1,189 @@
+// The screen model: the bytes written to a terminal, applied to a grid of
+// cells as an xterm-like terminal applies them, with the cursor and the colours.
+//
+// It knows what the toolkit and `torvane` write, and nothing more:
+//   text        UTF-8; widths from CharacterWidth; a zero-width character
+//               joins the character written just before it; autowrap at the
+//               last column with the wrap pending as xterm keeps it; scrolling
+//               at the bottom row (the whole screen: no margins are ever set)
+//   CR, LF      LF only where it cannot depend on the driver's LF-to-CR-LF
+//               translation: at column 0
+//   CUP         any parameters, clamped to the screen
+//   ED 2        the whole screen erased in the current colours
+//   SGR         0 (or none), 30-37, 39, 40-47, 49
+//   DEC 1049    the alternate screen on and off, with the cursor save
+//   DEC 25, BEL, NUL, OSC, SOS, PM, APC
+//               no effect on the cells; they must reach the terminal as written
+//
+// Anything else leaves something unknown, at one of two depths:
+//   - the screen: the cells, the cursor and the colours are unknown until an
+//     SGR gives both colours, an ED 2 erases every cell and a CUP places the
+//     cursor (each full-screen call of the toolkit opens with those);
+//   - the terminal: a sequence that may change how later bytes act (modes,
+//     margins, character sets, a reset, an SGR rendition other than colours
+//     once it is not undone by SGR 0) makes the model lost for good.
+// So are the cases where terminals differ: a lone half of a double-width
+// character, a third zero-width character in a cell, a zero-width character
+// after a cursor move, LF in a wrap pending.
+//
+// The model assumes that the terminal starts with its default colours and no
+// other rendition, on the normal screen, with autowrap on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "ScreenGrid.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+
+// Printable ASCII: one column, no table needed.
+inline bool IsPrintableAscii(unsigned char byte)
+{
+    return byte >= 0x20 && byte < 0x7F;
+}
+
+struct CScreenCursor {
+    int Row = 0;
+    int Column = 0;            // in a pending wrap: the first column of the character written last
+    bool PendingWrap = false;  // the last column was written; the next character goes to the next row
+    bool Known = false;
+};
+
+struct CScreenPen {
+    std::uint8_t Foreground = DefaultColorIndex;
+    std::uint8_t Background = DefaultColorIndex;
+    bool ForegroundKnown = true;
+    bool BackgroundKnown = true;
+    bool OtherRenditionOff = true;  // no bold, underline, reverse, ...: only SGR 0 proves it again
+
+    bool Known() const { return ForegroundKnown && BackgroundKnown && OtherRenditionOff; }
+};
+
+class CScreenModel {
+public:
+    CScreenModel(int columns, int rows);
+
+    // Applies bytes in the order written. A sequence or a character may be
+    // cut anywhere between two calls.
+    void Apply(const char* bytes, std::size_t count);
+
+    // The terminal changed behind the model's back (a resize, a continue after
+    // a stop): every cell and the cursor are unknown, at the new size. The
+    // colours are kept. A lost model stays lost.
+    void Forget(int columns, int rows);
+
+    // Makes the model lost: for output it cannot follow any more.
+    void Abandon() { lost = true; }
+
+
+    bool Lost() const { return lost; }
+    // Every cell of the screen shown, the cursor and the colours known.
+    bool FullyKnown() const;
+
+    // True when a byte applied since the last call must reach the terminal as
+    // it was written (a bell, a switch of screens, a title).
+    bool TakeMustPassThrough();
+    // How often the screen shown scrolled up since the last call.
+    int TakeScrolls();
+    // True when the screen shown was erased (ED 2) since the last call.
+    bool TakeErased();
+
+    // True when the bytes applied so far end inside a sequence or a character.
+    bool InsideItem() const { return state != TParserState::Ground; }
+    // The bytes of that unfinished sequence or character, from its start;
+    // empty when it grew too long to keep (then it is not known either).
+    const std::string& UnfinishedItem() const { return unfinished; }
+    bool UnfinishedItemTooLong() const { return unfinishedTooLong; }
+
+    const CScreenGrid& Grid() const { return onAlternateScreen ? alternate : primary; }
+    const CScreenCursor& Cursor() const { return cursor; }
+    const CScreenPen& Pen() const { return pen; }
+    bool OnAlternateScreen() const { return onAlternateScreen; }
+    // True when the last thing applied was a character (or a zero-width one
+    // on it), at GlyphRow(), GlyphColumn(): a zero-width character that comes
+    // next joins it.
+    bool AfterGlyph() const { return afterGlyph; }
+    int GlyphRow() const { return glyphRow; }
+    int GlyphColumn() const { return glyphColumn; }
+
+private:
+    enum class TParserState : std::uint8_t { Ground, Utf8, Escape, ControlSequence, String, StringEscape };
+    enum class TStringKind : std::uint8_t { NoEffect, Unknown };
+
+    static constexpr int MaxParameters = 16;
+    static constexpr std::size_t MaxUnfinishedItem = 64;
+
+    CScreenGrid& grid() { return onAlternateScreen ? alternate : primary; }
+
+    const unsigned char* applyText(const unsigned char* at, const unsigned char* end);
+    void applyByte(unsigned char byte);
+    void applyGroundByte(unsigned char byte);
+    void applyUtf8Byte(unsigned char byte);
+    void applyEscapeByte(unsigned char byte);
+    void applyControlSequenceByte(unsigned char byte);
+    void applyStringByte(unsigned char byte);
+    void applyControl(unsigned char byte);
+    void applyCharacter(std::uint32_t character);
+    void finishControlSequence(unsigned char final);
+    void startControlSequence();
+    // The first parameter byte starts the first parameter; false when
+    // parameters come too late to be taken.
+    bool startParameters();
+
+    void putGlyph(std::uint32_t character, int width);
+    void putMark(std::uint32_t character);
+    void writeCells(std::uint32_t character, int width);
+    void lineFeed();
+    void cursorPosition();
+    void eraseDisplay();
+    void selectGraphicRendition();
+    void setPrivateModes(bool on);
+    void switchScreen(bool toAlternate);
+
+    // Something the model does not follow happened on the screen.
+    void screenUnknown();
+    CScreenCell blankInPen() const;
+
+    CScreenGrid primary;
+    CScreenGrid alternate;
+    bool onAlternateScreen = false;
+    CScreenCursor cursor;
+    CScreenPen pen;
+    CScreenCursor savedCursor;  // DEC 1049's cursor save
+    CScreenPen savedPen;
+    bool lost = false;
+    bool mustPassThrough = false;
+    int scrolls = 0;
+    bool erased = false;
+    // A zero-width character joins the character written just before it,
+    // with nothing in between.
+    bool afterGlyph = false;
+    int glyphRow = 0;
+    int glyphColumn = 0;
+
+    TParserState state = TParserState::Ground;
+    // UTF-8: continuation bytes still to come, the value so far, and the
+    // range the next byte must be in (which rules out overlong forms and surrogates).
+    int utf8Remaining = 0;
+    std::uint32_t utf8Value = 0;
+    unsigned char utf8Low = 0x80;
+    unsigned char utf8High = 0xBF;
+    // A control sequence: its parameters (empty ones are 0), a private marker,
+    // intermediates, and whether a part of it is beyond what is kept.
+    int parameters[MaxParameters] = {};
+    int parameterCount = 0;
+    bool parameterStarted = false;
+    unsigned char privateMarker = 0;
+    bool hasIntermediate = false;
+    bool malformed = false;
+    TStringKind stringKind = TStringKind::NoEffect;
+
+    std::string unfinished;
+    bool unfinishedTooLong = false;
+};
+
+} // namespace ConsoleTools
+} // namespace Torvane

@@ -1,0 +1,427 @@
+#include "ScreenRenderer.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "Torvane/ControlSequences.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+namespace {
+
+namespace Sequence = ControlSequence;
+
+// What one more run of changed cells costs besides its cells, in the estimate
+// that chooses how to begin: about one CUP.
+constexpr std::size_t CostPerRun = 6;
+constexpr std::size_t EraseCost = sizeof Sequence::EraseDisplay - 1 + sizeof Sequence::SelectDefaultRendition - 1;
+constexpr std::size_t ScrollCost = 6 + sizeof Sequence::SelectDefaultRendition - 1;
+
+const CScreenCell DefaultBlank = BlankCell(DefaultColorIndex, DefaultColorIndex);
+
+bool sameCell(const CScreenCell& a, const CScreenCell& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool sameRow(const CScreenCell* a, const CScreenCell* b, int columns)
+{
+    return std::memcmp(a, b, sizeof(CScreenCell) * static_cast<std::size_t>(columns)) == 0;
+}
+
+char* appendIntroducer(char* out)
+{
+    for (const char* introducer = Sequence::ControlSequenceIntroducer; *introducer != 0; ++introducer) {
+        *out++ = *introducer;
+    }
+    return out;
+}
+
+char* appendNumber(char* out, int value)
+{
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0) {
+        *out++ = digits[--count];
+    }
+    return out;
+}
+
+char* appendColorCode(char* out, char kind, std::uint8_t index)
+{
+    *out++ = kind;
+    *out++ = static_cast<char>('0' + index);
+    return out;
+}
+
+// The SGR that changes `from` to `foreground` on `background`, the shortest
+// of: SGR 0 (both default), the changed codes alone, or 0 and then the codes
+// that are not the default (the only choice while another rendition may be on).
+// Writes it to `out` (room for 16 bytes) and returns its length, 0 when no change is needed.
+std::size_t colorSequence(const CScreenPen& from, std::uint8_t foreground, std::uint8_t background, char* out)
+{
+    const bool foregroundSet = from.ForegroundKnown && from.Foreground == foreground;
+    const bool backgroundSet = from.BackgroundKnown && from.Background == background;
+    if (from.OtherRenditionOff && foregroundSet && backgroundSet) {
+        return 0;
+    }
+    char* end = appendIntroducer(out);
+    if (foreground == DefaultColorIndex && background == DefaultColorIndex) {
+        *end++ = Sequence::SelectGraphicRenditionFinal;
+        return static_cast<std::size_t>(end - out);
+    }
+    const std::size_t resetLength = 3 + (foreground != DefaultColorIndex ? 3 : 0) + (background != DefaultColorIndex ? 3 : 0);
+    const std::size_t changedLength = 3 + (foregroundSet ? 0 : 2) + (backgroundSet ? 0 : 2) + (!foregroundSet && !backgroundSet ? 1 : 0);
+    if (!from.OtherRenditionOff || resetLength < changedLength) {
+        if (foreground != DefaultColorIndex) {
+            *end++ = ';';
+            end = appendColorCode(end, '3', foreground);
+        }
+        if (background != DefaultColorIndex) {
+            *end++ = ';';
+            end = appendColorCode(end, '4', background);
+        }
+    } else {
+        if (!foregroundSet) {
+            end = appendColorCode(end, '3', foreground);
+        }
+        if (!backgroundSet) {
+            if (!foregroundSet) {
+                *end++ = ';';
+            }
+            end = appendColorCode(end, '4', background);
+        }
+    }
+    *end++ = Sequence::SelectGraphicRenditionFinal;
+    return static_cast<std::size_t>(end - out);
+}
+
+std::size_t colorSequenceLength(const CScreenPen& from, std::uint8_t foreground, std::uint8_t background)
+{
+    char sequence[16];
+    return colorSequence(from, foreground, background, sequence);
+}
+
+CScreenPen penOf(std::uint8_t foreground, std::uint8_t background)
+{
+    CScreenPen pen;
+    pen.Foreground = foreground;
+    pen.Background = background;
+    return pen;
+}
+
+// CUP to a zero-based row and column, leaving out the parameters that are 1.
+// Writes to `out` (room for 24 bytes) and returns the length.
+std::size_t cursorSequence(int row, int column, char* out)
+{
+    char* end = appendIntroducer(out);
+    if (row > 0) {
+        end = appendNumber(end, row + 1);
+    }
+    if (column > 0) {
+        *end++ = ';';
+        end = appendNumber(end, column + 1);
+    }
+    *end++ = Sequence::CursorPositionFinal;
+    return static_cast<std::size_t>(end - out);
+}
+
+// The estimate of writing every cell of `target` that differs from a base
+// screen, whose rows `baseRow` gives; it stops counting at `limit`.
+template <class TBaseRow>
+std::size_t changeEstimate(const CScreenGrid& target, TBaseRow baseRow, std::size_t limit = SIZE_MAX)
+{
+    const int columns = target.Columns();
+    std::size_t cost = 0;
+    for (int row = 0; row < target.Rows() && cost < limit; ++row) {
+        const CScreenCell* wanted = target.Row(row);
+        const CScreenCell* base = baseRow(row);
+        if (sameRow(wanted, base, columns)) {
+            continue;
+        }
+        bool inRun = false;
+        for (int column = 0; column < columns; ++column) {
+            const bool same = sameCell(wanted[column], base[column]);
+            if (!same) {
+                cost += inRun ? 1 : 1 + CostPerRun;
+            }
+            inRun = !same;
+        }
+    }
+    return cost;
+}
+
+} // namespace
+
+CScreenRenderer::CScreenRenderer(int columns, int rows) : shown(columns, rows)
+{
+    blankRow.assign(static_cast<std::size_t>(shown.Columns()), DefaultBlank);
+}
+
+void CScreenRenderer::Forget(int columns, int rows)
+{
+    shown.Resize(columns, rows);
+    blankRow.assign(static_cast<std::size_t>(shown.Columns()), DefaultBlank);
+    cursor = CScreenCursor();
+}
+
+void CScreenRenderer::Adopt(const CScreenModel& model)
+{
+    const CScreenGrid& grid = model.Grid();
+    if (shown.Columns() != grid.Columns() || shown.Rows() != grid.Rows()) {
+        Forget(grid.Columns(), grid.Rows());
+    }
+    shown.CopyFrom(grid);
+    cursor = model.Cursor();
+    colors = model.Pen();
+}
+
+void CScreenRenderer::Render(const CScreenModel& model, const CScreenChanges& changes, std::string& out)
+{
+    const CScreenGrid& target = model.Grid();
+    if (shown.Columns() != target.Columns() || shown.Rows() != target.Rows()) {
+        Forget(target.Columns(), target.Rows());
+    }
+    lastSentWasCell = false;
+    const TBase base = cheapestBase(target, changes);
+    establishBase(base, changes.Scrolls, out);
+    writeChangedCells(target, out);
+    placeCursor(model, out);
+}
+
+// ---- Where to begin -------------------------------------------------------------
+
+CScreenRenderer::TBase CScreenRenderer::cheapestBase(const CScreenGrid& target, const CScreenChanges& changes) const
+{
+    // Only a frame that scrolled or erased, or a terminal not known in full,
+    // can be cheaper from another base; other frames are spared the estimates.
+    const int scrolls = changes.Scrolls;
+    if (scrolls == 0 && !changes.Erased && !shown.HasUnknownCells()) {
+        return TBase::AsShown;
+    }
+    const std::size_t asShown = changeEstimate(target, [this](int row) { return shown.Row(row); });
+    TBase best = TBase::AsShown;
+    std::size_t bestCost = asShown;
+    const CScreenCell* blank = blankRow.data();
+    if (asShown > EraseCost) {
+        const std::size_t erased = EraseCost + changeEstimate(target, [blank](int) { return blank; }, bestCost);
+        if (erased < bestCost) {
+            best = TBase::Erased;
+            bestCost = erased;
+        }
+    }
+    const int rows = shown.Rows();
+    if (scrolls > 0 && scrolls < rows && asShown > ScrollCost) {
+        const std::size_t scrolled = ScrollCost + static_cast<std::size_t>(scrolls)
+            + changeEstimate(
+                target,
+                [this, scrolls, rows, blank](int row) { return row + scrolls < rows ? shown.Row(row + scrolls) : blank; },
+                bestCost);
+        if (scrolled < bestCost) {
+            best = TBase::Scrolled;
+        }
+    }
+    return best;
+}
+
+void CScreenRenderer::establishBase(TBase base, int scrolls, std::string& out)
+{
+    if (base == TBase::Erased) {
+        selectColors(DefaultColorIndex, DefaultColorIndex, out);
+        out += Sequence::EraseDisplay;
+        shown.Fill(DefaultBlank);
+        if (cursor.PendingWrap) {
+            cursor.Known = false;  // terminals differ in whether the wrap stays pending
+        }
+    } else if (base == TBase::Scrolled) {
+        // Line feeds on the bottom row scroll the whole screen, with blank
+        // rows in the default colours at the bottom.
+        char sequence[24];
+        out.append(sequence, cursorSequence(shown.Rows() - 1, 0, sequence));
+        selectColors(DefaultColorIndex, DefaultColorIndex, out);
+        out.append(static_cast<std::size_t>(scrolls), '\n');
+        for (int i = 0; i < scrolls; ++i) {
+            shown.ScrollUp(DefaultBlank);
+        }
+        cursor = CScreenCursor{shown.Rows() - 1, 0, false, true};
+    }
+}
+
+// ---- Cells --------------------------------------------------------------------
+
+void CScreenRenderer::writeChangedCells(const CScreenGrid& target, std::string& out)
+{
+    const int columns = target.Columns();
+    for (int row = 0; row < target.Rows(); ++row) {
+        const CScreenCell* wanted = target.Row(row);
+        CScreenCell* have = shown.Row(row);
+        if (sameRow(wanted, have, columns)) {
+            continue;
+        }
+        for (int column = 0; column < columns;) {
+            const CScreenCell& cell = wanted[column];
+            // The right half of a double-width character goes with its left.
+            const int span = cell.Width == 2 && column + 1 < columns ? 2 : 1;
+            const bool changed = cell.Width != 0
+                && (!sameCell(cell, have[column]) || (span == 2 && !sameCell(wanted[column + 1], have[column + 1])));
+            if (changed) {
+                moveTo(target, row, column, cell.Foreground, cell.Background, out);
+                writeCell(cell, out);
+            }
+            column += span;
+        }
+        std::memcpy(have, wanted, sizeof(CScreenCell) * static_cast<std::size_t>(columns));
+    }
+}
+
+void CScreenRenderer::writeCell(const CScreenCell& cell, std::string& out)
+{
+    selectColors(cell.Foreground, cell.Background, out);
+    lastSentWasCell = cursor.Known;
+    lastCellRow = cursor.Row;
+    lastCellColumn = cursor.Column;
+    AppendUtf8(cell.Character, out);
+    for (const std::uint32_t mark : cell.Marks) {
+        if (mark != 0) {
+            AppendUtf8(mark, out);
+        }
+    }
+    if (cell.Width != 1 || cell.Marks[0] != 0) {
+        cursor.Known = false;  // the terminal may count this character otherwise
+    } else if (cursor.Column + 1 >= shown.Columns()) {
+        cursor.PendingWrap = true;
+    } else {
+        ++cursor.Column;
+    }
+}
+
+void CScreenRenderer::selectColors(std::uint8_t foreground, std::uint8_t background, std::string& out)
+{
+    char sequence[16];
+    const std::size_t length = colorSequence(colors, foreground, background, sequence);
+    if (length > 0) {
+        out.append(sequence, length);
+        lastSentWasCell = false;
+    }
+    colors = penOf(foreground, background);
+}
+
+bool CScreenRenderer::lastWrittenIsGlyph(const CScreenModel& model) const
+{
+    return lastSentWasCell && lastCellRow == model.GlyphRow() && lastCellColumn == model.GlyphColumn();
+}
+
+// ---- The cursor -----------------------------------------------------------------
+
+std::size_t CScreenRenderer::writeThroughCost(const CScreenGrid& target, int row, int from, int to,
+    std::size_t limit, CScreenPen& after) const
+{
+    after = colors;
+    std::size_t cost = 0;
+    const CScreenCell* cells = target.Row(row);
+    for (int column = from; column < to && cost < limit; ++column) {
+        const CScreenCell& cell = cells[column];
+        if (cell.Width != 1 || cell.Marks[0] != 0 || cell.Unknown != 0) {
+            return limit;
+        }
+        cost += colorSequenceLength(after, cell.Foreground, cell.Background) + Utf8Length(cell.Character);
+        after = penOf(cell.Foreground, cell.Background);
+    }
+    return cost < limit ? cost : limit;
+}
+
+void CScreenRenderer::moveTo(const CScreenGrid& target, int row, int column, std::uint8_t foreground,
+    std::uint8_t background, std::string& out)
+{
+    if (cursor.Known && !cursor.PendingWrap && cursor.Row == row && cursor.Column == column) {
+        return;
+    }
+    enum class TMove { Position, Forward, Return, LineFeed, ReturnLineFeed };
+    char position[24];
+    const std::size_t positionLength = cursorSequence(row, column, position);
+    TMove choice = TMove::Position;
+    std::size_t best = positionLength + colorSequenceLength(colors, foreground, background);
+    // Each other way: its control bytes, then the cells from `from` written through.
+    auto consider = [&](TMove move, std::size_t controls, int from) {
+        if (controls >= best) {
+            return;
+        }
+        CScreenPen after;
+        const std::size_t through = writeThroughCost(target, row, from, column, best - controls, after);
+        const std::size_t total = controls + through + colorSequenceLength(after, foreground, background);
+        if (controls + through < best && total < best) {
+            best = total;
+            choice = move;
+        }
+    };
+    if (cursor.Known) {
+        if (cursor.Row == row && !cursor.PendingWrap && column > cursor.Column) {
+            consider(TMove::Forward, 0, cursor.Column);
+        }
+        if (cursor.Row == row) {
+            consider(TMove::Return, 1, 0);
+        }
+        if (cursor.Row + 1 == row) {  // never on the bottom row, so nothing scrolls
+            if (cursor.Column == 0 && !cursor.PendingWrap) {
+                consider(TMove::LineFeed, 1, 0);
+            }
+            consider(TMove::ReturnLineFeed, 2, 0);
+        }
+    }
+    int from = 0;
+    lastSentWasCell = false;
+    switch (choice) {
+    case TMove::Position:
+        out.append(position, positionLength);
+        cursor = CScreenCursor{row, column, false, true};
+        return;
+    case TMove::Forward:
+        from = cursor.Column;
+        break;
+    case TMove::Return:
+        out += '\r';
+        break;
+    case TMove::LineFeed:
+        out += '\n';
+        break;
+    case TMove::ReturnLineFeed:
+        out += "\r\n";
+        break;
+    }
+    cursor = CScreenCursor{row, from, false, true};
+    for (int through = from; through < column; ++through) {
+        writeCell(target.At(row, through), out);
+    }
+}
+
+void CScreenRenderer::placeCursor(const CScreenModel& model, std::string& out)
+{
+    const CScreenCursor& target = model.Cursor();
+    const CScreenPen& pen = model.Pen();
+    const bool there = cursor.Known && cursor.Row == target.Row && cursor.Column == target.Column
+        && cursor.PendingWrap == target.PendingWrap;
+    if (model.AfterGlyph() && !(there && lastWrittenIsGlyph(model))) {
+        // The character written last is written again, last, so that a
+        // zero-width character still to come joins it on the terminal too;
+        // that also puts the terminal into a pending wrap where the model is.
+        const CScreenCell& glyph = model.Grid().At(model.GlyphRow(), model.GlyphColumn());
+        moveTo(model.Grid(), model.GlyphRow(), model.GlyphColumn(), glyph.Foreground, glyph.Background, out);
+        writeCell(glyph, out);
+    } else if (!there && target.PendingWrap) {
+        // Only writing the last character again puts the terminal into the pending wrap.
+        const CScreenCell& last = model.Grid().At(target.Row, target.Column);
+        moveTo(model.Grid(), target.Row, target.Column, last.Foreground, last.Background, out);
+        writeCell(last, out);
+    } else if (!there) {
+        moveTo(model.Grid(), target.Row, target.Column, pen.Foreground, pen.Background, out);
+    }
+    selectColors(pen.Foreground, pen.Background, out);
+    cursor = target;
+}
+
+} // namespace ConsoleTools
+} // namespace Torvane

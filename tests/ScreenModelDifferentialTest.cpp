@@ -1,0 +1,415 @@
+// The screen model's proof. ShowMenu and ShowScrolledText run on random
+// menus and texts with random keys, on a console of random size that changes
+// between keys. Every flush of standard output (one before each key read) goes
+// to two emulators: one gets the toolkit's full frames as they are, the other
+// what the screen updater makes of them. After every flush both must show the
+// same: each cell's characters and colours, and the cursor.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CaptureStdout.h"
+#include "FlushedOutput.h"
+#include "Menu.h"
+#include "Screen.h"
+#include "ScreenUpdater.h"
+#include "Torvane/ConsoleTools.h"
+#include "Torvane/ControlSequences.h"
+
+namespace {
+
+using namespace Torvane::ConsoleTools;
+using TorvaneTest::CScreen;
+using TorvaneTest::Printable;
+
+// ---- Comparing screens ------------------------------------------------------------
+
+bool isRightHalf(const CScreen& screen, int row, int column)
+{
+    return screen.Text(row, column, 1).empty();
+}
+
+// What differs between the two screens, empty when nothing does. The right
+// half of a double-width character shows its left half's colours, whatever
+// the emulator keeps in it, so only left halves are compared for colour.
+std::string screenDifference(const CScreen& expected, const CScreen& actual)
+{
+    std::string difference;
+    for (int row = 0; row < expected.Rows(); ++row) {
+        if (expected.Row(row) != actual.Row(row)) {
+            difference += "row " + std::to_string(row) + ": \"" + expected.Row(row) + "\" expected, \""
+                + actual.Row(row) + "\" drawn\n";
+            continue;
+        }
+        for (int column = 0; column < expected.Columns(); ++column) {
+            if (isRightHalf(expected, row, column)) {
+                continue;
+            }
+            const TorvaneTest::CCellColors want = expected.ColorsAt(row, column);
+            const TorvaneTest::CCellColors got = actual.ColorsAt(row, column);
+            if (!(want == got)) {
+                difference += "row " + std::to_string(row) + ", column " + std::to_string(column) + ": colours "
+                    + testing::PrintToString(want) + " expected, " + testing::PrintToString(got) + " drawn\n";
+                break;
+            }
+        }
+    }
+    const TorvaneTest::CCursor want = expected.Cursor();
+    const TorvaneTest::CCursor got = actual.Cursor();
+    if (want.Row != got.Row || want.Column != got.Column) {
+        difference += "cursor " + std::to_string(want.Row) + "," + std::to_string(want.Column) + " expected, "
+            + std::to_string(got.Row) + "," + std::to_string(got.Column) + " drawn\n";
+    }
+    return difference;
+}
+
+// ---- One run: the two emulators, flush by flush ------------------------------------
+
+// Feeds an emulator whole characters only: libvterm 0.1.4 turns a UTF-8
+// character cut between two writes into U+FFFD, where a terminal waits for
+// the rest of it.
+class CWholeCharacters {
+public:
+    explicit CWholeCharacters(CScreen& screen) : screen(screen) {}
+
+    void Feed(const std::string& bytes)
+    {
+        pending += bytes;
+        const std::size_t whole = pending.size() - unfinishedTail(pending);
+        screen.Feed(pending.substr(0, whole));
+        pending.erase(0, whole);
+    }
+
+private:
+    // The bytes at the end that begin a character and do not finish it.
+    static std::size_t unfinishedTail(const std::string& bytes)
+    {
+        for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+            const unsigned char byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+            if ((byte & 0xC0) == 0x80) {
+                continue;  // a continuation byte: look further back
+            }
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            return length > back ? back : 0;
+        }
+        return 0;
+    }
+
+    CScreen& screen;
+    std::string pending;
+};
+
+struct CSize {
+    int Columns;
+    int Rows;
+};
+
+class CDifferentialRun {
+public:
+    CDifferentialRun(CSize size, std::mt19937& random, double resizeChance, bool alternateScreen)
+        : console(size.Columns, size.Rows), reference(size.Columns, size.Rows), drawn(size.Columns, size.Rows),
+          updater(size.Columns, size.Rows), random(random), resizeChance(resizeChance), size(size)
+    {
+        if (alternateScreen) {
+            reference.EnableAlternateScreen();
+            drawn.EnableAlternateScreen();
+        }
+        // What the shell left on the screen, which the model never saw.
+        const std::string shell = "$ some earlier output\r\n$ ";
+        reference.Feed(shell);
+        drawn.Feed(shell);
+    }
+
+    // Runs `body` with standard output flushed into both emulators. A
+    // `bufferSize` below a frame's size cuts frames anywhere.
+    void Run(std::size_t bufferSize, const std::function<void()>& body)
+    {
+        TorvaneTest::CFlushRecorder recorder(bufferSize, [this](const std::string& bytes) { flushed(bytes); });
+        body();
+    }
+
+    // True once after each resize: a frame drawn then starts with a clear.
+    bool TakeResized()
+    {
+        const bool taken = resized;
+        resized = false;
+        return taken;
+    }
+
+    const std::string& Failure() const { return failure; }
+    std::size_t Flushes() const { return flushes; }
+    std::size_t DrawnFromModel() const { return drawnFromModel; }
+
+private:
+    void flushed(const std::string& bytes)
+    {
+        if (!failure.empty()) {
+            return;  // the first difference is the one to look at
+        }
+        if (terminalChanged) {
+            updater.TerminalChanged(size.Columns, size.Rows);  // as the stream notices a resize
+            terminalChanged = false;
+        }
+        std::string out;
+        updater.Update(bytes.data(), bytes.size(), out);
+        ++flushes;
+        drawnFromModel += out == bytes ? 0 : 1;
+        referenceFeeder.Feed(bytes);
+        drawnFeeder.Feed(out);
+        const std::string difference = screenDifference(reference, drawn);
+        if (!difference.empty()) {
+            failure = "after flush " + std::to_string(flushes) + " at " + std::to_string(size.Columns) + "x"
+                + std::to_string(size.Rows) + ":\n" + difference + "written: " + Printable(bytes)
+                + "\nsent: " + Printable(out) + "\nwritten before: " + Printable(lastWritten)
+                + "\nsent before: " + Printable(lastSent) + "\nexpected screen:\n" + reference.Dump() + "drawn screen:\n"
+                + drawn.Dump();
+            return;
+        }
+        lastWritten = bytes;
+        lastSent = out;
+        // Not in the middle of a sequence, which the clearing below would cut.
+        if (!updater.Model().InsideItem() && std::uniform_real_distribution<double>(0, 1)(random) < resizeChance) {
+            resize();
+        }
+    }
+
+    void resize()
+    {
+        size = CSize{std::uniform_int_distribution<int>(5, 90)(random), std::uniform_int_distribution<int>(4, 30)(random)};
+        console.Resize(size.Columns, size.Rows);
+        reference.Resize(size.Columns, size.Rows);
+        drawn.Resize(size.Columns, size.Rows);
+        // What a terminal keeps of its old content on a resize is its own
+        // affair (libvterm's depends on which blank cells were erased and which
+        // were written as spaces), and no full frame tells it; the toolkit's
+        // frame after a resize clears the screen for that reason. Both start
+        // from a cleared screen, so the frames that follow decide alone.
+        reference.Feed(ControlSequence::EraseDisplay);
+        drawn.Feed(ControlSequence::EraseDisplay);
+        terminalChanged = true;
+        resized = true;
+    }
+
+    TorvaneTest::CSizedConsole console;
+    CScreen reference;
+    CScreen drawn;
+    CWholeCharacters referenceFeeder{reference};
+    CWholeCharacters drawnFeeder{drawn};
+    CScreenUpdater updater;
+    std::mt19937& random;
+    double resizeChance;
+    CSize size{0, 0};
+    bool terminalChanged = false;
+    bool resized = false;
+    std::size_t flushes = 0;
+    std::size_t drawnFromModel = 0;
+    std::string failure;
+    std::string lastWritten;
+    std::string lastSent;
+};
+
+// ---- Random menus, texts and keys ---------------------------------------------------
+
+// Pieces of text: letters and spaces most of the time, then characters of
+// two columns and of none (on which the toolkit, glibc and libvterm agree),
+// line feeds and carriage returns; now and then a tab or an escape sequence
+// the model does not know.
+std::wstring randomText(std::mt19937& random, int length, bool withUnknowns)
+{
+    static const wchar_t* const common[] = {L"a", L"b", L"x", L"Item", L" ", L"7", L"."};
+    static const wchar_t* const rare[] = {L"\u9577", L"\uAC00", L"\U0001F600", L"e\u0301", L"\n", L"\r", L"\u00e9"};
+    static const wchar_t* const unknown[] = {L"\t", L"\x1b[1m", L"\x1b[5C"};
+    std::wstring text;
+    std::uniform_int_distribution<int> kind(0, 99);
+    for (int i = 0; i < length; ++i) {
+        const int roll = kind(random);
+        if (withUnknowns && roll < 2) {
+            text += unknown[std::uniform_int_distribution<int>(0, 2)(random)];
+        } else if (roll < 20) {
+            text += rare[std::uniform_int_distribution<int>(0, 6)(random)];
+        } else {
+            text += common[std::uniform_int_distribution<int>(0, 6)(random)];
+        }
+    }
+    return text;
+}
+
+std::string randomKeys(std::mt19937& random, const std::vector<std::string>& keys, const std::string& last)
+{
+    std::string typed;
+    const int count = std::uniform_int_distribution<int>(0, 24)(random);
+    for (int i = 0; i < count; ++i) {
+        typed += keys[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(keys.size()) - 1)(random))];
+    }
+    // Sometimes the last key, sometimes the end of input.
+    return std::uniform_int_distribution<int>(0, 1)(random) == 0 ? typed + last : typed;
+}
+
+const std::vector<std::string> MenuKeys = {"\x1b[A", "\x1b[B", "\x1b[5~", "\x1b[6~", "\x1b[1~", "\x1b[4~", "z", "B"};
+const std::vector<std::string> ViewerKeys = {"\x1b[A", "\x1b[B", "\x1b[5~", "\x1b[6~", " ", "\x1b[1~", "\x1b[4~", "z"};
+
+CArray<CMenuItem> randomMenu(std::mt19937& random, bool withUnknowns)
+{
+    CArray<CMenuItem> entries;
+    const int count = std::uniform_int_distribution<int>(1, 40)(random);
+    for (int i = 0; i < count; ++i) {
+        const bool active = i == 0 || std::uniform_int_distribution<int>(0, 4)(random) != 0;
+        const std::wstring key = active ? L"k" + std::to_wstring(i) : L"";
+        const int length = std::uniform_int_distribution<int>(0, 3)(random) == 0
+            ? std::uniform_int_distribution<int>(0, 160)(random)
+            : std::uniform_int_distribution<int>(0, 20)(random);
+        entries.Add(CMenuItem{CUnicodeString(key.c_str()), CUnicodeString(randomText(random, length, withUnknowns).c_str())});
+    }
+    return entries;
+}
+
+enum class TDialog {
+    Menu,                     // ShowMenu
+    Viewer,                   // ShowScrolledText
+    MenuClearingAfterResize,  // the menu's frames, with a clear before the first one after a resize
+};
+
+struct CScenario {
+    int Seed;
+    TDialog Dialog;
+    double ResizeChance;   // after each flush
+    bool Unknowns;         // texts hold sequences the model does not know
+    bool AlternateScreen;  // the host switches to the alternate screen around the dialog, as torvane will
+};
+
+// Up and Down steps of a menu, each followed by its frame and the flush that
+// comes before a key read. After a resize the frame starts with a clear, as
+// a toolkit that redraws for a new size at once does.
+void drawMenuFrames(CDifferentialRun& run, std::mt19937& random, const CUnicodeString& caption,
+    CArray<CMenuItem>& entries)
+{
+    SetConsoleColor(CC_Default, CC_Default);
+    ClearScreen();
+    CMenuRows rows(entries);
+    int selection = calculateFirstActiveIndex(entries, CUnicodeString(L"k3"));
+    const int steps = std::uniform_int_distribution<int>(0, 30)(random);
+    for (int step = 0; step <= steps; ++step) {
+        if (run.TakeResized()) {
+            SetConsoleColor(CC_Default, CC_Default);
+            ClearScreen();
+        }
+        printMenuText(caption, entries, selection, 0, rows);
+        std::fflush(stdout);
+        selection = std::uniform_int_distribution<int>(0, 2)(random) == 0 ? findPreviousActiveIndex(entries, selection)
+                                                                         : findNextActiveIndex(entries, selection);
+    }
+    SetConsoleColor(CC_Default, CC_Default);
+    ClearScreen();
+}
+
+std::string runScenario(const CScenario& scenario, std::size_t& flushes, std::size_t& fromModel)
+{
+    std::mt19937 random(static_cast<std::mt19937::result_type>(scenario.Seed));
+    const CSize size{std::uniform_int_distribution<int>(5, 90)(random), std::uniform_int_distribution<int>(4, 30)(random)};
+    // Mostly one flush per frame; sometimes a buffer too small for a frame.
+    const std::size_t bufferSize = std::uniform_int_distribution<int>(0, 3)(random) == 0
+        ? static_cast<std::size_t>(std::uniform_int_distribution<int>(16, 700)(random))
+        : 256 * 1024;
+    const int captionLength = std::uniform_int_distribution<int>(0, 3)(random) == 0
+        ? std::uniform_int_distribution<int>(0, 400)(random)
+        : std::uniform_int_distribution<int>(0, 30)(random);
+    const CUnicodeString caption(randomText(random, captionLength, scenario.Unknowns).c_str());
+    CDifferentialRun run(size, random, scenario.ResizeChance, scenario.AlternateScreen);
+    if (scenario.Dialog == TDialog::MenuClearingAfterResize) {
+        CArray<CMenuItem> entries = randomMenu(random, scenario.Unknowns);
+        run.Run(bufferSize, [&] { drawMenuFrames(run, random, caption, entries); });
+    } else if (scenario.Dialog == TDialog::Viewer) {
+        const CUnicodeString text(randomText(random, std::uniform_int_distribution<int>(0, 3000)(random), scenario.Unknowns).c_str());
+        const std::string keys = randomKeys(random, ViewerKeys, "q");
+        run.Run(bufferSize, [&] {
+            TorvaneTest::WithStdin(keys, [&] {
+                if (scenario.AlternateScreen) {
+                    std::fputs(ControlSequence::SetAlternateScreenMode, stdout);
+                }
+                ShowScrolledText(caption, text);
+                if (scenario.AlternateScreen) {
+                    std::fputs(ControlSequence::ResetAlternateScreenMode, stdout);
+                }
+            });
+        });
+    } else {
+        CArray<CMenuItem> entries = randomMenu(random, scenario.Unknowns);
+        const std::string keys = randomKeys(random, MenuKeys, "\n");
+        run.Run(bufferSize, [&] {
+            TorvaneTest::WithStdin(keys, [&] {
+                if (scenario.AlternateScreen) {
+                    std::fputs(ControlSequence::SetAlternateScreenMode, stdout);
+                }
+                ShowMenu(caption, entries, CUnicodeString(L"k3"));
+                if (scenario.AlternateScreen) {
+                    std::fputs(ControlSequence::ResetAlternateScreenMode, stdout);
+                }
+            });
+        });
+    }
+    flushes += run.Flushes();
+    fromModel += run.DrawnFromModel();
+    return run.Failure();
+}
+
+// ---- The cases ------------------------------------------------------------------
+
+struct CBlock {
+    const char* Name;
+    TDialog Dialog;
+    double ResizeChance;
+    bool Unknowns;
+    bool AlternateScreen;
+    int FirstSeed;
+    // Most flushes are drawn from the model: it knows the screen. Not so
+    // after a resize that no clear follows, nor with sequences it does not know.
+    bool MostlyFromModel;
+};
+
+void PrintTo(const CBlock& block, std::ostream* out)
+{
+    *out << block.Name;
+}
+
+class ScreenModelDifferentialTest : public testing::TestWithParam<CBlock> {};
+
+constexpr int ScenariosPerBlock = 40;
+
+TEST_P(ScreenModelDifferentialTest, TheModelsOutputShowsWhatTheFullFramesShow)
+{
+    const CBlock& block = GetParam();
+    std::size_t flushes = 0;
+    std::size_t fromModel = 0;
+    for (int seed = block.FirstSeed; seed < block.FirstSeed + ScenariosPerBlock; ++seed) {
+        const CScenario scenario{seed, block.Dialog, block.ResizeChance, block.Unknowns, block.AlternateScreen};
+        const std::string failure = runScenario(scenario, flushes, fromModel);
+        ASSERT_EQ(failure, "") << "seed " << seed;
+    }
+    if (block.MostlyFromModel) {
+        // The proof is about the model's own output, not about bytes passed on as they came.
+        EXPECT_GT(fromModel * 2, flushes) << fromModel << " of " << flushes << " flushes drawn from the model";
+    }
+}
+
+constexpr TDialog Menu = TDialog::Menu;
+constexpr TDialog Viewer = TDialog::Viewer;
+constexpr TDialog ClearingMenu = TDialog::MenuClearingAfterResize;
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenModelDifferentialTest,
+    testing::Values(CBlock{"menus_1", Menu, 0, false, false, 1000, true},
+        CBlock{"menus_2", Menu, 0, false, false, 2000, true},
+        CBlock{"menus_resized", Menu, 0.15, false, false, 3000, false},
+        CBlock{"menus_with_unknown_sequences", Menu, 0.05, true, false, 4000, false},
+        CBlock{"menus_on_the_alternate_screen", Menu, 0, false, true, 5000, true},
+        CBlock{"menu_frames_cleared_after_a_resize", ClearingMenu, 0.15, false, false, 6000, true},
+        CBlock{"viewer_1", Viewer, 0, false, false, 7000, true},
+        CBlock{"viewer_2", Viewer, 0, false, false, 8000, true},
+        CBlock{"viewer_resized", Viewer, 0.15, false, false, 9000, false},
+        CBlock{"viewer_with_unknown_sequences", Viewer, 0.05, true, false, 10000, false},
+        CBlock{"viewer_on_the_alternate_screen", Viewer, 0, false, true, 11000, true}),
+    [](const testing::TestParamInfo<CBlock>& info) { return std::string(info.param.Name); });
+
+} // namespace
