@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -182,15 +183,30 @@ private:
         console.Resize(size.Columns, size.Rows);
         reference.Resize(size.Columns, size.Rows);
         drawn.Resize(size.Columns, size.Rows);
-        // What a terminal keeps of its old content on a resize is its own
-        // affair (libvterm's depends on which blank cells were erased and which
-        // were written as spaces), and no full frame tells it; the toolkit's
-        // frame after a resize clears the screen for that reason. Both start
-        // from a cleared screen, so the frames that follow decide alone.
+        // What a terminal keeps of its old content on a resize, and where it
+        // leaves the cursor, is its own affair, and no full frame tells it;
+        // the toolkit's frame after a resize clears the screen and places the
+        // cursor for that reason. libvterm's choice depends on cells that
+        // show the same (a row it drops when erased, it scrolls away when
+        // written with spaces, moving the cursor, even above the top row), so
+        // the two emulators would part ways over nothing the model could
+        // know. Both go on from the same cleared screen with the cursor at the
+        // same place, one that neither the model nor the rest of the frame is
+        // told of, so the frames that follow decide alone.
         reference.Feed(ControlSequence::EraseDisplay);
         drawn.Feed(ControlSequence::EraseDisplay);
+        const std::string place = cursorPosition(std::uniform_int_distribution<int>(1, size.Rows)(random),
+            std::uniform_int_distribution<int>(1, size.Columns)(random));
+        reference.Feed(place);
+        drawn.Feed(place);
         terminalChanged = true;
         resized = true;
+    }
+
+    static std::string cursorPosition(int row, int column)
+    {
+        return ControlSequence::ControlSequenceIntroducer + std::to_string(row) + ";" + std::to_string(column)
+            + ControlSequence::CursorPositionFinal;
     }
 
     TorvaneTest::CSizedConsole console;
@@ -305,7 +321,12 @@ void drawMenuFrames(CDifferentialRun& run, std::mt19937& random, const CUnicodeS
     ClearScreen();
 }
 
-std::string runScenario(const CScenario& scenario, std::size_t& flushes, std::size_t& fromModel)
+struct CScenarioResult {
+    std::string Failure;  // empty when the screens agreed after every flush
+    double FromModel;     // the share of the flushes that were drawn from the model
+};
+
+CScenarioResult runScenario(const CScenario& scenario)
 {
     std::mt19937 random(static_cast<std::mt19937::result_type>(scenario.Seed));
     const CSize size{std::uniform_int_distribution<int>(5, 90)(random), std::uniform_int_distribution<int>(4, 30)(random)};
@@ -350,9 +371,8 @@ std::string runScenario(const CScenario& scenario, std::size_t& flushes, std::si
             });
         });
     }
-    flushes += run.Flushes();
-    fromModel += run.DrawnFromModel();
-    return run.Failure();
+    const double fromModel = run.Flushes() == 0 ? 0.0 : static_cast<double>(run.DrawnFromModel()) / run.Flushes();
+    return CScenarioResult{run.Failure(), fromModel};
 }
 
 // ---- The cases ------------------------------------------------------------------
@@ -365,7 +385,7 @@ struct CBlock {
     bool AlternateScreen;
     int FirstSeed;
     // Most flushes are drawn from the model: it knows the screen. Not so
-    // after a resize that no clear follows, nor with sequences it does not know.
+    // with sequences it does not know.
     bool MostlyFromModel;
 };
 
@@ -378,19 +398,32 @@ class ScreenModelDifferentialTest : public testing::TestWithParam<CBlock> {};
 
 constexpr int ScenariosPerBlock = 40;
 
+// The seeds are fixed, so that a run is repeatable; TORVANE_DIFFERENTIAL_SEEDS
+// (a number) moves every block to other seeds, to run more scenarios by hand.
+int seedOffset()
+{
+    const char* offset = std::getenv("TORVANE_DIFFERENTIAL_SEEDS");
+    return offset == nullptr ? 0 : std::atoi(offset);
+}
+
 TEST_P(ScreenModelDifferentialTest, TheModelsOutputShowsWhatTheFullFramesShow)
 {
     const CBlock& block = GetParam();
-    std::size_t flushes = 0;
-    std::size_t fromModel = 0;
-    for (int seed = block.FirstSeed; seed < block.FirstSeed + ScenariosPerBlock; ++seed) {
+    double fromModel = 0;
+    const int firstSeed = block.FirstSeed + seedOffset();
+    for (int seed = firstSeed; seed < firstSeed + ScenariosPerBlock; ++seed) {
         const CScenario scenario{seed, block.Dialog, block.ResizeChance, block.Unknowns, block.AlternateScreen};
-        const std::string failure = runScenario(scenario, flushes, fromModel);
-        ASSERT_EQ(failure, "") << "seed " << seed;
+        const CScenarioResult result = runScenario(scenario);
+        ASSERT_EQ(result.Failure, "") << "seed " << seed;
+        fromModel += result.FromModel / ScenariosPerBlock;
     }
     if (block.MostlyFromModel) {
-        // The proof is about the model's own output, not about bytes passed on as they came.
-        EXPECT_GT(fromModel * 2, flushes) << fromModel << " of " << flushes << " flushes drawn from the model";
+        // The proof is about the model's own output, not about bytes passed on
+        // as they came. Each scenario weighs the same: a long one that keeps a
+        // cell terminals show in different ways (a half of a double-width
+        // character overwritten in every frame) passes its frames on as they
+        // are, rightly, and must not outweigh the others.
+        EXPECT_GT(fromModel, 0.5) << "on average " << fromModel << " of a scenario's flushes drawn from the model";
     }
 }
 
@@ -401,13 +434,13 @@ constexpr TDialog ClearingMenu = TDialog::MenuClearingAfterResize;
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenModelDifferentialTest,
     testing::Values(CBlock{"menus_1", Menu, 0, false, false, 1000, true},
         CBlock{"menus_2", Menu, 0, false, false, 2000, true},
-        CBlock{"menus_resized", Menu, 0.15, false, false, 3000, false},
+        CBlock{"menus_resized", Menu, 0.15, false, false, 3000, true},
         CBlock{"menus_with_unknown_sequences", Menu, 0.05, true, false, 4000, false},
         CBlock{"menus_on_the_alternate_screen", Menu, 0, false, true, 5000, true},
         CBlock{"menu_frames_cleared_after_a_resize", ClearingMenu, 0.15, false, false, 6000, true},
         CBlock{"viewer_1", Viewer, 0, false, false, 7000, true},
         CBlock{"viewer_2", Viewer, 0, false, false, 8000, true},
-        CBlock{"viewer_resized", Viewer, 0.15, false, false, 9000, false},
+        CBlock{"viewer_resized", Viewer, 0.15, false, false, 9000, true},
         CBlock{"viewer_with_unknown_sequences", Viewer, 0.05, true, false, 10000, false},
         CBlock{"viewer_on_the_alternate_screen", Viewer, 0, false, true, 11000, true}),
     [](const testing::TestParamInfo<CBlock>& info) { return std::string(info.param.Name); });

@@ -213,6 +213,35 @@ TEST(ScreenModelTest, StartsAndForgetsKnowingNothingButTheColours)
     EXPECT_TRUE(model.FullyKnown());
 }
 
+// A zero-width character that comes in a write of its own joins the
+// character before it, as in one write, except on the last column: there
+// xterm joins them and libvterm drops it, so that cell is not known.
+TEST(ScreenModelTest, AZeroWidthCharacterInALaterWriteOnTheLastColumnIsNotKnown)
+{
+    struct CWrites {
+        const char* What;
+        std::string First;
+        std::string Second;
+        std::string Row;
+        bool Known;
+    };
+    const CWrites cases[] = {
+        {"in one write", Clear + "abc\u0301", "", "abc\u0301", true},
+        {"a later write, the character before the last column", Clear + "ab", "\u0301", "ab\u0301", true},
+        {"a later write, the character on the last column", Clear + "abc", "\u0301", "ab?", false},
+        {"the mark's bytes cut between the writes", Clear + "abc\xcc", "\x81", "ab?", false},
+        {"a second mark in the later write", Clear + "abc\u0301", "\u0302", "ab?", false},
+    };
+    for (const CWrites& c : cases) {
+        CScreenModel model(3, 2);
+        model.Apply(c.First.data(), c.First.size());
+        model.Apply(c.Second.data(), c.Second.size());
+        EXPECT_EQ(rowText(model.Grid(), 0), c.Row) << c.What;
+        EXPECT_EQ(model.FullyKnown(), c.Known) << c.What;
+        EXPECT_TRUE(model.Cursor().Known) << c.What;
+    }
+}
+
 // The same bytes cut anywhere give the same screen, and an unfinished
 // sequence is kept from its start for the renderer to hold back.
 TEST(ScreenModelTest, BytesCutAnywhereActAsOneWrite)

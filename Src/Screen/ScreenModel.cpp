@@ -59,6 +59,7 @@ const unsigned char* CScreenModel::applyText(const unsigned char* at, const unsi
         }
         cursor.Column = first + static_cast<int>(count);
         afterGlyph = true;
+        glyphInThisWrite = true;
         glyphRow = row;
         glyphColumn = cursor.Column - 1;
         at += count;
@@ -94,6 +95,7 @@ void CScreenModel::putGlyph(std::uint32_t character, int width)
     }
     writeCells(character, width);
     afterGlyph = true;
+    glyphInThisWrite = true;
     glyphRow = cursor.Row;
     glyphColumn = cursor.Column;
     if (cursor.Column + width >= columns) {
@@ -149,6 +151,12 @@ void CScreenModel::putMark(std::uint32_t character)
     }
     if (cursor.PendingWrap && cell.Width == 2) {
         screenUnknown();  // some terminals wrap first
+        return;
+    }
+    if (cursor.PendingWrap && !glyphInThisWrite) {
+        // On the last column, and the character came with an earlier write:
+        // xterm joins them, libvterm drops the mark.
+        cells.MarkUnknown(glyphRow, glyphColumn);
         return;
     }
     if (cell.Marks[0] == 0) {

@@ -24,7 +24,8 @@
 //     once it is not undone by SGR 0) makes the model lost for good.
 // So are the cases where terminals differ: a lone half of a double-width
 // character, a third zero-width character in a cell, a zero-width character
-// after a cursor move, LF in a wrap pending.
+// after a cursor move, a zero-width character that comes in a later write
+// than the character in the last column it joins, LF in a wrap pending.
 //
 // The model assumes that the terminal starts with its default colours and no
 // other rendition, on the normal screen, with autowrap on.
@@ -66,8 +67,8 @@ class CScreenModel {
 public:
     CScreenModel(int columns, int rows);
 
-    // Applies bytes in the order written. A sequence or a character may be
-    // cut anywhere between two calls.
+    // Applies bytes in the order written, one call for each write to the
+    // terminal. A sequence or a character may be cut anywhere between two calls.
     void Apply(const char* bytes, std::size_t count);
 
     // The terminal changed behind the model's back (a resize, a continue after
@@ -163,6 +164,7 @@ private:
     bool afterGlyph = false;
     int glyphRow = 0;
     int glyphColumn = 0;
+    bool glyphInThisWrite = false;  // that character came with the bytes of this Apply
 
     TParserState state = TParserState::Ground;
     // UTF-8: continuation bytes still to come, the value so far, and the

@@ -31,6 +31,7 @@ void CScreenModel::Apply(const char* bytes, std::size_t count)
     const unsigned char* const end = begin + count;
     const unsigned char* at = begin;
     const unsigned char* itemStart = nullptr;  // where an item begun in these bytes starts
+    glyphInThisWrite = false;
     while (at < end && !lost) {
         if (state == TParserState::Ground) {
             at = applyText(at, end);
