@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -223,9 +224,11 @@ TEST(ScreenModelOutputTest, AFailedWriteFailsTheFlush)
     const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
     ASSERT_GE(full, 0);
     dup2(full, STDOUT_FILENO);
+    EXPECT_EQ(output.WriteError(), 0);
     std::fputs("lost", stdout);
     EXPECT_EQ(std::fflush(stdout), EOF);
     EXPECT_NE(std::ferror(stdout), 0);
+    EXPECT_EQ(output.WriteError(), ENOSPC);
     dup2(terminal, STDOUT_FILENO);
     close(full);
     close(terminal);

@@ -6,6 +6,8 @@
 # Only characters whose width utf8proc, glibc and tmux agree on are used:
 # U+9577, U+AC00, U+1F600 and the combining U+0301.
 # Waits on the pane's content (polled, with a timeout), never on time alone.
+# The frames go through torvane's screen model unless the environment turns it
+# off (TORVANE_NO_SCREEN_MODEL=1): the suite runs both.
 set -eu
 
 torvane=${1:?usage: tmux-widths.sh PATH-TO-TORVANE}
@@ -117,9 +119,12 @@ for key in Up Down Up Down; do
         expect_row 3 "  Entry 1" "the window back at entry 1"
         expect_row 22 "  $(repeat_text "$long" 38)" "the wide entry's first row"
         expect_row 23 "  $(repeat_text "$long" 22)" "its second row"
-        # The bar ends where the ideographs end.
+        # The bar ends where the ideographs end: the colours change there, or
+        # the row ends (the rest is blank in the default colours, as the
+        # screen model leaves cells that already are).
         case "$(row_with_colours 22)" in
             *"${esc}[47m$(repeat_text "$long" 38)${esc}["*) ;;
+            *"${esc}[47m$(repeat_text "$long" 38)") ;;
             *) fail "the highlight does not end with the ideographs of row 22" ;;
         esac
     fi

@@ -39,6 +39,7 @@ public:
 
     bool Install();
     void Remove();
+    int FirstWriteError() const { return firstWriteError; }
 
 private:
     // Large enough that a frame of a large console goes out in one piece;
@@ -56,6 +57,7 @@ private:
     unsigned seenChanges;
     bool echoedSinceLastFlush = true;  // unknown at first, as everything is
     bool lastWriteFailed = false;
+    int firstWriteError = 0;
     std::vector<char> buffer;
     std::FILE* stream = nullptr;
     std::FILE* previous = nullptr;
@@ -143,6 +145,9 @@ bool CScreenModelOutput::CStream::writeToTerminal(const char* bytes, std::size_t
         }
         if (written <= 0) {
             lastWriteFailed = true;  // what the terminal got of it is not known
+            if (firstWriteError == 0) {
+                firstWriteError = written < 0 && errno != 0 ? errno : EIO;  // 0 bytes written: no reason given
+            }
             return false;
         }
         bytes += written;
@@ -169,6 +174,11 @@ CScreenModelOutput::CScreenModelOutput() noexcept : stream(nullptr)
     }
     stream = made;
     streamInstalled = true;
+}
+
+int CScreenModelOutput::WriteError() const noexcept
+{
+    return stream == nullptr ? 0 : stream->FirstWriteError();
 }
 
 CScreenModelOutput::~CScreenModelOutput()

@@ -59,6 +59,12 @@ public:
     /// True when standard output is this object's stream.
     bool IsActive() const noexcept { return stream != nullptr; }
 
+    /// The errno of the first write to descriptor 1 that failed while this
+    /// object lived; 0 when none failed or the object is not active. The
+    /// stream's error flag goes when the stream does: a host that looks at
+    /// ferror(stdout) after a dialog asks this before the object ends.
+    int WriteError() const noexcept;
+
 private:
     class CStream;
     CStream* stream;

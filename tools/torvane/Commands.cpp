@@ -18,6 +18,7 @@
 #include "ScreenOutput.h"
 #include "SpooledInput.h"
 #include "StandardStreams.h"
+#include "TerminalChanges.h"
 #include "TerminalGuard.h"
 #include "Kestrum/MessageHandler.h"
 #include "Kestrum/String.h"
@@ -34,12 +35,14 @@ using Kestrum::CUnicodeString;
 
 namespace {
 
-// The terminal attached, then the guard installed and the output buffered
-// for whatever terminal there is. False, with the reason, without a terminal.
+// The terminal attached, then the guard and the resize handler installed and
+// the output buffered for whatever terminal there is. False, with the reason,
+// without a terminal.
 bool takeTerminal(CCommandContext& context, std::string& problem)
 {
     const bool attached = context.Terminal.Attach(problem);
     InstallTerminalGuard();
+    InstallTerminalChangeHandlers();
     PrepareStandardStreams();
     return attached;
 }

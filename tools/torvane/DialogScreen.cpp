@@ -74,6 +74,7 @@ CDialogScreen::CDialogScreen(bool useAlternateScreen) : exceptionsAtStart(std::u
     } else {
         NoteGuardedScreen(TGuardedScreen::DialogOnNormal);
     }
+    drawing.Start();
 }
 
 CDialogScreen::~CDialogScreen()
@@ -82,10 +83,12 @@ CDialogScreen::~CDialogScreen()
         // The frame was cut off: its buffered rest would land after the
         // restoring bytes. PutTerminalBack also leaves the alternate screen.
         __fpurge(stdout);
+        drawing.Stop();
         PutTerminalBack();
         alternateShown = 0;
     } else {
         FlushScreen();
+        drawing.Stop();
         LeaveAlternateScreen();
     }
     alternateWanted = 0;

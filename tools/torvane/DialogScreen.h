@@ -4,7 +4,13 @@
 //
 // The guard (TerminalGuard.h) is told at each step what the screen shows, so
 // that a signal leaves the alternate screen as well.
+//
+// While it is open, the dialog draws through the screen model
+// (ModelledOutput.h), put in place after the alternate screen is entered and
+// taken away before it is left.
 #pragma once
+
+#include "ModelledOutput.h"
 
 namespace Torvane {
 namespace Command {
@@ -16,9 +22,10 @@ public:
     // normal screen, which the dialog clears as it draws.
     explicit CDialogScreen(bool useAlternateScreen);
     // Normally the dialog has put back the colours and cleared its screen:
-    // this only leaves the alternate screen. When an exception cuts the
-    // dialog off, the half-drawn frame is dropped and the terminal is put
-    // back first: modes, colours, and the screen.
+    // this only sends what is left through the model and leaves the
+    // alternate screen. When an exception cuts the dialog off, the half-drawn
+    // frame is dropped and the terminal is put back first: modes, colours,
+    // and the screen.
     ~CDialogScreen();
     CDialogScreen(const CDialogScreen&) = delete;
     CDialogScreen& operator=(const CDialogScreen&) = delete;
@@ -29,8 +36,9 @@ public:
     // handler calls EnterAlternateScreen before the redraw), so both are
     // async-signal-safe: they write straight to descriptor 1 and never
     // through the stream; the caller flushes or drops what the stream holds
-    // first. Either one does nothing when the screen is already where it
-    // asks for.
+    // first, and calls NotifyTerminalChanged after them while the dialog is
+    // open, so that the screen model sends a full frame next. Either one does
+    // nothing when the screen is already where it asks for.
     static void EnterAlternateScreen();
     static void LeaveAlternateScreen();
 
@@ -41,6 +49,7 @@ public:
 private:
     int exceptionsAtStart;
     bool alternate = false;
+    CModelledOutput drawing;
 };
 
 } // namespace Command

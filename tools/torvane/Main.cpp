@@ -1,7 +1,5 @@
 // torvane: the toolkit's dialogs for shell scripts.
 
-#include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -9,6 +7,7 @@
 #include "Arguments.h"
 #include "Commands.h"
 #include "Demo.h"
+#include "EnvironmentSwitch.h"
 #include "ExitStatus.h"
 #include "HelpTexts.h"
 #include "ProblemLines.h"
@@ -27,9 +26,7 @@ using namespace Torvane::Command;
 // Scripts that want the dialog's last screen to stay set it once for all.
 bool alternateScreenTurnedOff(const CArguments& arguments)
 {
-    const char* setting = std::getenv("TORVANE_NO_ALTERNATE_SCREEN");
-    const bool byEnvironment = setting != nullptr && *setting != 0 && std::strcmp(setting, "0") != 0;
-    return arguments.NoAlternateScreen || byEnvironment;
+    return arguments.NoAlternateScreen || SwitchedOnInEnvironment("TORVANE_NO_ALTERNATE_SCREEN");
 }
 
 int runSubcommand(CCommandContext& context)
