@@ -26,82 +26,7 @@ using namespace Torvane::ConsoleTools;
 using TorvaneTest::CScreen;
 using TorvaneTest::Printable;
 
-// ---- Comparing screens ------------------------------------------------------------
-
-bool isRightHalf(const CScreen& screen, int row, int column)
-{
-    return screen.Text(row, column, 1).empty();
-}
-
-// What differs between the two screens, empty when nothing does. The right
-// half of a double-width character shows its left half's colours, whatever
-// the emulator keeps in it, so only left halves are compared for colour.
-std::string screenDifference(const CScreen& expected, const CScreen& actual)
-{
-    std::string difference;
-    for (int row = 0; row < expected.Rows(); ++row) {
-        if (expected.Row(row) != actual.Row(row)) {
-            difference += "row " + std::to_string(row) + ": \"" + expected.Row(row) + "\" expected, \""
-                + actual.Row(row) + "\" drawn\n";
-            continue;
-        }
-        for (int column = 0; column < expected.Columns(); ++column) {
-            if (isRightHalf(expected, row, column)) {
-                continue;
-            }
-            const TorvaneTest::CCellColors want = expected.ColorsAt(row, column);
-            const TorvaneTest::CCellColors got = actual.ColorsAt(row, column);
-            if (!(want == got)) {
-                difference += "row " + std::to_string(row) + ", column " + std::to_string(column) + ": colours "
-                    + testing::PrintToString(want) + " expected, " + testing::PrintToString(got) + " drawn\n";
-                break;
-            }
-        }
-    }
-    const TorvaneTest::CCursor want = expected.Cursor();
-    const TorvaneTest::CCursor got = actual.Cursor();
-    if (want.Row != got.Row || want.Column != got.Column) {
-        difference += "cursor " + std::to_string(want.Row) + "," + std::to_string(want.Column) + " expected, "
-            + std::to_string(got.Row) + "," + std::to_string(got.Column) + " drawn\n";
-    }
-    return difference;
-}
-
 // ---- One run: the two emulators, flush by flush ------------------------------------
-
-// Feeds an emulator whole characters only: libvterm 0.1.4 turns a UTF-8
-// character cut between two writes into U+FFFD, where a terminal waits for
-// the rest of it.
-class CWholeCharacters {
-public:
-    explicit CWholeCharacters(CScreen& screen) : screen(screen) {}
-
-    void Feed(const std::string& bytes)
-    {
-        pending += bytes;
-        const std::size_t whole = pending.size() - unfinishedTail(pending);
-        screen.Feed(pending.substr(0, whole));
-        pending.erase(0, whole);
-    }
-
-private:
-    // The bytes at the end that begin a character and do not finish it.
-    static std::size_t unfinishedTail(const std::string& bytes)
-    {
-        for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-            const unsigned char byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
-            if ((byte & 0xC0) == 0x80) {
-                continue;  // a continuation byte: look further back
-            }
-            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-            return length > back ? back : 0;
-        }
-        return 0;
-    }
-
-    CScreen& screen;
-    std::string pending;
-};
 
 struct CSize {
     int Columns;
@@ -158,9 +83,9 @@ private:
         updater.Update(bytes.data(), bytes.size(), out);
         ++flushes;
         drawnFromModel += out == bytes ? 0 : 1;
-        referenceFeeder.Feed(bytes);
-        drawnFeeder.Feed(out);
-        const std::string difference = screenDifference(reference, drawn);
+        reference.Feed(bytes);
+        drawn.Feed(out);
+        const std::string difference = TorvaneTest::ScreenDifference(reference, drawn);
         if (!difference.empty()) {
             failure = "after flush " + std::to_string(flushes) + " at " + std::to_string(size.Columns) + "x"
                 + std::to_string(size.Rows) + ":\n" + difference + "written: " + Printable(bytes)
@@ -212,8 +137,6 @@ private:
     TorvaneTest::CSizedConsole console;
     CScreen reference;
     CScreen drawn;
-    CWholeCharacters referenceFeeder{reference};
-    CWholeCharacters drawnFeeder{drawn};
     CScreenUpdater updater;
     std::mt19937& random;
     double resizeChance;

@@ -88,8 +88,10 @@ class TorvaneCommand : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The tests say themselves when the alternate screen is off.
+        // The tests say themselves when the alternate screen is off, and
+        // they run with the screen model on unless they say otherwise.
         unsetenv("TORVANE_NO_ALTERNATE_SCREEN");
+        unsetenv("TORVANE_NO_SCREEN_MODEL");
         char pattern[] = "/tmp/torvane-command-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         directory = pattern;

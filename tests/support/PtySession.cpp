@@ -453,7 +453,12 @@ bool CPtySession::pump(std::chrono::milliseconds wait)
         return false;
     }
     reap();  // an ended child stays readable on its pidfd until it is reaped
-    if (outputEnded) {
+    return readAvailable();
+}
+
+bool CPtySession::readAvailable()
+{
+    if (outputEnded || master < 0) {
         return false;
     }
     bool gotOutput = false;
@@ -569,6 +574,13 @@ unsigned long long CPtySession::ChildBytesRead() const
     }
     std::fclose(counts);
     return bytes;
+}
+
+void CPtySession::ReadWritten()
+{
+    // A read of the master that finds nothing first waits for the slave's
+    // output still being passed on, so one pass takes all that was written.
+    readAvailable();
 }
 
 bool CPtySession::WaitForChildBytesRead(unsigned long long atLeast, std::chrono::milliseconds timeout)

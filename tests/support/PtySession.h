@@ -83,6 +83,12 @@ public:
     unsigned long long ChildBytesRead() const;
     bool WaitForChildBytesRead(unsigned long long atLeast, std::chrono::milliseconds timeout = 10s);
 
+    // Reads what the child has written so far, without waiting. Once it
+    // sleeps waiting for input (WaitForBlockedRead), that is all it wrote
+    // before: a read of the master takes in what is still on its way from
+    // the slave.
+    void ReadWritten();
+
     // The terminal's modes now, read from the master side.
     termios Modes() const;
     // The modes the child started with: read before it was let go, so that
@@ -104,6 +110,8 @@ private:
     void launch(const std::function<void()>& inChild);
     // Reads what is there, waiting up to `wait` for output or the child's end.
     bool pump(std::chrono::milliseconds wait);
+    // Reads the master until nothing is left for now; true when output came.
+    bool readAvailable();
     // Pumps until `done` holds; false when the timeout passes first.
     bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
         std::chrono::milliseconds slice);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 
 namespace TorvaneTest {
@@ -110,10 +111,32 @@ CScreen::~CScreen()
     vterm_free(terminal);
 }
 
+namespace {
+
+// How many bytes at the end of `bytes` begin a UTF-8 character and do not finish it.
+std::size_t unfinishedTail(const std::string& bytes)
+{
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const unsigned char byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80) {
+            continue;  // a continuation byte: look further back
+        }
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
 void CScreen::Feed(const std::string& bytes)
 {
-    if (!bytes.empty()) {
-        vterm_input_write(terminal, bytes.data(), bytes.size());
+    std::string whole = unfinishedCharacter + bytes;
+    const std::size_t tail = unfinishedTail(whole);
+    unfinishedCharacter = whole.substr(whole.size() - tail);
+    whole.resize(whole.size() - tail);
+    if (!whole.empty()) {
+        vterm_input_write(terminal, whole.data(), whole.size());
     }
 }
 
@@ -225,6 +248,42 @@ std::string CScreen::Dump() const
     const CCursor cursor = Cursor();
     dump += "cursor " + std::to_string(cursor.Row) + "," + std::to_string(cursor.Column) + "\n";
     return dump;
+}
+
+std::string ScreenDifference(const CScreen& expected, const CScreen& actual)
+{
+    auto isRightHalf = [](const CScreen& screen, int row, int column) { return screen.Text(row, column, 1).empty(); };
+    std::string difference;
+    for (int row = 0; row < expected.Rows(); ++row) {
+        if (expected.Row(row) != actual.Row(row)) {
+            difference += "row " + std::to_string(row) + ": \"" + expected.Row(row) + "\" expected, \""
+                + actual.Row(row) + "\" drawn\n";
+            continue;
+        }
+        for (int column = 0; column < expected.Columns(); ++column) {
+            if (isRightHalf(expected, row, column)) {
+                continue;
+            }
+            const CCellColors want = expected.ColorsAt(row, column);
+            const CCellColors got = actual.ColorsAt(row, column);
+            if (!(want == got)) {
+                std::ostringstream colours;
+                PrintTo(want, &colours);
+                colours << " expected, ";
+                PrintTo(got, &colours);
+                difference += "row " + std::to_string(row) + ", column " + std::to_string(column) + ": colours "
+                    + colours.str() + " drawn\n";
+                break;
+            }
+        }
+    }
+    const CCursor want = expected.Cursor();
+    const CCursor got = actual.Cursor();
+    if (want.Row != got.Row || want.Column != got.Column) {
+        difference += "cursor " + std::to_string(want.Row) + "," + std::to_string(want.Column) + " expected, "
+            + std::to_string(got.Row) + "," + std::to_string(got.Column) + " drawn\n";
+    }
+    return difference;
 }
 
 } // namespace TorvaneTest

@@ -40,7 +40,9 @@ public:
     CScreen(const CScreen&) = delete;
     CScreen& operator=(const CScreen&) = delete;
 
-    // Feeds bytes the program wrote to the terminal.
+    // Feeds bytes the program wrote to the terminal. A UTF-8 character cut
+    // at the end waits for the rest, as a terminal keeps it (libvterm 0.1.4
+    // would show U+FFFD for it); a pty read may cut one anywhere.
     void Feed(const std::string& bytes);
     void Resize(int columns, int rows);
     // Gives the emulator an alternate screen, so that DEC mode 1049 switches
@@ -80,6 +82,14 @@ private:
     int columns;
     int rows;
     bool alternateScreen = false;
+    std::string unfinishedCharacter;  // the start of a UTF-8 character the last Feed cut
 };
+
+// What differs between two screens of one size, empty when nothing does: the
+// rows whose characters differ, then in the others the first cell whose
+// colours differ, then the cursor. The right half of a double-width character
+// shows its left half's colours, whatever the emulator keeps in it, so only
+// left halves are compared for colour.
+std::string ScreenDifference(const CScreen& expected, const CScreen& actual);
 
 } // namespace TorvaneTest
