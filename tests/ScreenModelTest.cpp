@@ -242,6 +242,69 @@ TEST(ScreenModelTest, AZeroWidthCharacterInALaterWriteOnTheLastColumnIsNotKnown)
     }
 }
 
+// Bytes that place the cursor and set both colours before anything depends
+// on either, and write only one-column characters without scrolling, leave
+// the same screen however often they come, whatever the screen was.
+TEST(ScreenModelTest, KnowsTheBytesThatLeaveTheSameScreenHoweverOftenTheyCome)
+{
+    struct CRepeatCase {
+        const char* What;
+        std::string Bytes;
+        bool Repeatable;
+    };
+    const std::string frame = "\x1b[39;49m\x1b[2;3HItem\r\nx\x1b[30;47mbar\x1b[m\x1b[1;1H";
+    const CRepeatCase cases[] = {
+        {"a frame of the toolkit's: colours, CUP, text, CR LF", frame, true},
+        {"SGR 0 sets both colours", "\x1b[m\x1b[3;1Habc\x1b[H", true},
+        {"an erase once both colours are set", "\x1b[39;49m\x1b[2J\x1b[Hx", true},
+        {"an accented letter of one column", "\x1b[m\x1b[Hcaf\u00e9", true},
+        {"text before the cursor is placed", "ab\x1b[39;49m\x1b[Hx", false},
+        {"CR before the cursor is placed", "\x1b[m\r\x1b[Hx", false},
+        {"a cell written before the background is set", "\x1b[30m\x1b[Hx\x1b[49m", false},
+        {"an erase before the colours are set", "\x1b[2J\x1b[m\x1b[Hx", false},
+        {"a double-width character", "\x1b[m\x1b[Hx\u9577", false},
+        {"a zero-width character", "\x1b[m\x1b[He\u0301", false},
+        {"a scroll at the bottom row", "\x1b[m\x1b[4;1Hx\r\ny", false},
+        {"a rendition besides colours", "\x1b[m\x1b[1m\x1b[Hx\x1b[m", false},
+        {"the end inside a sequence", "\x1b[m\x1b[Hx\x1b[3", false},
+    };
+    // The screens the bytes may find: blank, and one with a double-width
+    // character and colours where the bytes write.
+    const std::string screens[] = {Clear, Clear + "\x1b[31;44m\u9577x\u9577\x1b[2;1Hab\u9577\x1b[m"};
+    for (const CRepeatCase& c : cases) {
+        for (const std::string& before : screens) {
+            CScreenModel model(8, 4);
+            model.Apply(before.data(), before.size());
+            model.Apply(c.Bytes.data(), c.Bytes.size());
+            // On the second screen a write may overwrite half of a double-width
+            // character, which makes a cell unknown: then not repeatable either.
+            if (before == Clear) {
+                EXPECT_EQ(model.LastWriteRepeatable(), c.Repeatable) << c.What;
+            } else if (!c.Repeatable) {
+                EXPECT_FALSE(model.LastWriteRepeatable()) << c.What << " on " << Printable(before);
+            }
+            if (!model.LastWriteRepeatable()) {
+                continue;
+            }
+            const std::vector<std::string> once = rows(model);
+            const CScreenCursor cursor = model.Cursor();
+            model.Apply(c.Bytes.data(), c.Bytes.size());
+            EXPECT_EQ(rows(model), once) << c.What << " again";
+            EXPECT_EQ(model.Cursor().Row, cursor.Row) << c.What << " again";
+            EXPECT_EQ(model.Cursor().Column, cursor.Column) << c.What << " again";
+            EXPECT_TRUE(model.LastWriteRepeatable()) << c.What << " again";
+        }
+    }
+    // Overwriting half of a double-width character makes a cell unknown: the
+    // next time there is no double-width character to overwrite.
+    CScreenModel model(8, 4);
+    const std::string wide = Clear + "\u9577";
+    model.Apply(wide.data(), wide.size());
+    const std::string half = "\x1b[m\x1b[1;2Hx\x1b[H";
+    model.Apply(half.data(), half.size());
+    EXPECT_FALSE(model.LastWriteRepeatable());
+}
+
 // The same bytes cut anywhere give the same screen, and an unfinished
 // sequence is kept from its start for the renderer to hold back.
 TEST(ScreenModelTest, BytesCutAnywhereActAsOneWrite)

@@ -148,6 +148,34 @@ TEST(ScreenRendererTest, AfterBytesPassedOnInsideASequenceTheRestFollowsAsWritte
     EXPECT_EQ(Printable(sent), Printable("\ry"));
 }
 
+// The toolkit draws a frame for every byte of a key: the same frame again
+// sends nothing, and bytes that moved something move it again.
+TEST(ScreenRendererTest, TheSameFrameAgainSendsNothingAndMovingBytesMoveAgain)
+{
+    CScreenUpdater updater(20, 5);
+    std::string sent;
+    const std::string frame = Clear + "\x1b[2;3H\x1b[30;47mFirst\x1b[39;49m\x1b[3;3HSecond\x1b[1;1H";
+    updater.Update(frame.data(), frame.size(), sent);
+    const std::string again = "\x1b[39;49m\x1b[2;3H\x1b[30;47mFirst\x1b[39;49m\x1b[3;3HSecond\x1b[1;1H";
+    for (int time = 0; time < 3; ++time) {
+        sent.clear();
+        updater.Update(again.data(), again.size(), sent);
+        EXPECT_EQ(Printable(sent), "") << "time " << time;
+    }
+    sent.clear();
+    const std::string moved = "\x1b[39;49m\x1b[2;3HFirst\x1b[3;3H\x1b[30;47mSecond\x1b[39;49m\x1b[1;1H";
+    updater.Update(moved.data(), moved.size(), sent);
+    EXPECT_EQ(Printable(sent), Printable("\n  First\r\n  \x1b[30;47mSecond\x1b[H\x1b[m"));
+    // Text written where the cursor is: each time one cell further on.
+    const std::string relative = "x";
+    for (int time = 0; time < 3; ++time) {
+        sent.clear();
+        updater.Update(relative.data(), relative.size(), sent);
+        EXPECT_NE(sent, "") << "time " << time;
+    }
+    EXPECT_EQ(updater.Model().Cursor().Column, 3);
+}
+
 TEST(ScreenRendererTest, AfterATerminalChangeTheNextFrameIsFull)
 {
     CScreenUpdater updater(8, 3);

@@ -54,12 +54,14 @@ void CScreenGrid::Resize(int columnCount, int rowCount)
         rowStart[static_cast<std::size_t>(row)] = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
     }
     mayHaveUnknownCells = true;
+    ++unknownMarks;
 }
 
 void CScreenGrid::ForgetAll()
 {
     std::fill(cells.begin(), cells.end(), unknownCell());
     mayHaveUnknownCells = true;
+    ++unknownMarks;
 }
 
 void CScreenGrid::MarkUnknown(int row, int column)
@@ -75,18 +77,21 @@ void CScreenGrid::MarkUnknown(int row, int column)
         cells[column - 1] = unknownCell();
     }
     mayHaveUnknownCells = true;
+    ++unknownMarks;
 }
 
 void CScreenGrid::MarkLoneHalfUnknown(int row, int column)
 {
     At(row, column) = unknownCell();
     mayHaveUnknownCells = true;
+    ++unknownMarks;
 }
 
 void CScreenGrid::Fill(const CScreenCell& blank)
 {
     std::fill(cells.begin(), cells.end(), blank);
     mayHaveUnknownCells = blank.Unknown != 0;
+    unknownMarks += blank.Unknown;
 }
 
 void CScreenGrid::ScrollUp(const CScreenCell& blank)
@@ -95,6 +100,7 @@ void CScreenGrid::ScrollUp(const CScreenCell& blank)
     CScreenCell* bottom = Row(rows - 1);
     std::fill(bottom, bottom + columns, blank);
     mayHaveUnknownCells = mayHaveUnknownCells || blank.Unknown != 0;
+    unknownMarks += blank.Unknown;
 }
 
 void CScreenGrid::CopyFrom(const CScreenGrid& other)

@@ -72,6 +72,9 @@ public:
     // True when some cell is unknown. Remembers a negative answer until a
     // cell is marked again, so a screen without unknown cells costs nothing here.
     bool HasUnknownCells() const;
+    // Counts every time cells were made unknown (a resize, a forget, a mark,
+    // a fill or scroll in an unknown pen), wrapping: unchanged means none was.
+    unsigned UnknownMarks() const { return unknownMarks; }
 
 private:
     int columns;
@@ -79,6 +82,7 @@ private:
     std::vector<CScreenCell> cells;
     std::vector<std::size_t> rowStart;  // where each row's cells begin in `cells`
     mutable bool mayHaveUnknownCells = true;
+    unsigned unknownMarks = 0;
 };
 
 } // namespace ConsoleTools

@@ -31,6 +31,7 @@ const unsigned char* CScreenModel::applyText(const unsigned char* at, const unsi
         }
         // Most of a frame is runs of ASCII within a row: written cell by cell
         // at once, up to the column before the last, where putGlyph takes over.
+        dependsOnCursorAndColors();
         CScreenGrid& cells = grid();
         const int row = cursor.Row;
         const int first = cursor.Column;
@@ -69,6 +70,9 @@ const unsigned char* CScreenModel::applyText(const unsigned char* at, const unsi
 
 void CScreenModel::putGlyph(std::uint32_t character, int width)
 {
+    dependsOnCursorAndColors();
+    // Where a double-width or zero-width character lands may depend on what the cells held.
+    repeatable = repeatable && width == 1;
     if (width == 0) {
         putMark(character);
         return;
@@ -174,6 +178,7 @@ void CScreenModel::lineFeed()
     if (cursor.Row == cells.Rows() - 1) {
         cells.ScrollUp(blankInPen());
         ++scrolls;
+        repeatable = false;  // the rows move with what they held
     } else {
         ++cursor.Row;
     }
@@ -191,10 +196,12 @@ void CScreenModel::cursorPosition()
     cursor.Column = place(1, grid().Columns());
     cursor.PendingWrap = false;
     cursor.Known = true;
+    cursorPlacedInWrite = true;
 }
 
 void CScreenModel::eraseDisplay()
 {
+    dependsOnColors();  // the cells take the background in effect
     grid().Fill(blankInPen());
     erased = true;
     if (cursor.PendingWrap) {
@@ -209,14 +216,19 @@ void CScreenModel::selectGraphicRendition()
         const int value = parameterCount == 0 ? 0 : parameters[i];
         if (value == 0) {
             pen = CScreenPen();
+            foregroundSetInWrite = true;
+            backgroundSetInWrite = true;
         } else if ((value >= 30 && value <= 37) || value == 39) {
             pen.Foreground = static_cast<std::uint8_t>(value - 30);
             pen.ForegroundKnown = true;
+            foregroundSetInWrite = true;
         } else if ((value >= 40 && value <= 47) || value == 49) {
             pen.Background = static_cast<std::uint8_t>(value - 40);
             pen.BackgroundKnown = true;
+            backgroundSetInWrite = true;
         } else {
             pen.OtherRenditionOff = false;
+            repeatable = false;
         }
     }
 }
@@ -241,6 +253,7 @@ void CScreenModel::setPrivateModes(bool on)
 void CScreenModel::switchScreen(bool toAlternate)
 {
     mustPassThrough = true;
+    repeatable = false;
     if (toAlternate == onAlternateScreen) {
         screenUnknown();  // a second switch the same way: terminals part ways
         return;
@@ -295,6 +308,12 @@ void CScreenModel::Forget(int columns, int rows)
 bool CScreenModel::FullyKnown() const
 {
     return !lost && cursor.Known && pen.Known() && !Grid().HasUnknownCells();
+}
+
+bool CScreenModel::LastWriteRepeatable() const
+{
+    return repeatable && state == TParserState::Ground && Grid().UnknownMarks() == unknownMarksAtWrite
+        && FullyKnown();
 }
 
 bool CScreenModel::TakeMustPassThrough()

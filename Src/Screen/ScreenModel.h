@@ -92,6 +92,14 @@ public:
     // True when the screen shown was erased (ED 2) since the last call.
     bool TakeErased();
 
+    // True when the bytes of the last Apply would leave the screen as they
+    // left it however often they came again: they placed the cursor with CUP
+    // and set both colours before anything depended on either, wrote only
+    // one-column characters, scrolled nothing, made no cell unknown and ended
+    // outside a sequence, on a screen known in full. A frame of the toolkit's
+    // is such bytes; the same frame again changes nothing.
+    bool LastWriteRepeatable() const;
+
     // True when the bytes applied so far end inside a sequence or a character.
     bool InsideItem() const { return state != TParserState::Ground; }
     // The bytes of that unfinished sequence or character, from its start;
@@ -146,6 +154,18 @@ private:
 
     // Something the model does not follow happened on the screen.
     void screenUnknown();
+    // What follows depends on the cursor (and, for a cell, the colours) this
+    // write found, unless it set them itself.
+    void dependsOnCursor()
+    {
+        repeatable = repeatable && cursorPlacedInWrite;
+    }
+    void dependsOnColors() { repeatable = repeatable && foregroundSetInWrite && backgroundSetInWrite; }
+    void dependsOnCursorAndColors()
+    {
+        dependsOnCursor();
+        dependsOnColors();
+    }
     CScreenCell blankInPen() const;
 
     CScreenGrid primary;
@@ -165,6 +185,13 @@ private:
     int glyphRow = 0;
     int glyphColumn = 0;
     bool glyphInThisWrite = false;  // that character came with the bytes of this Apply
+
+    // What LastWriteRepeatable needs to know of the last Apply.
+    bool repeatable = false;
+    bool cursorPlacedInWrite = false;
+    bool foregroundSetInWrite = false;
+    bool backgroundSetInWrite = false;
+    unsigned unknownMarksAtWrite = 0;
 
     TParserState state = TParserState::Ground;
     // UTF-8: continuation bytes still to come, the value so far, and the

@@ -32,6 +32,11 @@ void CScreenModel::Apply(const char* bytes, std::size_t count)
     const unsigned char* at = begin;
     const unsigned char* itemStart = nullptr;  // where an item begun in these bytes starts
     glyphInThisWrite = false;
+    repeatable = state == TParserState::Ground;  // an item carried over depends on the write before
+    cursorPlacedInWrite = false;
+    foregroundSetInWrite = false;
+    backgroundSetInWrite = false;
+    unknownMarksAtWrite = grid().UnknownMarks();
     while (at < end && !lost) {
         if (state == TParserState::Ground) {
             at = applyText(at, end);
@@ -145,6 +150,7 @@ void CScreenModel::applyCharacter(std::uint32_t character)
 void CScreenModel::applyControl(unsigned char byte)
 {
     afterGlyph = false;
+    dependsOnCursor();
     switch (byte) {
     case '\r':
         cursor.Column = 0;

@@ -2,8 +2,10 @@
 // terminal in, the bytes the terminal needs out.
 //
 // Each call gets what was written since the last one (a flush of standard
-// output: before every key read, or when the buffer is full). When the model
-// knows the whole screen afterwards, only the difference goes out; otherwise
+// output: before every key read, or when the buffer is full). The same bytes
+// as the last call's, when they cannot change the screen, are not applied
+// again. When the model knows the whole screen afterwards, only the
+// difference goes out; otherwise
 // the bytes go out as they were written, which is always right, and the
 // model learns from them until it knows the screen again. A sequence cut off
 // at the end of a call is held back until the call that completes it.
@@ -37,6 +39,7 @@ public:
         model.Abandon();
         heldBackBytes.swap(heldBack);
         heldBack.clear();
+        unchangingBytes.clear();
     }
 
     int Columns() const { return model.Grid().Columns(); }
@@ -45,10 +48,20 @@ public:
     const CScreenRenderer& Renderer() const { return renderer; }
 
 private:
+    // The bytes are unchangingBytes: on the screen that nothing has changed
+    // since the last call, they change nothing.
+    bool repeatsUnchangingBytes(const char* bytes, std::size_t count) const;
+
     CScreenModel model;
     CScreenRenderer renderer;
     std::string heldBack;            // an unfinished sequence the terminal has not been sent yet
     bool terminalInsideItem = false; // the terminal was sent part of a sequence: the rest must follow as it is
+    // The bytes of the last call when the same bytes again would leave the
+    // model as it is: they left it as they found it, or they leave the same
+    // screen however often they come (CScreenModel::LastWriteRepeatable).
+    // The toolkit draws a frame for every byte of a key, the same frame for
+    // all but the last, so most such calls come again. Empty otherwise.
+    std::string unchangingBytes;
 };
 
 } // namespace ConsoleTools
