@@ -19,6 +19,7 @@
 #include "PtySession.h"
 #include "Screen.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/ControlSequences.h"
 #include "Torvane/ScreenModelOutput.h"
 
 namespace {
@@ -151,14 +152,28 @@ TEST(ScreenModelOutputTest, NotifyTerminalChangedMakesTheNextFrameFull)
     std::size_t before = session.Output().size();
     session.Type("\x1b[B");
     ASSERT_TRUE(waitForSelection(session, 1)) << session.Screen().Dump();
-    const std::size_t difference = session.Output().size() - before;
+    const std::size_t aKey = session.Output().size() - before;
+    // The menu draws its frame again at once, on a cleared screen. Nothing on
+    // it changed, yet the terminal gets it whole: an erase and every row.
+    ASSERT_TRUE(session.WaitForBlockedRead());
+    session.ReadWritten();
+    before = session.Output().size();
     session.Signal(SIGUSR1);
+    ASSERT_TRUE(session.WaitForSignalsTaken());
+    ASSERT_TRUE(session.WaitForBlockedRead());
+    session.ReadWritten();
+    const std::string afterChange = session.Output().substr(before);
+    EXPECT_NE(afterChange.find(ControlSequence::EraseDisplay), std::string::npos) << TorvaneTest::Printable(afterChange);
+    for (int entry = 0; entry <= 20; ++entry) {
+        EXPECT_NE(afterChange.find("Entry " + std::to_string(entry)), std::string::npos)
+            << "entry " << entry << " not sent again: " << TorvaneTest::Printable(afterChange);
+    }
+    EXPECT_TRUE(waitForSelection(session, 1)) << session.Screen().Dump();
+    // After that frame, a key costs what it did before.
     before = session.Output().size();
     session.Type("\x1b[B");
     ASSERT_TRUE(waitForSelection(session, 2)) << session.Screen().Dump();
-    // The frames go as written from then on, until the toolkit clears the screen again.
-    const std::size_t afterChange = session.Output().size() - before;
-    EXPECT_GT(afterChange, difference + 1000) << afterChange << " bytes after the change, " << difference << " before";
+    EXPECT_LE(session.Output().size() - before, 2 * aKey);
     session.Type("\r");
     EXPECT_EQ(session.WaitForExit(), 2);
 }
