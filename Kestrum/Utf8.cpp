@@ -61,23 +61,58 @@ std::size_t decodeOne(const unsigned char* p, const unsigned char* end, wchar_t&
     return taken;
 }
 
+// Whether every value of `text` is below 0x80: one OR of all of them, which
+// the compiler vectorises.
+bool allAscii(const wchar_t* text, std::size_t count) noexcept
+{
+    std::uint32_t any = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        any |= static_cast<std::uint32_t>(text[i]);
+    }
+    return (any & ~0x7Fu) == 0;
+}
+
+// Characters that the ASCII copy takes at once: a block of a fixed size, whose
+// test and copy the compiler vectorises.
+constexpr std::size_t AsciiBlock = 16;
+
 } // namespace
 
 std::size_t EncodedLength(const wchar_t* text, std::size_t count) noexcept
 {
-    // Branch-free so that the compiler can vectorise it: this pass runs over every text written.
+    // Most text is ASCII, one byte a character.
+    if (allAscii(text, count)) {
+        return count;
+    }
+    // Branch-free so that the compiler can vectorise it. The sum of a block is
+    // counted in 32 bits, which the vectors hold four to a register, and
+    // cannot overflow there.
+    constexpr std::size_t Block = std::size_t{1} << 28;
     std::size_t length = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t value = static_cast<std::uint32_t>(text[i]);
-        length += 1 + (value >= 0x80) + (value >= 0x800) + (value >= 0x10000 && value <= 0x10FFFF);
+    for (std::size_t start = 0; start < count; start += Block) {
+        const std::size_t end = count - start < Block ? count : start + Block;
+        std::uint32_t blockLength = 0;
+        for (std::size_t i = start; i < end; ++i) {
+            const std::uint32_t value = static_cast<std::uint32_t>(text[i]);
+            blockLength += 1u + (value >= 0x80u) + (value >= 0x800u) + (value - 0x10000u <= 0xFFFFFu);
+        }
+        length += blockLength;
     }
     return length;
 }
 
 char* Encode(const wchar_t* text, std::size_t count, char* out) noexcept
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint32_t value = static_cast<std::uint32_t>(text[i]);
+    for (std::size_t i = 0; i < count;) {
+        if (count - i >= AsciiBlock && allAscii(text + i, AsciiBlock)) {
+            for (std::size_t j = 0; j < AsciiBlock; ++j) {
+                out[j] = static_cast<char>(text[i + j]);
+            }
+            out += AsciiBlock;
+            i += AsciiBlock;
+            continue;
+        }
+        std::uint32_t value = static_cast<std::uint32_t>(text[i++]);
         if (value < 0x80) {
             *out++ = static_cast<char>(value);
             continue;

@@ -25,12 +25,19 @@ CTerminalControlSwitcher::CTerminalControlSwitcher(int descriptor, unsigned int 
     : fileDescriptor(descriptor), mask(changedBits), values(bitValues), savedAttributes(),
       hasSavedAttributes(tcgetattr(descriptor, &savedAttributes) == 0)
 {
+    // Bits that already hold their values need no write, now or at the end:
+    // a dialog that holds the key-read modes spares two mode switches a read.
+    if (hasSavedAttributes && changedModes().c_lflag == savedAttributes.c_lflag) {
+        return;
+    }
     SetFlags();
 }
 
 CTerminalControlSwitcher::~CTerminalControlSwitcher()
 {
-    ResetFlags();
+    if (wroteAttributes) {
+        ResetFlags();
+    }
 }
 
 void CTerminalControlSwitcher::SetFlags()
@@ -38,15 +45,23 @@ void CTerminalControlSwitcher::SetFlags()
     if (!hasSavedAttributes) {
         return;  // never write attributes that were not read
     }
+    const termios changed = changedModes();
+    tcsetattr(fileDescriptor, TCSANOW, &changed);
+    wroteAttributes = true;
+}
+
+termios CTerminalControlSwitcher::changedModes() const
+{
     termios changed = savedAttributes;
     changed.c_lflag = (changed.c_lflag & ~static_cast<tcflag_t>(mask)) | static_cast<tcflag_t>(mask & values);
-    tcsetattr(fileDescriptor, TCSANOW, &changed);
+    return changed;
 }
 
 void CTerminalControlSwitcher::ResetFlags()
 {
     if (hasSavedAttributes) {
         tcsetattr(fileDescriptor, TCSANOW, &savedAttributes);
+        wroteAttributes = true;
     }
 }
 
@@ -92,7 +107,7 @@ char* appendDecimal(char* out, long long value)
 }
 
 // Writes CSI first ; second final, both numbers as signed decimals: the bytes
-// of printf("\x1b[%i;%i" final). Formatted here and written with fputs, to the
+// of printf("\x1b[%i;%i" final). Formatted here and written with fwrite, to the
 // same buffered stream, because printf's own work was the larger part of a
 // menu frame's cost.
 void writeTwoParameterSequence(long long first, long long second, char final)
@@ -106,8 +121,7 @@ void writeTwoParameterSequence(long long first, long long second, char final)
     *out++ = ';';
     out = appendDecimal(out, second);
     *out++ = final;
-    *out = 0;
-    std::fputs(sequence, stdout);
+    std::fwrite(sequence, 1, static_cast<std::size_t>(out - sequence), stdout);
 }
 
 } // namespace
@@ -149,9 +163,13 @@ std::uint16_t getColorCode(TConsoleColor color)
 
 void SetConsoleColor(TConsoleColor foreground, TConsoleColor background)
 {
-    const int foregroundCode = 30 + getColorCode(foreground);
-    const int backgroundCode = 40 + getColorCode(background);
-    writeTwoParameterSequence(foregroundCode, backgroundCode, ControlSequence::SelectGraphicRenditionFinal);
+    // The codes 30 to 39 and 40 to 49 have two digits each: "\x1b[%i;%im" is
+    // always these eight bytes, laid out here without the number formatting.
+    const char sequence[] = {ControlSequence::ControlSequenceIntroducer[0], ControlSequence::ControlSequenceIntroducer[1],
+        '3', static_cast<char>('0' + getColorCode(foreground)), ';', '4',
+        static_cast<char>('0' + getColorCode(background)), ControlSequence::SelectGraphicRenditionFinal};
+    static_assert(sizeof ControlSequence::ControlSequenceIntroducer == 3, "CSI is ESC [");
+    std::fwrite(sequence, 1, sizeof sequence, stdout);
 }
 
 } // namespace ConsoleTools

@@ -318,6 +318,36 @@ TEST_F(TerminalControlSwitcherTest, SetAndResetAlternateFromTheSavedModes)
     expectSameModes(terminal.Modes(), before);
 }
 
+TEST_F(TerminalControlSwitcherTest, WritesNothingWhenTheBitsHoldTheirValuesAlready)
+{
+    const tcflag_t raw = terminal.LocalModes() & ~static_cast<tcflag_t>(ICANON | ECHO);
+    terminal.SetLocalModes(raw);
+    {
+        CTerminalControlSwitcher unchanged(terminal.Slave(), ICANON | ECHO, 0);
+        EXPECT_EQ(terminal.LocalModes(), raw);
+        terminal.SetLocalModes(raw | ECHO);  // behind its back: it has nothing to put back
+    }
+    EXPECT_EQ(terminal.LocalModes(), raw | ECHO) << "the switcher wrote although it changed nothing";
+
+    // Once SetFlags or ResetFlags has written, the end writes what was found.
+    for (const bool set : {true, false}) {
+        SCOPED_TRACE(set ? "SetFlags" : "ResetFlags");
+        terminal.SetLocalModes(raw);
+        {
+            CTerminalControlSwitcher unchanged(terminal.Slave(), ICANON | ECHO, 0);
+            terminal.SetLocalModes(raw | ECHO | ICANON);
+            if (set) {
+                unchanged.SetFlags();
+            } else {
+                unchanged.ResetFlags();
+            }
+            EXPECT_EQ(terminal.LocalModes(), raw);
+            terminal.SetLocalModes(raw | ECHO);
+        }
+        EXPECT_EQ(terminal.LocalModes(), raw);
+    }
+}
+
 TEST_F(TerminalControlSwitcherTest, NestedSwitchersRestoreInReverseOrder)
 {
     const termios before = terminal.Modes();

@@ -58,7 +58,11 @@ struct CMenuItem {
 ///
 /// Every change starts from the attributes saved at construction. When they
 /// cannot be read (the descriptor is not a terminal) the switcher writes
-/// nothing, ever. The destructor does not throw.
+/// nothing, ever. When the chosen bits already hold their values, the
+/// construction writes nothing, and neither does the destruction unless
+/// SetFlags or ResetFlags wrote meanwhile: a caller that holds the modes of a
+/// key read around many reads spares each read its two mode switches.
+/// SetFlags and ResetFlags always write. The destructor does not throw.
 class CTerminalControlSwitcher {
 public:
     /// Saves the attributes of `fileDescriptor` and applies the change.
@@ -78,11 +82,14 @@ public:
     void ResetFlags();
 
 private:
+    termios changedModes() const;
+
     int fileDescriptor;
     unsigned int mask;
     unsigned int values;
     termios savedAttributes;
     bool hasSavedAttributes;
+    bool wroteAttributes = false;  // by SetFlags or ResetFlags: the destruction writes the saved attributes back
 };
 
 /// Reads one byte of standard input with canonical input and echo off for

@@ -11,6 +11,7 @@
 #include "FileContents.h"
 #include "FileLineSource.h"
 #include "ItemsFile.h"
+#include "KeyReadModes.h"
 #include "LineInput.h"
 #include "ProblemLines.h"
 #include "Results.h"
@@ -130,6 +131,7 @@ int RunMenu(CCommandContext& context)
     CUnicodeString chosen;
     {
         CDialogScreen screen(context.UseAlternateScreen);
+        CKeyReadModes keyReads;
         chosen = ConsoleTools::ShowMenu(safeArgument(arguments.Caption), entries, decodedArgument(arguments.DefaultKey));
     }
     // Every entry that can be chosen has a key: nothing chosen means input ended before Enter.
@@ -148,6 +150,7 @@ int showInViewer(CCommandContext& context, TShow&& show)
     }
     {
         CDialogScreen screen(context.UseAlternateScreen);
+        CKeyReadModes keyReads;
         show();
     }
     return DialogStatus(TSubcommand::View, InputEnded());

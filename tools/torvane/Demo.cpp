@@ -6,6 +6,7 @@
 #include "DialogScreen.h"
 #include "ExitStatus.h"
 #include "InternalErrorRecorder.h"
+#include "KeyReadModes.h"
 #include "Kestrum/MessageHandler.h"
 #include "SafeText.h"
 #include "Torvane/ConsoleMessageHandlerWithPause.h"
@@ -83,6 +84,7 @@ CArray<CMenuItem> demoMenu()
 // Each step returns false when input ended during it.
 bool showText()
 {
+    CKeyReadModes keyReads;
     ConsoleTools::ShowScrolledText(L"About the toolkit", aboutText);
     return !InputEnded();
 }
@@ -116,7 +118,10 @@ bool walkThroughDialogs()
     CArray<CMenuItem> entries = demoMenu();
     CUnicodeString selected;
     for (;;) {
-        selected = ConsoleTools::ShowMenu(DemoCaption, entries, selected);
+        {
+            CKeyReadModes keyReads;  // not around the line read that may follow
+            selected = ConsoleTools::ShowMenu(DemoCaption, entries, selected);
+        }
         bool inputLeft = true;
         if (selected.IsEmpty()) {
             inputLeft = false;
