@@ -17,7 +17,7 @@ import tempfile
 from peers import install, suites
 from peers.pty_driver import become_subreaper
 from peers.runs import measure
-from peers.table import print_legend, print_table
+from peers.table import print_key_bytes, print_legend, print_table
 from peers.verdicts import print_verdicts
 
 
@@ -103,6 +103,11 @@ def main():
     for suite, rows in results:
         print()
         print_table(suite, rows)
+    if any(suite.line_keys for suite, _ in results):
+        print()
+        print("Bytes a key, by key (median of the runs' averages), and their time on a serial line:")
+        for suite, rows in results:
+            print_key_bytes(suite, rows)
     if torvane is not None:
         print()
         print("Targets for torvane:")

@@ -23,6 +23,7 @@ class Program:
         self.first_marker = first_marker  # bytes that show the first frame has begun
         self.end_marker = end_marker  # bytes to look for after the first frame, or None
         self.slow = slow  # runs only --repeat-slow times
+        self.environment = {}  # variables added to the runs' environment for this program
 
 
 class RunResult:
@@ -36,6 +37,7 @@ class RunResult:
         self.result_text = ""  # what the program wrote to stderr (a menu's choice)
         self.saw_end_marker = False
         self.key_cpu = None  # seconds of CPU between the first frame and the exit key, per key
+        self.bytes_by_key = {}  # key name -> the bytes sent in answer to each such key, exit key excluded
 
 
 def run_once(program, with_keys, options, scratch):
@@ -44,7 +46,8 @@ def run_once(program, with_keys, options, scratch):
     set_window_size(slave)
     stderr_path = os.path.join(scratch, "stderr.txt")
     try:
-        pid, shell, started = spawn(program.argv, environment_for_runs(), slave, stderr_path)
+        environment = dict(environment_for_runs(), **program.environment)
+        pid, shell, started = spawn(program.argv, environment, slave, stderr_path)
     finally:
         os.close(slave)
     session = Session(master, pid, shell, started, started + options.timeout)
@@ -62,12 +65,15 @@ def run_once(program, with_keys, options, scratch):
                 cpu_before_exit = cpu_time_of(pid)
                 if cpu_at_first_frame is not None and cpu_before_exit is not None:
                     result.key_cpu = (cpu_before_exit - cpu_at_first_frame) / len(program.keys)
+            answered_from = len(session.output)
             os.write(master, program.key_bytes[name])
             result.keys_sent += 1
             sent = time.monotonic()
             if index + 1 < len(names) and not session.settle(sent, quiet):
                 result.failed = "no answer to key %d (%s)" % (index + 1, name)
                 return result
+            if index + 1 < len(names):
+                result.bytes_by_key.setdefault(name, []).append(len(session.output) - answered_from)
         if not session.wait_exit():
             result.failed = "did not exit"
             return result

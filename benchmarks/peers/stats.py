@@ -34,6 +34,11 @@ class Row:
         values = [run.bytes_after_first / run.keys_sent for run in self.good() if run.keys_sent]
         return statistics.median(values) if values else None
 
+    def bytes_per_named_key(self, key_name):
+        """The median over the runs of the bytes a key named `key_name` was answered with, on average."""
+        values = [statistics.mean(run.bytes_by_key[key_name]) for run in self.good() if run.bytes_by_key.get(key_name)]
+        return statistics.median(values) if values else None
+
     def failures(self):
         return [run.failed for run in self.runs if run.failed is not None]
 
@@ -66,3 +71,22 @@ def per_key_cpu_is_noise(rows, name):
         return max(values) - min(values)
 
     return abs(full.median("cpu") - bare.median("cpu")) <= max(spread(full), spread(bare))
+
+
+def bytes_of_key(rows, name, key_name):
+    """A program's bytes for one key of the keys scenario (Row.bytes_per_named_key), or None."""
+    row = rows.get((name, WITH_KEYS))
+    return row.bytes_per_named_key(key_name) if row else None
+
+
+def is_within_spread(rows, name, other, scenario, field):
+    """Whether two programs' medians of `field` differ by less than the spread of either one's runs."""
+    first, second = rows.get((name, scenario)), rows.get((other, scenario))
+    if first is None or second is None or len(first.good()) < 3 or len(second.good()) < 3:
+        return True
+
+    def spread(row):
+        values = [getattr(run, field) for run in row.good() if getattr(run, field) is not None]
+        return max(values) - min(values) if values else 0.0
+
+    return abs(first.median(field) - second.median(field)) <= max(spread(first), spread(second))

@@ -2,7 +2,7 @@
 ratios to torvane's, so that every program reads against the same reference.
 """
 
-from .stats import MIB, SCENARIOS, WITH_KEYS, per_key_cpu, per_key_cpu_is_noise
+from .stats import MIB, SCENARIOS, WITH_KEYS, bytes_of_key, per_key_cpu, per_key_cpu_is_noise
 
 LEGEND = (
     "Medians. CPU = user+sys of the program (wait4). key CPU = (CPU with keys - CPU of open+exit) / keys;",
@@ -65,3 +65,33 @@ def print_table(suite, rows):
     widths = [max(len(str(line[column])) for line in table) for column in range(len(HEADER))]
     for line in table:
         print("  ".join(str(cell).ljust(width) for cell, width in zip(line, widths)).rstrip())
+
+
+# A serial line sends 10 bits a byte (a start bit, 8 data bits, a stop bit).
+BITS_A_BYTE = 10
+BAUD_RATES = (9600, 115200)
+
+
+def print_key_bytes(suite, rows):
+    """The bytes each of the suite's line keys was answered with, by program,
+    and the time they take on a serial line at each of BAUD_RATES."""
+    table = [("suite", "program", "key", "bytes") + tuple("%s baud" % format(rate, ",") for rate in BAUD_RATES)]
+    for (name, scenario), row in rows.items():
+        if scenario != WITH_KEYS:
+            continue
+        for key_name in suite.line_keys:
+            count = bytes_of_key(rows, name, key_name)
+            if count is None:
+                continue
+            times = tuple(_line_time(count * BITS_A_BYTE / rate) for rate in BAUD_RATES)
+            table.append((suite.name, name, key_name, "%.0f" % count) + times)
+    if len(table) == 1:
+        return
+    widths = [max(len(str(line[column])) for line in table) for column in range(len(table[0]))]
+    for line in table:
+        print("  ".join(str(cell).ljust(width) for cell, width in zip(line, widths)).rstrip())
+
+
+def _line_time(seconds):
+    return "%.2f s" % seconds if seconds >= 1 else "%.0f ms" % (seconds * 1000) if seconds >= 0.01 \
+        else "%.1f ms" % (seconds * 1000)

@@ -5,6 +5,11 @@ in its own module, so that adding one touches nothing else.
 
 from ..runs import Program
 
+# torvane as it drew before its screen model: every frame sent whole, as the
+# toolkit writes it. Its rows are the "today" that torvane's own are held to.
+FULL_FRAMES = "torvane-full"
+FULL_FRAMES_ENVIRONMENT = {"TORVANE_NO_SCREEN_MODEL": "1"}
+
 
 class Suite:
     """Subclass this beside menu.py and text.py and list the new suite in ALL
@@ -14,6 +19,8 @@ class Suite:
     keys = []  # key names of the "keys" scenario, sent after the first frame; the exit key follows
     first_marker = b""  # bytes whose arrival shows the first frame has begun
     end_marker = None  # bytes to look for after the first frame (a suite's check), or None
+    environments = {}  # program name -> variables its runs get besides the common ones
+    line_keys = ()  # key names whose bytes a key, and time on a serial line, the suite reports
 
     def add_arguments(self, parser):
         """Adds the options that size this suite's input."""
@@ -41,6 +48,9 @@ class Suite:
         return []
 
     def programs(self, torvane, path, options):
-        return [Program(name, self.name, argv, self.keys, key_bytes, exit_key, self.first_marker, self.end_marker,
-                        slow)
-                for name, argv, key_bytes, exit_key, slow in self.commands(torvane, path, options)]
+        programs = [Program(name, self.name, argv, self.keys, key_bytes, exit_key, self.first_marker,
+                            self.end_marker, slow)
+                    for name, argv, key_bytes, exit_key, slow in self.commands(torvane, path, options)]
+        for program in programs:
+            program.environment = self.environments.get(program.name, {})
+        return programs
