@@ -24,6 +24,13 @@ constexpr char CursorPositionFinal = 'H';
 /// the terminal's default).
 constexpr char SelectGraphicRenditionFinal = 'm';
 
+/// SGR 7: negative image (foreground and background swapped), for what the
+/// viewer's search found; the colours themselves stay.
+constexpr char SelectNegativeImage[] = "\x1b[7m";
+
+/// SGR 27: positive image again.
+constexpr char SelectPositiveImage[] = "\x1b[27m";
+
 /// CAN: cancels a control sequence cut off halfway, so the bytes that follow
 /// are read as a sequence of their own.
 constexpr char Cancel[] = "\x18";
