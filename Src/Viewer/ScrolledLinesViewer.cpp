@@ -466,9 +466,7 @@ private:
     void drawFrame()
     {
         consoleSize = GetConsoleSize();
-        if (input.FrameNeedsClearing(consoleSize)) {
-            ClearScreen();
-        }
+        const bool clearing = input.FrameNeedsClearing(consoleSize);
         pageHeight = consoleSize.y - PageLayout::RowsBesidesText;
         if (following) {
             firstLine = source.LineCount();
@@ -478,10 +476,19 @@ private:
             ? first
             : getCorrectedFirstLine(first, pageHeight, source.LineCount());
         const std::int64_t count = source.LineCount();
+        const std::int64_t rowsShown =
+            pageHeight <= 0 || count <= firstLine ? 0 : std::min<std::int64_t>(pageHeight, count - firstLine);
+        // Rows that the last frame wrote and this one does not (the lines became
+        // fewer) would keep their text: they go with a clearing. Lines known from
+        // the start never become fewer, so the classic frames stay as they were.
+        if (clearing || (framesDrawn && rowsShown < drawn.RowsShown)) {
+            ClearScreen();
+        }
+        framesDrawn = true;
         drawn.First = firstLine;
         drawn.PageHeight = pageHeight;
         drawn.Count = count;
-        drawn.RowsShown = pageHeight <= 0 || count <= firstLine ? 0 : std::min<std::int64_t>(pageHeight, count - firstLine);
+        drawn.RowsShown = rowsShown;
         drawn.Exact = exactTotal();
         drawn.MoreComing = moreComing();
         if (classicLook) {
@@ -578,6 +585,7 @@ private:
     Clock::time_point lastFrame;
     bool redrawWanted = false;
     CDrawnFrame drawn;
+    bool framesDrawn = false;
 
     CUnicodeString searched;  // the text of the last search
     bool searchForward = true;

@@ -209,6 +209,12 @@ private:
         }
     }
 
+    // Options without a value.
+    bool acceptsFlag(const std::string& name) const
+    {
+        return arguments().Subcommand == TSubcommand::View && name == "--follow";
+    }
+
     void parseSubcommandWords(std::vector<std::string>& positional)
     {
         bool optionsEnded = false;
@@ -230,6 +236,14 @@ private:
                 return;
             }
             if (takeProgramOption(name, hasAttached, attached)) {
+                continue;
+            }
+            if (acceptsFlag(name)) {
+                if (hasAttached) {
+                    fail("option " + name + " takes no value");
+                    return;
+                }
+                arguments().Follow = true;
                 continue;
             }
             if (!acceptsOption(name)) {

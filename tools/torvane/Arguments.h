@@ -30,6 +30,7 @@ struct CArguments {
     std::string ItemsPath;  // menu; empty: none
     std::vector<std::pair<std::string, std::string>> KeyTextPairs;  // menu
     std::string ViewPath;   // view; empty or "-": standard input
+    bool Follow = false;    // view --follow
     int MaxCharacters = 4096;  // input
     std::string Text;       // input: the prompt; pause: the message
 };

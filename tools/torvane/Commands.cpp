@@ -7,6 +7,7 @@
 
 #include "DialogOutcome.h"
 #include "DialogScreen.h"
+#include "EscapeDelay.h"
 #include "ExitStatus.h"
 #include "FileContents.h"
 #include "FileLineSource.h"
@@ -150,6 +151,38 @@ int showInViewer(CCommandContext& context, TShow&& show)
     return DialogStatus(TSubcommand::View, InputEnded());
 }
 
+// Everything the viewer can do is on in the command.
+ConsoleTools::CScrolledLinesOptions viewerOptions(const CArguments& arguments)
+{
+    ConsoleTools::CScrolledLinesOptions options;
+    options.EscapeCloses = true;
+    options.Search = true;
+    options.Sideways = true;
+    options.PositionFooter = true;
+    options.Follow = arguments.Follow;
+    options.EscapeDelayMilliseconds = EscapeDelayMilliseconds();
+    return options;
+}
+
+// A file shown as the pages need it; a read that failed while it was shown
+// is reported once the viewer has closed.
+int showFile(CCommandContext& context, const CUnicodeString& caption, CFileLineSource& lines, const char* shownPath)
+{
+    const ConsoleTools::CScrolledLinesOptions options = viewerOptions(context.Arguments);
+    const int status = showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines, options); });
+    if (lines.Error() != 0 && status != ES_Failed) {
+        ReportProblem(ProblemLine(TSubcommand::None, DescribeReadError(shownPath, lines.Error())));
+        return ES_FileError;
+    }
+    return status;
+}
+
+int spoolProblem(const char* shownPath, const CSpooledLineSource& lines)
+{
+    ReportProblem(ProblemLine(TSubcommand::None, DescribeSpoolFailure(shownPath, lines)));
+    return lines.Failure() == SF_CannotStore ? ES_Failed : ES_FileError;
+}
+
 } // namespace
 
 int RunView(CCommandContext& context)
@@ -164,29 +197,33 @@ int RunView(CCommandContext& context)
     const char* shownPath = fromStandardInput ? "-" : arguments.ViewPath.c_str();
     const CUnicodeString caption =
         safeArgument(arguments.Caption.empty() && !fromStandardInput ? arguments.ViewPath : arguments.Caption);
-    if (!fromStandardInput) {
-        // A regular file: its lines are read as the pages need them.
+    {
+        // A regular file, named or on standard input: read in place as the pages need it.
         CFileLineSource lines;
-        const int error = lines.Open(shownPath);
+        const int error = fromStandardInput ? lines.OpenLazily(STDIN_FILENO) : lines.OpenLazily(shownPath);
         if (error == 0) {
-            return showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines); });
+            return showFile(context, caption, lines, shownPath);
         }
-        if (error != ENOTSUP) {
+        if (error != ENOTSUP && !fromStandardInput) {
             ReportProblem(ProblemLine(TSubcommand::None, DescribeReadError(shownPath, error)));
             return ES_FileError;
         }
     }
-    // Standard input, a pipe or a device: copied to a temporary file as it is
-    // read. The spool reads its own copy of the descriptor, so the terminal may
-    // take descriptor 0 for the keys.
+    // Standard input, a pipe or a device: copied to a temporary file as it
+    // arrives, between keys. The spool reads its own copy of the descriptor,
+    // so the terminal may take descriptor 0 for the keys.
     CSpooledLineSource lines;
     const bool opened =
         fromStandardInput ? lines.Open(STDIN_FILENO, SpoolFolder()) : lines.OpenPath(shownPath, SpoolFolder());
-    if (!opened || LearnAllLines(lines) == ConsoleTools::LS_Failed) {
-        ReportProblem(ProblemLine(TSubcommand::None, DescribeSpoolFailure(shownPath, lines)));
-        return lines.Failure() == SF_CannotStore ? ES_Failed : ES_FileError;
+    if (!opened) {
+        return spoolProblem(shownPath, lines);
     }
-    return showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines); });
+    const ConsoleTools::CScrolledLinesOptions options = viewerOptions(arguments);
+    const int status = showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines, options); });
+    if (lines.Failure() != SF_None && status != ES_Failed) {
+        return spoolProblem(shownPath, lines);
+    }
+    return status;
 }
 
 int RunInput(CCommandContext& context)
