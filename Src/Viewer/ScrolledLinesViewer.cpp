@@ -372,12 +372,12 @@ private:
             return;
         }
         const CUnicodeString typed = editor.Text();
-        if (!typed.IsEmpty()) {
-            searched = typed;
-            searchForward = forward;
-        } else if (searched.IsEmpty()) {
-            return;  // nothing to search for, nothing searched before
+        if (typed.IsEmpty()) {
+            repeatSearch(forward);  // as "n" would, the prompt's way
+            return;
         }
+        searched = typed;
+        searchForward = forward;
         search(forward, firstLine);
     }
 

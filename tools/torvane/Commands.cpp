@@ -215,7 +215,9 @@ int RunView(CCommandContext& context)
     CSpooledLineSource lines;
     const bool opened =
         fromStandardInput ? lines.Open(STDIN_FILENO, SpoolFolder()) : lines.OpenPath(shownPath, SpoolFolder());
-    if (!opened) {
+    // One step before the screen is taken: an input that cannot be read at all
+    // (a directory) is a problem to report, not an empty text to show.
+    if (!opened || lines.LearnMore() == ConsoleTools::LS_Failed) {
         return spoolProblem(shownPath, lines);
     }
     const ConsoleTools::CScrolledLinesOptions options = viewerOptions(arguments);
