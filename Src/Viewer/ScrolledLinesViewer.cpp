@@ -126,6 +126,8 @@ private:
     // first byte, or a key, whichever comes first.
     void waitForFirstPage()
     {
+        // Keys are looked for as bytes come: in line mode one would wait for Enter.
+        CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
         for (;;) {
             const int pageHeight = GetConsoleSize().y - PageLayout::RowsBesidesText;
             if (source.LineCount() >= pageHeight) {
@@ -145,7 +147,6 @@ private:
                 return;  // at the end, or failed: what there is makes the page
             }
             const int timeout = learnedAnything ? millisecondsUntil(firstLearned + FirstPageWait) : -1;
-            CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
             switch (input.Poll(timeout, source.InputDescriptor())) {
             case KW_KeyReady:
                 return;
@@ -164,6 +165,7 @@ private:
     void goToEnd()
     {
         const Clock::time_point started = Clock::now();
+        CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
         if (lastStep == LS_AtEnd || lastStep == LS_MustWait) {
             lastStep = LS_Learned;  // look again: a file may have grown, a pipe delivered
         }
@@ -397,6 +399,7 @@ private:
             return;
         }
         CLineSearch searching(searched, forward, start);
+        CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
         const Clock::time_point started = Clock::now();
         bool toldSearching = false;
         for (;;) {
