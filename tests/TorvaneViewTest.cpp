@@ -89,6 +89,20 @@ TEST_F(TorvaneView, FooterSaysWhereThePageIsAndEveryScrollKeyMovesIt)
     EXPECT_EQ(finish(session), 0);
 }
 
+TEST_F(TorvaneView, ANewSizeShowsAtTheNextKeyOnACleanScreen)
+{
+    const std::string file = writeFile("text", numbered(100) + std::string(70, 'w') + "\n");
+    CPtySession session;
+    startView(session, torvaneCommand({"view", file}));
+    session.Resize(40, 12);
+    press(session, KeyDown, "line 2", "lines 2-10 of 101 (9%)");
+    EXPECT_EQ(session.Screen().Row(1), std::string(40, ' '));
+    press(session, KeyEnd, "line 93", "lines 93-101 of 101 (100%)");
+    EXPECT_EQ(session.Screen().TrimmedRow(10), std::string(37, 'w') + "...");
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
 TEST_F(TorvaneView, EscapeClosesAsQDoes)
 {
     const std::string file = writeFile("text", numbered(30));

@@ -36,6 +36,7 @@ class RunResult:
         self.result_text = ""  # what the program wrote to stderr (a menu's choice)
         self.saw_end_marker = False
         self.key_cpu = None  # seconds of CPU between the first frame and the exit key, per key
+        self.answers = []  # per key but the exit key: seconds from sending it to the last output of its answer
 
 
 def run_once(program, with_keys, options, scratch):
@@ -65,9 +66,11 @@ def run_once(program, with_keys, options, scratch):
             os.write(master, program.key_bytes[name])
             result.keys_sent += 1
             sent = time.monotonic()
-            if index + 1 < len(names) and not session.settle(sent, quiet):
-                result.failed = "no answer to key %d (%s)" % (index + 1, name)
-                return result
+            if index + 1 < len(names):
+                if not session.settle(sent, quiet):
+                    result.failed = "no answer to key %d (%s)" % (index + 1, name)
+                    return result
+                result.answers.append(max(0.0, session.last_output - sent))
         if not session.wait_exit():
             result.failed = "did not exit"
             return result

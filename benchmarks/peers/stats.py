@@ -66,3 +66,12 @@ def per_key_cpu_is_noise(rows, name):
         return max(values) - min(values)
 
     return abs(full.median("cpu") - bare.median("cpu")) <= max(spread(full), spread(bare))
+
+
+def median_answer(rows, name, scenario, index):
+    """A program's median time to answer key `index` of a scenario, or None."""
+    row = rows.get((name, scenario))
+    if row is None:
+        return None
+    values = [run.answers[index] for run in row.good() if len(run.answers) > index]
+    return statistics.median(values) if values else None
