@@ -23,6 +23,7 @@ class Program:
         self.first_marker = first_marker  # bytes that show the first frame has begun
         self.end_marker = end_marker  # bytes to look for after the first frame, or None
         self.slow = slow  # runs only --repeat-slow times
+        self.ready_marker = None  # bytes awaited after the first frame before the keys of the keys scenario
 
 
 class RunResult:
@@ -55,6 +56,10 @@ def run_once(program, with_keys, options, scratch):
             result.failed = "no first frame" if session.exit_status is None else "exited before its first frame"
             return result
         result.first_frame = session.last_output - started
+        if with_keys and program.ready_marker is not None and not session.settle(
+                started, quiet, program.ready_marker):
+            result.failed = "never ready for its keys"
+            return result
         first_frame_bytes = len(session.output)
         names = (program.keys if with_keys else []) + [program.exit_key]
         cpu_at_first_frame = cpu_time_of(pid)

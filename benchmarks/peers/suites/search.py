@@ -44,24 +44,24 @@ class SearchSuite(Suite):
             yield "torvane", [torvane, "view", path], TORVANE_KEYS, "q", False
         yield "less", ["less", path], TERMINFO_KEYS, "q", False
 
-    def grep_times(self, options):
+    def after_runs(self, options):
         """Wall-clock seconds of `grep -F -c WORD FILE`, process start included, --repeat times."""
         times = []
         for _ in range(max(options.repeat, 1)):
             started = time.monotonic()
-            subprocess.run(["grep", "-F", "-c", WORD, self.path], stdout=subprocess.DEVNULL, check=False)
+            subprocess.run(["grep", "-F", "-c", WORD, self.path], stdout=subprocess.DEVNULL, check=True)
             times.append(time.monotonic() - started)
-        return times
+        self.grep_seconds = statistics.median(times)
 
     def targets(self, rows, options):
         torvane = median_answer(rows, "torvane", WITH_KEYS, 0)
         less = median_answer(rows, "less", WITH_KEYS, 0)
-        grep = statistics.median(self.grep_times(options))
+        grep = self.grep_seconds
         print("  search: answer to /%s, median: torvane %s, less %s; grep -F -c %.1f ms" % (
             WORD, "%.1f ms" % (torvane * 1000) if torvane is not None else "-",
-            "%.1f ms" % (less * 1000) if less is not None else "-", grep * 1000))
+            "%.1f ms" % (less * 1000) if less is not None else "-", (grep or 0) * 1000))
         return [
-            Target("search: torvane, a missing word in the file <= 3x grep -F -c", torvane, 3 * grep, "ms"),
+            Target("search: torvane, a missing word in the file <= 3x grep -F -c", torvane, grep and 3 * grep, "ms"),
         ]
 
 
