@@ -129,25 +129,45 @@ TEST_F(TorvaneView, TheEscapeWaitComesFromTheEnvironment)
     EXPECT_EQ(finish(session), 0);
 }
 
-TEST(TorvaneEscapeDelay, ReadsWholeMillisecondsAndFallsBackOnAnythingElse)
+TEST(TorvaneEscapeDelay, ReadsWholeMillisecondsAndRefusesAnythingElse)
 {
     struct CCase {
         const char* Value;
+        bool Accepted;
         int Expected;
     };
-    const int fallback = Torvane::ConsoleTools::DefaultEscapeDelayMilliseconds;
-    for (const CCase& example : {CCase{nullptr, fallback}, CCase{"", fallback}, CCase{"0", 0}, CCase{"25", 25},
-             CCase{"10000", 10000}, CCase{"10001", fallback}, CCase{"-5", fallback}, CCase{"12ms", fallback},
-             CCase{"99999999999999999999", fallback}}) {
+    for (const CCase& example : {CCase{nullptr, true, Torvane::ConsoleTools::DefaultEscapeDelayMilliseconds},
+             CCase{"", true, Torvane::ConsoleTools::DefaultEscapeDelayMilliseconds}, CCase{"0", true, 0},
+             CCase{"25", true, 25}, CCase{"10000", true, 10000}, CCase{"10001", false, 0}, CCase{"-5", false, 0},
+             CCase{"12ms", false, 0}, CCase{"99999999999999999999", false, 0}}) {
         if (example.Value == nullptr) {
             unsetenv("TORVANE_ESCAPE_DELAY_MS");
         } else {
             setenv("TORVANE_ESCAPE_DELAY_MS", example.Value, 1);
         }
-        EXPECT_EQ(Torvane::Command::EscapeDelayMilliseconds(), example.Expected)
-            << (example.Value != nullptr ? example.Value : "unset");
+        int milliseconds = -1;
+        std::string problem;
+        const char* shown = example.Value != nullptr ? example.Value : "unset";
+        ASSERT_EQ(Torvane::Command::EscapeDelayFromEnvironment(milliseconds, problem), example.Accepted) << shown;
+        if (example.Accepted) {
+            EXPECT_EQ(milliseconds, example.Expected) << shown;
+        } else {
+            EXPECT_EQ(problem, "TORVANE_ESCAPE_DELAY_MS needs a number of milliseconds from 0 to 10000, not '"
+                    + std::string(shown) + "'");
+        }
     }
     unsetenv("TORVANE_ESCAPE_DELAY_MS");
+}
+
+TEST_F(TorvaneView, AnEscapeWaitThatIsNoNumberIsAUsageError)
+{
+    const std::string file = writeFile("text", numbered(3));
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", file}), {"TORVANE_ESCAPE_DELAY_MS=soon"});
+    EXPECT_EQ(session.WaitForExit(), 2);
+    EXPECT_EQ(TorvaneTest::Printable(session.Output()),
+        TorvaneTest::Printable("torvane view: TORVANE_ESCAPE_DELAY_MS needs a number of milliseconds from 0 to "
+                               "10000, not 'soon' (see 'torvane view --help')\r\n"));
 }
 
 TEST_F(TorvaneView, SearchPromptsOnTheFooterAndHighlightsWhatItFinds)

@@ -152,7 +152,7 @@ int showInViewer(CCommandContext& context, TShow&& show)
 }
 
 // Everything the viewer can do is on in the command.
-ConsoleTools::CScrolledLinesOptions viewerOptions(const CArguments& arguments)
+ConsoleTools::CScrolledLinesOptions viewerOptions(const CArguments& arguments, int escapeDelayMilliseconds)
 {
     ConsoleTools::CScrolledLinesOptions options;
     options.EscapeCloses = true;
@@ -160,15 +160,15 @@ ConsoleTools::CScrolledLinesOptions viewerOptions(const CArguments& arguments)
     options.Sideways = true;
     options.PositionFooter = true;
     options.Follow = arguments.Follow;
-    options.EscapeDelayMilliseconds = EscapeDelayMilliseconds();
+    options.EscapeDelayMilliseconds = escapeDelayMilliseconds;
     return options;
 }
 
 // A file shown as the pages need it; a read that failed while it was shown
 // is reported once the viewer has closed.
-int showFile(CCommandContext& context, const CUnicodeString& caption, CFileLineSource& lines, const char* shownPath)
+int showFile(CCommandContext& context, const CUnicodeString& caption, CFileLineSource& lines, const char* shownPath,
+    const ConsoleTools::CScrolledLinesOptions& options)
 {
-    const ConsoleTools::CScrolledLinesOptions options = viewerOptions(context.Arguments);
     const int status = showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines, options); });
     if (lines.Error() != 0 && status != ES_Failed) {
         ReportProblem(ProblemLine(TSubcommand::None, DescribeReadError(shownPath, lines.Error())));
@@ -197,12 +197,19 @@ int RunView(CCommandContext& context)
     const char* shownPath = fromStandardInput ? "-" : arguments.ViewPath.c_str();
     const CUnicodeString caption =
         safeArgument(arguments.Caption.empty() && !fromStandardInput ? arguments.ViewPath : arguments.Caption);
+    int escapeDelay = 0;
+    std::string problem;
+    if (!EscapeDelayFromEnvironment(escapeDelay, problem)) {
+        ReportProblem(UsageErrorLine(TSubcommand::View, problem));
+        return ES_UsageError;
+    }
+    const ConsoleTools::CScrolledLinesOptions options = viewerOptions(arguments, escapeDelay);
     {
         // A regular file, named or on standard input: read in place as the pages need it.
         CFileLineSource lines;
         const int error = fromStandardInput ? lines.OpenLazily(STDIN_FILENO) : lines.OpenLazily(shownPath);
         if (error == 0) {
-            return showFile(context, caption, lines, shownPath);
+            return showFile(context, caption, lines, shownPath, options);
         }
         if (error != ENOTSUP && !fromStandardInput) {
             ReportProblem(ProblemLine(TSubcommand::None, DescribeReadError(shownPath, error)));
@@ -220,7 +227,6 @@ int RunView(CCommandContext& context)
     if (!opened || lines.LearnMore() == ConsoleTools::LS_Failed) {
         return spoolProblem(shownPath, lines);
     }
-    const ConsoleTools::CScrolledLinesOptions options = viewerOptions(arguments);
     const int status = showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines, options); });
     if (lines.Failure() != SF_None && status != ES_Failed) {
         return spoolProblem(shownPath, lines);

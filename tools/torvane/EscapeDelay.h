@@ -1,18 +1,25 @@
-// How long the dialogs wait after ESC for the rest of a key's sequence: set
-// by the script's environment, as the toolkit itself reads none.
+// TORVANE_ESCAPE_DELAY_MS: how long the dialogs wait after ESC for the rest
+// of a key, before they take it as Escape. A slow link (a serial line, ssh
+// over a long path) may need more than the usual 50 ms; a user who finds
+// Escape slow may want less. The toolkit reads no environment: the command
+// reads it here, once, for every dialog that reads whole keys.
 #pragma once
+
+#include <string>
 
 namespace Torvane {
 namespace Command {
 
-// The longest wait TORVANE_ESCAPE_DELAY_MS may ask for: a slow link needs a
-// second at most, and a wait longer than this would feel like a hang.
+// The longest wait the variable may ask for: a second is already very long
+// for a key's bytes; ten leave room for odd links without hiding a typo.
 constexpr int LongestEscapeDelayMilliseconds = 10000;
 
-// TORVANE_ESCAPE_DELAY_MS, when it holds a whole number of milliseconds from
-// 0 to LongestEscapeDelayMilliseconds; otherwise (unset, empty, not a number,
-// too large) the toolkit's default, DefaultEscapeDelayMilliseconds.
-int EscapeDelayMilliseconds();
+// The wait the environment asks for: unset or empty gives the toolkit's
+// usual wait (DefaultEscapeDelayMilliseconds); a whole number from 0 to
+// LongestEscapeDelayMilliseconds gives that many milliseconds. Anything else
+// is refused, with the problem in `problem`: a setting that cannot be read is
+// a mistake to be told, not a wait to be guessed.
+bool EscapeDelayFromEnvironment(int& milliseconds, std::string& problem);
 
 } // namespace Command
 } // namespace Torvane

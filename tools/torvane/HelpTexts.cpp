@@ -107,8 +107,9 @@ constexpr const char* viewHelp =
     "  TMPDIR                   where a pipe's text is kept (default /tmp)\n"
     "\n"
     "Exit status 0 after q, 1 when input ends first, 2 without FILE or '-' on a\n"
-    "terminal, 3 when FILE cannot be read, 4 on a failure, a full disk for the\n"
-    "temporary file among them (see 'torvane --help').\n"
+    "terminal or with a TORVANE_ESCAPE_DELAY_MS that is no such number, 3 when FILE\n"
+    "cannot be read, 4 on a failure, a full disk for the temporary file among them\n"
+    "(see 'torvane --help').\n"
     "Example: dmesg | torvane view -\n";
 
 constexpr const char* inputHelp =
