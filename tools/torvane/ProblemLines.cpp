@@ -1,5 +1,8 @@
 #include "ProblemLines.h"
 
+#include "SafeText.h"
+#include "Kestrum/String.h"
+
 namespace Torvane {
 namespace Command {
 namespace {
@@ -24,6 +27,13 @@ std::string ProblemLine(TSubcommand subcommand, const std::string& problem)
 std::string UsageErrorLine(TSubcommand subcommand, const std::string& problem)
 {
     return ProblemLine(subcommand, problem) + " (see '" + programName(subcommand) + " --help')";
+}
+
+std::string QuotedInProblem(const std::string& argument)
+{
+    const Kestrum::CString shown(DecodeSafeText(argument.data(), static_cast<int>(argument.size())),
+        Kestrum::CP_UTF8);
+    return std::string("'") + shown.Ptr() + "'";
 }
 
 } // namespace Command
