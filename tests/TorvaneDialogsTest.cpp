@@ -251,6 +251,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneCommandEscapeDelaySetting,
         CEscapeDelaySettingCase{"Blank", " 50"}),
     CaseName<CEscapeDelaySettingCase>);
 
+TEST_F(TorvaneCommandDialog, EmptyEscapeDelaySettingIsTheUsualWait)
+{
+    CPtySession session;
+    startDialog(session, {"yesno", "Sure?"}, {"TORVANE_ESCAPE_DELAY_MS="});
+    ASSERT_TRUE(session.WaitForText("Sure?")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type("y");
+    EXPECT_EQ(finish(session), 0);
+}
+
 TEST_F(TorvaneCommandDialog, EscapeDelaySettingMattersOnlyToTheDialogsThatReadWholeKeys)
 {
     CPtySession session;
@@ -343,6 +353,22 @@ TEST_F(TorvaneCommandDialog, ChecklistTakesCommentsAndSeparatorsFromStandardInpu
     session.Type(KeyDown + " " + KeyEnter);
     EXPECT_EQ(finish(session), 0);
     EXPECT_EQ(readFile("result"), "b\nc\n");
+}
+
+TEST_F(TorvaneCommandDialog, ChecklistKeysToATerminalAreWrittenInertOnePerLine)
+{
+    // A key from a file may hold control sequences: each line made inert as shown text is.
+    const std::string items = writeFile("items", "k\x1b]0;owned\x07\tFirst\nplain\tSecond\n");
+    CPtySession session;
+    startShell(session, torvaneCommand({"checklist", "--items", items, "--on", "plain"}));
+    ASSERT_TRUE(session.WaitForText("Second")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type(KeyUp + " " + KeyEnter);
+    EXPECT_EQ(finish(session), 0);
+    const std::size_t leaving = session.Output().rfind("\x1b[?1049l");
+    ASSERT_NE(leaving, std::string::npos);
+    const std::string written = session.Output().substr(leaving + 8);
+    EXPECT_EQ(Printable(written), Printable("k^[]0;owned^G\r\nplain\r\n"));
 }
 
 // ---- yesno ------------------------------------------------------------------

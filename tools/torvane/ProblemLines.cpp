@@ -33,7 +33,17 @@ std::string QuotedInProblem(const std::string& argument)
 {
     const Kestrum::CString shown(DecodeSafeText(argument.data(), static_cast<int>(argument.size())),
         Kestrum::CP_UTF8);
-    return std::string("'") + shown.Ptr() + "'";
+    // Shown text keeps its line ends; a problem is one line, so they show in caret notation too.
+    std::string quoted = "'";
+    for (const char* at = shown.Ptr(); *at != 0; ++at) {
+        if (*at == '\n' || *at == '\r') {
+            quoted += '^';
+            quoted += static_cast<char>(*at + 0x40);
+        } else {
+            quoted += *at;
+        }
+    }
+    return quoted + "'";
 }
 
 } // namespace Command

@@ -17,7 +17,8 @@ std::string ProblemLine(TSubcommand subcommand, const std::string& problem);
 std::string UsageErrorLine(TSubcommand subcommand, const std::string& problem);
 
 // An argument, or a setting, quoted in a problem line: "'VALUE'", made safe,
-// since it is outside text that ends up on the terminal.
+// since it is outside text that ends up on the terminal, and kept on one
+// line: a line feed shows as ^J, a carriage return as ^M.
 std::string QuotedInProblem(const std::string& argument);
 
 } // namespace Command
