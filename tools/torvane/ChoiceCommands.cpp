@@ -15,16 +15,29 @@ using ConsoleTools::CMenuItem;
 using Kestrum::CArray;
 using Kestrum::CUnicodeString;
 
+namespace {
+
+// The entries collected, then the terminal taken, in this order, so that an
+// unreadable items file is status 3 even without a terminal: ES_Done, or the
+// status to end with.
+int entriesOnTheTerminal(CCommandContext& context, TSubcommand subcommand, CArray<CMenuItem>& entries)
+{
+    int status = ES_Done;
+    if (!CollectEntries(context.Arguments, subcommand, entries, status)) {
+        return status;
+    }
+    return TakeDialogTerminal(context, subcommand) ? ES_Done : ES_Failed;
+}
+
+} // namespace
+
 int RunMenu(CCommandContext& context)
 {
     const CArguments& arguments = context.Arguments;
     CArray<CMenuItem> entries;
-    int entriesProblem = ES_Done;
-    if (!CollectEntries(arguments, TSubcommand::Menu, entries, entriesProblem)) {
-        return entriesProblem;
-    }
-    if (!TakeDialogTerminal(context, TSubcommand::Menu)) {
-        return ES_Failed;
+    const int prepared = entriesOnTheTerminal(context, TSubcommand::Menu, entries);
+    if (prepared != ES_Done) {
+        return prepared;
     }
     ConsoleTools::CMenuDialogOptions options;
     options.DefaultKey = DecodedArgument(arguments.DefaultKey);
@@ -43,12 +56,9 @@ int RunChecklist(CCommandContext& context)
 {
     const CArguments& arguments = context.Arguments;
     CArray<CMenuItem> entries;
-    int entriesProblem = ES_Done;
-    if (!CollectEntries(arguments, TSubcommand::Checklist, entries, entriesProblem)) {
-        return entriesProblem;
-    }
-    if (!TakeDialogTerminal(context, TSubcommand::Checklist)) {
-        return ES_Failed;
+    const int prepared = entriesOnTheTerminal(context, TSubcommand::Checklist, entries);
+    if (prepared != ES_Done) {
+        return prepared;
     }
     ConsoleTools::CChecklistOptions options;
     for (const std::string& key : arguments.OnKeys) {

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <string>
 
 #include "DialogOutcome.h"
 #include "DialogScreen.h"
