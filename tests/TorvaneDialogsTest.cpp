@@ -377,7 +377,7 @@ TEST_F(TorvaneCommandDialog, YesNoShowsTheQuestionAndTheFocusedAnswer)
 {
     CPtySession session;
     startDialog(session, {"yesno", "Delete the old backups?"});
-    ASSERT_TRUE(session.WaitForText("Delete the old backups?")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForText("Yes     No")) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     EXPECT_EQ(ScreenRows(session.Screen(), 0, 4), "\n    Delete the old backups?\n\n     Yes     No\n")
         << session.Screen().Dump();
@@ -637,7 +637,7 @@ TEST_F(TorvaneCommandDialog, PauseWithATimeoutShowsAndWritesWhatPauseDoes)
         arguments.push_back("Saved \x1b[31mall");
         CPtySession session;
         startDialog(session, arguments);
-        ASSERT_TRUE(session.WaitForText("Press any key")) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForText("Press any key to continue...")) << session.Screen().Dump();
         ASSERT_TRUE(session.WaitForKeyRead());
         EXPECT_EQ(ScreenRows(session.Screen(), 0, 2), "Saved ^[[31mall\nPress any key to continue...\n");
         EXPECT_EQ(session.Screen().Cursor().Row, 1);
@@ -652,8 +652,10 @@ TEST_F(TorvaneCommandDialog, PauseWithATimeoutShowsAndWritesWhatPauseDoes)
 TEST_F(TorvaneCommandDialog, PauseTimeoutShowsTheMessageWhileItWaits)
 {
     CPtySession session;
-    startDialog(session, {"pause", "--timeout", "0.5", "Saved."});
-    ASSERT_TRUE(session.WaitForText("Press any key")) << session.Screen().Dump();
+    // On the normal screen the message stays once the time is up, however
+    // late the test looks.
+    startDialog(session, {"--no-alternate-screen", "pause", "--timeout", "0.5", "Saved."});
+    ASSERT_TRUE(session.WaitForText("Press any key to continue...")) << session.Screen().Dump();
     EXPECT_EQ(session.Screen().TrimmedRow(0), "Saved.");
     EXPECT_EQ(finish(session), 1);
 }

@@ -382,7 +382,8 @@ TEST_F(TorvaneCommand, MenuOnATerminalTooNarrowWaitsUntilItGrowsAndPutsTheTermin
     startShell(session, "printf 'sh\\n'; " + torvaneLine({"menu", "1", "a long entry", "2", "two"}) + " 2>"
             + quotedPathOf("result") + "; echo $? >" + quotedPathOf("status") + "; printf 'ok'");
     ASSERT_TRUE(session.WaitForKeyRead());
-    EXPECT_TRUE(session.Screen().OnAlternateScreen());
+    // Nothing to wait for on the screen but the alternate screen itself.
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.OnAlternateScreen(); }));
     EXPECT_EQ(ScreenRows(session.Screen(), 0, 5), "\n\n\n\n\n") << session.Screen().Dump();
     session.Resize(40, 24);
     // A resize shows at the next key.
