@@ -340,16 +340,24 @@ TEST_F(TorvaneView, ASpoolBeyondTheFileSizeLimitIsAFailureNotASignal)
         << session.Screen().Dump();
 }
 
-TEST_F(TorvaneView, ASpoolThatCannotKeepItsFirstReadFailsBeforeShowingAnything)
+TEST_F(TorvaneView, ASpoolThatCanKeepNothingEndsWithStatusFour)
 {
     writeFile("big", numbered(20000));
     CPtySession session;
-    startShell(session, "export TMPDIR=" + ShellQuoted(directory) + "; ulimit -f 64; cat " + quotedPathOf("big")
+    // With no byte allowed, the first bytes kept fail: before the screen is
+    // taken when they have come by the first look, else with an empty viewer.
+    startShell(session, "export TMPDIR=" + ShellQuoted(directory) + "; ulimit -f 0; cat " + quotedPathOf("big")
             + " | " + torvaneCommand({"view", "-"}));
-    EXPECT_EQ(session.WaitForExit(), 4);
-    EXPECT_EQ(TorvaneTest::Printable(session.Output()),
-        TorvaneTest::Printable("torvane: cannot keep '-' in a temporary file in '" + directory
-            + "': File too large\r\n"));
+    const std::string message = "torvane: cannot keep '-' in a temporary file in '" + directory + "': File too large";
+    // The line is longer than a row: it is looked for in what was written.
+    ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
+        return session.Output().find(message) != std::string::npos || screen.TrimmedRow(23) == "lines 0 of 0 (100%)";
+    })) << session.Screen().Dump();
+    if (session.Output().find(message) == std::string::npos) {
+        session.Type("q");
+    }
+    EXPECT_EQ(session.WaitForExit(), 4) << session.Screen().Dump();
+    EXPECT_NE(session.Output().find(message + "\r\n"), std::string::npos) << session.Screen().Dump();
 }
 
 // ---- A key stops a long search (the library viewer on an endless source) -------

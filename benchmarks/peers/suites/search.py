@@ -49,8 +49,10 @@ class SearchSuite(Suite):
         times = []
         for _ in range(max(options.repeat, 1)):
             started = time.monotonic()
-            subprocess.run(["grep", "-F", "-c", WORD, self.path], stdout=subprocess.DEVNULL, check=True)
+            counted = subprocess.run(["grep", "-F", "-c", WORD, self.path], stdout=subprocess.PIPE, check=False)
             times.append(time.monotonic() - started)
+            if counted.stdout.strip() != b"0":  # grep exits 1 when nothing matches, as here
+                raise RuntimeError("grep -F -c %s found %r in %s" % (WORD, counted.stdout, self.path))
         self.grep_seconds = statistics.median(times)
 
     def targets(self, rows, options):
