@@ -13,14 +13,15 @@
 #include "ItemsFile.h"
 #include "LineInput.h"
 #include "ProblemLines.h"
+#include "RedrawnMessageHandler.h"
 #include "Results.h"
 #include "SafeText.h"
 #include "ScreenOutput.h"
 #include "StandardStreams.h"
+#include "TerminalChanges.h"
 #include "TerminalGuard.h"
 #include "Kestrum/MessageHandler.h"
 #include "Kestrum/String.h"
-#include "Torvane/ConsoleMessageHandlerWithPause.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/ScrolledLines.h"
 
@@ -33,12 +34,13 @@ using Kestrum::CUnicodeString;
 
 namespace {
 
-// The terminal attached, then the guard installed and the output buffered
-// for whatever terminal there is. False, with the reason, without a terminal.
+// The terminal attached, then the guard and the resize, stop and continue
+// handlers installed and the output buffered for whatever terminal there is. False, with the reason, without a terminal.
 bool takeTerminal(CCommandContext& context, std::string& problem)
 {
     const bool attached = context.Terminal.Attach(problem);
     InstallTerminalGuard();
+    InstallTerminalChangeHandlers();
     PrepareStandardStreams();
     return attached;
 }
@@ -217,7 +219,7 @@ int RunPause(CCommandContext& context)
         if (screen.OnAlternateScreen()) {
             ConsoleTools::MoveConsoleCursor(0, 0);  // the message at the top of the blank screen
         }
-        CConsoleMessageHandlerWithPause handler;
+        CRedrawnMessageHandler handler;
         Kestrum::CMessageHandlerSwitcher switcher(&handler, true, false);
         Kestrum::ShowMessage(safeArgument(context.Arguments.Text).Ptr());
     }
