@@ -11,6 +11,8 @@
 
 #include <termios.h>
 
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -59,19 +61,43 @@ int lastTextRow(const CScreen& screen)
     return -1;
 }
 
-// The shell waits at its prompt, "$ ", on the normal screen, with `text` on a row above.
-bool atPromptAfter(const CScreen& screen, const std::string& text)
+// The shell waits at its prompt, "$ ", on the normal screen: the last row
+// that holds text.
+bool atPrompt(const CScreen& screen)
 {
     const int last = lastTextRow(screen);
-    if (screen.OnAlternateScreen() || last < 0 || screen.TrimmedRow(last) != "$") {
+    return !screen.OnAlternateScreen() && last >= 0 && screen.TrimmedRow(last) == "$";
+}
+
+// At the prompt, with a row above it that `isOutput` takes for what the
+// command awaited printed. Typed lines are echoed with the prompt before
+// them, so an output row is told from the echo of the command that prints it.
+template <class TIsOutput>
+bool atPromptAfterRowThat(const CScreen& screen, TIsOutput isOutput)
+{
+    if (!atPrompt(screen)) {
         return false;
     }
-    for (int row = 0; row < last; ++row) {
-        if (screen.TrimmedRow(row).find(text) != std::string::npos) {
+    for (int row = 0; row < lastTextRow(screen); ++row) {
+        if (isOutput(screen.TrimmedRow(row))) {
             return true;
         }
     }
     return false;
+}
+
+// At the prompt after a row that is exactly `output`.
+bool atPromptAfter(const CScreen& screen, const std::string& output)
+{
+    return atPromptAfterRowThat(screen, [&output](const std::string& row) { return row == output; });
+}
+
+// At the prompt after the shell's note that the job stopped ("[1]+  Stopped ...").
+bool atPromptAfterStop(const CScreen& screen)
+{
+    return atPromptAfterRowThat(screen, [](const std::string& row) {
+        return row.rfind("[1]", 0) == 0 && row.find("Stopped") != std::string::npos;
+    });
 }
 
 int rowHolding(const CScreen& screen, const std::string& text)
@@ -82,6 +108,21 @@ int rowHolding(const CScreen& screen, const std::string& text)
         }
     }
     return -1;
+}
+
+// For failure messages: each job's state and the call it sleeps in.
+std::string describeJobs(pid_t shell)
+{
+    std::string text;
+    for (const pid_t child : ChildProcesses(shell)) {
+        std::ifstream call("/proc/" + std::to_string(child) + "/syscall");
+        std::ifstream status("/proc/" + std::to_string(child) + "/status");
+        std::string line, all;
+        std::getline(call, line);
+        std::string statusText((std::istreambuf_iterator<char>(status)), std::istreambuf_iterator<char>());
+        text += "job " + std::to_string(child) + " state " + ProcessState(child) + " syscall " + line + "\n" + statusText;
+    }
+    return text;
 }
 
 // Every job of the shell has ended (dash reaps it only at its next command).
@@ -102,6 +143,8 @@ protected:
     termios startJobShell(CPtySession& session, const CShell& shell)
     {
         session.StartProgram(shell.Program, {"PS1=$ ", "ENV="});
+        // A line typed before the first prompt would be echoed before it.
+        EXPECT_TRUE(session.WaitFor(atPrompt)) << session.Screen().Dump();
         session.Type("printf 'earlier output\\n'\r");
         EXPECT_TRUE(session.WaitFor([](const CScreen& screen) { return atPromptAfter(screen, "earlier output"); }))
             << session.Screen().Dump();
@@ -128,11 +171,12 @@ protected:
     // Waits for torvane to end and the shell to prompt, and returns what $? says.
     std::string statusInShell(CPtySession& session)
     {
-        EXPECT_TRUE(session.WaitFor([&](const CScreen&) { return jobsEnded(session.ChildPid()); }))
+        EXPECT_TRUE(session.WaitFor([&](const CScreen& screen) { return jobsEnded(session.ChildPid()) && atPrompt(screen); }))
             << "torvane did not end\n" << session.Screen().Dump();
         session.Type("echo \"status $?\"\r");
-        EXPECT_TRUE(session.WaitFor([](const CScreen& screen) { return atPromptAfter(screen, "status "); }))
-            << session.Screen().Dump();
+        EXPECT_TRUE(session.WaitFor([](const CScreen& screen) {
+            return atPromptAfterRowThat(screen, [](const std::string& row) { return row.rfind("status ", 0) == 0; });
+        })) << session.Screen().Dump();
         const int row = lastTextRow(session.Screen()) - 1;
         return session.Screen().TrimmedRow(row);
     }
@@ -140,7 +184,7 @@ protected:
     void endShell(CPtySession& session)
     {
         session.Type("exit\r");
-        EXPECT_EQ(session.WaitForExit(), 0);
+        EXPECT_EQ(session.WaitForExit(), 0) << session.Screen().Dump();
     }
 };
 
@@ -198,7 +242,7 @@ protected:
         case TDialog::Menu:
             return rowHolding(screen, "  Three") >= 0;
         case TDialog::Viewer:
-            return rowHolding(screen, "line 21") >= 0;
+            return rowHolding(screen, "line 21") >= 0 && screen.TrimmedRow(screen.Rows() - 1).find("q: close") != std::string::npos;
         case TDialog::Pause:
             return rowHolding(screen, "Press any key to continue...") >= 0;
         }
@@ -229,7 +273,7 @@ protected:
         case TDialog::Viewer:
             return rowHolding(screen, "line 41") >= 0 && rowHolding(screen, "line 1") < 0;
         case TDialog::Pause:
-            return atPromptAfter(screen, "pause");  // the dialog ended
+            return atPrompt(screen);  // the dialog ended
         }
         return false;
     }
@@ -252,7 +296,7 @@ TEST_P(TorvaneCommandSuspend, CtrlZGivesTheShellItsScreenAndFgBringsTheDialogBac
 
     const std::size_t beforeStop = session.Output().size();
     session.Type("\x1a");  // VSUSP: the terminal sends SIGTSTP to the job
-    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return atPromptAfter(screen, "Stopped"); }))
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return atPromptAfterStop(screen); }))
         << session.Screen().Dump();
     EXPECT_TRUE(SameModes(session.Modes(), shellModes)) << "the shell's modes at its prompt";
     const std::string restoring =
@@ -273,7 +317,7 @@ TEST_P(TorvaneCommandSuspend, CtrlZGivesTheShellItsScreenAndFgBringsTheDialogBac
 
     session.Type("fg\r");
     ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) { return screenRows(screen) == dialogRows; }))
-        << "the dialog was not drawn again as it was\n" << session.Screen().Dump();
+        << "the dialog was not drawn again as it was\n" << session.Screen().Dump() << describeJobs(session.ChildPid());
     EXPECT_EQ(session.Screen().OnAlternateScreen(), example.AlternateScreen);
     ASSERT_TRUE(session.WaitForKeyRead()) << "the key-read modes did not come back";
     EXPECT_TRUE(SameModes(session.Modes(), dialogModes));
@@ -323,7 +367,7 @@ protected:
         EXPECT_TRUE(session.WaitForText("  Two")) << session.Screen().Dump();
         EXPECT_TRUE(session.WaitForKeyRead());
         session.Type("\x1a");
-        EXPECT_TRUE(session.WaitFor([](const CScreen& screen) { return atPromptAfter(screen, "Stopped"); }))
+        EXPECT_TRUE(session.WaitFor([](const CScreen& screen) { return atPromptAfterStop(screen); }))
             << session.Screen().Dump();
         return shellModes;
     }
@@ -371,7 +415,7 @@ TEST_P(TorvaneCommandJobControlShell, ContinuedInTheBackgroundDuringTheDemosLine
     session.Type(KeyDown + KeyEnter);
     ASSERT_TRUE(session.WaitForText("Type a line and press Enter:")) << session.Screen().Dump();
     session.Type("\x1a");
-    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return atPromptAfter(screen, "Stopped"); }))
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return atPromptAfterStop(screen); }))
         << session.Screen().Dump();
     const pid_t torvane = job(session);
     ASSERT_GT(torvane, 0);
@@ -401,6 +445,46 @@ TEST_P(TorvaneCommandJobControlShell, ContinuedInTheBackgroundDuringTheDemosLine
     endShell(session);
 }
 
+TEST_P(TorvaneCommandJobControlShell, CtrlZWhileCtrlSHoldsARedrawStopsAndFgFinishesIt)
+{
+    CPtyOptions options;
+    options.WatchFlowControl = true;
+    CPtySession session(options);
+    startJobShell(session, GetParam());
+    session.Type("stty ixon; echo flow control\r");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return atPromptAfter(screen, "flow control"); }))
+        << session.Screen().Dump();
+    const termios shellModes = session.Modes();
+    ASSERT_NE(shellModes.c_iflag & IXON, 0u);
+    runInShell(session, {"menu", "1", "One", "2", "Two"});
+    ASSERT_TRUE(session.WaitForText("  Two")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const pid_t torvane = job(session);
+
+    session.Type("\x13");
+    ASSERT_TRUE(session.WaitForOutputStopped());
+    session.Type(KeyDown);
+    ASSERT_TRUE(session.WaitForBlockedWrite(torvane)) << "the redraw did not wait in its write";
+    // Were the stop to wait for Ctrl-Q to put the terminal back, the shell
+    // would never prompt.
+    session.Type("\x1a");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return atPromptAfterStop(screen); }))
+        << session.Screen().Dump();
+    EXPECT_TRUE(SameModes(session.Modes(), shellModes));
+
+    session.Type("fg\r");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        const int two = rowHolding(screen, "  Two");
+        return screen.OnAlternateScreen() && two >= 0 && screen.ColorsAt(two, 2) == SelectionBar;
+    })) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type(KeyEnter);
+    // The write the stop interrupted went on: no failure, and the key.
+    EXPECT_EQ(statusInShell(session), "status 0");
+    EXPECT_EQ(readFile("result"), "2\n");
+    endShell(session);
+}
+
 TEST_P(TorvaneCommandJobControlShell, KillingTheStoppedJobEndsItWithoutTouchingTheShellsTerminal)
 {
     CPtySession session;
@@ -411,16 +495,18 @@ TEST_P(TorvaneCommandJobControlShell, KillingTheStoppedJobEndsItWithoutTouchingT
     // SIGTERM, and SIGCONT to let the stopped job take it.
     const std::size_t beforeKill = session.Output().size();
     session.Type(std::string(GetParam().KillStoppedJob) + "\r");
-    ASSERT_TRUE(session.WaitFor([&](const CScreen&) { return jobsEnded(session.ChildPid()); }))
+    ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) { return jobsEnded(session.ChildPid()) && atPrompt(screen); }))
         << "torvane did not end: state " << ProcessState(torvane) << "\n" << session.Screen().Dump();
-    session.Type("wait; echo waited\r");
-    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return atPromptAfter(screen, "waited"); }))
+    // What torvane wrote before it ended comes before the echo.
+    session.Type("echo ended\r");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return atPromptAfter(screen, "ended"); }))
         << session.Screen().Dump();
     EXPECT_EQ(session.Output().find('\x1b', beforeKill), std::string::npos)
         << "written to the shell's terminal: " << Printable(session.Output().substr(beforeKill));
     EXPECT_TRUE(SameModes(session.Modes(), shellModes));
     EXPECT_EQ(readFile("result"), "");
-    endShell(session);
+    // No `exit`: bash may not have taken note of the job's end yet, and
+    // would refuse it while it lists a stopped job.
 }
 
 TEST_P(TorvaneCommandJobControlShell, JobStartedWithSigTstpIgnoredDoesNotStopOnCtrlZ)

@@ -564,9 +564,11 @@ bool CPtySession::WaitForBlockedRead(std::chrono::milliseconds timeout)
     return pumpUntil([this] { return child > 0 && !reaped && sleepsWaitingForInput(child); }, timeout, 2ms);
 }
 
-bool CPtySession::WaitForBlockedWrite(std::chrono::milliseconds timeout)
+bool CPtySession::WaitForBlockedWrite(pid_t process, std::chrono::milliseconds timeout)
 {
-    return pumpUntil([this] { return child > 0 && !reaped && sleepingCall(child) == SYS_write; }, timeout, 2ms);
+    const pid_t writer = process > 0 ? process : child;
+    return pumpUntil([this, writer] { return writer > 0 && !reaped && sleepingCall(writer) == SYS_write; }, timeout,
+        2ms);
 }
 
 bool CPtySession::WaitForSignalsTaken(std::chrono::milliseconds timeout)

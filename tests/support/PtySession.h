@@ -78,9 +78,10 @@ public:
     // Waits until the child sleeps in a read or a wait for input (read, poll,
     // select): a signal sent now interrupts that call. Reads /proc.
     bool WaitForBlockedRead(std::chrono::milliseconds timeout = 10s);
-    // Waits until the child sleeps in a write: its output cannot go on
-    // (Ctrl-S stopped it). Reads /proc; false where it may not be read.
-    bool WaitForBlockedWrite(std::chrono::milliseconds timeout = 10s);
+    // Waits until `process` (by default the child) sleeps in a write: its
+    // output cannot go on (Ctrl-S stopped it). Reads /proc; false where it
+    // may not be read.
+    bool WaitForBlockedWrite(pid_t process = -1, std::chrono::milliseconds timeout = 10s);
     // Waits until no signal is pending for the child: each one sent has been
     // taken, so the child has left the call it interrupted. Reads /proc.
     bool WaitForSignalsTaken(std::chrono::milliseconds timeout = 10s);
