@@ -495,8 +495,12 @@ TEST_P(TorvaneCommandJobControlShell, KillingTheStoppedJobEndsItWithoutTouchingT
     // SIGTERM, and SIGCONT to let the stopped job take it.
     const std::size_t beforeKill = session.Output().size();
     session.Type(std::string(GetParam().KillStoppedJob) + "\r");
-    ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) { return jobsEnded(session.ChildPid()) && atPrompt(screen); }))
-        << "torvane did not end: state " << ProcessState(torvane) << "\n" << session.Screen().Dump();
+    // The job's end is seen in /proc before its output is read: the shell's
+    // prompt is awaited in what came after the kill.
+    ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
+        return jobsEnded(session.ChildPid()) && session.Output().find("$ ", beforeKill) != std::string::npos
+            && atPrompt(screen);
+    })) << "torvane did not end: state " << ProcessState(torvane) << "\n" << session.Screen().Dump();
     // What torvane wrote before it ended comes before the echo.
     session.Type("echo ended\r");
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return atPromptAfter(screen, "ended"); }))
