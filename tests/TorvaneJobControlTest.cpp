@@ -12,7 +12,6 @@
 #include <termios.h>
 
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -92,11 +91,13 @@ bool atPromptAfter(const CScreen& screen, const std::string& output)
     return atPromptAfterRowThat(screen, [&output](const std::string& row) { return row == output; });
 }
 
-// At the prompt after the shell's note that the job stopped ("[1]+  Stopped ...").
+// At the prompt after the shell's note that the job stopped ("[1]+  Stopped
+// ...", after what was on the row when dash writes it). No command typed
+// here holds the word.
 bool atPromptAfterStop(const CScreen& screen)
 {
     return atPromptAfterRowThat(screen, [](const std::string& row) {
-        return row.rfind("[1]", 0) == 0 && row.find("Stopped") != std::string::npos;
+        return row.find("[1]") != std::string::npos && row.find("Stopped") != std::string::npos;
     });
 }
 
@@ -116,11 +117,9 @@ std::string describeJobs(pid_t shell)
     std::string text;
     for (const pid_t child : ChildProcesses(shell)) {
         std::ifstream call("/proc/" + std::to_string(child) + "/syscall");
-        std::ifstream status("/proc/" + std::to_string(child) + "/status");
-        std::string line, all;
+        std::string line;
         std::getline(call, line);
-        std::string statusText((std::istreambuf_iterator<char>(status)), std::istreambuf_iterator<char>());
-        text += "job " + std::to_string(child) + " state " + ProcessState(child) + " syscall " + line + "\n" + statusText;
+        text += "job " + std::to_string(child) + ": state " + ProcessState(child) + ", call " + line + "\n";
     }
     return text;
 }
@@ -171,14 +170,27 @@ protected:
     // Waits for torvane to end and the shell to prompt, and returns what $? says.
     std::string statusInShell(CPtySession& session)
     {
-        EXPECT_TRUE(session.WaitFor([&](const CScreen& screen) { return jobsEnded(session.ChildPid()) && atPrompt(screen); }))
-            << "torvane did not end\n" << session.Screen().Dump();
+        EXPECT_TRUE(session.WaitFor(
+            [&](const CScreen& screen) { return jobsEnded(session.ChildPid()) && atPrompt(screen); }))
+            << "torvane did not end\n" << session.Screen().Dump() << describeJobs(session.ChildPid());
         session.Type("echo \"status $?\"\r");
         EXPECT_TRUE(session.WaitFor([](const CScreen& screen) {
             return atPromptAfterRowThat(screen, [](const std::string& row) { return row.rfind("status ", 0) == 0; });
         })) << session.Screen().Dump();
         const int row = lastTextRow(session.Screen()) - 1;
         return session.Screen().TrimmedRow(row);
+    }
+
+    // Waits until the shell lists its job as stopped again, after `bg`. Its
+    // note of a stop may come later than the stop itself, and bash's `fg`
+    // does not continue a job that it still takes for running.
+    void waitUntilTheShellSeesTheStop(CPtySession& session)
+    {
+        const std::string listing = quotedPathOf("jobs");
+        session.Type("until jobs >" + listing + "; grep -q Stopped " + listing
+            + "; do sleep 0.01; done; echo noticed\r");
+        EXPECT_TRUE(session.WaitFor([](const CScreen& screen) { return atPromptAfter(screen, "noticed"); }))
+            << session.Screen().Dump();
     }
 
     void endShell(CPtySession& session)
@@ -242,7 +254,9 @@ protected:
         case TDialog::Menu:
             return rowHolding(screen, "  Three") >= 0;
         case TDialog::Viewer:
-            return rowHolding(screen, "line 21") >= 0 && screen.TrimmedRow(screen.Rows() - 1).find("q: close") != std::string::npos;
+            // The footer is the frame's last row.
+            return rowHolding(screen, "line 21") >= 0
+                && screen.TrimmedRow(screen.Rows() - 1).find("q: close") != std::string::npos;
         case TDialog::Pause:
             return rowHolding(screen, "Press any key to continue...") >= 0;
         }
@@ -393,6 +407,7 @@ TEST_P(TorvaneCommandJobControlShell, ContinuedInTheBackgroundItStopsBeforeTouch
     EXPECT_FALSE(session.Screen().OnAlternateScreen());
     EXPECT_TRUE(SameModes(session.Modes(), shellModes));
 
+    waitUntilTheShellSeesTheStop(session);
     session.Type("fg\r");
     ASSERT_TRUE(session.WaitForText("  Two")) << session.Screen().Dump();
     EXPECT_TRUE(session.Screen().OnAlternateScreen());
@@ -430,6 +445,7 @@ TEST_P(TorvaneCommandJobControlShell, ContinuedInTheBackgroundDuringTheDemosLine
         << "written in the background: " << Printable(session.Output().substr(beforeBg));
     EXPECT_TRUE(SameModes(session.Modes(), shellModes));
 
+    waitUntilTheShellSeesTheStop(session);
     session.Type("fg\r");
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
         return screen.OnAlternateScreen() && screen.TrimmedRow(0) == "Type a line and press Enter:";
@@ -511,6 +527,27 @@ TEST_P(TorvaneCommandJobControlShell, KillingTheStoppedJobEndsItWithoutTouchingT
     EXPECT_EQ(readFile("result"), "");
     // No `exit`: bash may not have taken note of the job's end yet, and
     // would refuse it while it lists a stopped job.
+}
+
+TEST_P(TorvaneCommandJobControlShell, LineInputReadsOnAfterFg)
+{
+    CPtySession session;
+    const termios shellModes = startJobShell(session, GetParam());
+    runInShell(session, {"input", "Name: "});
+    // The prompt on a row of its own, not in the echo of the command line.
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return rowHolding(screen, "Name:") >= 0; }))
+        << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForBlockedRead(job(session)));
+    session.Type("\x1a");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return atPromptAfterStop(screen); }))
+        << session.Screen().Dump();
+    EXPECT_TRUE(SameModes(session.Modes(), shellModes));
+    session.Type("fg\r");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return !atPrompt(screen); }));
+    session.Type("alice\r");
+    EXPECT_EQ(statusInShell(session), "status 0");
+    EXPECT_EQ(readFile("result"), "alice\n");
+    endShell(session);
 }
 
 TEST_P(TorvaneCommandJobControlShell, JobStartedWithSigTstpIgnoredDoesNotStopOnCtrlZ)

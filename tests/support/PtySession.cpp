@@ -559,9 +559,10 @@ bool CPtySession::WaitForKeyRead(std::chrono::milliseconds timeout)
     return WaitForModes([](const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == 0; }, timeout);
 }
 
-bool CPtySession::WaitForBlockedRead(std::chrono::milliseconds timeout)
+bool CPtySession::WaitForBlockedRead(pid_t process, std::chrono::milliseconds timeout)
 {
-    return pumpUntil([this] { return child > 0 && !reaped && sleepsWaitingForInput(child); }, timeout, 2ms);
+    const pid_t reader = process > 0 ? process : child;
+    return pumpUntil([this, reader] { return reader > 0 && !reaped && sleepsWaitingForInput(reader); }, timeout, 2ms);
 }
 
 bool CPtySession::WaitForBlockedWrite(pid_t process, std::chrono::milliseconds timeout)

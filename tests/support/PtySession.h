@@ -75,9 +75,10 @@ public:
     bool WaitForModes(const std::function<bool(const termios&)>& condition, std::chrono::milliseconds timeout = 10s);
     // Waits until canonical input and echo are off: the child waits in GetChar.
     bool WaitForKeyRead(std::chrono::milliseconds timeout = 10s);
-    // Waits until the child sleeps in a read or a wait for input (read, poll,
-    // select): a signal sent now interrupts that call. Reads /proc.
-    bool WaitForBlockedRead(std::chrono::milliseconds timeout = 10s);
+    // Waits until `process` (by default the child) sleeps in a read or a
+    // wait for input (read, poll, select): a signal sent now interrupts that
+    // call. Reads /proc.
+    bool WaitForBlockedRead(pid_t process = -1, std::chrono::milliseconds timeout = 10s);
     // Waits until `process` (by default the child) sleeps in a write: its
     // output cannot go on (Ctrl-S stopped it). Reads /proc; false where it
     // may not be read.

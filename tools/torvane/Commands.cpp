@@ -35,7 +35,8 @@ using Kestrum::CUnicodeString;
 namespace {
 
 // The terminal attached, then the guard and the resize, stop and continue
-// handlers installed and the output buffered for whatever terminal there is. False, with the reason, without a terminal.
+// handlers installed and the output buffered for whatever terminal there is.
+// False, with the reason, without a terminal.
 bool takeTerminal(CCommandContext& context, std::string& problem)
 {
     const bool attached = context.Terminal.Attach(problem);
