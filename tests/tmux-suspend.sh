@@ -66,7 +66,7 @@ while [ "$i" -le 100 ]; do
     echo "line $i"
     i=$((i + 1))
 done >"$work/text"
-suspend_and_continue "'$torvane' view --caption Numbers '$work/text'" "line 21"
+suspend_and_continue "'$torvane' view --caption Numbers '$work/text'" "q: close"
 tmux -L "$server" send-keys -t shell NPage
 wait_for_text shell "line 41"
 grep -qxF "line 1" "$work/pane" && fail "line 1 still shown after Page Down"
