@@ -9,6 +9,7 @@
 #include "Results.h"
 #include "SafeText.h"
 #include "StandardStreams.h"
+#include "TerminalChanges.h"
 #include "TerminalGuard.h"
 #include "Kestrum/String.h"
 
@@ -38,9 +39,12 @@ CFileContents readItems(const std::string& path)
     return path == "-" ? ReadToEnd(STDIN_FILENO) : ReadWholeFile(path.c_str());
 }
 
+// The guard and the resize, stop and continue handlers installed, and the
+// output buffered for whatever terminal there is.
 void prepareGuardAndStreams()
 {
     InstallTerminalGuard();
+    InstallTerminalChangeHandlers();
     PrepareStandardStreams();
 }
 

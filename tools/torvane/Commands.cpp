@@ -11,11 +11,10 @@
 #include "FileContents.h"
 #include "FileLineSource.h"
 #include "ProblemLines.h"
+#include "RedrawnMessageHandler.h"
 #include "Results.h"
 #include "SpooledInput.h"
-#include "TimedPause.h"
 #include "Kestrum/MessageHandler.h"
-#include "Torvane/ConsoleMessageHandlerWithPause.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/ScrolledLines.h"
 
@@ -140,15 +139,11 @@ int RunPause(CCommandContext& context)
         if (screen.OnAlternateScreen()) {
             ConsoleTools::MoveConsoleCursor(0, 0);  // the message at the top of the blank screen
         }
-        if (timeout < 0) {
-            CConsoleMessageHandlerWithPause handler;
-            Kestrum::CMessageHandlerSwitcher switcher(&handler, true, false);
-            Kestrum::ShowMessage(message.Ptr());
-        } else {
-            CTimedPauseHandler handler(timeout);
-            Kestrum::CMessageHandlerSwitcher switcher(&handler, true, false);
-            Kestrum::ShowMessage(message.Ptr());
-            status = handler.TimedOut() ? ConsoleTools::DS_TimedOut : ConsoleTools::DS_Chosen;
+        CRedrawnMessageHandler handler(timeout);
+        Kestrum::CMessageHandlerSwitcher switcher(&handler, true, false);
+        Kestrum::ShowMessage(message.Ptr());
+        if (handler.TimedOut()) {
+            status = ConsoleTools::DS_TimedOut;
         }
     }
     return DialogExitStatus(TSubcommand::Pause, status == ConsoleTools::DS_Chosen ? StatusFromInput() : status);

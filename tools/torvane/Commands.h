@@ -17,7 +17,8 @@ struct CCommandContext {
 
 // Takes the terminal for a dialog, once its files are read: /dev/tty where
 // standard input or output is none (TerminalRouting.h), then the terminal
-// guard and the output buffer. False after reporting the problem as a line of
+// guard, the resize, stop and continue handlers (TerminalChanges.h) and the
+// screen's stream. False after reporting the problem as a line of
 // `subcommand` when there is no terminal.
 bool TakeDialogTerminal(CCommandContext& context, TSubcommand subcommand);
 

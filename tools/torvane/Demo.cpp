@@ -6,11 +6,12 @@
 
 #include "DialogOutcome.h"
 #include "DialogScreen.h"
+#include "DialogWait.h"
 #include "ExitStatus.h"
 #include "InternalErrorRecorder.h"
 #include "Kestrum/MessageHandler.h"
+#include "RedrawnMessageHandler.h"
 #include "SafeText.h"
-#include "Torvane/ConsoleMessageHandlerWithPause.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/Dialogs.h"
 #include "Torvane/LineInput.h"
@@ -122,7 +123,14 @@ TDialogStatus showText()
 
 TDialogStatus readLine()
 {
-    ConsoleTools::Write(L"Type a line and press Enter:", true);
+    const CUnicodeString prompt = L"Type a line and press Enter:";
+    ConsoleTools::Write(prompt, true);
+    // A resize or a stop and continue shows the prompt again; what was typed
+    // of the line stays in the terminal's line buffer.
+    while (TerminalChangedBeforeLine()) {
+        ConsoleTools::ClearScreen();
+        ConsoleTools::Write(prompt, true);
+    }
     CInternalErrorRecorder endOfInput;
     const CUnicodeString line = ConsoleTools::ReadString(256);
     if (endOfInput.Reported()) {
@@ -258,7 +266,7 @@ TDialogStatus runStep(const CUnicodeString& key, int escapeDelay)
 TDialogStatus walkThroughDialogs(int escapeDelay)
 {
     // The handler is current for the whole demo: every message waits for a key.
-    CConsoleMessageHandlerWithPause handler;
+    CRedrawnMessageHandler handler;
     Kestrum::CMessageHandlerSwitcher switcher(&handler, true, false);
     const CArray<CMenuItem> entries = demoMenu();
     ConsoleTools::CMenuDialogOptions options;
