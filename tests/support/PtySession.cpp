@@ -609,8 +609,10 @@ unsigned long long CPtySession::ChildBytesRead() const
 bool CPtySession::WaitForChildBytesRead(unsigned long long atLeast, std::chrono::milliseconds timeout)
 {
     // Reading sends no notice to the master side, so the count is looked at
-    // again after each short wait for output.
-    return pumpUntil([&] { return ChildBytesRead() >= atLeast; }, timeout, 2ms);
+    // again after each short wait for output. A child that ended after its
+    // last read (its count is gone with it) reads nothing more: what it made
+    // of the bytes shows in its output.
+    return pumpUntil([&] { return ChildBytesRead() >= atLeast; }, timeout, 2ms) || reaped;
 }
 
 termios CPtySession::Modes() const
