@@ -12,6 +12,13 @@ const CMessageResource defaultMessages[] = {
     {L"MSG_TORVANE_PRESS_ANY_KEY_TO_CONTINUE", L"Press any key to continue..."},
     {L"MSG_TORVANE_YES", L"Yes"},
     {L"MSG_TORVANE_NO", L"No"},
+    // The viewer's position footer and notes (ShowScrolledLines' options).
+    {L"MSG_TORVANE_VIEWER_LINES", L"lines"},
+    {L"MSG_TORVANE_VIEWER_OF", L"of"},
+    {L"MSG_TORVANE_VIEWER_MORE_COMING", L"more coming"},
+    {L"MSG_TORVANE_VIEWER_NOT_FOUND", L"not found"},
+    {L"MSG_TORVANE_VIEWER_SEARCHING", L"searching (a key stops)"},
+    {L"MSG_TORVANE_VIEWER_SEARCH_STOPPED", L"search stopped"},
 };
 
 } // namespace

@@ -6,7 +6,8 @@
 //   Menu selection   the first selection, single steps, the key loop (ShowMenu)
 //   Menu drawing     the window and one frame (printMenuText)
 //   Page layout      splitting, fitting a row, one page (printText)
-//   Viewer           the key step and the loop (ShowScrolledLines)
+//   Viewer           the line source's defaults, the first line's correction
+//                    and the classic key step; the loop is Src/Viewer's
 //
 // Output goes to the buffered standard output stream (with fputs: printf's
 // format machinery would cost more than the text). GetChar, ReadString and
@@ -30,6 +31,7 @@
 #include "TextIo.h"
 #include "Torvane/KeyBytes.h"
 #include "Viewer.h"
+#include "ViewerCommands.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -512,18 +514,33 @@ CUnicodeString cutLineScrolling(const CUnicodeString& line, int width)
     return fitted;
 }
 
+void printPageTop(const CUnicodeString& caption, int width)
+{
+    writeFittedRow(PageLayout::CaptionRow, CUnicodeString(CaptionIndent) + caption, width, true);
+    writeFittedRow(PageLayout::BlankRow, CUnicodeString(), width, true);
+}
+
+void printFooterRow(const CUnicodeString& text, const CPoint& consoleSize)
+{
+    writeFittedRow(consoleSize.y - 1, text, consoleSize.x, true);
+}
+
+CUnicodeString footerMessage()
+{
+    return MSG_TORVANE_SCROLLING_TEXT_FOOTER.UnicodeStr();
+}
+
 void printText(const CUnicodeString& caption, CLineSource& lines, std::int64_t firstLine, int pageHeight,
     const CPoint& consoleSize)
 {
     const int width = consoleSize.x;
-    writeFittedRow(PageLayout::CaptionRow, CUnicodeString(CaptionIndent) + caption, width, true);
-    writeFittedRow(PageLayout::BlankRow, CUnicodeString(), width, true);
+    printPageTop(caption, width);
     const std::int64_t lineCount = lines.LineCount();
     // A negative first line is not the viewer's; its rows before the text stay unwritten.
     for (std::int64_t i = std::max<std::int64_t>(firstLine, 0); i < lineCount && i < firstLine + pageHeight; ++i) {
         writeFittedRow(PageLayout::FirstTextRow + static_cast<int>(i - firstLine), lines.Line(i), width, false);
     }
-    writeFittedRow(consoleSize.y - 1, MSG_TORVANE_SCROLLING_TEXT_FOOTER.UnicodeStr(), width, true);
+    printFooterRow(footerMessage(), consoleSize);
     MoveConsoleCursor(0, 0);
 }
 
@@ -563,17 +580,13 @@ int CLineSource::InputDescriptor()
     return -1;
 }
 
-namespace {
-
-// a + b, held at the ends of the 64-bit range instead of overflowing.
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
+std::int64_t CLineSource::NextLineThatMayShow(const CUnicodeString& /*text*/, std::int64_t from, std::int64_t to,
+    bool forward)
 {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b > 0 ? INT64_MAX : INT64_MIN;
-    }
-    return sum;
+    return forward ? from : to - 1;
 }
+
+namespace {
 
 int clampToInt(std::int64_t value)
 {
@@ -594,43 +607,22 @@ std::int64_t getCorrectedFirstLine(std::int64_t firstLine, int pageHeight, std::
 
 bool getAndProcessPressedKey(CFullScreenInput& input, std::int64_t& firstLine, int pageHeight, std::int64_t lineCount)
 {
-    // A page step keeps one line of the old page in view.
-    const std::int64_t pageStep = static_cast<std::int64_t>(pageHeight) - 1;
     for (;;) {
-        // Cursor and paging keys arrive as escape sequences, one byte per read;
-        // the byte that tells them apart acts, ESC, "[" and "~" are ignored.
-        switch (input.NextKey()) {
-        case FrameKey::TerminalChanged:  // the same page again, for the terminal as it is now
-            return true;
-        case KeyByte::Up:
-            firstLine = saturatingAdd(firstLine, -1);
-            return true;
-        case KeyByte::Down:
-            firstLine = saturatingAdd(firstLine, 1);
-            return true;
-        case KeyByte::Home:
-        case KeyByte::XtermHome:
-            firstLine = 0;
-            return true;
-        case KeyByte::End:
-        case KeyByte::XtermEnd:
-            firstLine = lineCount;
-            return true;
-        case KeyByte::PageUp:
-            firstLine = saturatingAdd(firstLine, -pageStep);
-            return true;
-        case KeyByte::PageDown:
-        case KeyByte::Space:
-            firstLine = saturatingAdd(firstLine, pageStep);
-            return true;
-        case KeyByte::Quit:
-        case EOF:  // no key can come any more: leave as after "q" rather than wait forever
+        const int key = input.NextKey();
+        if (key == FrameKey::TerminalChanged) {
+            return true;  // the same page again, for the terminal as it is now
+        }
+        const TViewerCommand command = viewerCommandOfByte(key);
+        if (command == TViewerCommand::Close) {
             MoveConsoleCursor(0, 0);
             ClearScreen();
             return false;
-        default:  // not a key of the viewer: nothing is drawn
-            break;
         }
+        if (command != TViewerCommand::None) {
+            firstLine = firstLineAfter(command, firstLine, pageHeight, lineCount);
+            return true;
+        }
+        // not a key of the viewer: nothing is drawn
     }
 }
 
@@ -646,26 +638,6 @@ bool getAndProcessPressedKey(int& firstLine, int pageHeight, int lineCount)
     const bool goesOn = getAndProcessPressedKey(wide, pageHeight, static_cast<std::int64_t>(lineCount));
     firstLine = clampToInt(wide);
     return goesOn;
-}
-
-void ShowScrolledLines(const CUnicodeString& caption, CLineSource& source, const CScrolledLinesOptions& /*options*/)
-{
-    const std::int64_t lineCount = source.LineCount();
-    ClearScreen();
-    CFullScreenInput input;
-    std::int64_t firstLine = 0;
-    int pageHeight = 0;
-    do {
-        // Read for every page, so that a resized terminal shows at the next
-        // key, or at once when the host reports the change.
-        const CPoint consoleSize = GetConsoleSize();
-        if (input.FrameNeedsClearing(consoleSize)) {
-            ClearScreen();
-        }
-        pageHeight = consoleSize.y - PageLayout::RowsBesidesText;
-        firstLine = getCorrectedFirstLine(firstLine, pageHeight, lineCount);
-        printText(caption, source, firstLine, pageHeight, consoleSize);
-    } while (getAndProcessPressedKey(input, firstLine, pageHeight, lineCount));
 }
 
 void ShowScrolledText(const CUnicodeString& caption, const CUnicodeString& text)

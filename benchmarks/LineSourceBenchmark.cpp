@@ -1,7 +1,9 @@
 // The command's line sources: the first page of a file opened lazily, at 60 MB
 // and at 20 GiB (a sparse file whose first MiB holds lines), the whole count
 // that End needs against one plain pass over the file, and a pipe spooled to
-// disk against copying it to a file, with the heap the spool holds per line.
+// disk against copying it to a file, with the heap the spool holds per line;
+// a search for a missing word, in the bytes and line by line, against one
+// plain pass of memmem over the file.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include <thread>
 
 #include "FileLineSource.h"
+#include "SearchToTheEnd.h"
 #include "SpooledInput.h"
 #include "Viewer.h"
 
@@ -279,11 +282,75 @@ void BM_ReferencePipeToFile(benchmark::State& state)
     }
 }
 
+// "/xyzzy" on the 60 MB file just opened: the search learns the lines as it
+// goes and looks at their bytes (CShownTextFilter), as the viewer's search does.
+void BM_LazyFileSearchMissingWord(benchmark::State& state)
+{
+    const std::string path = files().Text;
+    for (auto _ : state) {
+        CFileLineSource source;
+        source.OpenLazily(path.c_str());
+        benchmark::DoNotOptimize(Torvane::Command::SearchToTheEnd(source, L"xyzzy"));
+    }
+}
+
+// The same with every line decoded and looked at, for a source without a byte filter.
+void BM_DecodedLinesSearchMissingWord(benchmark::State& state)
+{
+    const std::string path = files().Text;
+    CFileLineSource counted;
+    counted.OpenLazily(path.c_str());
+    Torvane::Command::LearnAllLines(counted);
+    // Only the lines: the base class's narrowing, which passes over nothing.
+    class CLinesOnly final : public CLineSource {
+    public:
+        explicit CLinesOnly(CFileLineSource& lines) : lines(lines) {}
+        std::int64_t LineCount() override { return lines.LineCount(); }
+        CUnicodeString Line(std::int64_t index) override { return lines.Line(index); }
+
+    private:
+        CFileLineSource& lines;
+    } linesOnly(counted);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Torvane::Command::SearchToTheEnd(linesOnly, L"xyzzy"));
+    }
+}
+
+// The reference, as `grep -F -c` reads a file: 64 KiB preads, memmem in each,
+// with the word's length kept across the edge of two reads.
+void BM_ReferenceReadAndFindWord(benchmark::State& state)
+{
+    const std::string word = "xyzzy";
+    std::unique_ptr<char[]> buffer(new char[ReadSize + 16]);
+    for (auto _ : state) {
+        const int descriptor = open(files().Text.c_str(), O_RDONLY | O_CLOEXEC);
+        std::uint64_t found = 0;
+        std::uint64_t offset = 0;
+        std::size_t kept = 0;
+        for (;;) {
+            const ssize_t got = pread(descriptor, buffer.get() + kept, ReadSize, static_cast<off_t>(offset));
+            if (got <= 0) {
+                break;
+            }
+            offset += static_cast<std::uint64_t>(got);
+            const std::size_t length = kept + static_cast<std::size_t>(got);
+            found += memmem(buffer.get(), length, word.data(), word.size()) != nullptr;
+            kept = std::min(length, word.size() - 1);
+            std::memmove(buffer.get(), buffer.get() + length - kept, kept);
+        }
+        close(descriptor);
+        benchmark::DoNotOptimize(found);
+    }
+}
+
 BENCHMARK(BM_LazyFileFirstPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LazyFileFirstPageSparse20GiB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LazyFileCountToEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReferenceReadAndCountLineFeeds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpoolPipe)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReferencePipeToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LazyFileSearchMissingWord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodedLinesSearchMissingWord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceReadAndFindWord)->Unit(benchmark::kMillisecond);
 
 } // namespace

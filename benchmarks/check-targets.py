@@ -66,6 +66,8 @@ def targets(rows):
     spool = rows["BM_SpoolPipe/real_time"]
     checks.append(("spool's peak heap vs 1 MiB + 1 byte a line",
                    spool["heap_peak_bytes"] / spool["heap_budget_bytes"], 1.0))
+    checks.append(("search for a missing word in the 60 MB file just opened vs pread and memmem",
+                   cpu_time(rows, "BM_LazyFileSearchMissingWord") / cpu_time(rows, "BM_ReferenceReadAndFindWord"), 3.0))
     checks.append(("Write of 1 MB mixed text vs encode-once loop",
                    cpu_time(rows, "BM_WriteMixedText") / cpu_time(rows, "BM_WriteReferenceEncodeOnce"), 2.5))
     # A Down is three frames; the screen model's work for them against the toolkit's drawing of them.

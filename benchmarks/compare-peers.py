@@ -98,6 +98,7 @@ def main():
                         if program.name not in options.skip]
             print("%s suite:" % suite.name, flush=True)
             results.append((suite, measure(programs, options, scratch)))
+            suite.after_runs(options)
     print()
     print_legend()
     for suite, rows in results:

@@ -11,6 +11,8 @@ namespace {
 
 using Torvane::Command::CParsedArguments;
 using Torvane::Command::ParseArguments;
+using Torvane::Command::TAnswer;
+using Torvane::Command::TInputEcho;
 using Torvane::Command::TSubcommand;
 
 struct CUsageErrorCase {
@@ -73,7 +75,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageErrorTable,
         CUsageErrorCase{"NoAlternateScreenWithValue", {"pause", "--no-alternate-screen=1", "x"},
             "torvane pause: option --no-alternate-screen takes no value (see 'torvane pause --help')"},
         CUsageErrorCase{"EscapeInArgumentShownInert", {"menu", "--\x1b[2J"},
-            "torvane menu: unknown option '--^[[2J' (see 'torvane menu --help')"}),
+            "torvane menu: unknown option '--^[[2J' (see 'torvane menu --help')"},
+        CUsageErrorCase{"LineEndsInArgumentKeptOnOneLine", {"frob\rnice\nline"},
+            "torvane: unknown command 'frob^Mnice^Jline' (see 'torvane --help')"},
+        CUsageErrorCase{"TimeoutNotANumber", {"menu", "--timeout", "soon", "1", "a"},
+            "torvane menu: --timeout needs a number of seconds from 0 to 1000000, with at most three decimals, not "
+            "'soon' (see 'torvane menu --help')"},
+        CUsageErrorCase{"TimeoutWithFourDecimals", {"yesno", "--timeout=0.0001", "Q"},
+            "torvane yesno: --timeout needs a number of seconds from 0 to 1000000, with at most three decimals, not "
+            "'0.0001' (see 'torvane yesno --help')"},
+        CUsageErrorCase{"TimeoutPastTheLongest", {"pause", "--timeout", "1000000.5", "x"},
+            "torvane pause: --timeout needs a number of seconds from 0 to 1000000, with at most three decimals, not "
+            "'1000000.5' (see 'torvane pause --help')"},
+        CUsageErrorCase{"TimeoutNegative", {"checklist", "--timeout", "-1", "a", "A"},
+            "torvane checklist: --timeout needs a number of seconds from 0 to 1000000, with at most three decimals, not "
+            "'-1' (see 'torvane checklist --help')"},
+        CUsageErrorCase{"TimeoutOfACommandWithout", {"input", "--timeout", "5", "p"},
+            "torvane input: unknown option '--timeout' (see 'torvane input --help')"},
+        CUsageErrorCase{"YesNoDefaultNeitherYesNorNo", {"yesno", "--default", "maybe", "Q"},
+            "torvane yesno: --default needs yes or no, not 'maybe' (see 'torvane yesno --help')"},
+        CUsageErrorCase{"YesNoWithoutText", {"yesno"},
+            "torvane yesno: needs one TEXT, got 0 arguments (see 'torvane yesno --help')"},
+        CUsageErrorCase{"GaugeTwoTexts", {"gauge", "a", "b"},
+            "torvane gauge: needs one TEXT, got 2 arguments (see 'torvane gauge --help')"},
+        CUsageErrorCase{"ChecklistWithoutEntries", {"checklist", "--radio"},
+            "torvane checklist: no entries: give KEY TEXT pairs or --items FILE (see 'torvane checklist --help')"},
+        CUsageErrorCase{"ChecklistKeyWithoutText", {"checklist", "a", "Apple", "b"},
+            "torvane checklist: key 'b' has no TEXT (see 'torvane checklist --help')"},
+        CUsageErrorCase{"FlagWithAValue", {"checklist", "--radio=yes", "a", "A"},
+            "torvane checklist: option --radio takes no value (see 'torvane checklist --help')"},
+        CUsageErrorCase{"PasswordOfAnotherCommand", {"menu", "--password", "1", "a"},
+            "torvane menu: unknown option '--password' (see 'torvane menu --help')"}),
     [](const ::testing::TestParamInfo<CUsageErrorCase>& info) { return std::string(info.param.Name); });
 
 TEST(Arguments, MenuWithEveryOption)
@@ -139,6 +171,54 @@ TEST(Arguments, InputTakesItsLimit)
     ASSERT_TRUE(parsed.IsValid) << parsed.Problem;
     EXPECT_EQ(parsed.Arguments.MaxCharacters, 10);
     EXPECT_EQ(parsed.Arguments.Text, "Name: ");
+}
+
+TEST(Arguments, ChecklistWithEveryOption)
+{
+    const CParsedArguments parsed = ParseArguments({"checklist", "--caption", "Toppings", "--on", "c", "--radio",
+        "--on=p", "--items", "-", "--timeout", "2.5", "c", "Cheese", "p", "Peppers"});
+    ASSERT_TRUE(parsed.IsValid) << parsed.Problem;
+    const auto& arguments = parsed.Arguments;
+    EXPECT_EQ(arguments.Subcommand, TSubcommand::Checklist);
+    EXPECT_EQ(arguments.Caption, "Toppings");
+    EXPECT_EQ(arguments.OnKeys, (std::vector<std::string>{"c", "p"}));
+    EXPECT_TRUE(arguments.Radio);
+    EXPECT_EQ(arguments.ItemsPath, "-");
+    EXPECT_EQ(arguments.TimeoutMilliseconds, 2500);
+    ASSERT_EQ(arguments.KeyTextPairs.size(), 2u);
+    EXPECT_EQ(arguments.KeyTextPairs[1].first, "p");
+}
+
+TEST(Arguments, TimeoutInSecondsWithUpToThreeDecimals)
+{
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"0", 0}, {"2", 2000}, {"0.5", 500}, {"1.25", 1250}, {"0.001", 1}, {"007", 7000}, {"1000000", 1000000000}};
+    for (const auto& example : cases) {
+        const CParsedArguments parsed = ParseArguments({"pause", "--timeout", example.first, "x"});
+        ASSERT_TRUE(parsed.IsValid) << example.first << ": " << parsed.Problem;
+        EXPECT_EQ(parsed.Arguments.TimeoutMilliseconds, example.second) << example.first;
+    }
+    EXPECT_EQ(ParseArguments({"pause", "x"}).Arguments.TimeoutMilliseconds, -1) << "no timeout unless asked";
+}
+
+TEST(Arguments, DefaultMeansTheEntryTheAnswerOrTheText)
+{
+    EXPECT_EQ(ParseArguments({"menu", "--default", "2", "2", "b"}).Arguments.DefaultKey, "2");
+    EXPECT_EQ(ParseArguments({"yesno", "--default", "yes", "Q"}).Arguments.DefaultAnswer, TAnswer::Yes);
+    EXPECT_EQ(ParseArguments({"yesno", "--default=no", "Q"}).Arguments.DefaultAnswer, TAnswer::No);
+    EXPECT_EQ(ParseArguments({"yesno", "Q"}).Arguments.DefaultAnswer, TAnswer::None);
+    const CParsedArguments input = ParseArguments({"input", "--default", "Ada", "Name: "});
+    ASSERT_TRUE(input.IsValid) << input.Problem;
+    EXPECT_EQ(input.Arguments.DefaultText, "Ada");
+    EXPECT_EQ(input.Arguments.DefaultKey, "");
+}
+
+TEST(Arguments, InputEchoTheLastOptionCounts)
+{
+    EXPECT_EQ(ParseArguments({"input", "p"}).Arguments.Echo, TInputEcho::Text);
+    EXPECT_EQ(ParseArguments({"input", "--password", "p"}).Arguments.Echo, TInputEcho::Nothing);
+    EXPECT_EQ(ParseArguments({"input", "--password-stars", "p"}).Arguments.Echo, TInputEcho::Stars);
+    EXPECT_EQ(ParseArguments({"input", "--password-stars", "--password", "p"}).Arguments.Echo, TInputEcho::Nothing);
 }
 
 TEST(Arguments, HelpWinsOverTheRestOfTheLine)

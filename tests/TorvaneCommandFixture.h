@@ -33,10 +33,13 @@ inline const std::string RestoringBytesOnAlternateScreen = "\x18\x1b[39;49m\x1b[
 inline const std::string RestoringBytesOnNormalScreen = "\x18\x1b[39;49m\x1b[2J\x1b[1;1H";
 
 inline const std::string KeyDown = "\x1b[B";
+inline const std::string KeyRight = "\x1b[C";
+inline const std::string KeyLeft = "\x1b[D";
 inline const std::string KeyPageDown = "\x1b[6~";
 inline const std::string KeyEnd = "\x1b[4~";
 inline const std::string KeyEnter = "\r";  // the terminal turns it into a line feed
 inline const std::string KeyEndOfFile = "\x04";  // Ctrl-D, in line mode
+inline const std::string KeyEscape = "\x1b";  // alone: the dialogs take it as Escape after their wait
 
 inline std::string TorvaneProgram()
 {

@@ -251,26 +251,41 @@ TEST_F(TorvaneCommand, ViewOfAPipeReportsATemporaryFolderItCannotWriteIn)
 
 // ---- input ----------------------------------------------------------------
 
-TEST_F(TorvaneCommand, InputWritesThePromptAndReportsTheTypedLine)
+TEST_F(TorvaneCommand, InputEditsTheLineUnderThePromptAndReportsIt)
 {
     CPtySession session;
     startShell(session, torvaneCommand({"input", "Name: "}) + " 2>" + quotedPathOf("result"));
     ASSERT_TRUE(session.WaitForText("Name:")) << session.Screen().Dump();
-    session.Type("Ada Lovelace\r");
+    ASSERT_TRUE(session.WaitForKeyRead());
+    // In the terminal's line mode Left went into the line as ESC [ D: now it moves.
+    session.Type("ab" + KeyLeft + "X");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(3) == "  aXb"; }))
+        << session.Screen().Dump();
+    EXPECT_EQ(ScreenRows(session.Screen(), 0, 5), "\n    Name:\n\n  aXb\n\n") << session.Screen().Dump();
+    EXPECT_EQ(session.Screen().Cursor().Row, 3);
+    EXPECT_EQ(session.Screen().Cursor().Column, 4) << "the cursor after the X";
+    EXPECT_TRUE(session.Screen().OnAlternateScreen());
+    session.Type(KeyEnter);
     EXPECT_EQ(finish(session), 0);
-    EXPECT_EQ(readFile("result"), "Ada Lovelace\n");
-    EXPECT_EQ(session.Screen().TrimmedRow(0), "Name: Ada Lovelace") << "the terminal echoed the line";
+    EXPECT_EQ(readFile("result"), "aXb\n");
     EXPECT_FALSE(session.Screen().OnAlternateScreen());
+    EXPECT_FALSE(session.Screen().Contains("aXb")) << "the line stays off the shell's screen";
 }
 
-TEST_F(TorvaneCommand, InputEndsWithStatusOneWhenCtrlDEndsTheInput)
+TEST_F(TorvaneCommand, InputEndsWithStatusOneAndNoResultWhenEscapeCancelsIt)
 {
     CPtySession session;
     startShell(session, torvaneCommand({"input", "Name: "}) + " 2>" + quotedPathOf("result"));
     ASSERT_TRUE(session.WaitForText("Name:")) << session.Screen().Dump();
-    session.Type(KeyEndOfFile);
+    ASSERT_TRUE(session.WaitForKeyRead());
+    // Keys are read one by one now, not by the terminal's line mode: Ctrl-D is
+    // a key of no meaning to the line, and Escape cancels.
+    session.Type("x" + KeyEndOfFile + "y");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(3) == "  xy"; }))
+        << session.Screen().Dump();
+    session.Type(KeyEscape);
     EXPECT_EQ(finish(session), 1);
-    EXPECT_EQ(readFile("result"), "") << "no line, no result";
+    EXPECT_EQ(readFile("result"), "") << "nothing entered, no result";
 }
 
 struct CMaxCase {
@@ -322,38 +337,61 @@ TEST_F(TorvaneCommand, PauseShowsTheMessageAndWaitsForOneKey)
 
 // ---- demo -----------------------------------------------------------------
 
+// Each step of the demo: the keys that choose it from the menu, what it
+// shows, the keys that end it, and the message that follows (null: none).
+struct CDemoStep {
+    std::string Choose;
+    const char* Shown;
+    bool LineMode;  // the step reads a line in the terminal's line mode
+    std::string Keys;
+    const char* Message;
+};
+
 TEST_F(TorvaneCommand, DemoLeadsToEveryDialogAndBackUntilQuit)
 {
     CPtySession session;
     startShell(session, torvaneCommand({"demo"}));
     ASSERT_TRUE(session.WaitForText("Torvane ConsoleTools demo")) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
-
-    session.Type(KeyEnter);  // View a text
-    ASSERT_TRUE(session.WaitForText("About the toolkit")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
-    session.Type("q");
-    ASSERT_TRUE(session.WaitForText("Type a line")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
-
-    session.Type(KeyDown + KeyEnter);  // Type a line
-    ASSERT_TRUE(session.WaitForText("Type a line and press Enter:")) << session.Screen().Dump();
-    session.Type("hello\r");
-    ASSERT_TRUE(session.WaitForText("You typed: hello")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
-    session.Type(" ");
-    ASSERT_TRUE(session.WaitForText("Show a message")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
-
-    session.Type(KeyDown + KeyEnter);  // Show a message: the menu starts on the last choice
-    ASSERT_TRUE(session.WaitForText("current message handler")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
-    session.Type(" ");
-    ASSERT_TRUE(session.WaitForText("Quit")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
-
+    // The menu comes back on the entry last chosen, so each step is one Down away.
+    const CDemoStep steps[] = {
+        {KeyEnter, "About the toolkit", false, "q", nullptr},
+        {KeyDown + KeyEnter, "Type a line and press Enter:", true, "hello\r", "You typed: hello"},
+        {KeyDown + KeyEnter, "Edit the line, then press Enter:", false, "\x15new\r", "You typed: new"},
+        {KeyDown + KeyEnter, "Do you like what you see so far?", false, "n", "You answered no."},
+        {KeyDown + KeyEnter, "Toppings", false, KeyDown + " \r", "You chose: cheese olives"},
+        {KeyDown + KeyEnter, "any key stops the count", false, " ", "The gauge stopped at"},
+        {KeyDown + KeyEnter, "current message handler", false, " ", nullptr},
+    };
+    for (const CDemoStep& step : steps) {
+        SCOPED_TRACE(step.Shown);
+        session.Type(step.Choose);
+        ASSERT_TRUE(session.WaitForText(step.Shown)) << session.Screen().Dump();
+        if (!step.LineMode) {
+            ASSERT_TRUE(session.WaitForKeyRead());
+        }
+        session.Type(step.Keys);
+        if (step.Message != nullptr) {
+            ASSERT_TRUE(session.WaitForText(step.Message)) << session.Screen().Dump();
+            ASSERT_TRUE(session.WaitForKeyRead());
+            session.Type(" ");
+        }
+        ASSERT_TRUE(session.WaitForText("Quit")) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+    }
     session.Type(KeyEnd + KeyEnter);
     EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneCommand, DemoEndsWithStatusOneWhenEscapeLeavesItsMenu)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand({"demo"}));
+    ASSERT_TRUE(session.WaitForText("Quit")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type(KeyEscape);
+    EXPECT_EQ(finish(session), 1);
+    EXPECT_FALSE(session.Screen().OnAlternateScreen());
 }
 
 // ---- the shell's screen comes back ------------------------------------------
@@ -428,6 +466,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneCommandAlternateScreen,
         CAlternateScreenCase{"Menu", {"menu", "1", "The entry"}, "The entry", KeyEnter},
         CAlternateScreenCase{"View", {"view"}, "the viewed text", "q"},
         CAlternateScreenCase{"Pause", {"pause", "The message"}, "The message", "x"},
+        CAlternateScreenCase{"Checklist", {"checklist", "1", "The entry"}, "The entry", KeyEnter},
+        CAlternateScreenCase{"YesNo", {"yesno", "The question"}, "The question", "y"},
+        CAlternateScreenCase{"Input", {"input", "The prompt"}, "The prompt", "x" + KeyEnter},
         CAlternateScreenCase{"Demo", {"demo"}, "Quit", KeyEnd + KeyEnter}),
     CaseName<CAlternateScreenCase>);
 

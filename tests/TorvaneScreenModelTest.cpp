@@ -17,6 +17,7 @@ namespace {
 const std::string KeyUp = "\x1b[A";
 const std::string KeyPageUp = "\x1b[5~";
 const std::string KeyHome = "\x1b[1~";
+const std::string KeyLeft = "\x1b[D";
 
 struct CStep {
     std::string Keys;  // typed at once; empty for a resize
@@ -29,7 +30,7 @@ struct CStep {
 };
 
 // A move of the menu's bar: a few rows change.
-CStep move(const std::string& keys)
+CStep bar(const std::string& keys)
 {
     return CStep{keys, 0, 0, 0.25, false};
 }
@@ -114,18 +115,25 @@ std::string viewedText()
     return text;
 }
 
-const std::vector<CStep> menuSteps = {move(KeyDown), move(KeyDown), move(KeyDown), move(KeyPageDown),
-    move(KeyPageDown), other(KeyEnd), move(KeyUp), move(KeyUp), move(KeyPageUp), other(KeyHome), resize(60, 20),
-    move(KeyDown), move(KeyPageDown), resize(100, 30), move(KeyDown), last(KeyEnter)};
+// Page Down moves the bar by a page: the window may show other entries then.
+const std::vector<CStep> menuSteps = {bar(KeyDown), bar(KeyDown), bar(KeyDown), page(KeyPageDown),
+    page(KeyPageDown), other(KeyEnd), bar(KeyUp), bar(KeyUp), page(KeyPageUp), other(KeyHome), resize(60, 20),
+    bar(KeyDown), page(KeyPageDown), resize(100, 30), bar(KeyDown), last(KeyEnter)};
 
 const std::vector<CStep> viewerSteps = {line(KeyDown), line(KeyDown), page(KeyPageDown), page(KeyPageDown),
     page(" "), line(KeyUp), page(KeyPageUp), other(KeyEnd), other(KeyHome), resize(50, 15), page(KeyPageDown),
     line(KeyDown), resize(90, 28), line(KeyDown), last("q")};
 
-// The demo: the viewer and back, a line typed (the terminal echoes it) and
-// its message, the message handler's pause, then Quit.
-const std::vector<CStep> demoSteps = {other(KeyEnter), page(KeyPageDown), line(KeyDown), other("q"), move(KeyDown),
-    other(KeyEnter), other("typed here\r"), other("x"), move(KeyDown), other(KeyEnter), other("x"),
+// The demo, from the entry View on: the viewer and back, a line typed (the
+// terminal echoes it) and its message, a line edited, a question, a
+// checklist, the message handler's pause, then Quit. (The gauge fills by
+// itself, at its own pace, so it is left out.)
+const std::vector<CStep> demoSteps = {other(KeyEnter), page(KeyPageDown), line(KeyDown), other("q"),
+    bar(KeyDown), other(KeyEnter), other("typed here\r"), other("x"),
+    bar(KeyDown), other(KeyEnter), other("abc"), other(KeyLeft + KeyLeft), other("\r"), other("x"),
+    bar(KeyDown), other(KeyEnter), other("y"), other("x"),
+    bar(KeyDown), other(KeyEnter), other(" "), other(KeyDown), other(" "), other("\r"), other("x"),
+    bar(KeyDown + KeyDown), other(KeyEnter), other("x"),
     last(KeyEnd + KeyEnter)};
 
 const CCase cases[] = {

@@ -70,9 +70,7 @@ TEST_P(TorvaneCommandPipedInput, StaysForTheScript)
     startShell(session, "printf 'q\\npiped\\n' | { " + torvaneLine(arguments) + " 2>" + quotedPathOf("result")
             + "; echo $? >" + quotedPathOf("status") + "; cat >" + quotedPathOf("after") + "; }");
     ASSERT_TRUE(session.WaitForText(GetParam().Shown)) << session.Screen().Dump();
-    if (arguments[0] != "input") {
-        ASSERT_TRUE(session.WaitForKeyRead());
-    }
+    ASSERT_TRUE(session.WaitForKeyRead());
     session.Type(GetParam().Keys);
     EXPECT_EQ(finish(session), 0);
     EXPECT_EQ(readFile("status"), "0\n");
@@ -85,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneCommandPipedInput,
         CPipedInputCase{"View", {"view"}, "the viewed text", "q"},
         CPipedInputCase{"Input", {"input", "Name: "}, "Name:", "typed\r"},
         CPipedInputCase{"Pause", {"pause", "Saved."}, "Press any key", "x"},
+        CPipedInputCase{"YesNo", {"yesno", "Sure?"}, "Sure?", "y"},
+        CPipedInputCase{"Checklist", {"checklist", "1", "one"}, "one", " " + KeyEnter},
         CPipedInputCase{"Demo", {"demo"}, "Quit", KeyEnd + KeyEnter}),
     CaseName<CPipedInputCase>);
 
@@ -350,7 +350,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneCommandStatus,
         CStatusCase{"ChosenIsZero", "exec TORVANE menu 1 one 2>/dev/null", "one", KeyEnter, 0, ""},
         CStatusCase{"ReadIsZero", "exec TORVANE input Name: 2>/dev/null", "Name:", "Ada\r", 0, ""},
         CStatusCase{"ClosedIsZero", "exec TORVANE view TEXT", "some text", "q", 0, ""},
-        CStatusCase{"InputEndedIsOne", "exec TORVANE input Name:", "Name:", KeyEndOfFile, 1, ""},
+        CStatusCase{"InputEndedIsOne", "printf '' | setsid -w TORVANE input Name:", nullptr, "", 1, ""},
+        CStatusCase{"CancelledIsOne", "exec TORVANE input Name:", "Name:", KeyEscape, 1, ""},
+        CStatusCase{"AnsweredYesIsZero", "exec TORVANE yesno Sure?", "Sure?", "y", 0, ""},
+        CStatusCase{"AnsweredNoIsOne", "exec TORVANE yesno Sure?", "Sure?", "n", 1, ""},
+        CStatusCase{"NothingCheckedIsZero", "exec TORVANE checklist a Apple 2>/dev/null", "Apple", KeyEnter, 0, ""},
+        CStatusCase{"TimedOutIsOne", "exec TORVANE pause --timeout 0.1 Saved.", nullptr, "", 1, ""},
+        CStatusCase{"GaugeAtTheEndOfItsInputIsZero", "printf '50\\n' | exec TORVANE gauge Copying", nullptr, "", 0, ""},
+        CStatusCase{"HiddenLineToATerminalIsTwo", "exec TORVANE input --password Password:", nullptr, "", 2,
+            "torvane input: the password would be shown on the terminal"},
         CStatusCase{"UsageErrorIsTwo", "exec TORVANE menu 1", nullptr, "", 2, "key '1' has no TEXT"},
         CStatusCase{"UnreadableFileIsThree", "exec TORVANE view /nonexistent/file", nullptr, "", 3,
             "cannot read '/nonexistent/file'"},
@@ -358,20 +366,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneCommandStatus,
             "torvane pause: no terminal to read keys from: /dev/tty: "},
         CStatusCase{"NoTerminalToDrawOnIsFour", "setsid -w TORVANE menu 1 one >/dev/null", nullptr, "", 4,
             "torvane menu: no terminal to draw on: /dev/tty: "},
+        CStatusCase{"NoTerminalForTheGaugeIsFour", "printf '5\\n' | setsid -w TORVANE gauge Copying >/dev/null", nullptr,
+            "", 4, "torvane gauge: no terminal to draw on: /dev/tty: "},
         CStatusCase{"NoTerminalForTheViewerOfAPipeIsFour", "printf 'text\\n' | setsid -w TORVANE view -", nullptr,
             "", 4, "torvane view: no terminal to read keys from"}),
     CaseName<CStatusCase>);
 
-TEST_F(TorvaneCommand, MenuTooNarrowToDrawFailsAndPutsTheTerminalBack)
+TEST_F(TorvaneCommand, MenuOnATerminalTooNarrowWaitsUntilItGrowsAndPutsTheTerminalBack)
 {
+    // ShowMenu reported an internal error here (status 4); the menu dialog
+    // shows a blank screen instead, and its keys still act.
     CPtyOptions narrow;
     narrow.Columns = 3;
     CPtySession session(narrow);
-    startShell(session, "printf 'sh\\n'; " + torvaneLine({"menu", "1", "a long entry"}) + " 2>" + quotedPathOf("errors")
-            + "; echo $? >" + quotedPathOf("status") + "; printf 'ok'");
+    startShell(session, "printf 'sh\\n'; " + torvaneLine({"menu", "1", "a long entry", "2", "two"}) + " 2>"
+            + quotedPathOf("result") + "; echo $? >" + quotedPathOf("status") + "; printf 'ok'");
+    ASSERT_TRUE(session.WaitForKeyRead());
+    // Nothing to wait for on the screen but the alternate screen itself.
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.OnAlternateScreen(); }));
+    EXPECT_EQ(ScreenRows(session.Screen(), 0, 5), "\n\n\n\n\n") << session.Screen().Dump();
+    session.Resize(40, 24);
+    // A resize shows at the next key.
+    session.Type(KeyDown);
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(3) == "  a long entry" && screen.ColorsAt(4, 2).Background == 7;
+    })) << session.Screen().Dump();
+    session.Type(KeyEnter);
     EXPECT_EQ(finish(session), 0);
-    EXPECT_EQ(readFile("status"), "4\n");
-    EXPECT_EQ(readFile("errors"), "torvane: internal error at Src/ConsoleTools, line 157\n");
+    EXPECT_EQ(readFile("status"), "0\n");
+    EXPECT_EQ(readFile("result"), "2\n");
     EXPECT_FALSE(session.Screen().OnAlternateScreen());
     EXPECT_EQ(session.Screen().TrimmedRow(0), "sh") << session.Screen().Dump();
     EXPECT_EQ(session.Screen().TrimmedRow(1), "ok") << session.Screen().Dump();

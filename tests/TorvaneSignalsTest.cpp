@@ -22,7 +22,7 @@ const std::string ShellText = "printf 'earlier output\\n'";
 // QUIT, XCPU and XFSZ dump core by default: not into the test's folder.
 const std::string NoCoreFiles = "ulimit -c 0";
 
-enum class TDialog { Menu, Viewer, LineInput };
+enum class TDialog { Menu, Viewer, LineInput, YesNo, Checklist, Gauge };
 
 struct CSignalCase {
     const char* Name;
@@ -45,15 +45,31 @@ TEST_P(TorvaneCommandSignals, PutTheTerminalBackAndEndWithTheSignalsStatus)
     if (!example.AlternateScreen) {
         arguments.push_back("--no-alternate-screen");
     }
+    const char* shown = "One";
     switch (example.Dialog) {
     case TDialog::Menu:
         arguments.insert(arguments.end(), {"menu", "1", "One"});
         break;
     case TDialog::Viewer:
         arguments.insert(arguments.end(), {"view", writeFile("text", "line 1\nline 2\n")});
+        shown = "line 2";
         break;
     case TDialog::LineInput:
         arguments.insert(arguments.end(), {"input", "Name: "});
+        shown = "Name:";
+        break;
+    case TDialog::YesNo:
+        arguments.insert(arguments.end(), {"yesno", "Sure?"});
+        shown = "Sure?";
+        break;
+    case TDialog::Checklist:
+        arguments.insert(arguments.end(), {"checklist", "1", "One"});
+        shown = "[ ] One";
+        break;
+    case TDialog::Gauge:
+        // Its percentages from the terminal: read in line mode, with echo off.
+        arguments.insert(arguments.end(), {"gauge", "Copying"});
+        shown = "0%";
         break;
     }
     CPtySession session;
@@ -61,23 +77,18 @@ TEST_P(TorvaneCommandSignals, PutTheTerminalBackAndEndWithTheSignalsStatus)
     hold.Prelude = NoCoreFiles + "; " + ShellText;
     hold.PrintedFirst = "earlier output";
     const termios modesBefore = startHeld(session, arguments, hold);
-    if (example.Dialog == TDialog::LineInput) {
-        ASSERT_TRUE(session.WaitForText("Name:")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForText(shown)) << session.Screen().Dump();
+    if (example.Dialog == TDialog::Gauge) {
+        ASSERT_TRUE(session.WaitForModes([](const termios& modes) { return (modes.c_lflag & ECHO) == 0; }));
     } else {
         ASSERT_TRUE(session.WaitForKeyRead()) << session.Screen().Dump();
-        ASSERT_TRUE(session.WaitForText(example.Dialog == TDialog::Menu ? "One" : "line 2")) << session.Screen().Dump();
     }
     session.Signal(example.Signal);
     EXPECT_EQ(finish(session, modesBefore), 128 + example.Signal);
 
     const std::string& output = session.Output();
     EXPECT_FALSE(session.Screen().OnAlternateScreen());
-    if (example.Dialog == TDialog::LineInput) {
-        // No full-screen dialog: the colours are put back, the screen is left as it is.
-        EXPECT_EQ(PrintableTail(output, "\x18\x1b[39;49m"), Printable("\x18\x1b[39;49m"));
-        // The shell text, the echo of the line that started torvane, the prompt.
-        EXPECT_EQ(ScreenRows(session.Screen(), 0, 3), "earlier output\n\nName:\n") << session.Screen().Dump();
-    } else if (example.AlternateScreen) {
+    if (example.AlternateScreen) {
         EXPECT_EQ(PrintableTail(output, RestoringBytesOnAlternateScreen), Printable(RestoringBytesOnAlternateScreen));
         EXPECT_EQ(ScreenRows(session.Screen(), 0, 2), "earlier output\n\n") << session.Screen().Dump();
     } else {
@@ -106,7 +117,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneCommandSignals,
         CSignalCase{"TerminateDuringMenuOnTheNormalScreen", TDialog::Menu, SIGTERM, false},
         CSignalCase{"HangUpDuringViewerOnTheNormalScreen", TDialog::Viewer, SIGHUP, false},
         CSignalCase{"InterruptDuringLineInput", TDialog::LineInput, SIGINT, true},
-        CSignalCase{"TerminateDuringLineInput", TDialog::LineInput, SIGTERM, true}),
+        CSignalCase{"TerminateDuringLineInput", TDialog::LineInput, SIGTERM, true},
+        CSignalCase{"HangUpDuringLineInputOnTheNormalScreen", TDialog::LineInput, SIGHUP, false},
+        CSignalCase{"InterruptDuringYesNo", TDialog::YesNo, SIGINT, true},
+        CSignalCase{"TerminateDuringChecklist", TDialog::Checklist, SIGTERM, true},
+        CSignalCase{"InterruptDuringGauge", TDialog::Gauge, SIGINT, true},
+        CSignalCase{"TerminateDuringGaugeOnTheNormalScreen", TDialog::Gauge, SIGTERM, false}),
     CaseName<CSignalCase>);
 
 TEST_F(TorvaneCommand, CtrlCTypedDuringTheMenuEndsItWithStatus130)
@@ -170,7 +186,9 @@ void PrintTo(const CHangUpCase& example, std::ostream* os)
 const CHangUpCase hangUpCases[] = {
     {"Menu", {"menu", "1", "One"}, "One", true},
     {"View", {"view"}, "the viewed text", true},
-    {"Input", {"input", "Name: "}, "Name:", false},
+    {"Input", {"input", "Name: "}, "Name:", true},
+    {"Yesno", {"yesno", "Sure?"}, "Sure?", true},
+    {"Checklist", {"checklist", "1", "One"}, "One", true},
     {"Pause", {"pause", "Saved."}, "Press any key", true},
     {"Demo", {"demo"}, "Quit", true},
 };

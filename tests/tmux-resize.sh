@@ -1,99 +1,66 @@
 #!/bin/sh
-# Resizes a library host's menu and viewer inside tmux, a terminal emulator
-# this project did not write. The host's SIGWINCH handler calls
-# NotifyTerminalChanged, so each resize must redraw at once, with no key
-# pressed, and leave no text of the old size on the pane.
-#   tmux-resize.sh PATH-TO-TORVANE-SIGNAL-HOST
-# Waits on the pane's content (polled, with a timeout), never on time alone.
+# Resizes a menu and a viewer inside tmux, a terminal emulator this project
+# did not write: a library host's, whose SIGWINCH handler calls
+# NotifyTerminalChanged, or the torvane command's. Each resize must redraw at
+# once, with no key pressed, and leave no text of the old size on the pane.
+#   tmux-resize.sh host PATH-TO-TORVANE-SIGNAL-HOST
+#   tmux-resize.sh torvane PATH-TO-TORVANE
 set -eu
 
-host=${1:?usage: tmux-resize.sh PATH-TO-TORVANE-SIGNAL-HOST}
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux-resize: tmux is not installed; it is needed for this test" >&2
-    exit 1
-fi
+usage="usage: tmux-resize.sh host|torvane PATH"
+kind=${1:?$usage}
+program=${2:?$usage}
+name=tmux-resize
+. "$(dirname "$0")/tmux-support.sh"
 
-work=$(mktemp -d)
-server="torvane-resize-$$"
-cleanup() {
-    tmux -L "$server" kill-server >/dev/null 2>&1 || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "tmux-resize: $1" >&2
-    if [ -f "$work/expected" ]; then
-        echo "--- expected ---" >&2
-        cat "$work/expected" >&2
-    fi
-    if [ -f "$work/pane" ]; then
-        echo "--- last pane ---" >&2
-        cat "$work/pane" >&2
-    fi
-    exit 1
-}
-
-# The pane's rows, trailing spaces dropped (capture-pane's default).
-capture() {
-    tmux -L "$server" capture-pane -p -t "$1" >"$work/pane" 2>/dev/null || true
-}
-
-# Waits until pane $1 shows exactly the rows of $work/expected (about 10 s at most).
-wait_for_pane() {
-    tries=0
-    until capture "$1" && cmp -s "$work/pane" "$work/expected"; do
-        tries=$((tries + 1))
-        [ "$tries" -le 200 ] || fail "$2"
-        sleep 0.05
-    done
-}
-
-wait_for_status() {
-    tries=0
-    until [ -s "$work/status" ]; do
-        tries=$((tries + 1))
-        [ "$tries" -le 200 ] || fail "the host did not end"
-        sleep 0.05
-    done
-}
+# The host's two dialogs, and torvane's with the same caption and text:
+# both draw the same frames.
+caption="Resize host"
+for i in 0 1 2 3 4; do
+    echo "line $i"
+done >"$work/text"
+# The host shows the toolkit's footer; torvane view its position footer,
+# which names all five lines at every size below.
+case $kind in
+host)
+    menu="'$program' menu"
+    view="'$program' view"
+    footer='Up/Down: line  PgUp/PgDn/Space: page  Home/End: start/end  q: close'
+    ;;
+torvane)
+    menu="'$program' menu --caption '$caption' 0 $(letters a 60) 1 $(letters b 60) 2 $(letters c 60) 3 $(letters d 60)"
+    view="'$program' view --caption '$caption' '$work/text'"
+    footer='lines 1-5 of 5 (100%)'
+    ;;
+*)
+    echo "$usage" >&2
+    exit 2
+    ;;
+esac
 
 start() {
     rm -f "$work/status" "$work/result"
     tmux -L "$server" new-session -d -s resize -x 80 -y 24 \
-        "TERM=xterm '$host' $1 2>'$work/result'; echo \$? >'$work/status'"
-}
-
-# blank_rows N: N empty rows.
-blank_rows() {
-    i=0
-    while [ "$i" -lt "$1" ]; do
-        echo
-        i=$((i + 1))
-    done
-}
-
-letters() {
-    printf "%${2}s" "" | tr ' ' "$1"
+        "TERM=xterm $1 2>'$work/result'; echo \$? >'$work/status'"
 }
 
 # ---- The menu: narrower, then as wide as before --------------------------
 # Four entries of 60 letters: one row each on 80 columns, two on 40.
 menu_wide() {
-    printf '\n    Resize host\n\n'
+    printf '\n    %s\n\n' "$caption"
     for letter in a b c d; do
         echo "  $(letters $letter 60)"
     done
     blank_rows 17
 }
 
-start menu
+start "$menu"
 menu_wide >"$work/expected"
 wait_for_pane resize "the menu's first frame did not show"
 
 tmux -L "$server" resize-window -t resize -x 40 -y 24
 {
-    printf '\n    Resize host\n\n'
+    printf '\n    %s\n\n' "$caption"
     for letter in a b c d; do
         echo "  $(letters $letter 37)"
         echo "  $(letters $letter 23)"
@@ -115,11 +82,10 @@ wait_for_status
 tmux -L "$server" kill-server >/dev/null 2>&1 || true
 
 # ---- The viewer: its pane shorter, then as tall as before ----------------
-footer='Up/Down: line  PgUp/PgDn/Space: page  Home/End: start/end  q: close'
 
 # viewer_page ROWS: the caption, a blank row, five lines, blank rows, the footer.
 viewer_page() {
-    printf '    Resize host\n\n'
+    printf '    %s\n\n' "$caption"
     for i in 0 1 2 3 4; do
         echo "line $i"
     done
@@ -127,7 +93,7 @@ viewer_page() {
     echo "$footer"
 }
 
-start view
+start "$view"
 viewer_page 24 >"$work/expected"
 wait_for_pane resize.0 "the viewer's first page did not show"
 
@@ -144,6 +110,11 @@ wait_for_pane resize.0 "the viewer was not redrawn for 9 rows at once"
 tmux -L "$server" kill-pane -t resize.1
 viewer_page 24 >"$work/expected"
 wait_for_pane resize.0 "the viewer was not redrawn for 24 rows at once, or left a stale footer"
+
+# The window itself shorter: the footer moves up, and the rows below it go.
+tmux -L "$server" resize-window -t resize -x 80 -y 12
+viewer_page 12 >"$work/expected"
+wait_for_pane resize.0 "the viewer was not redrawn for a window of 12 rows at once"
 
 tmux -L "$server" send-keys -t resize.0 q
 wait_for_status

@@ -3,56 +3,11 @@
 # a menu from an items file holding escape sequences, the viewer, and the
 # shell's screen coming back after a menu on the alternate screen.
 #   tmux-smoke.sh PATH-TO-TORVANE
-# Waits on the pane's content (polled, with a timeout), never on time alone.
 set -eu
 
 torvane=${1:?usage: tmux-smoke.sh PATH-TO-TORVANE}
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux-smoke: tmux is not installed; it is needed for this test" >&2
-    exit 1
-fi
-
-work=$(mktemp -d)
-server="torvane-smoke-$$"
-cleanup() {
-    tmux -L "$server" kill-server >/dev/null 2>&1 || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "tmux-smoke: $1" >&2
-    if [ -f "$work/pane" ]; then
-        echo "--- last pane ---" >&2
-        cat "$work/pane" >&2
-    fi
-    exit 1
-}
-
-pane() {
-    tmux -L "$server" capture-pane -p -t smoke >"$work/pane" 2>/dev/null || true
-    cat "$work/pane"
-}
-
-# Waits until the pane shows `text` (about 10 s at most).
-wait_for_text() {
-    tries=0
-    until pane | grep -qF -- "$1"; do
-        tries=$((tries + 1))
-        [ "$tries" -le 200 ] || fail "the pane never showed '$1'"
-        sleep 0.05
-    done
-}
-
-# Waits until the command wrote its exit status.
-wait_for_status() {
-    tries=0
-    until [ -s "$work/status" ]; do
-        tries=$((tries + 1))
-        [ "$tries" -le 200 ] || fail "torvane did not end"
-        sleep 0.05
-    done
-}
+name=tmux-smoke
+. "$(dirname "$0")/tmux-support.sh"
 
 start() {
     rm -f "$work/status" "$work/result"
@@ -70,9 +25,9 @@ start_keeping() {
 # ---- A menu whose entry carries a title change, a colour and a clipboard write
 printf '1\tApple\n2\tPear \033]0;evil\007 \033[31mred \033]52;c;ZXZpbA==\007\n\n# a comment\n' >"$work/items"
 start "'$torvane' menu --caption Fruit --items '$work/items'"
-wait_for_text "Fruit"
-wait_for_text 'Pear ^[]0;evil^G ^[[31mred ^[]52;c;ZXZpbA==^G'
-wait_for_text "# a comment"
+wait_for_text smoke "Fruit"
+wait_for_text smoke 'Pear ^[]0;evil^G ^[[31mred ^[]52;c;ZXZpbA==^G'
+wait_for_text smoke "# a comment"
 title=$(tmux -L "$server" display-message -p -t smoke '#{pane_title}')
 [ "$title" != "evil" ] || fail "the items file changed the window title"
 tmux -L "$server" send-keys -t smoke Down Enter
@@ -87,23 +42,23 @@ while [ "$i" -le 100 ]; do
     i=$((i + 1))
 done >"$work/text"
 start "'$torvane' view --caption Numbers '$work/text'"
-wait_for_text "line 21"
+wait_for_text smoke "line 21"
 tmux -L "$server" send-keys -t smoke NPage
-wait_for_text "line 41"
-pane | grep -qxF "line 1" && fail "line 1 still shown after Page Down"
+wait_for_text smoke "line 41"
+pane smoke | grep -qxF "line 1" && fail "line 1 still shown after Page Down"
 tmux -L "$server" send-keys -t smoke q
 wait_for_status
 [ "$(cat "$work/status")" = 0 ] || fail "view ended with status $(cat "$work/status")"
 
 # ---- The shell's screen comes back: the menu drew on the alternate screen
 start_keeping "printf 'earlier output\\n'; TERM=xterm '$torvane' menu 1 'The entry'"
-wait_for_text "The entry"
-pane | grep -qF "earlier output" && fail "the menu was drawn over the shell's screen"
+wait_for_text smoke "The entry"
+pane smoke | grep -qF "earlier output" && fail "the menu was drawn over the shell's screen"
 tmux -L "$server" send-keys -t smoke Enter
 wait_for_status
 [ "$(cat "$work/status")" = 0 ] || fail "menu ended with status $(cat "$work/status")"
-wait_for_text "earlier output"
-pane | grep -qF "The entry" && fail "the menu stayed on the shell's screen"
+wait_for_text smoke "earlier output"
+pane smoke | grep -qF "The entry" && fail "the menu stayed on the shell's screen"
 tmux -L "$server" kill-session -t smoke
 
 echo "tmux-smoke: passed"

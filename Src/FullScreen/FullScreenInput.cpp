@@ -30,5 +30,14 @@ int CFullScreenInput::NextKey()
     return GetChar();
 }
 
+TKeyWait CFullScreenInput::Poll(int timeoutMilliseconds, int otherDescriptor)
+{
+    const TKeyWait waited = WaitForKey(timeoutMilliseconds, otherDescriptor);
+    if (waited == KW_TerminalChanged) {
+        terminalChanged = true;
+    }
+    return waited;
+}
+
 } // namespace ConsoleTools
 } // namespace Torvane

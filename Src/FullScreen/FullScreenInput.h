@@ -36,6 +36,14 @@ public:
     // anew after a stop and continue.
     int NextKey();
 
+    // WaitForKey for a caller that holds the key-read modes itself and reads
+    // the key on its own (between the steps of a source that learns its lines,
+    // with whole keys). A terminal change is noted for FrameNeedsClearing.
+    TKeyWait Poll(int timeoutMilliseconds, int otherDescriptor);
+
+    // Notes a terminal change that a key read reported.
+    void NoteTerminalChanged() { terminalChanged = true; }
+
 private:
     CPoint lastFrameSize;
     bool framesDrawn = false;

@@ -59,6 +59,13 @@ void printText(const CUnicodeString& caption, const CArray<CUnicodeString>& line
 void printText(const CUnicodeString& caption, CLineSource& lines, std::int64_t firstLine, int pageHeight,
     const CPoint& consoleSize);
 
+// The rows of a page besides its text, for the viewer's options: the caption
+// and the blank row, and the footer row with `text`, each fitted as printText
+// fits them. The footer message is printText's footer.
+void printPageTop(const CUnicodeString& caption, int width);
+void printFooterRow(const CUnicodeString& text, const CPoint& consoleSize);
+CUnicodeString footerMessage();
+
 // ---- Scrolling ------------------------------------------------------------------
 
 // `firstLine` moved into the text: at least 0 and, when the text fills a page,

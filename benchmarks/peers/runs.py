@@ -24,6 +24,7 @@ class Program:
         self.end_marker = end_marker  # bytes to look for after the first frame, or None
         self.slow = slow  # runs only --repeat-slow times
         self.environment = {}  # variables added to the runs' environment for this program
+        self.ready_marker = None  # bytes awaited after the first frame before the keys of the keys scenario
 
 
 class RunResult:
@@ -38,6 +39,7 @@ class RunResult:
         self.saw_end_marker = False
         self.key_cpu = None  # seconds of CPU between the first frame and the exit key, per key
         self.bytes_by_key = {}  # key name -> the bytes sent in answer to each such key, exit key excluded
+        self.answers = []  # per key but the exit key: seconds from sending it to the last output of its answer
 
 
 def run_once(program, with_keys, options, scratch):
@@ -57,6 +59,10 @@ def run_once(program, with_keys, options, scratch):
             result.failed = "no first frame" if session.exit_status is None else "exited before its first frame"
             return result
         result.first_frame = session.last_output - started
+        if with_keys and program.ready_marker is not None and not session.settle(
+                started, quiet, program.ready_marker):
+            result.failed = "never ready for its keys"
+            return result
         first_frame_bytes = len(session.output)
         names = (program.keys if with_keys else []) + [program.exit_key]
         cpu_at_first_frame = cpu_time_of(pid)
@@ -69,10 +75,11 @@ def run_once(program, with_keys, options, scratch):
             os.write(master, program.key_bytes[name])
             result.keys_sent += 1
             sent = time.monotonic()
-            if index + 1 < len(names) and not session.settle(sent, quiet):
-                result.failed = "no answer to key %d (%s)" % (index + 1, name)
-                return result
             if index + 1 < len(names):
+                if not session.settle(sent, quiet):
+                    result.failed = "no answer to key %d (%s)" % (index + 1, name)
+                    return result
+                result.answers.append(max(0.0, session.last_output - sent))
                 result.bytes_by_key.setdefault(name, []).append(len(session.output) - answered_from)
         if not session.wait_exit():
             result.failed = "did not exit"

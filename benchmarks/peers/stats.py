@@ -90,3 +90,12 @@ def is_within_spread(rows, name, other, scenario, field):
         return max(values) - min(values) if values else 0.0
 
     return abs(first.median(field) - second.median(field)) <= max(spread(first), spread(second))
+
+
+def median_answer(rows, name, scenario, index):
+    """A program's median time to answer key `index` of a scenario, or None."""
+    row = rows.get((name, scenario))
+    if row is None:
+        return None
+    values = [run.answers[index] for run in row.good() if len(run.answers) > index]
+    return statistics.median(values) if values else None

@@ -24,6 +24,13 @@ constexpr char CursorPositionFinal = 'H';
 /// the terminal's default).
 constexpr char SelectGraphicRenditionFinal = 'm';
 
+/// SGR 7: negative image (foreground and background swapped), for what the
+/// viewer's search found; the colours themselves stay.
+constexpr char SelectNegativeImage[] = "\x1b[7m";
+
+/// SGR 27: positive image again.
+constexpr char SelectPositiveImage[] = "\x1b[27m";
+
 /// CAN: cancels a control sequence cut off halfway, so the bytes that follow
 /// are read as a sequence of their own.
 constexpr char Cancel[] = "\x18";
@@ -59,15 +66,16 @@ constexpr char EraseDisplay[] = "\x1b[2J";
 /// ED: the final byte; parameter 2 erases the whole display.
 constexpr char EraseDisplayFinal = 'J';
 
-/// The marker that makes a mode number a DEC private one, and the final bytes
-/// of SM (set mode) and RM (reset mode).
+/// The marker that makes a mode number a DEC private one ("\x1b[?1049h").
 constexpr char PrivateModeMarker = '?';
+/// SM (set mode): the final byte.
 constexpr char SetModeFinal = 'h';
+/// RM (reset mode): the final byte.
 constexpr char ResetModeFinal = 'l';
 
-/// DEC private modes: the alternate screen with cursor save (1049), and the
-/// cursor's visibility (25, DECTCEM).
+/// DEC private mode 1049: the alternate screen with the cursor saved.
 constexpr int AlternateScreenMode = 1049;
+/// DEC private mode 25 (DECTCEM): the cursor is shown.
 constexpr int CursorVisibleMode = 25;
 
 } // namespace ControlSequence

@@ -10,6 +10,7 @@
 namespace Torvane {
 namespace ConsoleTools {
 
+/// How a dialog ended.
 enum TDialogStatus : int {
     DS_Chosen = 0,  ///< an entry chosen, the answer yes, a line entered, a gauge run to its end
     DS_No,          ///< the answer no

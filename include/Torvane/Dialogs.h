@@ -31,18 +31,20 @@ namespace ConsoleTools {
 
 // ---- Menu ---------------------------------------------------------------------
 
+/// How ShowMenuDialog starts and when it gives up.
 struct CMenuDialogOptions {
     /// The entry selected first (the last active entry with this key, as in
     /// ShowMenu), and the one chosen when the timeout passes. Empty, or a key
     /// that no active entry has: the first active entry is selected first,
     /// and the timeout ends with DS_TimedOut.
     CUnicodeString DefaultKey;
-    int TimeoutMilliseconds = -1;
+    int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
 };
 
+/// What ShowMenuDialog gives back.
 struct CMenuDialogResult {
-    TDialogStatus Status = DS_Failed;
+    TDialogStatus Status = DS_Failed;  ///< how the dialog ended
     CUnicodeString Key;  ///< DS_Chosen: a copy of the chosen entry's key; otherwise empty
 };
 
@@ -61,17 +63,19 @@ CMenuDialogResult ShowMenuDialog(const CUnicodeString& caption, const CArray<CMe
 
 // ---- Yes or no ------------------------------------------------------------------
 
+/// The answer AskYesNo focuses first and gives when its time passes.
 enum TYesNoDefault : int {
     YN_NoDefault = 0,  ///< Yes is focused first; the timeout ends with DS_TimedOut
-    YN_DefaultYes,
-    YN_DefaultNo,
+    YN_DefaultYes,     ///< Yes is focused first and given when the time passes
+    YN_DefaultNo,      ///< No is focused first and given when the time passes
 };
 
+/// How AskYesNo starts and when it gives up.
 struct CYesNoOptions {
     /// The answer focused first and the one given when the timeout passes.
     TYesNoDefault Default = YN_NoDefault;
-    int TimeoutMilliseconds = -1;
-    int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;
+    int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
+    int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
 };
 
 /// Asks `question` (drawn where a menu draws its caption) with two answers,
@@ -87,6 +91,7 @@ TDialogStatus AskYesNo(const CUnicodeString& question, const CYesNoOptions& opti
 
 // ---- Checklist ------------------------------------------------------------------
 
+/// Which entries of ShowChecklist are on at the start, and how many may be.
 struct CChecklistOptions {
     /// Keys of the entries that are on at the start; a key that no active
     /// entry has is passed over. In radio mode only the first entry, in the
@@ -97,11 +102,12 @@ struct CChecklistOptions {
     bool Radio = false;
     /// The timeout ends with DS_TimedOut: a checklist has no default answer.
     int TimeoutMilliseconds = -1;
-    int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;
+    int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
 };
 
+/// What ShowChecklist gives back.
 struct CChecklistResult {
-    TDialogStatus Status = DS_Failed;
+    TDialogStatus Status = DS_Failed;  ///< how the dialog ended
     /// DS_Chosen: the keys of the entries that are on, in the entries' order
     /// (none at all is a valid answer outside radio mode); otherwise empty.
     CArray<CUnicodeString> Keys;

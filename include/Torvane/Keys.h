@@ -71,17 +71,19 @@ enum TKeyModifier : unsigned {
 
 /// One key.
 struct CKey {
-    TKeyCode Code = KC_Unknown;
+    TKeyCode Code = KC_Unknown;  ///< which key
     /// KC_Character: the character; KC_Control: the byte + 0x40 ("A" to "Z",
     /// "@", "\", "]", "^", "_"); 0 for every other code.
     wchar_t Character = 0;
     unsigned Modifiers = KM_None;  ///< TKeyModifier bits
 };
 
+/// Two keys are equal when code, character and modifiers are.
 inline bool operator==(const CKey& left, const CKey& right)
 {
     return left.Code == right.Code && left.Character == right.Character && left.Modifiers == right.Modifiers;
 }
+/// Not operator==.
 inline bool operator!=(const CKey& left, const CKey& right)
 {
     return !(left == right);

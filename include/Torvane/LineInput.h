@@ -16,12 +16,13 @@ enum TLineEcho : int {
     LE_Stars,     ///< one "*" per character
 };
 
+/// How ShowLineInput starts, shows what is typed, and when it gives up.
 struct CLineInputOptions {
     /// The line to start from; the cursor starts at its end. Controls (C0,
     /// DEL, C1) in it are dropped, and so are the characters beyond
     /// MaxCharacters.
     Kestrum::CUnicodeString DefaultText;
-    TLineEcho Echo = LE_Text;
+    TLineEcho Echo = LE_Text;  ///< what is shown of the typed characters
     /// The most characters (code points) the line holds; negative for no limit.
     int MaxCharacters = -1;
     /// Asks the terminal to mark pasted text (DEC mode 2004) while the dialog
@@ -36,8 +37,9 @@ struct CLineInputOptions {
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
 };
 
+/// What ShowLineInput gives back.
 struct CLineInputResult {
-    TDialogStatus Status = DS_Failed;
+    TDialogStatus Status = DS_Failed;  ///< how the dialog ended
     /// DS_Chosen: the line as typed. DS_InputEnded: what was typed before the
     /// end. Otherwise empty.
     Kestrum::CUnicodeString Line;

@@ -26,9 +26,9 @@ namespace ConsoleTools {
 
 /// What one input line of a gauge says.
 struct CGaugeLine {
-    bool HasPercent = false;
+    bool HasPercent = false;  ///< the line gave a percentage
     int Percent = 0;  ///< 0 to 100, when HasPercent
-    bool HasText = false;
+    bool HasText = false;  ///< the line gave a new text
     Kestrum::CUnicodeString Text;  ///< the new text, when HasText
 };
 
@@ -54,7 +54,7 @@ constexpr std::size_t GaugeLineLimit = 4096;
 struct CGaugeCell {
     Kestrum::CUnicodeString Text;  ///< a character with the zero-width ones after it; empty: a blank
     bool Continuation = false;     ///< the right half of the double-width character before it
-    bool Highlighted = false;
+    bool Highlighted = false;      ///< inside the filled part of the bar
 };
 
 /// A gauge on the whole screen for the object's lifetime. Construction clears
@@ -64,6 +64,7 @@ struct CGaugeCell {
 /// The screen belongs to the gauge between two Draws. Not for a signal handler.
 class CProgressGauge {
 public:
+    /// A gauge showing `text` and `percent` (held to 0 to 100) once drawn.
     explicit CProgressGauge(const Kestrum::CUnicodeString& text, int percent = 0);
     ~CProgressGauge();
     CProgressGauge(const CProgressGauge&) = delete;
@@ -71,7 +72,9 @@ public:
 
     /// Held to 0 to 100; shows at the next Draw.
     void SetPercent(int percent);
+    /// The percentage the next Draw shows.
     int Percent() const { return percent; }
+    /// The text above the bar; shows at the next Draw.
     void SetText(const Kestrum::CUnicodeString& text);
 
     /// Brings the screen up to date, writing only the cells that differ from

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Kestrum/UnicodeString.h"
+#include "Torvane/Keys.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -95,12 +96,71 @@ public:
     /// when there is nothing to wait for. The source owns it: never read from
     /// it or close it. The default: -1.
     virtual int InputDescriptor();
+
+    /// Narrows a search for `text` among the lines [from, to), where
+    /// 0 <= from <= to <= LineCount(). A line "shows" `text` when the line,
+    /// without its carriage returns, holds it: the text as the viewer draws it.
+    ///
+    /// - Forward: a line index in [from, to] such that no line in [from, index)
+    ///   shows `text`; `to` says that none of them does.
+    /// - Backward: a line index in [from - 1, to - 1] such that no line in
+    ///   (index, to) shows `text`; `from - 1` says that none of them does.
+    ///
+    /// The line at the index given may or may not show `text`: the viewer
+    /// looks at it with Line() and asks again from beyond it. So a source may
+    /// stop early, to keep each call a bounded piece of work like a LearnMore()
+    /// step, but it must never pass over a line that shows `text`. A source
+    /// that can look at its bytes faster than at its lines (a file) answers
+    /// from them. The default passes over nothing: `from` forward, `to - 1`
+    /// backward.
+    virtual std::int64_t NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
+        bool forward);
 };
 
 /// How ShowScrolledLines behaves beyond the viewer of ShowScrolledText. The
 /// defaults give exactly that viewer: its key table (Up/Down a line, Page
-/// Up/Page Down/space a page, Home/End, "q" closes) and its footer message.
+/// Up/Page Down/space a page, Home/End, "q" closes; keys read a byte at a
+/// time, so a typed "A" is Up) and its footer message.
+///
+/// With any of EscapeCloses, Search, Sideways, PositionFooter or Follow on,
+/// keys are read whole instead (ReadKey, Keys.h): Up, Down, Page Up, Page
+/// Down, Home and End in every form that ReadKey knows, space a page, "q"
+/// closes, and a typed letter is a letter.
 struct CScrolledLinesOptions {
+    /// Escape closes the viewer, as "q" does. A lone ESC is told from the
+    /// start of a key's sequence by EscapeDelayMilliseconds.
+    bool EscapeCloses = false;
+    /// "/" asks for a text on the footer row (with the line editor of
+    /// ShowLineInput: Enter searches, Escape gives up) and searches forward
+    /// from the top line shown, that line included; "?" backward. "n" repeats
+    /// the last search in its direction, "N" in the other, from beyond the
+    /// line found last while it is shown, else from the top line shown. An
+    /// empty text repeats the last search. The search is literal and
+    /// case-sensitive, over each line without its carriage returns (the text
+    /// as drawn). The line found comes to the top of the page (as near as the
+    /// last page allows) and every occurrence of the text on the page is shown
+    /// in negative image (SGR 7); "not found" shows in the footer. A key that
+    /// comes once a search has run for a while stops it, and is taken for that.
+    bool Search = false;
+    /// Left and Right scroll every line sideways by half the console's width
+    /// in terminal columns (DisplayWidth.h). Right stops once no line of the
+    /// page reaches past the right edge; Left stops at the start.
+    bool Sideways = false;
+    /// The footer shows where the page is instead of the footer message:
+    /// "lines FIRST-LAST of TOTAL (P%)", P the share of the lines up to the
+    /// page's last one. While the source may still learn more lines
+    /// (MoreMayCome()) the total is "≥ N" and the share "≤ P%"; while it waits
+    /// for more input, ", more coming" follows.
+    bool PositionFooter = false;
+    /// Opens at the end and keeps the last page in view as lines come in, as
+    /// `tail -f` does: a key that moves towards the start (Up, Page Up, Home,
+    /// a search that finds a line) stops it, and End starts it again. A source
+    /// without a descriptor to wait on (a file) is looked at again four times
+    /// a second while following.
+    bool Follow = false;
+    /// The longest gap between the bytes of one key (CKeyReadOptions); only
+    /// when keys are read whole.
+    int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;
 };
 
 /// Shows the lines of `source` under `caption`, scrolled line by line and page
@@ -108,10 +168,29 @@ struct CScrolledLinesOptions {
 /// cursor at the top left. The console size is read for every page, so a
 /// resized terminal shows at the next key, or at once when the host's SIGWINCH
 /// handler calls NotifyTerminalChanged (see ShowMenu in ConsoleTools.h for
-/// signals and resizes). Draws nothing but what ShowScrolledText would draw
-/// for the same lines. It reads LineCount() once, when it opens, and calls no
-/// LearnMore(): a source that learns in steps has its lines learned before
-/// (for example LearnMore() until it says LS_AtEnd).
+/// signals and resizes). With the default options it draws nothing but what
+/// ShowScrolledText would draw for the same lines.
+///
+/// A source that learns its lines in steps is learned as the viewer goes:
+///
+/// - The first page is drawn once the source has a page of lines below the
+///   first line, or has come to its end or failed, or 100 ms after it first
+///   learned something, or when a key comes; whichever is first. A file's
+///   first page thus reads only what the page shows.
+/// - Each page's first line is corrected with HasAtLeast(first line + page
+///   height), and the count is read again after every step.
+/// - Between keys the viewer calls LearnMore() for as long as it learns and no
+///   key is waiting, waits on InputDescriptor() after LS_MustWait, and stops
+///   after LS_AtEnd or LS_Failed; each key looks once more. A page that the
+///   new lines change (a page not yet full, the position footer, following)
+///   is drawn again once learning pauses, at most ten times a second.
+/// - End learns until the source is at its end, waits for input, or fails;
+///   a key that comes once it has counted for a while stops it, and End then
+///   goes to the last line known, and the key acts.
+///
+/// Once the source knows all its lines and learns no more, what the viewer
+/// writes for any keys is what it writes for the same lines known from the
+/// start. No threads: everything runs on the caller's thread.
 void ShowScrolledLines(const Kestrum::CUnicodeString& caption, CLineSource& source,
     const CScrolledLinesOptions& options = CScrolledLinesOptions());
 

@@ -26,7 +26,7 @@ ALLOWED = {
     "Src/FullScreen": PUBLIC,
     "Src/Text": PUBLIC,
     "Src/Menu": PUBLIC + ["Src/Text"],
-    "Src/Viewer": PUBLIC + ["Src/Text", "Src/FullScreen"],
+    "Src/Viewer": PUBLIC + ["Src/Text", "Src/FullScreen", "Src/LineEdit", "Src/Keys"],
     "Src/ConsoleTools.cpp": PUBLIC + ["Src/Text", "Src/Menu", "Src/Viewer", "Src/FullScreen", "Src/Streams"],
     "Src/ConsoleMessageHandlerWithPause.cpp": PUBLIC,
     "Src/Keys": PUBLIC,

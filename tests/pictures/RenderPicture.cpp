@@ -2,8 +2,10 @@
 // a pty, types the keys one at a time, and writes the screen as SVG once the
 // command waits for the next key.
 //
-//   RenderPicture TORVANE COLUMNSxROWS OUTPUT.svg [--key BYTES]... -- ARGUMENT...
+//   RenderPicture TORVANE COLUMNSxROWS OUTPUT.svg [--pipe] [--key BYTES]... -- ARGUMENT...
 //
+// With --pipe, standard input is a pipe and the keys are written into it, as
+// a script feeds `torvane gauge`; the screen stays on the pty.
 // tests/pictures/pictures.sh holds the list of pictures and calls it once per picture.
 
 #include <termios.h>
@@ -30,6 +32,7 @@ struct CRequest {
     int Columns = 0;
     int Rows = 0;
     std::string Output;
+    bool Pipe = false;
     std::vector<std::string> Keys;
     std::vector<std::string> Arguments;
 };
@@ -47,6 +50,10 @@ bool parseRequest(int argc, char** argv, CRequest& request)
     }
     request.Output = argv[3];
     int next = 4;
+    if (next < argc && std::string(argv[next]) == "--pipe") {
+        request.Pipe = true;
+        ++next;
+    }
     while (next + 1 < argc && std::string(argv[next]) == "--key") {
         request.Keys.push_back(argv[next + 1]);
         next += 2;
@@ -85,11 +92,12 @@ bool waitUntilWaitingForKey(CPtySession& session)
 
 // Types one key and waits until the command has taken it: a read that
 // returns, or, in the terminal's line mode, the echo of what was typed.
-bool typeKey(CPtySession& session, const std::string& key, std::string& problem)
+// Into a pipe, bytes are bytes: the terminal's line mode has no say.
+bool typeKey(CPtySession& session, const std::string& key, bool pipe, std::string& problem)
 {
     const pid_t pid = session.ChildPid();
     const termios modes = session.Modes();
-    const bool lineMode = (modes.c_lflag & ICANON) != 0;
+    const bool lineMode = !pipe && (modes.c_lflag & ICANON) != 0;
     const std::size_t outputBefore = session.Output().size();
     const long readsBefore = TorvanePictures::CompletedReads(pid);
     if (lineMode) {
@@ -126,10 +134,14 @@ int main(int argc, char** argv)
 {
     CRequest request;
     if (!parseRequest(argc, argv, request)) {
-        std::cerr << "usage: RenderPicture TORVANE COLUMNSxROWS OUTPUT.svg [--key BYTES]... -- ARGUMENT...\n";
+        std::cerr << "usage: RenderPicture TORVANE COLUMNSxROWS OUTPUT.svg [--pipe] [--key BYTES]... -- ARGUMENT...\n";
         return 2;
     }
-    CPtySession session(CPtyOptions{request.Columns, request.Rows});
+    CPtyOptions options;
+    options.Columns = request.Columns;
+    options.Rows = request.Rows;
+    options.InputThroughPipe = request.Pipe;
+    CPtySession session(options);
     std::vector<std::string> commandLine{request.Torvane};
     commandLine.insert(commandLine.end(), request.Arguments.begin(), request.Arguments.end());
     session.StartProgram(commandLine);
@@ -139,7 +151,7 @@ int main(int argc, char** argv)
     }
     for (const std::string& key : request.Keys) {
         std::string problem;
-        if (!typeKey(session, key, problem)) {
+        if (!typeKey(session, key, request.Pipe, problem)) {
             std::cerr << request.Output << ": " << problem << "\n" << session.Screen().Dump();
             return 1;
         }

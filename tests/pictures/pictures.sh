@@ -15,7 +15,7 @@ check=${4:-}
 cd "$(dirname "$0")"   # the pictures' files (fruit.items, notes.txt) are named from here
 
 # Keys for --key, as an xterm sends them. A key is typed once the dialog waits
-# for one; text typed in the terminal's line mode (input) is one key.
+# for one; a text given as one --key is typed at once, as a paste would be.
 # shellcheck disable=SC2034  # not every key is in today's list
 {
     Up=$'\e[A' Down=$'\e[B' Right=$'\e[C' Left=$'\e[D'
@@ -30,7 +30,8 @@ if [ "$check" = --check ]; then
 fi
 rendered=()
 
-# picture NAME COLUMNSxROWS [--key BYTES]... -- ARGUMENT...
+# picture NAME COLUMNSxROWS [--pipe] [--key BYTES]... -- ARGUMENT...
+# (--pipe: the keys go into a pipe on standard input, as a script feeds the gauge)
 picture() {
     local name=$1 size=$2
     shift 2
@@ -39,11 +40,14 @@ picture() {
 }
 
 # ---- The pictures: one line each -----------------------------------------------------
-picture menu   64x16 --key "$Down" -- menu --caption 'Choose a fruit' --items fruit.items
-picture viewer 72x18 --key "$PageDown" -- view --caption 'Release notes' notes.txt
-picture input  56x6  --key 'Ada Lovelace' -- input 'Your name: '
-picture pause  56x6  -- pause 'The backup is done: 1,204 files, 3.1 GB.'
-picture demo   80x24 -- demo
+picture menu      64x16 --key "$Down" -- menu --caption 'Choose a fruit' --items fruit.items
+picture viewer    72x18 --key "$PageDown" -- view --caption 'Release notes' notes.txt
+picture checklist 64x12 --key "$Down" --key "$Down" --key "$Space" -- checklist --caption 'Toppings' --on c c Cheese o Olives p Peppers '' '' b 'Basil\nfresh, added at the end'
+picture yesno     56x6  --key "$Right" -- yesno 'Delete the old backups?'
+picture input     56x6  --key 'Ada Lovelace' --key "$Home" --key 'Countess ' -- input 'Your name: '
+picture gauge     56x6  --pipe --key $'Copying the photos of 2024\n' --key $'42\n' -- gauge 'Copying'
+picture pause     56x6  -- pause 'The backup is done: 1,204 files, 3.1 GB.'
+picture demo      80x24 -- demo
 # ---------------------------------------------------------------------------------------
 
 if [ "$check" != --check ]; then

@@ -134,8 +134,9 @@ private:
     struct sigaction previous {};
 };
 
-// The state letter of `pid` in /proc/PID/stat: 'S' while it sleeps.
-char processState(pid_t pid)
+} // namespace
+
+char ProcessState(pid_t pid)
 {
     std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
     if (file == nullptr) {
@@ -154,25 +155,51 @@ char processState(pid_t pid)
     return state;
 }
 
-// True when `pid` sleeps in a call that waits for input. /proc/PID/syscall
-// names the call a sleeping task is in, and says "running" otherwise; where
-// it may not be read, a sleeping state is taken as that wait.
-bool sleepsWaitingForInput(pid_t pid)
+std::vector<pid_t> ChildProcesses(pid_t parent)
+{
+    const std::string task = std::to_string(parent);
+    std::FILE* file = std::fopen(("/proc/" + task + "/task/" + task + "/children").c_str(), "r");
+    std::vector<pid_t> children;
+    if (file == nullptr) {
+        return children;
+    }
+    long pid = 0;
+    while (std::fscanf(file, "%ld", &pid) == 1) {
+        children.push_back(static_cast<pid_t>(pid));
+    }
+    std::fclose(file);
+    return children;
+}
+
+namespace {
+
+// The number of the call that `pid` sleeps in: /proc/PID/syscall names it
+// for a sleeping task and says "running" otherwise (-1 then). -2 where it
+// may not be read.
+long sleepingCall(pid_t pid)
 {
     std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/syscall").c_str(), "r");
     if (file == nullptr) {
-        return processState(pid) == 'S';
+        return -2;
     }
     char first[32] = {0};
     const bool read = std::fscanf(file, "%31s", first) == 1;
     std::fclose(file);
     if (!read) {
-        return processState(pid) == 'S';
+        return -2;
     }
     char* end = nullptr;
     const long number = std::strtol(first, &end, 10);
-    if (end == first) {
-        return false;  // "running"
+    return end == first ? -1 : number;
+}
+
+// True when `pid` sleeps in a call that waits for input. Where the call
+// cannot be read, a sleeping state is taken as that wait.
+bool sleepsWaitingForInput(pid_t pid)
+{
+    const long number = sleepingCall(pid);
+    if (number == -2) {
+        return ProcessState(pid) == 'S';
     }
     for (long waiting : {static_cast<long>(SYS_read), static_cast<long>(SYS_ppoll), static_cast<long>(SYS_pselect6)}) {
         if (number == waiting) {
@@ -537,9 +564,17 @@ bool CPtySession::WaitForKeyRead(std::chrono::milliseconds timeout)
     return WaitForModes([](const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == 0; }, timeout);
 }
 
-bool CPtySession::WaitForBlockedRead(std::chrono::milliseconds timeout)
+bool CPtySession::WaitForBlockedRead(pid_t process, std::chrono::milliseconds timeout)
 {
-    return pumpUntil([this] { return child > 0 && !reaped && sleepsWaitingForInput(child); }, timeout, 2ms);
+    const pid_t reader = process > 0 ? process : child;
+    return pumpUntil([this, reader] { return reader > 0 && !reaped && sleepsWaitingForInput(reader); }, timeout, 2ms);
+}
+
+bool CPtySession::WaitForBlockedWrite(pid_t process, std::chrono::milliseconds timeout)
+{
+    const pid_t writer = process > 0 ? process : child;
+    return pumpUntil([this, writer] { return writer > 0 && !reaped && sleepingCall(writer) == SYS_write; }, timeout,
+        2ms);
 }
 
 bool CPtySession::WaitForSignalsTaken(std::chrono::milliseconds timeout)
@@ -586,8 +621,10 @@ void CPtySession::ReadWritten()
 bool CPtySession::WaitForChildBytesRead(unsigned long long atLeast, std::chrono::milliseconds timeout)
 {
     // Reading sends no notice to the master side, so the count is looked at
-    // again after each short wait for output.
-    return pumpUntil([&] { return ChildBytesRead() >= atLeast; }, timeout, 2ms);
+    // again after each short wait for output. A child that ended after its
+    // last read (its count is gone with it) reads nothing more: what it made
+    // of the bytes shows in its output.
+    return pumpUntil([&] { return ChildBytesRead() >= atLeast; }, timeout, 2ms) || reaped;
 }
 
 termios CPtySession::Modes() const

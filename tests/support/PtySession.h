@@ -36,6 +36,14 @@ struct CPtyOptions {
 // Every session's child starts with them.
 void SetCookedModes(int terminal);
 
+// The state letter of a process in /proc/PID/stat: 'R' running, 'S'
+// sleeping, 'T' stopped, 'Z' ended and not yet reaped; '?' once it is gone.
+char ProcessState(pid_t pid);
+
+// The processes that `parent` started and that have not been reaped, from
+// /proc; empty where it may not be read.
+std::vector<pid_t> ChildProcesses(pid_t parent);
+
 class CPtySession {
 public:
     explicit CPtySession(const CPtyOptions& options = CPtyOptions());
@@ -67,9 +75,14 @@ public:
     bool WaitForModes(const std::function<bool(const termios&)>& condition, std::chrono::milliseconds timeout = 10s);
     // Waits until canonical input and echo are off: the child waits in GetChar.
     bool WaitForKeyRead(std::chrono::milliseconds timeout = 10s);
-    // Waits until the child sleeps in a read or a wait for input (read, poll,
-    // select): a signal sent now interrupts that call. Reads /proc.
-    bool WaitForBlockedRead(std::chrono::milliseconds timeout = 10s);
+    // Waits until `process` (by default the child) sleeps in a read or a
+    // wait for input (read, poll, select): a signal sent now interrupts that
+    // call. Reads /proc.
+    bool WaitForBlockedRead(pid_t process = -1, std::chrono::milliseconds timeout = 10s);
+    // Waits until `process` (by default the child) sleeps in a write: its
+    // output cannot go on (Ctrl-S stopped it). Reads /proc; false where it
+    // may not be read.
+    bool WaitForBlockedWrite(pid_t process = -1, std::chrono::milliseconds timeout = 10s);
     // Waits until no signal is pending for the child: each one sent has been
     // taken, so the child has left the call it interrupted. Reads /proc.
     bool WaitForSignalsTaken(std::chrono::milliseconds timeout = 10s);

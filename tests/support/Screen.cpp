@@ -207,6 +207,22 @@ CCellColors CScreen::ColorsAt(int row, int column) const
     return colors;
 }
 
+bool CScreen::NegativeImageAt(int row, int column) const
+{
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
+    return cell.attrs.reverse != 0;
+}
+
+std::string CScreen::NegativeImageRow(int row) const
+{
+    std::string marks;
+    for (int column = 0; column < columns; ++column) {
+        marks += NegativeImageAt(row, column) ? 'x' : '.';
+    }
+    return marks;
+}
+
 int CScreen::CellWidth(int row, int column) const
 {
     if (row < 0 || row >= rows || column < 0 || column >= columns) {

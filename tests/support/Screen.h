@@ -66,6 +66,10 @@ public:
     // its second half covers, 1 for any other cell (a blank one too, and one
     // holding a character with combining marks). 1 outside the screen.
     int CellWidth(int row, int column) const;
+    // Whether the cell is drawn in negative image (SGR 7, foreground and background swapped).
+    bool NegativeImageAt(int row, int column) const;
+    // The columns of `row` in negative image, as a string of "x" (negative) and "." (not).
+    std::string NegativeImageRow(int row) const;
     CCursor Cursor() const;
     // True while the program has the terminal's alternate screen (DEC
     // private mode 1047, 1048 or 1049) switched on; the rows read above are

@@ -4,38 +4,30 @@
 #include <cstring>
 
 #include "ProblemLines.h"
-#include "SafeText.h"
-#include "Kestrum/String.h"
 
 namespace Torvane {
 namespace Command {
 namespace {
 
-// An argument quoted in a problem line: made safe, since it is outside text
-// that ends up on the terminal.
-std::string quoted(const std::string& argument)
+// Seconds with at most three decimals ("2", "0.25"), as milliseconds.
+bool parseSeconds(const std::string& text, int& milliseconds)
 {
-    const Kestrum::CString shown(DecodeSafeText(argument.data(), static_cast<int>(argument.size())),
-        Kestrum::CP_UTF8);
-    return std::string("'") + shown.Ptr() + "'";
-}
-
-bool parseCount(const std::string& text, long long largest, long long& value)
-{
-    if (text.empty() || text.size() > 12) {
+    const std::size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    if (fraction.size() > 3 || (point != std::string::npos && fraction.empty())) {
         return false;
     }
-    long long parsed = 0;
-    for (const char digit : text) {
-        if (digit < '0' || digit > '9') {
-            return false;
-        }
-        parsed = parsed * 10 + (digit - '0');
-    }
-    if (parsed > largest) {
+    long long seconds = 0;
+    long long thousandths = 0;
+    if (!ParseWholeNumber(whole, LongestTimeoutSeconds, seconds)) {
         return false;
     }
-    value = parsed;
+    fraction.resize(3, '0');
+    if (!ParseWholeNumber(fraction, 999, thousandths) || (seconds == LongestTimeoutSeconds && thousandths > 0)) {
+        return false;
+    }
+    milliseconds = static_cast<int>(seconds * 1000 + thousandths);
     return true;
 }
 
@@ -50,6 +42,40 @@ constexpr CCommandName commandNames[] = {
     {"input", TSubcommand::Input},
     {"pause", TSubcommand::Pause},
     {"demo", TSubcommand::Demo},
+    {"yesno", TSubcommand::YesNo},
+    {"checklist", TSubcommand::Checklist},
+    {"gauge", TSubcommand::Gauge},
+};
+
+// A flag stands alone; any other option takes a value.
+enum class TOptionKind { Value, Flag };
+
+struct COptionName {
+    TSubcommand Subcommand;
+    const char* Name;
+    TOptionKind Kind;
+};
+
+// The options of each command, besides the program's own.
+constexpr COptionName commandOptions[] = {
+    {TSubcommand::Menu, "--caption", TOptionKind::Value},
+    {TSubcommand::Menu, "--default", TOptionKind::Value},
+    {TSubcommand::Menu, "--items", TOptionKind::Value},
+    {TSubcommand::Menu, "--timeout", TOptionKind::Value},
+    {TSubcommand::View, "--caption", TOptionKind::Value},
+    {TSubcommand::View, "--follow", TOptionKind::Flag},
+    {TSubcommand::Input, "--max", TOptionKind::Value},
+    {TSubcommand::Input, "--default", TOptionKind::Value},
+    {TSubcommand::Input, "--password", TOptionKind::Flag},
+    {TSubcommand::Input, "--password-stars", TOptionKind::Flag},
+    {TSubcommand::Pause, "--timeout", TOptionKind::Value},
+    {TSubcommand::YesNo, "--default", TOptionKind::Value},
+    {TSubcommand::YesNo, "--timeout", TOptionKind::Value},
+    {TSubcommand::Checklist, "--caption", TOptionKind::Value},
+    {TSubcommand::Checklist, "--on", TOptionKind::Value},
+    {TSubcommand::Checklist, "--radio", TOptionKind::Flag},
+    {TSubcommand::Checklist, "--items", TOptionKind::Value},
+    {TSubcommand::Checklist, "--timeout", TOptionKind::Value},
 };
 
 // Walks the words of the command line, splitting "--name=value".
@@ -124,10 +150,10 @@ private:
         std::string value;
         long long descriptor = 0;
         if (takeValue(name, hasAttached, attached, value)) {
-            if (parseCount(value, INT_MAX, descriptor)) {
+            if (ParseWholeNumber(value, INT_MAX, descriptor)) {
                 arguments().OutputDescriptor = static_cast<int>(descriptor);
             } else {
-                fail("--output-fd needs a descriptor number, not " + quoted(value));
+                fail("--output-fd needs a descriptor number, not " + QuotedInProblem(value));
             }
         }
     }
@@ -147,7 +173,7 @@ private:
                 return;
             }
             if (!takeProgramOption(name, hasAttached, value)) {
-                fail("unknown option " + quoted(name));
+                fail("unknown option " + QuotedInProblem(name));
             }
         }
     }
@@ -185,7 +211,7 @@ private:
             }
         }
         if (arguments().Subcommand == TSubcommand::None) {
-            fail("unknown command " + quoted(name));
+            fail("unknown command " + QuotedInProblem(name));
             return;
         }
         std::vector<std::string> positional;
@@ -195,18 +221,15 @@ private:
         }
     }
 
-    bool acceptsOption(const std::string& name) const
+    // The option `name` of the command, or null when it has none of that name.
+    const COptionName* commandOption(const std::string& name) const
     {
-        switch (arguments().Subcommand) {
-        case TSubcommand::Menu:
-            return name == "--caption" || name == "--default" || name == "--items";
-        case TSubcommand::View:
-            return name == "--caption";
-        case TSubcommand::Input:
-            return name == "--max";
-        default:
-            return false;
+        for (const COptionName& option : commandOptions) {
+            if (option.Subcommand == arguments().Subcommand && name == option.Name) {
+                return &option;
+            }
         }
+        return nullptr;
     }
 
     void parseSubcommandWords(std::vector<std::string>& positional)
@@ -232,9 +255,18 @@ private:
             if (takeProgramOption(name, hasAttached, attached)) {
                 continue;
             }
-            if (!acceptsOption(name)) {
-                fail("unknown option " + quoted(name));
+            const COptionName* option = commandOption(name);
+            if (option == nullptr) {
+                fail("unknown option " + QuotedInProblem(name));
                 return;
+            }
+            if (option->Kind == TOptionKind::Flag) {
+                if (hasAttached) {
+                    fail("option " + name + " takes no value");
+                    return;
+                }
+                applyFlag(name);
+                continue;
             }
             std::string value;
             if (takeValue(name, hasAttached, attached, value)) {
@@ -243,25 +275,65 @@ private:
         }
     }
 
+    void applyFlag(const std::string& name)
+    {
+        if (name == "--radio") {
+            arguments().Radio = true;
+        } else if (name == "--password") {
+            arguments().Echo = TInputEcho::Nothing;
+        } else if (name == "--password-stars") {
+            arguments().Echo = TInputEcho::Stars;
+        } else if (name == "--follow") {
+            arguments().Follow = true;
+        }
+    }
+
     void applyOption(const std::string& name, const std::string& value)
     {
         if (name == "--caption") {
             arguments().Caption = value;
         } else if (name == "--default") {
-            arguments().DefaultKey = value;
+            applyDefault(value);
         } else if (name == "--items") {
             if (value.empty()) {
                 fail("--items needs a file name");
             }
             arguments().ItemsPath = value;
+        } else if (name == "--on") {
+            arguments().OnKeys.push_back(value);
+        } else if (name == "--timeout") {
+            if (!parseSeconds(value, arguments().TimeoutMilliseconds)) {
+                fail("--timeout needs a number of seconds from 0 to " + std::to_string(LongestTimeoutSeconds)
+                    + ", with at most three decimals, not " + QuotedInProblem(value));
+            }
         } else if (name == "--max") {
             long long characters = 0;
-            if (parseCount(value, LargestInputLine, characters) && characters > 0) {
+            if (ParseWholeNumber(value, LargestInputLine, characters) && characters > 0) {
                 arguments().MaxCharacters = static_cast<int>(characters);
             } else {
                 fail("--max needs a number of characters from 1 to " + std::to_string(LargestInputLine) + ", not "
-                    + quoted(value));
+                    + QuotedInProblem(value));
             }
+        }
+    }
+
+    // --default means the entry of a menu, the answer of a question, the text of an input.
+    void applyDefault(const std::string& value)
+    {
+        switch (arguments().Subcommand) {
+        case TSubcommand::YesNo:
+            if (value == "yes" || value == "no") {
+                arguments().DefaultAnswer = value == "yes" ? TAnswer::Yes : TAnswer::No;
+            } else {
+                fail("--default needs yes or no, not " + QuotedInProblem(value));
+            }
+            break;
+        case TSubcommand::Input:
+            arguments().DefaultText = value;
+            break;
+        default:
+            arguments().DefaultKey = value;
+            break;
         }
     }
 
@@ -278,8 +350,13 @@ private:
                 arguments().ViewPath = positional[0];
             }
             break;
+        case TSubcommand::Checklist:
+            checkMenuPairs(positional);
+            break;
         case TSubcommand::Input:
         case TSubcommand::Pause:
+        case TSubcommand::YesNo:
+        case TSubcommand::Gauge:
             if (positional.size() != 1) {
                 fail(std::string(arguments().Subcommand == TSubcommand::Input ? "needs one PROMPT" : "needs one TEXT")
                     + ", got " + std::to_string(positional.size()) + " arguments");
@@ -300,7 +377,7 @@ private:
     void checkMenuPairs(const std::vector<std::string>& positional)
     {
         if (positional.size() % 2 != 0) {
-            fail("key " + quoted(positional.back()) + " has no TEXT");
+            fail("key " + QuotedInProblem(positional.back()) + " has no TEXT");
             return;
         }
         if (positional.empty() && arguments().ItemsPath.empty()) {
@@ -317,6 +394,25 @@ private:
 };
 
 } // namespace
+
+bool ParseWholeNumber(const std::string& text, long long largest, long long& value)
+{
+    if (text.empty() || text.size() > 12) {
+        return false;
+    }
+    long long parsed = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9') {
+            return false;
+        }
+        parsed = parsed * 10 + (digit - '0');
+    }
+    if (parsed > largest) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
 
 CParsedArguments ParseArguments(const std::vector<std::string>& arguments)
 {

@@ -4,9 +4,9 @@
 //
 // Options are recognised up to "--"; everything after it is an argument, so
 // a key or a text may begin with "-". An option's value follows it as the
-// next argument or after "=" ("--caption=Files"). The program's options
-// (--output-fd, --stdout, --no-alternate-screen) are accepted before the
-// command and among its options.
+// next argument or after "=" ("--caption=Files"); a flag (--radio) takes
+// none. The program's options (--output-fd, --stdout, --no-alternate-screen)
+// are accepted before the command and among its options.
 #pragma once
 
 #include <string>
@@ -16,7 +16,13 @@
 namespace Torvane {
 namespace Command {
 
-enum class TSubcommand { None, Menu, View, Input, Pause, Demo };
+enum class TSubcommand { None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge };
+
+// yesno --default.
+enum class TAnswer { None, Yes, No };
+
+// What input shows while the line is typed.
+enum class TInputEcho { Text, Nothing, Stars };
 
 struct CArguments {
     TSubcommand Subcommand = TSubcommand::None;
@@ -25,13 +31,20 @@ struct CArguments {
     int OutputDescriptor = 2;    // --output-fd N; --stdout is 1. The last one given counts.
     bool NoAlternateScreen = false;  // --no-alternate-screen
 
-    std::string Caption;    // menu, view
+    std::string Caption;    // menu, view, checklist
     std::string DefaultKey; // menu
-    std::string ItemsPath;  // menu; empty: none
-    std::vector<std::pair<std::string, std::string>> KeyTextPairs;  // menu
+    std::string ItemsPath;  // menu, checklist; empty: none; "-": standard input
+    std::vector<std::pair<std::string, std::string>> KeyTextPairs;  // menu, checklist
+    std::vector<std::string> OnKeys;  // checklist --on, in the order given
+    bool Radio = false;               // checklist --radio
+    int TimeoutMilliseconds = -1;     // menu, yesno, checklist, pause --timeout; -1: none
+    TAnswer DefaultAnswer = TAnswer::None;  // yesno
     std::string ViewPath;   // view; empty or "-": standard input
+    bool Follow = false;    // view --follow
     int MaxCharacters = 4096;  // input
-    std::string Text;       // input: the prompt; pause: the message
+    std::string DefaultText;   // input --default
+    TInputEcho Echo = TInputEcho::Text;  // input --password, --password-stars; the last one counts
+    std::string Text;       // input: the prompt; pause, gauge: the message; yesno: the question
 };
 
 // An accepted command line, or the one problem found in it.
@@ -44,7 +57,14 @@ struct CParsedArguments {
 // The largest line `torvane input --max` accepts, in characters.
 constexpr int LargestInputLine = 1 << 20;
 
+// The longest --timeout, in seconds: its milliseconds fit an int with room to spare.
+constexpr int LongestTimeoutSeconds = 1000000;
+
 CParsedArguments ParseArguments(const std::vector<std::string>& arguments);
+
+// A number of decimal digits only, at most `largest`; false for anything else
+// (empty, a sign, blanks, too long).
+bool ParseWholeNumber(const std::string& text, long long largest, long long& value);
 
 // "menu", "view", ... ; "" for None.
 const char* SubcommandName(TSubcommand subcommand);

@@ -3,140 +3,35 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
+#include "CommandSupport.h"
 #include "DialogOutcome.h"
 #include "DialogScreen.h"
 #include "ExitStatus.h"
 #include "FileContents.h"
 #include "FileLineSource.h"
-#include "ItemsFile.h"
 #include "KeyReadModes.h"
-#include "LineInput.h"
 #include "ProblemLines.h"
+#include "RedrawnMessageHandler.h"
 #include "Results.h"
-#include "SafeText.h"
-#include "ScreenOutput.h"
 #include "SpooledInput.h"
-#include "StandardStreams.h"
-#include "TerminalChanges.h"
-#include "TerminalGuard.h"
 #include "Kestrum/MessageHandler.h"
-#include "Kestrum/String.h"
-#include "Torvane/ConsoleMessageHandlerWithPause.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/ScrolledLines.h"
 
 namespace Torvane {
 namespace Command {
 
-using ConsoleTools::CMenuItem;
-using Kestrum::CArray;
 using Kestrum::CUnicodeString;
-
-namespace {
-
-// The terminal attached, then the guard and the resize handler installed and
-// the output buffered for whatever terminal there is. False, with the reason,
-// without a terminal.
-bool takeTerminal(CCommandContext& context, std::string& problem)
-{
-    const bool attached = context.Terminal.Attach(problem);
-    InstallTerminalGuard();
-    InstallTerminalChangeHandlers();
-    PrepareStandardStreams();
-    return attached;
-}
-
-// Outside text from an argument, as the toolkit may show it.
-CUnicodeString safeArgument(const std::string& argument)
-{
-    return DecodeSafeText(argument.data(), static_cast<int>(argument.size()));
-}
-
-// Decoded, not changed: a key is never shown and goes back to the caller as it came.
-CUnicodeString decodedArgument(const std::string& argument)
-{
-    return Kestrum::CString(argument.data(), static_cast<int>(argument.size())).CreateUnicodeString(Kestrum::CP_UTF8);
-}
-
-// Writes a dialog's result where --output-fd (or --stdout) sends it.
-int deliver(const CCommandContext& context, TSubcommand subcommand, const CUnicodeString& result)
-{
-    const int named = context.Arguments.OutputDescriptor;
-    return WriteResult(context.Terminal.Original(named), named, result, subcommand) ? ES_Done : ES_Failed;
-}
-
-bool hasActiveEntry(const CArray<CMenuItem>& entries)
-{
-    for (int i = 0; i < entries.Size(); ++i) {
-        if (!entries[i].Key.IsEmpty()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Fills `entries` from --items and the KEY TEXT pairs; false after a problem was reported.
-bool collectMenuEntries(const CArguments& arguments, CArray<CMenuItem>& entries, int& status)
-{
-    if (!arguments.ItemsPath.empty()) {
-        const CFileContents contents = ReadWholeFile(arguments.ItemsPath.c_str());
-        if (contents.Error != 0) {
-            const std::string problem = DescribeReadError(arguments.ItemsPath.c_str(), contents.Error);
-            ReportProblem(ProblemLine(TSubcommand::None, problem));
-            status = ES_FileError;
-            return false;
-        }
-        AppendMenuItemsFromUtf8(contents.Bytes.Ptr(), contents.Bytes.Length(), entries);
-    }
-    for (const auto& pair : arguments.KeyTextPairs) {
-        CMenuItem entry;
-        entry.Key = decodedArgument(pair.first);
-        const CUnicodeString text = decodedArgument(pair.second);
-        entry.Text = DecodeItemText(text.Ptr(), text.Length());
-        entries.Add(entry);
-    }
-    if (!hasActiveEntry(entries)) {
-        ReportProblem(UsageErrorLine(TSubcommand::Menu, "no entry to choose: every entry is a comment or a separator"));
-        status = ES_UsageError;
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 bool TakeDialogTerminal(CCommandContext& context, TSubcommand subcommand)
 {
     std::string problem;
-    if (takeTerminal(context, problem)) {
+    if (TakeTerminal(context, problem)) {
         return true;
     }
     ReportProblem(ProblemLine(subcommand, problem));
     return false;
-}
-
-int RunMenu(CCommandContext& context)
-{
-    const CArguments& arguments = context.Arguments;
-    CArray<CMenuItem> entries;
-    int entriesProblem = ES_Done;
-    if (!collectMenuEntries(arguments, entries, entriesProblem)) {
-        return entriesProblem;
-    }
-    if (!TakeDialogTerminal(context, TSubcommand::Menu)) {
-        return ES_Failed;
-    }
-    CUnicodeString chosen;
-    {
-        CDialogScreen screen(context.UseAlternateScreen);
-        CKeyReadModes keyReads;
-        chosen = ConsoleTools::ShowMenu(safeArgument(arguments.Caption), entries, decodedArgument(arguments.DefaultKey));
-    }
-    // Every entry that can be chosen has a key: nothing chosen means input ended before Enter.
-    const int status = DialogStatus(TSubcommand::Menu, chosen.IsEmpty());
-    return status == ES_Done ? deliver(context, TSubcommand::Menu, chosen) : status;
 }
 
 namespace {
@@ -153,7 +48,39 @@ int showInViewer(CCommandContext& context, TShow&& show)
         CKeyReadModes keyReads;
         show();
     }
-    return DialogStatus(TSubcommand::View, InputEnded());
+    return DialogExitStatus(TSubcommand::View, StatusFromInput());
+}
+
+// Everything the viewer can do is on in the command.
+ConsoleTools::CScrolledLinesOptions viewerOptions(const CCommandContext& context)
+{
+    ConsoleTools::CScrolledLinesOptions options;
+    options.EscapeCloses = true;
+    options.Search = true;
+    options.Sideways = true;
+    options.PositionFooter = true;
+    options.Follow = context.Arguments.Follow;
+    options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
+    return options;
+}
+
+// A file shown as the pages need it; a read that failed while it was shown
+// is reported once the viewer has closed.
+int showFile(CCommandContext& context, const CUnicodeString& caption, CFileLineSource& lines, const char* shownPath)
+{
+    const ConsoleTools::CScrolledLinesOptions options = viewerOptions(context);
+    const int status = showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines, options); });
+    if (lines.Error() != 0 && status != ES_Failed) {
+        ReportProblem(ProblemLine(TSubcommand::None, DescribeReadError(shownPath, lines.Error())));
+        return ES_FileError;
+    }
+    return status;
+}
+
+int spoolProblem(const char* shownPath, const CSpooledLineSource& lines)
+{
+    ReportProblem(ProblemLine(TSubcommand::None, DescribeSpoolFailure(shownPath, lines)));
+    return lines.Failure() == SF_CannotStore ? ES_Failed : ES_FileError;
 }
 
 } // namespace
@@ -169,51 +96,36 @@ int RunView(CCommandContext& context)
     const bool fromStandardInput = arguments.ViewPath.empty() || arguments.ViewPath == "-";
     const char* shownPath = fromStandardInput ? "-" : arguments.ViewPath.c_str();
     const CUnicodeString caption =
-        safeArgument(arguments.Caption.empty() && !fromStandardInput ? arguments.ViewPath : arguments.Caption);
-    if (!fromStandardInput) {
-        // A regular file: its lines are read as the pages need them.
+        SafeArgument(arguments.Caption.empty() && !fromStandardInput ? arguments.ViewPath : arguments.Caption);
+    {
+        // A regular file, named or on standard input: read in place as the pages need it.
         CFileLineSource lines;
-        const int error = lines.Open(shownPath);
+        const int error = fromStandardInput ? lines.OpenLazily(STDIN_FILENO) : lines.OpenLazily(shownPath);
         if (error == 0) {
-            return showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines); });
+            return showFile(context, caption, lines, shownPath);
         }
-        if (error != ENOTSUP) {
+        if (error != ENOTSUP && !fromStandardInput) {
             ReportProblem(ProblemLine(TSubcommand::None, DescribeReadError(shownPath, error)));
             return ES_FileError;
         }
     }
-    // Standard input, a pipe or a device: copied to a temporary file as it is
-    // read. The spool reads its own copy of the descriptor, so the terminal may
-    // take descriptor 0 for the keys.
+    // Standard input, a pipe or a device: copied to a temporary file as it
+    // arrives, between keys. The spool reads its own copy of the descriptor,
+    // so the terminal may take descriptor 0 for the keys.
     CSpooledLineSource lines;
     const bool opened =
         fromStandardInput ? lines.Open(STDIN_FILENO, SpoolFolder()) : lines.OpenPath(shownPath, SpoolFolder());
-    if (!opened || LearnAllLines(lines) == ConsoleTools::LS_Failed) {
-        ReportProblem(ProblemLine(TSubcommand::None, DescribeSpoolFailure(shownPath, lines)));
-        return lines.Failure() == SF_CannotStore ? ES_Failed : ES_FileError;
+    // One step before the screen is taken: an input that cannot be read at all
+    // (a directory) is a problem to report, not an empty text to show.
+    if (!opened || lines.LearnMore() == ConsoleTools::LS_Failed) {
+        return spoolProblem(shownPath, lines);
     }
-    return showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines); });
-}
-
-int RunInput(CCommandContext& context)
-{
-    const CArguments& arguments = context.Arguments;
-    // Without a terminal to read from, the line comes from standard input.
-    std::string noTerminal;
-    takeTerminal(context, noTerminal);
-    // Only someone at a terminal reads the prompt, as with the shell's `read -p`.
-    if (context.Terminal.KeysFromTerminal() && context.Terminal.ScreenOnTerminal()) {
-        ConsoleTools::Write(safeArgument(arguments.Text), false);
+    const ConsoleTools::CScrolledLinesOptions options = viewerOptions(context);
+    const int status = showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines, options); });
+    if (lines.Failure() != SF_None && status != ES_Failed) {
+        return spoolProblem(shownPath, lines);
     }
-    // The line is read from the descriptor, not the stream: the prompt must be out first.
-    FlushScreen();
-    const CLineRead read = ReadLine(STDIN_FILENO, arguments.MaxCharacters);
-    const int status = DialogStatus(TSubcommand::Input, read.Ended || read.Error != 0);
-    if (read.Error != 0 && status == ES_Declined) {
-        ReportProblem(ProblemLine(TSubcommand::Input, std::string("cannot read the line: ") + std::strerror(read.Error)));
-        return ES_Failed;
-    }
-    return status == ES_Done ? deliver(context, TSubcommand::Input, read.Line) : status;
+    return status;
 }
 
 int RunPause(CCommandContext& context)
@@ -221,16 +133,22 @@ int RunPause(CCommandContext& context)
     if (!TakeDialogTerminal(context, TSubcommand::Pause)) {
         return ES_Failed;
     }
+    const CUnicodeString message = SafeArgument(context.Arguments.Text);
+    const int timeout = context.Arguments.TimeoutMilliseconds;
+    ConsoleTools::TDialogStatus status = ConsoleTools::DS_Chosen;
     {
         CDialogScreen screen(context.UseAlternateScreen);
         if (screen.OnAlternateScreen()) {
             ConsoleTools::MoveConsoleCursor(0, 0);  // the message at the top of the blank screen
         }
-        CConsoleMessageHandlerWithPause handler;
+        CRedrawnMessageHandler handler(timeout);
         Kestrum::CMessageHandlerSwitcher switcher(&handler, true, false);
-        Kestrum::ShowMessage(safeArgument(context.Arguments.Text).Ptr());
+        Kestrum::ShowMessage(message.Ptr());
+        if (handler.TimedOut()) {
+            status = ConsoleTools::DS_TimedOut;
+        }
     }
-    return DialogStatus(TSubcommand::Pause, InputEnded());
+    return DialogExitStatus(TSubcommand::Pause, status == ConsoleTools::DS_Chosen ? StatusFromInput() : status);
 }
 
 } // namespace Command

@@ -11,19 +11,24 @@ namespace Command {
 struct CCommandContext {
     const CArguments& Arguments;
     CTerminalRouting& Terminal;
-    bool UseAlternateScreen;  // neither --no-alternate-screen nor TORVANE_NO_ALTERNATE_SCREEN
+    bool UseAlternateScreen;      // neither --no-alternate-screen nor TORVANE_NO_ALTERNATE_SCREEN
+    int EscapeDelayMilliseconds;  // TORVANE_ESCAPE_DELAY_MS, or the toolkit's usual wait
 };
 
 // Takes the terminal for a dialog, once its files are read: /dev/tty where
 // standard input or output is none (TerminalRouting.h), then the terminal
-// guard and the output buffer. False after reporting the problem as a line of
+// guard, the resize, stop and continue handlers (TerminalChanges.h) and the
+// screen's stream. False after reporting the problem as a line of
 // `subcommand` when there is no terminal.
 bool TakeDialogTerminal(CCommandContext& context, TSubcommand subcommand);
 
-int RunMenu(CCommandContext& context);
+int RunMenu(CCommandContext& context);       // ChoiceCommands.cpp
+int RunChecklist(CCommandContext& context);  // ChoiceCommands.cpp
+int RunYesNo(CCommandContext& context);      // ChoiceCommands.cpp
 int RunView(CCommandContext& context);
-int RunInput(CCommandContext& context);
+int RunInput(CCommandContext& context);      // InputCommand.cpp
 int RunPause(CCommandContext& context);
+int RunGauge(CCommandContext& context);      // GaugeCommand.cpp
 
 } // namespace Command
 } // namespace Torvane

@@ -6,7 +6,8 @@
 namespace Torvane {
 namespace Command {
 
-// Loops on the demo menu until "Quit" is chosen (status 0) or input ends (1).
+// Loops on the demo menu until "Quit" is chosen (status 0), Escape leaves it
+// or input ends (1).
 int RunDemo(CCommandContext& context);
 
 } // namespace Command

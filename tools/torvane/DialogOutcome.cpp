@@ -32,9 +32,19 @@ bool InputEnded()
     return std::feof(stdin) != 0 || std::ferror(stdin) != 0;
 }
 
-int DialogStatus(TSubcommand subcommand, bool inputEnded)
+ConsoleTools::TDialogStatus StatusFromInput()
 {
-    if (inputEnded && keysTerminalHungUp()) {
+    return InputEnded() ? ConsoleTools::DS_InputEnded : ConsoleTools::DS_Chosen;
+}
+
+int DialogExitStatus(TSubcommand subcommand, ConsoleTools::TDialogStatus status)
+{
+    if (status == ConsoleTools::DS_Failed) {
+        // The commands check their entries first: this is a broken invariant.
+        ReportProblem(ProblemLine(subcommand, "the dialog has nothing that can be chosen"));
+        return ES_Failed;
+    }
+    if (status == ConsoleTools::DS_InputEnded && keysTerminalHungUp()) {
         raise(SIGHUP);
         ReportProblem(ProblemLine(subcommand, "the terminal hung up"));
         return ES_Failed;
@@ -44,7 +54,7 @@ int DialogStatus(TSubcommand subcommand, bool inputEnded)
         ReportProblem(ProblemLine(subcommand, problem));
         return ES_Failed;
     }
-    return inputEnded ? ES_Declined : ES_Done;
+    return status == ConsoleTools::DS_Chosen ? ES_Done : ES_Declined;
 }
 
 } // namespace Command

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Arguments.h"
+#include "Torvane/DialogStatus.h"
 
 namespace Torvane {
 namespace Command {
@@ -10,17 +11,24 @@ namespace Command {
 // further key can come.
 bool InputEnded();
 
-// The status of a dialog that has returned, in this order:
-//   - its input ended because the terminal hung up (the read saw end of
-//     file or EIO before SIGHUP arrived): SIGHUP is raised, so the guard
-//     puts back what it can and the program ends with 129, as it would had
-//     the signal come first. With SIGHUP ignored (nohup): "the terminal hung
-//     up" and ES_Failed;
+// How a dialog of the toolkit ended, from its end of input alone: for the
+// calls that give no status of their own (the viewer, the message handler,
+// ShowMenu). DS_InputEnded when the stdin stream ended, else DS_Chosen.
+ConsoleTools::TDialogStatus StatusFromInput();
+
+// The exit status of a dialog that ended with `status`; the one place where a
+// dialog's status becomes the program's. In this order:
+//   - DS_Failed: the dialog could not run: the problem, and ES_Failed;
+//   - DS_InputEnded because the terminal hung up (the read saw end of file
+//     or EIO before SIGHUP arrived): SIGHUP is raised, so the guard puts back
+//     what it can and the program ends with 129, as it would had the signal
+//     come first. With SIGHUP ignored (nohup): "the terminal hung up" and
+//     ES_Failed;
 //   - a write of the screen failed: the problem, and ES_Failed;
-//   - its input ended: ES_Declined;
-//   - else ES_Done, and the caller delivers the result.
+//   - DS_Chosen: ES_Done, and the caller delivers the result;
+//   - DS_No, DS_Cancelled, DS_TimedOut and DS_InputEnded: ES_Declined.
 // Problems go to standard error as lines of `subcommand`.
-int DialogStatus(TSubcommand subcommand, bool inputEnded);
+int DialogExitStatus(TSubcommand subcommand, ConsoleTools::TDialogStatus status);
 
 } // namespace Command
 } // namespace Torvane

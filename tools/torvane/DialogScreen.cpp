@@ -64,6 +64,15 @@ void CDialogScreen::LeaveAlternateScreen()
     NoteGuardedScreen(TGuardedScreen::Shell);
 }
 
+void CDialogScreen::PutTerminalBackForStop()
+{
+    PutTerminalBack();
+    if (alternateShown != 0) {
+        alternateShown = 0;
+        NoteGuardedScreen(TGuardedScreen::Shell);
+    }
+}
+
 CDialogScreen::CDialogScreen(bool useAlternateScreen) : exceptionsAtStart(std::uncaught_exceptions())
 {
     FlushScreen();
@@ -79,19 +88,24 @@ CDialogScreen::CDialogScreen(bool useAlternateScreen) : exceptionsAtStart(std::u
 
 CDialogScreen::~CDialogScreen()
 {
+    // The last bytes go out while the alternate screen is still wanted, so
+    // that a stop and continue during them brings it back for them. Then it
+    // is no longer wanted before it is left: a continue while it is being
+    // left must not enter it again.
     if (std::uncaught_exceptions() > exceptionsAtStart) {
         // The frame was cut off: its buffered rest would land after the
         // restoring bytes. PutTerminalBack also leaves the alternate screen.
         __fpurge(stdout);
         drawing.Stop();
+        alternateWanted = 0;
         PutTerminalBack();
         alternateShown = 0;
     } else {
         FlushScreen();
         drawing.Stop();
+        alternateWanted = 0;
         LeaveAlternateScreen();
     }
-    alternateWanted = 0;
     NoteGuardedScreen(TGuardedScreen::Shell);
 }
 

@@ -30,17 +30,22 @@ public:
     CDialogScreen(const CDialogScreen&) = delete;
     CDialogScreen& operator=(const CDialogScreen&) = delete;
 
-    // Switch to and from the alternate screen, if this dialog uses it, and
-    // tell the guard. A stop and a continue call them again (a SIGTSTP
-    // handler calls LeaveAlternateScreen, then PutTerminalBack; a SIGCONT
-    // handler calls EnterAlternateScreen before the redraw), so both are
-    // async-signal-safe: they write straight to descriptor 1 and never
-    // through the stream; the caller flushes or drops what the stream holds
-    // first, and calls NotifyTerminalChanged after them while the dialog is
-    // open, so that the screen model sends a full frame next. Either one does
+    // Switch to and from the alternate screen, if a dialog that uses it is
+    // open, and tell the guard. A continue calls EnterAlternateScreen again
+    // before the redraw (TerminalChanges.h), so both are async-signal-safe:
+    // they write straight to descriptor 1 and never through the stream; the
+    // caller flushes or drops what the stream holds first. The continue's
+    // NotifyTerminalChanged after it also makes the screen model send a full
+    // frame next (ModelledOutput.h). Either one does
     // nothing when the screen is already where it asks for.
     static void EnterAlternateScreen();
     static void LeaveAlternateScreen();
+
+    // For a stop: PutTerminalBack, which leaves the alternate screen with
+    // the rest, and the alternate screen noted as left, so that the guard
+    // knows the normal screen is shown and the continue enters it again.
+    // Async-signal-safe.
+    static void PutTerminalBackForStop();
 
     // The dialog draws on the alternate screen: blank when it opened, with
     // the cursor where the shell's screen had it.

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "LineIndex.h"
+#include "ShownTextFilter.h"
 #include "Torvane/ScrolledLines.h"
 
 namespace Torvane {
@@ -45,6 +46,9 @@ public:
     std::int64_t LineCount() override { return index ? index->LineCount() : 0; }
     bool MoreMayCome() override { return index && !caughtUp && Error() == 0; }
     Kestrum::CUnicodeString Line(std::int64_t number) override;
+    // From the bytes of the lines (CShownTextFilter), one read at a time.
+    std::int64_t NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
+        bool forward) override;
     ConsoleTools::TLearnStep LearnMore() override;
 
     // Why a step failed (an errno value), or 0.
@@ -53,6 +57,7 @@ public:
 private:
     std::unique_ptr<CRandomAccessBytes> file;
     std::unique_ptr<CLineIndex> index;
+    CSearchFilterCache filter;
     bool caughtUp = false;
 };
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "SafeText.h"
+#include "ShownTextFilter.h"
 
 namespace Torvane {
 namespace Command {
@@ -295,6 +296,16 @@ std::uint64_t CLineIndex::lineFeedOffset(std::uint64_t number)
     return static_cast<std::uint64_t>(chunk) * Chunk + feeds.Offsets[inChunk];
 }
 
+std::uint64_t CLineIndex::lineStart(std::uint64_t index)
+{
+    return index == 0 ? 0 : lineFeedOffset(index) + 1;
+}
+
+std::uint64_t CLineIndex::lineEnd(std::uint64_t index)
+{
+    return lineFeedOffset(index + 1);
+}
+
 Kestrum::CString CLineIndex::LineBytes(std::int64_t index)
 {
     Kestrum::CString line;
@@ -302,8 +313,8 @@ Kestrum::CString CLineIndex::LineBytes(std::int64_t index)
         return line;
     }
     const std::uint64_t number = static_cast<std::uint64_t>(index);
-    const std::uint64_t start = number == 0 ? 0 : lineFeedOffset(number) + 1;
-    const std::uint64_t end = lineFeedOffset(number + 1);
+    const std::uint64_t start = lineStart(number);
+    const std::uint64_t end = lineEnd(number);
     const std::uint64_t length = std::min<std::uint64_t>(end > start ? end - start : 0, LongestLineRead);
     char* out = line.GetBufferSetLength(static_cast<int>(length));
     int readError = 0;
@@ -314,6 +325,50 @@ Kestrum::CString CLineIndex::LineBytes(std::int64_t index)
     }
     line.ReleaseBuffer(static_cast<int>(filled));
     return line;
+}
+
+// ---- Searching ------------------------------------------------------------------
+
+std::int64_t CLineIndex::NextLineThatMayShow(const CShownTextFilter& filter, std::int64_t from, std::int64_t to,
+    bool forward)
+{
+    if (from < 0 || to > LineCount() || from >= to || !filter.Useful()) {
+        return forward ? from : to - 1;
+    }
+    const std::uint64_t regionStart = lineStart(static_cast<std::uint64_t>(from));
+    const std::uint64_t regionEnd = lineEnd(static_cast<std::uint64_t>(to - 1));
+    if (regionEnd <= regionStart) {
+        return forward ? from : to - 1;  // the bytes changed under the index: look at the lines themselves
+    }
+    if (!searchBytes) {
+        searchBytes.reset(new char[SearchWindow]);
+    }
+    char* const window = searchBytes.get();
+    const std::uint64_t wanted = std::min<std::uint64_t>(regionEnd - regionStart, SearchWindow);
+    const std::uint64_t windowStart = forward ? regionStart : regionEnd - wanted;
+    int readError = 0;
+    const std::size_t got = bytes.ReadAt(window, static_cast<std::size_t>(wanted), windowStart, readError);
+    if (got < wanted) {
+        return forward ? from : to - 1;  // shorter than indexed: the lines show what is left
+    }
+    // The lines of the window are counted from its line feeds; a line that
+    // reaches past the window is not ruled out.
+    if (forward) {
+        const std::size_t sign = filter.FirstSign(window, got);
+        const std::int64_t linesBefore = static_cast<std::int64_t>(countLineFeedsIn(window, sign));
+        if (sign < got || windowStart + got < regionEnd) {
+            return from + linesBefore;
+        }
+        return to;
+    }
+    const std::size_t sign = filter.LastSign(window, got);
+    if (sign < got) {
+        return to - 1 - static_cast<std::int64_t>(countLineFeedsIn(window + sign, got - sign));
+    }
+    if (windowStart > regionStart) {
+        return to - 1 - static_cast<std::int64_t>(countLineFeedsIn(window, got));
+    }
+    return from - 1;
 }
 
 Kestrum::CUnicodeString ShownLine(const Kestrum::CString& bytes)

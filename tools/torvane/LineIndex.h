@@ -113,6 +113,15 @@ public:
     // a line feed that is not where the index has it ends the line early.
     Kestrum::CString LineBytes(std::int64_t index);
 
+    // A search's look at the bytes of lines [from, to) (0 <= from <= to <=
+    // LineCount()), as CLineSource::NextLineThatMayShow asks: forward the
+    // first line that may show the filter's text, backward the last, or a
+    // line where it stopped after one read of at most SearchWindow bytes;
+    // `to` (forward) or `from - 1` (backward) when no line of the range may.
+    static constexpr int SearchWindow = 64 * 1024;
+    std::int64_t NextLineThatMayShow(const class CShownTextFilter& filter, std::int64_t from, std::int64_t to,
+        bool forward);
+
     std::uint64_t IndexedBytes() const { return indexed; }
     int Error() const { return error; }
 
@@ -132,6 +141,8 @@ private:
     void restart();
     bool replacedSinceLastLook(std::uint64_t size);
     std::uint64_t lineFeedOffset(std::uint64_t number);
+    std::uint64_t lineStart(std::uint64_t index);
+    std::uint64_t lineEnd(std::uint64_t index);
     const CChunkLineFeeds& chunkLineFeeds(std::uint64_t chunk);
 
     CRandomAccessBytes& bytes;
@@ -150,6 +161,7 @@ private:
     // Per chunk begun, the line feeds before its first byte.
     std::vector<std::uint64_t> lineFeedsBefore;
     std::unique_ptr<char[]> chunkBytes;
+    std::unique_ptr<char[]> searchBytes;  // a search's window, apart from the chunk that finds lines
     // Changes whenever the index starts again, so that no chunk read before stays in use.
     std::uint64_t generation = 0;
     // The last two chunks visited: a page's lines lie in one or two of them,

@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "Demo.h"
 #include "EnvironmentSwitch.h"
+#include "EscapeDelay.h"
 #include "ExitStatus.h"
 #include "HelpTexts.h"
 #include "ProblemLines.h"
@@ -42,6 +43,12 @@ int runSubcommand(CCommandContext& context)
         return RunPause(context);
     case TSubcommand::Demo:
         return RunDemo(context);
+    case TSubcommand::YesNo:
+        return RunYesNo(context);
+    case TSubcommand::Checklist:
+        return RunChecklist(context);
+    case TSubcommand::Gauge:
+        return RunGauge(context);
     case TSubcommand::None:
         break;
     }
@@ -62,19 +69,24 @@ int run(const std::vector<std::string>& words)
     if (arguments.Version) {
         return WriteProgramText(std::string("torvane ") + TORVANE_VERSION + "\n", "version") ? ES_Done : ES_Failed;
     }
+    int escapeDelay = 0;
+    std::string problem;
+    if (UsesEscapeDelay(arguments.Subcommand) && !EscapeDelayFromEnvironment(escapeDelay, problem)) {
+        ReportProblem(UsageErrorLine(arguments.Subcommand, problem));
+        return ES_UsageError;
+    }
     const int resultDescriptor = arguments.OutputDescriptor;
     if (!IsOpenDescriptor(resultDescriptor)) {
         ReportProblem(UsageErrorLine(arguments.Subcommand,
             "--output-fd " + std::to_string(resultDescriptor) + " is not an open descriptor"));
         return ES_UsageError;
     }
-    std::string problem;
     if (!IsWritableDescriptor(resultDescriptor, problem)) {
         ReportProblem(ProblemLine(arguments.Subcommand, problem));
         return ES_Failed;
     }
     CTerminalRouting terminal;
-    CCommandContext context{arguments, terminal, !alternateScreenTurnedOff(arguments)};
+    CCommandContext context{arguments, terminal, !alternateScreenTurnedOff(arguments), escapeDelay};
     return runSubcommand(context);
 }
 

@@ -16,5 +16,10 @@ std::string ProblemLine(TSubcommand subcommand, const std::string& problem);
 // "torvane menu: PROBLEM (see 'torvane menu --help')".
 std::string UsageErrorLine(TSubcommand subcommand, const std::string& problem);
 
+// An argument, or a setting, quoted in a problem line: "'VALUE'", made safe,
+// since it is outside text that ends up on the terminal, and kept on one
+// line: a line feed shows as ^J, a carriage return as ^M.
+std::string QuotedInProblem(const std::string& argument);
+
 } // namespace Command
 } // namespace Torvane

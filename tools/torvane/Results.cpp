@@ -56,11 +56,22 @@ bool IsWritableDescriptor(int descriptor, std::string& problem)
 
 bool WriteResult(int descriptor, int shownNumber, const Kestrum::CUnicodeString& result, TSubcommand subcommand)
 {
+    Kestrum::CArray<Kestrum::CUnicodeString> lines;
+    lines.Add(result);
+    return WriteResultLines(descriptor, shownNumber, lines, subcommand);
+}
+
+bool WriteResultLines(int descriptor, int shownNumber, const Kestrum::CArray<Kestrum::CUnicodeString>& lines,
+    TSubcommand subcommand)
+{
     std::fflush(stdout);
     const bool toTerminal = isatty(descriptor) != 0;
-    Kestrum::CString line(toTerminal ? MakeSafeForTerminal(result) : result, Kestrum::CP_UTF8);
-    line += "\n";
-    const int error = writeAll(descriptor, line.Ptr(), static_cast<std::size_t>(line.Length()));
+    Kestrum::CString text;
+    for (int i = 0; i < lines.Size(); ++i) {
+        text += Kestrum::CString(toTerminal ? MakeSafeForTerminal(lines[i]) : lines[i], Kestrum::CP_UTF8);
+        text += "\n";
+    }
+    const int error = writeAll(descriptor, text.Ptr(), static_cast<std::size_t>(text.Length()));
     if (error != 0) {
         ReportProblem(ProblemLine(subcommand,
             "cannot write the result to " + descriptorName(shownNumber) + ": " + std::strerror(error)));

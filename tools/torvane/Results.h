@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Arguments.h"
+#include "Kestrum/Array.h"
 #include "Kestrum/UnicodeString.h"
 
 namespace Torvane {
@@ -27,6 +28,11 @@ bool IsWritableDescriptor(int descriptor, std::string& problem);
 // UTF-8. Returns false after reporting "cannot write the result to descriptor
 // N: REASON" as a problem line of `subcommand`.
 bool WriteResult(int descriptor, int shownNumber, const Kestrum::CUnicodeString& result, TSubcommand subcommand);
+
+// The same for a result of several lines (the keys a checklist chose), each
+// followed by a line feed, in one write; no lines write nothing at all.
+bool WriteResultLines(int descriptor, int shownNumber, const Kestrum::CArray<Kestrum::CUnicodeString>& lines,
+    TSubcommand subcommand);
 
 // Writes a help text or the version to standard output and flushes it.
 // Returns false after reporting "cannot write the TEXT: REASON".

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -71,13 +72,44 @@ bool CSpooledLineSource::OpenPath(const char* path, const std::string& spoolFold
     return spooled;
 }
 
+namespace {
+
+// write(2) with SIGXFSZ held back. Past the file-size limit (ulimit -f) the
+// kernel raises SIGXFSZ, whose default action (and the command's guard) ends
+// the program; for a spool that limit is a full disk, a failure to report.
+// Held back, the write fails with EFBIG instead, and the signal it raised is
+// taken here. One that was pending before stays pending, and comes once the
+// mask is back.
+ssize_t writeHoldingFileSizeSignal(int descriptor, const char* bytes, std::size_t length)
+{
+    sigset_t fileSize;
+    sigemptyset(&fileSize);
+    sigaddset(&fileSize, SIGXFSZ);
+    sigset_t previous;
+    sigprocmask(SIG_BLOCK, &fileSize, &previous);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool pendingBefore = sigismember(&pending, SIGXFSZ) == 1;
+    const ssize_t put = write(descriptor, bytes, length);
+    const int writeError = errno;
+    if (put < 0 && writeError == EFBIG && !pendingBefore) {
+        const timespec noWait{0, 0};
+        sigtimedwait(&fileSize, nullptr, &noWait);
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    errno = writeError;
+    return put;
+}
+
+} // namespace
+
 // Writes all of `bytes` at the spool's end; false on an error, with what was
 // written before it in `written`.
 bool CSpooledLineSource::writeToSpool(const char* bytes, std::size_t length, std::size_t& written)
 {
     written = 0;
     while (written < length) {
-        const ssize_t put = write(spool->Descriptor(), bytes + written, length - written);
+        const ssize_t put = writeHoldingFileSizeSignal(spool->Descriptor(), bytes + written, length - written);
         if (put < 0 && errno == EINTR) {
             continue;
         }
@@ -136,6 +168,12 @@ TLearnStep CSpooledLineSource::LearnMore()
         return ConsoleTools::LS_Failed;
     }
     return ConsoleTools::LS_Learned;
+}
+
+std::int64_t CSpooledLineSource::NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
+    bool forward)
+{
+    return index ? index->NextLineThatMayShow(filter.For(text), from, to, forward) : (forward ? from : to - 1);
 }
 
 Kestrum::CUnicodeString CSpooledLineSource::Line(std::int64_t number)

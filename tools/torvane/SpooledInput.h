@@ -14,6 +14,7 @@
 #include <string>
 
 #include "LineIndex.h"
+#include "ShownTextFilter.h"
 #include "Torvane/ScrolledLines.h"
 
 namespace Torvane {
@@ -49,6 +50,9 @@ public:
     std::int64_t LineCount() override { return index ? index->LineCount() : 0; }
     bool MoreMayCome() override { return input >= 0 && failure == SF_None; }
     Kestrum::CUnicodeString Line(std::int64_t number) override;
+    // From the bytes of the lines (CShownTextFilter), one read at a time.
+    std::int64_t NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
+        bool forward) override;
 
     // One poll that does not wait; when input has arrived, one read of at
     // most ReadSize bytes, written to the spool and counted. LS_MustWait
@@ -73,6 +77,7 @@ private:
     std::string folder;
     std::unique_ptr<CDescriptorBytes> spool;
     std::unique_ptr<CLineIndex> index;
+    CSearchFilterCache filter;
     std::unique_ptr<char[]> readBuffer;
     TSpoolFailure failure = SF_None;
     int error = 0;

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <initializer_list>
 
@@ -17,6 +18,9 @@ namespace Sequence = ConsoleTools::ControlSequence;
 
 constexpr int guardedSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE, SIGXCPU,
     SIGXFSZ, SIGVTALRM, SIGPROF};
+// Caught by TerminalChanges.h. SIGTTOU is not among them: a continue in the
+// background stops on it, and it must stop at once.
+constexpr int terminalChangeSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 
 constexpr std::size_t largerOf(std::size_t a, std::size_t b)
 {
@@ -79,17 +83,29 @@ void resumeOutput()
     tcsetattr(modesDescriptor, TCSANOW, &withoutFlowControl);
 }
 
-void fillSignalSet(sigset_t& signals)
+// Every signal the command catches: blocked while one of its handlers runs.
+void fillCaughtSignals(sigset_t& signals)
 {
     sigemptyset(&signals);
     for (const int signalNumber : guardedSignals) {
         sigaddset(&signals, signalNumber);
     }
+    for (const int signalNumber : terminalChangeSignals) {
+        sigaddset(&signals, signalNumber);
+    }
+}
+
+bool ignoredOnEntry(int signalNumber)
+{
+    struct sigaction previous {};
+    return sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN;
 }
 
 extern "C" void restoreTerminalAndDie(int signalNumber)
 {
-    PutTerminalBack();
+    if (TerminalIsOurs()) {
+        PutTerminalBack();
+    }
     // The signal is blocked while its handler runs: the re-raised one is
     // delivered, with the default action, as soon as the handler returns.
     signal(signalNumber, SIG_DFL);
@@ -120,20 +136,51 @@ void NoteGuardedScreen(TGuardedScreen screen)
     guardedScreen = static_cast<sig_atomic_t>(screen);
 }
 
+bool TerminalIsOurs()
+{
+    if (modesDescriptor < 0) {
+        return true;
+    }
+    const int savedErrno = errno;
+    // -1: not our controlling terminal, or one that hung up; 0: no group
+    // has it. Neither says that another job owns it.
+    const pid_t owner = tcgetpgrp(modesDescriptor);
+    errno = savedErrno;
+    return owner <= 0 || owner == getpgrp();
+}
+
+bool EndingSignalPending()
+{
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    for (const int signalNumber : guardedSignals) {
+        if (sigismember(&pending, signalNumber) == 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CatchSignal(int signalNumber, void (*handler)(int))
+{
+    if (ignoredOnEntry(signalNumber)) {
+        return false;
+    }
+    struct sigaction action {};
+    action.sa_handler = handler;
+    // One handler at a time: a second signal waits until the first has done its work.
+    fillCaughtSignals(action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a wait for a key ends, and the dialog redraws
+    return sigaction(signalNumber, &action, nullptr) == 0;
+}
+
 void InstallTerminalGuard()
 {
     prepareRestoringBytes();
     saveModes();
-    struct sigaction action {};
-    action.sa_handler = restoreTerminalAndDie;
-    // One handler at a time: a second signal waits until the first has done its work.
-    fillSignalSet(action.sa_mask);
     for (const int signalNumber : guardedSignals) {
-        struct sigaction previous {};
-        if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) {
-            continue;
-        }
-        sigaction(signalNumber, &action, nullptr);
+        CatchSignal(signalNumber, restoreTerminalAndDie);
     }
 }
 

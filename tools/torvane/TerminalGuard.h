@@ -10,6 +10,12 @@
 // default action and the sanitizers. A signal ignored on entry (nohup, a
 // background job) stays ignored.
 //
+// The terminal is put back only while it is this program's: while its
+// foreground process group is ours, or when that cannot be told (no job
+// control). A job stopped with Ctrl-Z has put it back already and the shell
+// owns it now; `kill %1` must end such a job, not stop it again on SIGTTOU
+// for touching a terminal it does not own.
+//
 // Putting back means: output resumed if Ctrl-S stopped it (or the write
 // would block until Ctrl-Q), the modes found at start, CAN for a
 // half-written sequence, the default colours, and then the screen as the
@@ -42,6 +48,22 @@ void NoteGuardedScreen(TGuardedScreen screen);
 // what the standard output stream still holds first, or those bytes would
 // follow the restoring ones.
 void PutTerminalBack();
+
+// True unless the terminal's foreground process group is known to be
+// another one than this program's (a job continued with `bg`, or stopped).
+// True without a terminal or job control. Async-signal-safe; keeps errno.
+bool TerminalIsOurs();
+
+// True when a signal that the guard catches waits, blocked, for its handler:
+// the program is about to end. Async-signal-safe.
+bool EndingSignalPending();
+
+// Installs `handler` for `signalNumber` as the guard installs its own:
+// not when the signal was ignored on entry (then false), without
+// SA_RESTART, and with every signal the command catches blocked while it
+// runs, so that one handler does its work at a time. For the handlers of
+// TerminalChanges.h; call after InstallTerminalGuard.
+bool CatchSignal(int signalNumber, void (*handler)(int));
 
 } // namespace Command
 } // namespace Torvane

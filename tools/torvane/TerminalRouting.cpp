@@ -29,8 +29,17 @@ std::string openProblem(bool forKeys, const char* what, int error)
 bool CTerminalRouting::Attach(std::string& problem)
 {
     inputWasTerminal = isatty(STDIN_FILENO) != 0;
-    const bool needsKeys = !inputWasTerminal;
-    const bool needsScreen = isatty(STDOUT_FILENO) == 0;
+    return attach(!inputWasTerminal, isatty(STDOUT_FILENO) == 0, problem);
+}
+
+bool CTerminalRouting::AttachScreen(std::string& problem)
+{
+    inputWasTerminal = isatty(STDIN_FILENO) != 0;
+    return attach(false, isatty(STDOUT_FILENO) == 0, problem);
+}
+
+bool CTerminalRouting::attach(bool needsKeys, bool needsScreen, std::string& problem)
+{
     if (!needsKeys && !needsScreen) {
         return true;
     }

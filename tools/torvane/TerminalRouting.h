@@ -28,6 +28,11 @@ public:
     // from: /dev/tty: ..."), when it cannot be opened; nothing is changed then.
     bool Attach(std::string& problem);
 
+    // The same for the screen alone, for a dialog that reads no keys (the
+    // gauge reads standard input itself): /dev/tty only when descriptor 1 is
+    // not a terminal, and descriptor 0 stays as it is.
+    bool AttachScreen(std::string& problem);
+
     // Where descriptor `descriptor` pointed when the program started: the
     // kept original of 0 or 1 once Attach replaced it, else the number itself.
     int Original(int descriptor) const;
@@ -40,6 +45,8 @@ public:
     bool ScreenOnTerminal() const;
 
 private:
+    bool attach(bool needsKeys, bool needsScreen, std::string& problem);
+
     bool inputWasTerminal = false;
     int originalInput = -1;   // -1: descriptor 0 was not replaced
     int originalOutput = -1;  // -1: descriptor 1 was not replaced

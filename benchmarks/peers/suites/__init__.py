@@ -2,9 +2,9 @@
 beside these (see base.Suite) and one entry here.
 """
 
-from . import menu, pipe, slowpipe, sparse, text
+from . import menu, pipe, search, slowpipe, sparse, text
 
-ALL = (menu.SUITE, text.SUITE, sparse.SUITE, pipe.SUITE, slowpipe.SUITE)
+ALL = (menu.SUITE, text.SUITE, sparse.SUITE, pipe.SUITE, slowpipe.SUITE, search.SUITE)
 
 
 def by_name(name):

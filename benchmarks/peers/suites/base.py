@@ -47,6 +47,10 @@ class Suite:
         """torvane's targets (verdicts.Target) from this suite's rows."""
         return []
 
+    def after_runs(self, options):
+        """Measures what the suite compares with besides the programs (a reference
+        command), once its runs are done and while its input still exists."""
+
     def programs(self, torvane, path, options):
         programs = [Program(name, self.name, argv, self.keys, key_bytes, exit_key, self.first_marker,
                             self.end_marker, slow)

@@ -3,7 +3,9 @@
 costs in memory and CPU.
 
 The input comes from `cat` through a named pipe, so that the program measured
-is the viewer itself and not a shell waiting for a pipeline.
+is the viewer itself and not a shell waiting for a pipeline. torvane reads the
+pipe between keys and its End goes to the end of what has come, so its End is
+sent once the footer counts all the lines.
 """
 
 import shlex
@@ -34,6 +36,15 @@ class PipeSuite(Suite):
         if torvane is not None:
             yield "torvane", through_fifo(producer, fifo, [torvane, "view", "-"]), TORVANE_KEYS, "q", False
         yield "less", through_fifo(producer, fifo, ["less"]), TERMINFO_KEYS, "q", False
+
+    def programs(self, torvane, path, options):
+        # torvane reads the pipe between keys, and End goes to the end of what
+        # has come so far: End is sent once its footer counts the whole input.
+        found = super().programs(torvane, path, options)
+        for program in found:
+            if program.name == "torvane":
+                program.ready_marker = b"of %d (" % options.lines
+        return found
 
     def check(self, row):
         return "end shown" if all(run.saw_end_marker for run in row.good()) else "END NOT SEEN"

@@ -1,0 +1,610 @@
+// The viewer's loop (ShowScrolledLines): pages of a line source that may
+// still be learning its lines, learned in steps between keys without threads,
+// and the options beyond the classic viewer (whole keys, Escape, search,
+// sideways scrolling, the position footer, following the end).
+//
+// One page is one frame: caption, blank row, text rows, footer (or the search
+// prompt), drawn whole. A frame is drawn after every key of the table, after a
+// terminal change, and when learning changed what the page shows.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+
+#include "FullScreenInput.h"
+#include "Kestrum/Message.h"
+#include "LineEditor.h"
+#include "LineSearch.h"
+#include "Torvane/ConsoleTools.h"
+#include "Torvane/Keys.h"
+#include "Viewer.h"
+#include "ViewerCommands.h"
+#include "ViewerRows.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+namespace {
+
+const Kestrum::CMessage MSG_TORVANE_VIEWER_MORE_COMING(L"MSG_TORVANE_VIEWER_MORE_COMING");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_NOT_FOUND(L"MSG_TORVANE_VIEWER_NOT_FOUND");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_SEARCHING(L"MSG_TORVANE_VIEWER_SEARCHING");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_SEARCH_STOPPED(L"MSG_TORVANE_VIEWER_SEARCH_STOPPED");
+
+using Clock = std::chrono::steady_clock;
+
+// The first page of an input that is still arriving waits at most this long
+// after its first byte for a page of lines.
+constexpr auto FirstPageWait = std::chrono::milliseconds(100);
+// Frames that only learning asks for come at most this often: a long count
+// or a flood of input redraws ten times a second, not once a step.
+constexpr auto LearningFrameInterval = std::chrono::milliseconds(100);
+// A file followed at its end is looked at again this often; a pipe wakes the wait.
+constexpr int FollowLookMilliseconds = 250;
+// End's count and a search look for keys only once they have run this long,
+// so that keys typed ahead do not cut short what takes no time.
+constexpr auto LongWork = std::chrono::milliseconds(100);
+
+constexpr wchar_t SearchForwardPrompt = L'/';
+constexpr wchar_t SearchBackwardPrompt = L'?';
+
+int millisecondsUntil(Clock::time_point when)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(when - Clock::now()).count() + 1;
+    return left < 0 ? 0 : left > INT_MAX ? INT_MAX : static_cast<int>(left);
+}
+
+std::int64_t saturatingSum(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? (b > 0 ? INT64_MAX : INT64_MIN) : sum;
+}
+
+// One key as the viewer read it: a byte of the classic table, or a whole key.
+struct CViewerKey {
+    TViewerCommand Command = TViewerCommand::None;
+    CKey Key;
+};
+
+class CScrolledLinesViewer {
+public:
+    CScrolledLinesViewer(const CUnicodeString& caption, CLineSource& source, const CScrolledLinesOptions& options)
+        : caption(caption), source(source), options(options), wholeKeys(readsWholeKeys(options)),
+          classicLook(!wholeKeys), following(options.Follow)
+    {
+    }
+
+    void Run()
+    {
+        ClearScreen();
+        waitForFirstPage();
+        if (following) {
+            goToEnd();
+        }
+        drawFrame();
+        while (!closing) {
+            const CViewerKey key = nextKey();
+            note = CUnicodeString();
+            act(key);
+            if (!closing) {
+                drawFrame();
+            }
+        }
+        MoveConsoleCursor(0, 0);
+        ClearScreen();
+    }
+
+private:
+    // ---- Learning -------------------------------------------------------------
+
+    TLearnStep learnOnce()
+    {
+        lastStep = source.LearnMore();
+        if (lastStep == LS_Learned && !learnedAnything) {
+            learnedAnything = true;
+            firstLearned = Clock::now();
+        }
+        return lastStep;
+    }
+
+    bool mayLearnNow() const { return lastStep == LS_Learned; }
+
+    // HasAtLeast, and when it says no, one more step to tell why: the viewer
+    // then knows whether to wait for input or to stop learning.
+    bool hasAtLeast(std::int64_t count)
+    {
+        if (source.HasAtLeast(count)) {
+            return true;
+        }
+        learnOnce();
+        return source.LineCount() >= count;
+    }
+
+    // The first frame waits for a page of lines, the end, 100 ms after the
+    // first byte, or a key, whichever comes first.
+    void waitForFirstPage()
+    {
+        // Keys are looked for as bytes come: in line mode one would wait for Enter.
+        CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
+        for (;;) {
+            const int pageHeight = GetConsoleSize().y - PageLayout::RowsBesidesText;
+            if (source.LineCount() >= pageHeight) {
+                return;
+            }
+            if (learnedAnything && Clock::now() >= firstLearned + FirstPageWait) {
+                return;
+            }
+            if (mayLearnNow()) {
+                learnOnce();
+                if (input.Poll(0, -1) == KW_KeyReady) {
+                    return;
+                }
+                continue;
+            }
+            if (lastStep != LS_MustWait) {
+                return;  // at the end, or failed: what there is makes the page
+            }
+            const int timeout = learnedAnything ? millisecondsUntil(firstLearned + FirstPageWait) : -1;
+            switch (input.Poll(timeout, source.InputDescriptor())) {
+            case KW_KeyReady:
+                return;
+            case KW_DescriptorReady:
+                lastStep = LS_Learned;
+                break;
+            case KW_TimedOut:
+            case KW_TerminalChanged:
+                break;
+            }
+        }
+    }
+
+    // End: every line there is, unless input must be waited for first, or a
+    // key comes once it has counted for a while.
+    void goToEnd()
+    {
+        const Clock::time_point started = Clock::now();
+        CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
+        if (lastStep == LS_AtEnd || lastStep == LS_MustWait) {
+            lastStep = LS_Learned;  // look again: a file may have grown, a pipe delivered
+        }
+        while (mayLearnNow()) {
+            if (learnOnce() != LS_Learned) {
+                break;
+            }
+            if (Clock::now() - started >= LongWork && input.Poll(0, -1) == KW_KeyReady) {
+                break;
+            }
+        }
+        firstLine = source.LineCount();
+    }
+
+    // Whether the frame last drawn no longer shows what the source knows now.
+    bool learningChangedFrame(TLearnStep step)
+    {
+        const std::int64_t count = source.LineCount();
+        const bool pageNotFull = drawn.Count < saturatingSum(drawn.First, drawn.PageHeight);
+        if (step == LS_Learned && pageNotFull) {
+            return true;  // a line may have come, or grown
+        }
+        if (count != drawn.Count && (pageNotFull || following || options.PositionFooter
+                                        || count < saturatingSum(drawn.First, drawn.PageHeight))) {
+            return true;
+        }
+        return options.PositionFooter && (exactTotal() != drawn.Exact || moreComing() != drawn.MoreComing);
+    }
+
+    bool exactTotal() { return !source.MoreMayCome(); }
+    bool moreComing() const { return lastStep == LS_MustWait; }
+
+    // ---- Keys -------------------------------------------------------------------
+
+    // Waits for the next key of the table (or any key while the prompt is
+    // open), learning between keys and drawing what learning changes.
+    CViewerKey nextKey()
+    {
+        if (lastStep == LS_AtEnd) {
+            lastStep = LS_Learned;  // each key looks once more: a file may have changed
+        }
+        CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
+        for (;;) {
+            if (redrawWanted && Clock::now() >= lastFrame + LearningFrameInterval) {
+                drawFrame();
+            }
+            TKeyWait waited = KW_TimedOut;
+            if (mayLearnNow()) {
+                waited = input.Poll(0, -1);
+                if (waited == KW_TimedOut) {
+                    redrawWanted = learningChangedFrame(learnOnce()) || redrawWanted;
+                    continue;
+                }
+            } else {
+                waited = input.Poll(waitMilliseconds(), lastStep == LS_MustWait ? source.InputDescriptor() : -1);
+            }
+            switch (waited) {
+            case KW_KeyReady: {
+                CViewerKey key;
+                if (readKey(key)) {
+                    return key;
+                }
+                break;
+            }
+            case KW_TerminalChanged:
+                keyRead.SetFlags();  // a stop and continue may have put the modes back
+                drawFrame();
+                break;
+            case KW_DescriptorReady:
+                lastStep = LS_Learned;
+                break;
+            case KW_TimedOut:
+                if (following && lastStep == LS_AtEnd) {
+                    lastStep = LS_Learned;
+                }
+                break;
+            }
+        }
+    }
+
+    // How long to wait with nothing to learn: until a frame that learning
+    // asked for is due, or the next look at a followed file.
+    int waitMilliseconds() const
+    {
+        int wait = -1;
+        if (redrawWanted) {
+            wait = millisecondsUntil(lastFrame + LearningFrameInterval);
+        }
+        if (following && lastStep == LS_AtEnd && (wait < 0 || wait > FollowLookMilliseconds)) {
+            wait = FollowLookMilliseconds;
+        }
+        return wait;
+    }
+
+    // Reads the key that is waiting; false when it is none of the table (or a
+    // terminal change came first, which is then drawn).
+    bool readKey(CViewerKey& key)
+    {
+        if (!wholeKeys) {
+            key.Command = viewerCommandOfByte(GetChar());
+            return key.Command != TViewerCommand::None;
+        }
+        CKeyReadOptions reading;
+        reading.EscapeDelayMilliseconds = options.EscapeDelayMilliseconds;
+        reading.TimeoutMilliseconds = 0;
+        key.Key = ReadKey(reading);
+        switch (key.Key.Code) {
+        case KC_TerminalChanged:
+            input.NoteTerminalChanged();
+            drawFrame();
+            return false;
+        case KC_TimedOut:
+            return false;
+        default:
+            break;
+        }
+        key.Command = viewerCommandOfKey(key.Key, options);
+        return prompt != nullptr || key.Command != TViewerCommand::None;
+    }
+
+    // ---- Commands ---------------------------------------------------------------
+
+    void act(const CViewerKey& key)
+    {
+        switch (key.Command) {
+        case TViewerCommand::Close:
+            closing = true;
+            return;
+        case TViewerCommand::End:
+            following = options.Follow;
+            goToEnd();
+            return;
+        case TViewerCommand::LineUp:
+        case TViewerCommand::PageUp:
+        case TViewerCommand::Start:
+            following = false;
+            firstLine = firstLineAfter(key.Command, firstLine, pageHeight, source.LineCount());
+            return;
+        case TViewerCommand::LineDown:
+        case TViewerCommand::PageDown:
+            firstLine = firstLineAfter(key.Command, firstLine, pageHeight, source.LineCount());
+            return;
+        case TViewerCommand::Left:
+            column = column > halfWidth() ? column - halfWidth() : 0;
+            return;
+        case TViewerCommand::Right:
+            if (pageReachesPastRightEdge()) {
+                column += halfWidth();
+            }
+            return;
+        case TViewerCommand::SearchForward:
+        case TViewerCommand::SearchBackward:
+            askAndSearch(key.Command == TViewerCommand::SearchForward);
+            return;
+        case TViewerCommand::RepeatSearch:
+        case TViewerCommand::RepeatSearchReversed:
+            repeatSearch(key.Command == TViewerCommand::RepeatSearch ? searchForward : !searchForward);
+            return;
+        case TViewerCommand::None:
+            return;
+        }
+    }
+
+    std::int64_t halfWidth() const { return consoleSize.x / 2 > 0 ? consoleSize.x / 2 : 1; }
+
+    bool pageReachesPastRightEdge()
+    {
+        const std::int64_t rightEdge = column + consoleSize.x;
+        for (std::int64_t i = drawn.First; i < drawn.First + drawn.RowsShown; ++i) {
+            if (reachesPast(source.Line(i), rightEdge)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // ---- Search -----------------------------------------------------------------
+
+    void askAndSearch(bool forward)
+    {
+        CLineEditor editor(CUnicodeString(), -1, LE_Text);
+        prompt = &editor;
+        promptCharacter = forward ? SearchForwardPrompt : SearchBackwardPrompt;
+        bool accepted = false;
+        while (!closing && prompt != nullptr) {
+            drawFrame();
+            const CViewerKey key = nextKey();
+            if (key.Key.Code == KC_EndOfInput) {
+                closing = true;
+                break;
+            }
+            switch (editor.Apply(key.Key)) {
+            case LS_Accepted:
+                accepted = true;
+                prompt = nullptr;
+                break;
+            case LS_Cancelled:
+                prompt = nullptr;
+                break;
+            case LS_Editing:
+                break;
+            }
+        }
+        prompt = nullptr;
+        if (!accepted) {
+            return;
+        }
+        const CUnicodeString typed = editor.Text();
+        if (typed.IsEmpty()) {
+            repeatSearch(forward);  // as "n" would, the prompt's way
+            return;
+        }
+        searched = typed;
+        searchForward = forward;
+        search(forward, firstLine);
+    }
+
+    void repeatSearch(bool forward)
+    {
+        if (searched.IsEmpty()) {
+            return;
+        }
+        const bool foundShown = matchLine >= drawn.First && matchLine < drawn.First + drawn.RowsShown;
+        search(forward, foundShown ? matchLine + (forward ? 1 : -1) : firstLine);
+    }
+
+    void search(bool forward, std::int64_t start)
+    {
+        if (!forward && start < 0) {
+            note = notFoundNote();
+            return;
+        }
+        CLineSearch searching(searched, forward, start);
+        CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
+        const Clock::time_point started = Clock::now();
+        bool toldSearching = false;
+        for (;;) {
+            switch (searching.Step(source, [this] { return learnOnce(); })) {
+            case TSearchStep::Found:
+                showFound(searching.Found());
+                return;
+            case TSearchStep::NotFound:
+                note = notFoundNote();
+                return;
+            case TSearchStep::Searching:
+                break;
+            }
+            if (Clock::now() - started < LongWork) {
+                continue;
+            }
+            if (!toldSearching) {
+                toldSearching = true;
+                note = noteAbout(MSG_TORVANE_VIEWER_SEARCHING);
+                drawFrame();
+            }
+            const TKeyWait waited = input.Poll(0, -1);
+            if (waited == KW_KeyReady) {
+                CKeyReadOptions reading;
+                reading.EscapeDelayMilliseconds = options.EscapeDelayMilliseconds;
+                reading.TimeoutMilliseconds = 0;
+                ReadKey(reading);  // the key that stops the search does nothing else
+                note = noteAbout(MSG_TORVANE_VIEWER_SEARCH_STOPPED);
+                return;
+            }
+            if (waited == KW_TerminalChanged) {
+                drawFrame();
+            }
+        }
+    }
+
+    void showFound(std::int64_t line)
+    {
+        matchLine = line;
+        firstLine = line;
+        following = false;
+        if (!options.Sideways) {
+            return;
+        }
+        // Sideways, so that the text found is in view: in half-width steps, as Left and Right go.
+        const CUnicodeString shown = shownText(source.Line(line));
+        const std::vector<int> found = occurrencesIn(shown, searched);
+        if (found.empty()) {
+            return;
+        }
+        const std::int64_t start = columnOfCharacter(shown, found.front());
+        const std::int64_t end = columnOfCharacter(shown, found.front() + searched.Length());
+        if (start < column || end > column + consoleSize.x) {
+            column = start / halfWidth() * halfWidth();
+        }
+    }
+
+    CUnicodeString noteAbout(const Kestrum::CMessage& message) const
+    {
+        return message.UnicodeStr() + CUnicodeString(L": ") + searched;
+    }
+
+    CUnicodeString notFoundNote() const { return noteAbout(MSG_TORVANE_VIEWER_NOT_FOUND); }
+
+    // ---- Frames -----------------------------------------------------------------
+
+    void drawFrame()
+    {
+        consoleSize = GetConsoleSize();
+        const bool clearing = input.FrameNeedsClearing(consoleSize);
+        pageHeight = consoleSize.y - PageLayout::RowsBesidesText;
+        if (following) {
+            firstLine = source.LineCount();
+        }
+        const std::int64_t first = firstLine < 0 ? 0 : firstLine;
+        firstLine = hasAtLeast(saturatingSum(first, pageHeight))
+            ? first
+            : getCorrectedFirstLine(first, pageHeight, source.LineCount());
+        const std::int64_t count = source.LineCount();
+        const std::int64_t rowsShown =
+            pageHeight <= 0 || count <= firstLine ? 0 : std::min<std::int64_t>(pageHeight, count - firstLine);
+        // Rows that the last frame wrote and this one does not (the lines became
+        // fewer) would keep their text: they go with a clearing. Lines known from
+        // the start never become fewer, so the classic frames stay as they were.
+        if (clearing || (framesDrawn && rowsShown < drawn.RowsShown)) {
+            ClearScreen();
+        }
+        framesDrawn = true;
+        drawn.First = firstLine;
+        drawn.PageHeight = pageHeight;
+        drawn.Count = count;
+        drawn.RowsShown = rowsShown;
+        drawn.Exact = exactTotal();
+        drawn.MoreComing = moreComing();
+        if (classicLook) {
+            printText(caption, source, firstLine, pageHeight, consoleSize);
+        } else {
+            drawPage();
+        }
+        lastFrame = Clock::now();
+        redrawWanted = false;
+    }
+
+    void drawPage()
+    {
+        printPageTop(caption, consoleSize.x);
+        CRowLook look;
+        look.FirstColumn = column;
+        look.Highlighted = options.Search ? searched : CUnicodeString();
+        for (std::int64_t i = 0; i < drawn.RowsShown; ++i) {
+            writeTextRow(PageLayout::FirstTextRow + static_cast<int>(i), source.Line(firstLine + i), look,
+                consoleSize.x);
+        }
+        if (prompt != nullptr) {
+            drawPrompt();
+            return;
+        }
+        printFooterRow(footerText(), consoleSize);
+        MoveConsoleCursor(0, 0);
+    }
+
+    CUnicodeString footerText() const
+    {
+        if (!options.PositionFooter) {
+            return note.IsEmpty() ? footerMessage() : note;
+        }
+        CUnicodeString footer = positionText(drawn.First, drawn.RowsShown, drawn.Count, drawn.Exact);
+        if (drawn.MoreComing) {
+            footer += CUnicodeString(L", ") + MSG_TORVANE_VIEWER_MORE_COMING.UnicodeStr();
+        }
+        if (!note.IsEmpty()) {
+            footer += CUnicodeString(L"  ") + note;
+        }
+        return footer;
+    }
+
+    // The footer row as the prompt: its character, then the line editor's
+    // field up to the column before the last, the cursor in it.
+    void drawPrompt()
+    {
+        const int row = consoleSize.y - 1;
+        const int fieldWidth = consoleSize.x - 2;
+        MoveConsoleCursor(row, 0);
+        if (consoleSize.x <= 0) {
+            return;
+        }
+        Write(CUnicodeString(promptCharacter, 1), false);
+        if (fieldWidth < 1) {
+            return;
+        }
+        const CLineView view = prompt->View(fieldWidth);
+        Write(view.Shown, false);
+        Write(CUnicodeString(L' ', consoleSize.x - 1 - view.ShownColumns), false);
+        MoveConsoleCursor(row, 1 + view.CursorColumn);
+    }
+
+    // ---- State ------------------------------------------------------------------
+
+    // What the last frame showed, to tell whether learning changed it.
+    struct CDrawnFrame {
+        std::int64_t First = 0;
+        int PageHeight = 0;
+        std::int64_t Count = 0;
+        std::int64_t RowsShown = 0;
+        bool Exact = true;
+        bool MoreComing = false;
+    };
+
+    const CUnicodeString& caption;
+    CLineSource& source;
+    const CScrolledLinesOptions& options;
+    const bool wholeKeys;
+    const bool classicLook;
+    CFullScreenInput input;
+
+    std::int64_t firstLine = 0;
+    std::int64_t column = 0;  // the first terminal column of the lines in view
+    int pageHeight = 0;
+    CPoint consoleSize;
+    bool following;
+    bool closing = false;
+
+    TLearnStep lastStep = LS_Learned;  // LS_Learned: a step may learn more at once
+    bool learnedAnything = false;
+    Clock::time_point firstLearned;
+    Clock::time_point lastFrame;
+    bool redrawWanted = false;
+    CDrawnFrame drawn;
+    bool framesDrawn = false;
+
+    CUnicodeString searched;  // the text of the last search
+    bool searchForward = true;
+    std::int64_t matchLine = -1;
+    CUnicodeString note;  // shown in the footer until the next key
+    CLineEditor* prompt = nullptr;  // the search prompt while it is open
+    wchar_t promptCharacter = SearchForwardPrompt;
+};
+
+} // namespace
+
+void ShowScrolledLines(const CUnicodeString& caption, CLineSource& source, const CScrolledLinesOptions& options)
+{
+    CScrolledLinesViewer viewer(caption, source, options);
+    viewer.Run();
+}
+
+} // namespace ConsoleTools
+} // namespace Torvane

@@ -1,0 +1,50 @@
+// What the viewer's options add to a page's rows: a text row seen from a
+// column further right, the occurrences of a searched text in negative
+// image, and the footer that says where the page is.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Kestrum/UnicodeString.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+
+// A line as the viewer draws it and searches it: without its carriage returns.
+Kestrum::CUnicodeString shownText(const Kestrum::CUnicodeString& line);
+
+// Where `text` occurs in `shown`, left to right without overlaps: the index
+// of each occurrence's first character. Nothing for an empty text.
+std::vector<int> occurrencesIn(const Kestrum::CUnicodeString& shown, const Kestrum::CUnicodeString& text);
+
+// Whether `line`, as drawn, holds `text` (not empty).
+bool showsText(const Kestrum::CUnicodeString& line, const Kestrum::CUnicodeString& text);
+
+// Whether `line`, as drawn, takes more than `columns` terminal columns.
+bool reachesPast(const Kestrum::CUnicodeString& line, std::int64_t columns);
+
+// The terminal column at which character `index` of `shown` starts.
+std::int64_t columnOfCharacter(const Kestrum::CUnicodeString& shown, int index);
+
+// How a text row is drawn: from which column of the line on, and which text
+// to show in negative image wherever it occurs.
+struct CRowLook {
+    std::int64_t FirstColumn = 0;
+    Kestrum::CUnicodeString Highlighted;
+};
+
+// Writes `line` at the start of `row`, `width` columns wide: its columns from
+// look.FirstColumn on (a double-width character that the left edge cuts shows
+// as a space), fitted as cutLineScrolling fits a line, with look.Highlighted
+// in negative image. With neither a first column nor an occurrence it writes
+// exactly what the classic page writes for the row.
+void writeTextRow(int row, const Kestrum::CUnicodeString& line, const CRowLook& look, int width);
+
+// "lines 1-21 of 300 (7%)": the first and last line shown (counted from 1),
+// the total and the share of the lines up to the last one shown. An inexact
+// total reads "≥ N" and its share "≤ P%"; with nothing shown, "lines 0 of N".
+Kestrum::CUnicodeString positionText(std::int64_t firstLine, std::int64_t rowsShown, std::int64_t total, bool exact);
+
+} // namespace ConsoleTools
+} // namespace Torvane

@@ -1,0 +1,395 @@
+// `torvane view` with everything the viewer can do, on a pseudo-terminal:
+// whole keys, Escape, search with its prompt and highlight, sideways, the
+// position footer, following a slow producer, pipes read between keys, files
+// that grow and shrink while shown, the escape wait from the environment, and
+// a spool that hits the file-size limit.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "EscapeDelay.h"
+#include "PtySession.h"
+#include "TorvaneCommandFixture.h"
+#include "Viewer.h"
+
+namespace {
+
+using TorvaneTest::CPtyOptions;
+using TorvaneTest::CPtySession;
+using TorvaneTest::CScreen;
+using TorvaneTest::ShellQuoted;
+using TorvaneTest::TorvaneCommand;
+using TorvaneTest::KeyDown;
+using TorvaneTest::KeyEnd;
+using TorvaneTest::KeyEnter;
+using TorvaneTest::KeyPageDown;
+
+const std::string KeyUp = "\x1b[A";
+const std::string KeyRight = "\x1b[C";
+const std::string KeyLeft = "\x1b[D";
+const std::string KeyHome = "\x1b[H";
+const std::string KeyEscape = "\x1b";
+const std::string Footer = "lines ";
+
+std::string numbered(int count)
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        text += "line " + std::to_string(i) + "\n";
+    }
+    return text;
+}
+
+class TorvaneView : public TorvaneCommand {
+protected:
+    // Starts `torvane view ARGUMENTS` (after `prelude`, through sh) and waits
+    // for its first page, whose footer row starts with `footer`.
+    void startView(CPtySession& session, const std::string& commandLine, const std::string& footerStart = Footer,
+        const std::vector<std::string>& environment = {"TORVANE_ESCAPE_DELAY_MS=30"})
+    {
+        startShell(session, commandLine, environment);
+        ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
+            return screen.TrimmedRow(screen.Rows() - 1).rfind(footerStart, 0) == 0;
+        })) << session.Screen().Dump();
+    }
+
+    // Types `keys` and waits until the footer row reads `footer` and the top text row `top`.
+    void press(CPtySession& session, const std::string& keys, const std::string& top, const std::string& footer)
+    {
+        session.Type(keys);
+        ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
+            return screen.TrimmedRow(2) == top && screen.TrimmedRow(screen.Rows() - 1) == footer;
+        })) << "after \"" << TorvaneTest::Printable(keys) << "\"\n"
+            << session.Screen().Dump();
+    }
+};
+
+TEST_F(TorvaneView, FooterSaysWhereThePageIsAndEveryScrollKeyMovesIt)
+{
+    const std::string file = writeFile("text", numbered(100));
+    CPtySession session;
+    startView(session, torvaneCommand({"view", file}));
+    // The first page comes before the count; the total is exact once it is counted.
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(23) == "lines 1-21 of 100 (21%)";
+    })) << session.Screen().Dump();
+    press(session, KeyPageDown, "line 21", "lines 21-41 of 100 (41%)");
+    press(session, KeyDown, "line 22", "lines 22-42 of 100 (42%)");
+    press(session, KeyUp, "line 21", "lines 21-41 of 100 (41%)");
+    press(session, " ", "line 41", "lines 41-61 of 100 (61%)");
+    press(session, KeyEnd, "line 80", "lines 80-100 of 100 (100%)");
+    press(session, "\x1b[5~", "line 60", "lines 60-80 of 100 (80%)");
+    press(session, KeyHome, "line 1", "lines 1-21 of 100 (21%)");
+    // Whole keys: typed letters are letters.
+    press(session, "B6F" + KeyDown, "line 2", "lines 2-22 of 100 (22%)");
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneView, ANewSizeShowsAtTheNextKeyOnACleanScreen)
+{
+    const std::string file = writeFile("text", numbered(100) + std::string(70, 'w') + "\n");
+    CPtySession session;
+    startView(session, torvaneCommand({"view", file}));
+    session.Resize(40, 12);
+    press(session, KeyDown, "line 2", "lines 2-10 of 101 (9%)");
+    EXPECT_EQ(session.Screen().Row(1), std::string(40, ' '));
+    press(session, KeyEnd, "line 93", "lines 93-101 of 101 (100%)");
+    EXPECT_EQ(session.Screen().TrimmedRow(10), std::string(37, 'w') + "...");
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneView, EscapeClosesAsQDoes)
+{
+    const std::string file = writeFile("text", numbered(30));
+    CPtySession session;
+    startView(session, torvaneCommand({"view", file}));
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type(KeyEscape);
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_FALSE(session.Screen().OnAlternateScreen());
+}
+
+TEST_F(TorvaneView, TheEscapeWaitComesFromTheEnvironment)
+{
+    // With a wait of 5 s, an ESC and the rest of Down typed apart are still one key.
+    const std::string file = writeFile("text", numbered(30));
+    CPtySession session;
+    startView(session, torvaneCommand({"view", file}), Footer, {"TORVANE_ESCAPE_DELAY_MS=5000"});
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const unsigned long long before = session.ChildBytesRead();
+    session.Type(KeyEscape);
+    ASSERT_TRUE(session.WaitForChildBytesRead(before + 1));
+    press(session, "[B", "line 2", "lines 2-22 of 30 (73%)");
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST(TorvaneEscapeDelay, ReadsWholeMillisecondsAndRefusesAnythingElse)
+{
+    struct CCase {
+        const char* Value;
+        bool Accepted;
+        int Expected;
+    };
+    for (const CCase& example : {CCase{nullptr, true, Torvane::ConsoleTools::DefaultEscapeDelayMilliseconds},
+             CCase{"", true, Torvane::ConsoleTools::DefaultEscapeDelayMilliseconds}, CCase{"0", true, 0},
+             CCase{"25", true, 25}, CCase{"10000", true, 10000}, CCase{"10001", false, 0}, CCase{"-5", false, 0},
+             CCase{"12ms", false, 0}, CCase{"99999999999999999999", false, 0}}) {
+        if (example.Value == nullptr) {
+            unsetenv("TORVANE_ESCAPE_DELAY_MS");
+        } else {
+            setenv("TORVANE_ESCAPE_DELAY_MS", example.Value, 1);
+        }
+        int milliseconds = -1;
+        std::string problem;
+        const char* shown = example.Value != nullptr ? example.Value : "unset";
+        ASSERT_EQ(Torvane::Command::EscapeDelayFromEnvironment(milliseconds, problem), example.Accepted) << shown;
+        if (example.Accepted) {
+            EXPECT_EQ(milliseconds, example.Expected) << shown;
+        } else {
+            EXPECT_EQ(problem, "TORVANE_ESCAPE_DELAY_MS needs a number of milliseconds from 0 to 10000, not '"
+                    + std::string(shown) + "'");
+        }
+    }
+    unsetenv("TORVANE_ESCAPE_DELAY_MS");
+}
+
+TEST_F(TorvaneView, AnEscapeWaitThatIsNoNumberIsAUsageError)
+{
+    const std::string file = writeFile("text", numbered(3));
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", file}), {"TORVANE_ESCAPE_DELAY_MS=soon"});
+    EXPECT_EQ(session.WaitForExit(), 2);
+    EXPECT_EQ(TorvaneTest::Printable(session.Output()),
+        TorvaneTest::Printable("torvane view: TORVANE_ESCAPE_DELAY_MS needs a number of milliseconds from 0 to "
+                               "10000, not 'soon' (see 'torvane view --help')\r\n"));
+}
+
+TEST_F(TorvaneView, SearchPromptsOnTheFooterAndHighlightsWhatItFinds)
+{
+    const std::string file = writeFile("text", numbered(200));
+    CPtySession session;
+    startView(session, torvaneCommand({"view", file}));
+    session.Type("/");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(23) == "/"; }))
+        << session.Screen().Dump();
+    session.Type("line 5");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(23) == "/line 5"; }));
+    EXPECT_EQ(session.Screen().Cursor().Row, 23);
+    EXPECT_EQ(session.Screen().Cursor().Column, 7);
+    press(session, KeyEnter, "line 5", "lines 5-25 of 200 (12%)");
+    EXPECT_EQ(session.Screen().NegativeImageRow(2).substr(0, 8), "xxxxxx..");
+    EXPECT_EQ(session.Screen().NegativeImageRow(3).substr(0, 8), "........");  // line 6
+    press(session, "n", "line 50", "lines 50-70 of 200 (35%)");
+    EXPECT_EQ(session.Screen().NegativeImageRow(2).substr(0, 8), "xxxxxx..");
+    press(session, "n", "line 51", "lines 51-71 of 200 (35%)");
+    press(session, "N", "line 50", "lines 50-70 of 200 (35%)");
+    press(session, "?line 1\r", "line 19", "lines 19-39 of 200 (19%)");
+    press(session, "/nowhere\r", "line 19", "lines 19-39 of 200 (19%)  not found: nowhere");
+    press(session, KeyDown, "line 20", "lines 20-40 of 200 (20%)");  // the note goes with the next key
+    // Escape gives up the prompt and leaves the viewer open.
+    session.Type("/abc");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(23) == "/abc"; }));
+    press(session, KeyEscape, "line 20", "lines 20-40 of 200 (20%)");
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneView, LeftAndRightScrollLongLinesByHalfTheWidth)
+{
+    const std::string file =
+        writeFile("wide", "short\n" + std::string(100, 'a') + "\xe6\x97\xa5" + std::string(40, 'b') + "\n");
+    CPtySession session;
+    startView(session, torvaneCommand({"view", file}));
+    EXPECT_EQ(session.Screen().TrimmedRow(3), std::string(77, 'a') + "...");
+    session.Type(KeyRight);
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(2).empty(); }))
+        << session.Screen().Dump();
+    EXPECT_EQ(session.Screen().TrimmedRow(3), std::string(60, 'a') + "\xe6\x97\xa5" + std::string(15, 'b') + "...");
+    session.Type(KeyRight);
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(3) == std::string(20, 'a') + "\xe6\x97\xa5" + std::string(40, 'b');
+    })) << session.Screen().Dump();
+    session.Type(KeyLeft + KeyLeft);
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(2) == "short"; }))
+        << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneView, APipeShowsItsFirstPageWhileTheProducerStillRuns)
+{
+    // The producer writes 30 lines, then waits for the test's go; the viewer reads
+    // the pipe between keys, and End goes to what has come so far.
+    const std::string go = pathOf("go");
+    const std::string producer = "{ seq -f 'slow %g' 1 30; while [ ! -e " + ShellQuoted(go)
+        + " ]; do sleep 0.05; done; echo 'late line'; }";
+    CPtySession session;
+    startView(session, producer + " | " + torvaneCommand({"view", "-"}));
+    EXPECT_EQ(session.Screen().TrimmedRow(2), "slow 1");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(23) == "lines 1-21 of \xe2\x89\xa5 30 (\xe2\x89\xa4 70%), more coming";
+    })) << session.Screen().Dump();
+    press(session, KeyEnd, "slow 10", "lines 10-30 of \xe2\x89\xa5 30 (\xe2\x89\xa4 100%), more coming");
+    writeFile("go", "");
+    // Not following: the page stays, the footer counts the new line and the end of the input.
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(23) == "lines 10-30 of 31 (96%)";
+    })) << session.Screen().Dump();
+    press(session, KeyEnd, "slow 11", "lines 11-31 of 31 (100%)");
+    EXPECT_EQ(session.Screen().TrimmedRow(22), "late line");
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneView, FollowKeepsTheLastPageInViewUntilAKeyMovesAway)
+{
+    const std::string go = pathOf("go");
+    const std::string again = pathOf("again");
+    const std::string producer = "{ seq -f 'slow %g' 1 30; while [ ! -e " + ShellQuoted(go)
+        + " ]; do sleep 0.05; done; echo 'first late'; while [ ! -e " + ShellQuoted(again)
+        + " ]; do sleep 0.05; done; echo 'second late'; }";
+    CPtySession session;
+    startView(session, producer + " | " + torvaneCommand({"view", "--follow", "-"}));
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(22) == "slow 30"; }))
+        << session.Screen().Dump();
+    writeFile("go", "");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(22) == "first late" && screen.TrimmedRow(2) == "slow 11";
+    })) << session.Screen().Dump();
+    // Up moves away from the end: the page stays where it is as the last line comes.
+    press(session, KeyUp, "slow 10", "lines 10-30 of \xe2\x89\xa5 31 (\xe2\x89\xa4 96%), more coming");
+    writeFile("again", "");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(23) == "lines 10-30 of 32 (93%)";
+    })) << session.Screen().Dump();
+    EXPECT_EQ(session.Screen().TrimmedRow(2), "slow 10");
+    // End follows again.
+    press(session, KeyEnd, "slow 12", "lines 12-32 of 32 (100%)");
+    EXPECT_EQ(session.Screen().TrimmedRow(22), "second late");
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneView, AFollowedFileShowsTheLinesAppendedToIt)
+{
+    const std::string file = writeFile("log", numbered(50));
+    CPtySession session;
+    startView(session, torvaneCommand({"view", "--follow", file}));
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(22) == "line 50"; }))
+        << session.Screen().Dump();
+    std::ofstream(file, std::ios::app) << "appended\n";
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(22) == "appended" && screen.TrimmedRow(23) == "lines 31-51 of 51 (100%)";
+    })) << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneView, AFileThatGrowsShowsItsNewLinesAtEndAndOneThatShrinksItsNewEnd)
+{
+    const std::string file = writeFile("log", numbered(50));
+    CPtySession session;
+    startView(session, torvaneCommand({"view", file}));
+    press(session, KeyEnd, "line 30", "lines 30-50 of 50 (100%)");
+    std::ofstream(file, std::ios::app) << numbered(60).substr(numbered(50).size());
+    press(session, KeyEnd, "line 40", "lines 40-60 of 60 (100%)");
+    writeFile("log", numbered(5));
+    press(session, KeyDown, "line 1", "lines 1-5 of 5 (100%)");
+    for (int row = 7; row < 23; ++row) {
+        EXPECT_EQ(session.Screen().TrimmedRow(row), "") << "row " << row << " kept an old line\n"
+                                                        << session.Screen().Dump();
+    }
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneView, StandardInputRedirectedFromAFileIsReadInPlace)
+{
+    writeFile("text", numbered(100000));
+    CPtySession session;
+    // In place, the total is known at once; a spool would first say "more coming".
+    startView(session, torvaneCommand({"view", "-"}) + " < " + quotedPathOf("text"));
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(23) == "lines 1-21 of 100000 (0%)";
+    })) << session.Screen().Dump();
+    press(session, "/line 99999\r", "line 99980", "lines 99980-100000 of 100000 (100%)");
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneView, ASpoolBeyondTheFileSizeLimitIsAFailureNotASignal)
+{
+    writeFile("big", numbered(20000));
+    CPtySession session;
+    // 256 blocks of 512 bytes: the spool stops at 128 KiB of the 218 KB, once the viewer is open.
+    startView(session, "ulimit -f 256; cat " + quotedPathOf("big") + " | " + torvaneCommand({"view", "-"}));
+    // The lines kept stay shown; the total is exact, as nothing more can come.
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        const std::string footer = screen.TrimmedRow(23);
+        return footer.rfind("lines 1-21 of ", 0) == 0 && footer.find("\xe2\x89\xa5") == std::string::npos;
+    })) << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(session.WaitForExit(), 4) << session.Screen().Dump();
+    EXPECT_TRUE(session.Screen().Contains("torvane: cannot keep '-' in a temporary file in '/tmp': File too large"))
+        << session.Screen().Dump();
+}
+
+TEST_F(TorvaneView, ASpoolThatCanKeepNothingEndsWithStatusFour)
+{
+    writeFile("big", numbered(20000));
+    CPtySession session;
+    // With no byte allowed, the first bytes kept fail: before the screen is
+    // taken when they have come by the first look, else with an empty viewer.
+    startShell(session, "export TMPDIR=" + ShellQuoted(directory) + "; ulimit -f 0; cat " + quotedPathOf("big")
+            + " | " + torvaneCommand({"view", "-"}));
+    const std::string message = "torvane: cannot keep '-' in a temporary file in '" + directory + "': File too large";
+    // The line is longer than a row: it is looked for in what was written.
+    ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
+        return session.Output().find(message) != std::string::npos || screen.TrimmedRow(23) == "lines 0 of 0 (100%)";
+    })) << session.Screen().Dump();
+    if (session.Output().find(message) == std::string::npos) {
+        session.Type("q");
+    }
+    EXPECT_EQ(session.WaitForExit(), 4) << session.Screen().Dump();
+    EXPECT_NE(session.Output().find(message + "\r\n"), std::string::npos) << session.Screen().Dump();
+}
+
+// ---- A key stops a long search (the library viewer on an endless source) -------
+
+class CEndlessSource final : public Torvane::ConsoleTools::CLineSource {
+public:
+    std::int64_t LineCount() override { return INT64_MAX / 2; }
+    Kestrum::CUnicodeString Line(std::int64_t) override { return L"hay"; }
+};
+
+TEST(ViewerSearchOnPty, AKeyStopsALongSearchAndDoesNothingElse)
+{
+    CPtySession session;
+    session.Start([] {
+        CEndlessSource source;
+        Torvane::ConsoleTools::CScrolledLinesOptions options;
+        options.Search = true;
+        options.PositionFooter = true;
+        Torvane::ConsoleTools::ShowScrolledLines(L"Endless", source, options);
+        return 0;
+    });
+    ASSERT_TRUE(session.WaitForText("hay")) << session.Screen().Dump();
+    session.Type("/needle\r");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(23).find("searching (a key stops): needle") != std::string::npos;
+    })) << session.Screen().Dump();
+    session.Type("q");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(23).find("search stopped: needle") != std::string::npos;
+    })) << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+} // namespace
