@@ -55,7 +55,8 @@ void checkSameModel(const CScreenModel& model, const CScreenModel& everyFlush, c
     FUZZ_CHECK(a.Known == b.Known && (!a.Known || (a.Row == b.Row && a.Column == b.Column && a.PendingWrap == b.PendingWrap)),
         "cursors differ: " + where);
     FUZZ_CHECK(model.Pen().Foreground == everyFlush.Pen().Foreground
-            && model.Pen().Background == everyFlush.Pen().Background && model.Pen().Known() == everyFlush.Pen().Known(),
+            && model.Pen().Background == everyFlush.Pen().Background && model.Pen().Negative == everyFlush.Pen().Negative
+            && model.Pen().Known() == everyFlush.Pen().Known(),
         "colours differ: " + where);
 }
 
@@ -78,7 +79,7 @@ void checkSameScreen(const CScreenModel& model, const CScreenModel& terminal, co
     const CScreenCursor& b = terminal.Cursor();
     FUZZ_CHECK(a.Row == b.Row && a.Column == b.Column && a.PendingWrap == b.PendingWrap, "cursors differ: " + where);
     FUZZ_CHECK(model.Pen().Foreground == terminal.Pen().Foreground
-            && model.Pen().Background == terminal.Pen().Background,
+            && model.Pen().Background == terminal.Pen().Background && model.Pen().Negative == terminal.Pen().Negative,
         "colours differ: " + where);
 }
 

@@ -1,4 +1,5 @@
-// The screen model's proof. ShowMenu and ShowScrolledText run on random
+// The screen model's proof. ShowMenu, ShowScrolledText and the searching
+// ShowScrolledLines run on random
 // menus and texts with random keys, on a console of random size that changes
 // between keys. Every flush of standard output (one before each key read) goes
 // to two emulators: one gets the toolkit's full frames as they are, the other
@@ -19,6 +20,8 @@
 #include "ScreenUpdater.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/ControlSequences.h"
+#include "Torvane/ScrolledLines.h"
+#include "Viewer.h"
 
 namespace {
 
@@ -155,18 +158,18 @@ private:
 // Pieces of text: letters and spaces most of the time, then characters of
 // two columns and of none (on which the toolkit, glibc and libvterm agree),
 // line feeds and carriage returns; now and then a tab or an escape sequence
-// the model does not know.
+// the model does not know, or one it knows cut off by a wrap or a cut line.
 std::wstring randomText(std::mt19937& random, int length, bool withUnknowns)
 {
     static const wchar_t* const common[] = {L"a", L"b", L"x", L"Item", L" ", L"7", L"."};
     static const wchar_t* const rare[] = {L"\u9577", L"\uAC00", L"\U0001F600", L"e\u0301", L"\n", L"\r", L"\u00e9"};
-    static const wchar_t* const unknown[] = {L"\t", L"\x1b[1m", L"\x1b[5C"};
+    static const wchar_t* const unknown[] = {L"\t", L"\x1b[1m", L"\x1b[5C", L"\x1b[7m"};
     std::wstring text;
     std::uniform_int_distribution<int> kind(0, 99);
     for (int i = 0; i < length; ++i) {
         const int roll = kind(random);
         if (withUnknowns && roll < 2) {
-            text += unknown[std::uniform_int_distribution<int>(0, 2)(random)];
+            text += unknown[std::uniform_int_distribution<int>(0, 3)(random)];
         } else if (roll < 20) {
             text += rare[std::uniform_int_distribution<int>(0, 6)(random)];
         } else {
@@ -189,6 +192,10 @@ std::string randomKeys(std::mt19937& random, const std::vector<std::string>& key
 
 const std::vector<std::string> MenuKeys = {"\x1b[A", "\x1b[B", "\x1b[5~", "\x1b[6~", "\x1b[1~", "\x1b[4~", "z", "B"};
 const std::vector<std::string> ViewerKeys = {"\x1b[A", "\x1b[B", "\x1b[5~", "\x1b[6~", " ", "\x1b[1~", "\x1b[4~", "z"};
+// The viewer with search, sideways scrolling and its position footer: what a
+// search finds is shown in negative image, and the footer row asks for the text.
+const std::vector<std::string> SearchingViewerKeys = {"\x1b[B", "\x1b[6~", "\x1b[1~", "\x1b[4~", "\x1b[C",
+    "\x1b[D", "/Item\r", "/a\r", "?x\r", "/\u9577\r", "/7.\r", "n", "N", "/zz\r", "/ab\x1b[Dx\r"};
 
 CArray<CMenuItem> randomMenu(std::mt19937& random, bool withUnknowns)
 {
@@ -209,6 +216,7 @@ enum class TDialog {
     Menu,                     // ShowMenu
     Viewer,                   // ShowScrolledText
     MenuClearingAfterResize,  // the menu's frames, with a clear before the first one after a resize
+    SearchingViewer,          // ShowScrolledLines with search, sideways scrolling and the position footer
 };
 
 struct CScenario {
@@ -265,6 +273,21 @@ CScenarioResult runScenario(const CScenario& scenario)
     if (scenario.Dialog == TDialog::MenuClearingAfterResize) {
         CArray<CMenuItem> entries = randomMenu(random, scenario.Unknowns);
         run.Run(bufferSize, [&] { drawMenuFrames(run, random, caption, entries); });
+    } else if (scenario.Dialog == TDialog::SearchingViewer) {
+        const CUnicodeString text(randomText(random, std::uniform_int_distribution<int>(0, 3000)(random), scenario.Unknowns).c_str());
+        CArray<CUnicodeString> lines;
+        splitString(text, L'\n', lines);
+        const std::string keys = randomKeys(random, SearchingViewerKeys, "q");
+        run.Run(bufferSize, [&] {
+            TorvaneTest::WithStdin(keys, [&] {
+                CArrayLineSource source(lines);
+                CScrolledLinesOptions options;
+                options.Search = true;
+                options.Sideways = true;
+                options.PositionFooter = true;
+                ShowScrolledLines(caption, source, options);
+            });
+        });
     } else if (scenario.Dialog == TDialog::Viewer) {
         const CUnicodeString text(randomText(random, std::uniform_int_distribution<int>(0, 3000)(random), scenario.Unknowns).c_str());
         const std::string keys = randomKeys(random, ViewerKeys, "q");
@@ -353,6 +376,7 @@ TEST_P(ScreenModelDifferentialTest, TheModelsOutputShowsWhatTheFullFramesShow)
 constexpr TDialog Menu = TDialog::Menu;
 constexpr TDialog Viewer = TDialog::Viewer;
 constexpr TDialog ClearingMenu = TDialog::MenuClearingAfterResize;
+constexpr TDialog SearchingViewer = TDialog::SearchingViewer;
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenModelDifferentialTest,
     testing::Values(CBlock{"menus_1", Menu, 0, false, false, 1000, true},
@@ -365,7 +389,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScreenModelDifferentialTest,
         CBlock{"viewer_2", Viewer, 0, false, false, 8000, true},
         CBlock{"viewer_resized", Viewer, 0.15, false, false, 9000, true},
         CBlock{"viewer_with_unknown_sequences", Viewer, 0.05, true, false, 10000, false},
-        CBlock{"viewer_on_the_alternate_screen", Viewer, 0, false, true, 11000, true}),
+        CBlock{"viewer_on_the_alternate_screen", Viewer, 0, false, true, 11000, true},
+        CBlock{"viewer_searching", SearchingViewer, 0, false, false, 12000, true},
+        CBlock{"viewer_searching_resized", SearchingViewer, 0.15, false, false, 13000, true}),
     [](const testing::TestParamInfo<CBlock>& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -120,9 +120,11 @@ const std::vector<CStep> menuSteps = {bar(KeyDown), bar(KeyDown), bar(KeyDown), 
     page(KeyPageDown), other(KeyEnd), bar(KeyUp), bar(KeyUp), page(KeyPageUp), other(KeyHome), resize(60, 20),
     bar(KeyDown), page(KeyPageDown), resize(100, 30), bar(KeyDown), last(KeyEnter)};
 
+// A search shows what it finds in negative image.
 const std::vector<CStep> viewerSteps = {line(KeyDown), line(KeyDown), page(KeyPageDown), page(KeyPageDown),
     page(" "), line(KeyUp), page(KeyPageUp), other(KeyEnd), other(KeyHome), resize(50, 15), page(KeyPageDown),
-    line(KeyDown), resize(90, 28), line(KeyDown), last("q")};
+    line(KeyDown), resize(90, 28), line(KeyDown),
+    other("/word\r"), other("n"), other("?Line 1\r"), last("q")};
 
 // The demo, from the entry View on: the viewer and back, a line typed (the
 // terminal echoes it) and its message, a line edited, a question, a

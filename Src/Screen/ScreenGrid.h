@@ -21,9 +21,11 @@ struct CScreenCell {
     std::uint8_t Foreground = DefaultColorIndex;
     std::uint8_t Background = DefaultColorIndex;
     std::uint8_t Unknown = 0;            // 1: what the terminal shows here cannot be known
+    std::uint8_t Negative = 0;           // 1: in negative image (SGR 7), the colours swapped
+    std::uint8_t Unused[3] = {0, 0, 0};  // always 0, so that no padding lies between cells
 };
 
-static_assert(sizeof(CScreenCell) == 16, "cells compare as bytes");
+static_assert(sizeof(CScreenCell) == 20, "cells compare as bytes");
 
 // A character's UTF-8 bytes appended to `out`, and how many there are; the
 // character is a Unicode scalar value.

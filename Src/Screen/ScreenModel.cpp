@@ -47,6 +47,7 @@ const unsigned char* CScreenModel::applyText(const unsigned char* at, const unsi
         CScreenCell cell;
         cell.Foreground = pen.Foreground;
         cell.Background = pen.Background;
+        cell.Negative = pen.Negative ? 1 : 0;
         CScreenCell* const target = cells.Row(row) + first;
         std::ptrdiff_t count = 0;
         while (count < room && IsPrintableAscii(at[count])) {
@@ -134,6 +135,7 @@ void CScreenModel::writeCells(std::uint32_t character, int width)
     cell.Width = static_cast<std::uint8_t>(width);
     cell.Foreground = pen.Foreground;
     cell.Background = pen.Background;
+    cell.Negative = pen.Negative ? 1 : 0;
     cells.At(row, column) = cell;
     if (width == 2) {
         cell.Character = 0;
@@ -218,6 +220,10 @@ void CScreenModel::selectGraphicRendition()
             pen = CScreenPen();
             foregroundSetInWrite = true;
             backgroundSetInWrite = true;
+            negativeSetInWrite = true;
+        } else if (value == 7 || value == 27) {
+            pen.Negative = value == 7;
+            negativeSetInWrite = true;
         } else if ((value >= 30 && value <= 37) || value == 39) {
             pen.Foreground = static_cast<std::uint8_t>(value - 30);
             pen.ForegroundKnown = true;
@@ -242,7 +248,7 @@ void CScreenModel::setPrivateModes(bool on)
     for (int i = 0; i < parameterCount && !lost; ++i) {
         if (parameters[i] == Sequence::AlternateScreenMode) {
             switchScreen(on);
-        } else if (parameters[i] == Sequence::CursorVisibleMode) {
+        } else if (parameters[i] == Sequence::CursorVisibleMode || parameters[i] == Sequence::BracketedPasteMode) {
             mustPassThrough = true;
         } else {
             lost = true;
@@ -290,7 +296,8 @@ void CScreenModel::screenUnknown()
 CScreenCell CScreenModel::blankInPen() const
 {
     CScreenCell blank = BlankCell(pen.Foreground, pen.Background);
-    blank.Unknown = pen.Known() ? 0 : 1;
+    // Whether an erase in negative image leaves negative cells differs between terminals.
+    blank.Unknown = pen.Known() && !pen.Negative ? 0 : 1;
     return blank;
 }
 
@@ -313,7 +320,7 @@ bool CScreenModel::FullyKnown() const
 bool CScreenModel::LastWriteRepeatable() const
 {
     return repeatable && state == TParserState::Ground && Grid().UnknownMarks() == unknownMarksAtWrite
-        && FullyKnown();
+        && (!cellWrittenBeforeNegativeSet || pen.Negative == negativeAtWrite) && FullyKnown();
 }
 
 bool CScreenModel::TakeMustPassThrough()

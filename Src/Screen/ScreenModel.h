@@ -10,9 +10,9 @@
 //               translation: at column 0
 //   CUP         any parameters, clamped to the screen
 //   ED 2        the whole screen erased in the current colours
-//   SGR         0 (or none), 30-37, 39, 40-47, 49
+//   SGR         0 (or none), 30-37, 39, 40-47, 49, 7 and 27 (negative image)
 //   DEC 1049    the alternate screen on and off, with the cursor save
-//   DEC 25, BEL, NUL, OSC, SOS, PM, APC
+//   DEC 25, DEC 2004, BEL, NUL, OSC, SOS, PM, APC
 //               no effect on the cells; they must reach the terminal as written
 //
 // Anything else leaves something unknown, at one of two depths:
@@ -25,7 +25,8 @@
 // So are the cases where terminals differ: a lone half of a double-width
 // character, a third zero-width character in a cell, a zero-width character
 // after a cursor move, a zero-width character that comes in a later write
-// than the character in the last column it joins, LF in a wrap pending.
+// than the character in the last column it joins, LF in a wrap pending, an
+// erase or a scroll in negative image.
 //
 // The model assumes that the terminal starts with its default colours and no
 // other rendition, on the normal screen, with autowrap on.
@@ -58,7 +59,8 @@ struct CScreenPen {
     std::uint8_t Background = DefaultColorIndex;
     bool ForegroundKnown = true;
     bool BackgroundKnown = true;
-    bool OtherRenditionOff = true;  // no bold, underline, reverse, ...: only SGR 0 proves it again
+    bool Negative = false;          // negative image (SGR 7); known while the other renditions are
+    bool OtherRenditionOff = true;  // no bold, underline, ...: only SGR 0 proves it again
 
     bool Known() const { return ForegroundKnown && BackgroundKnown && OtherRenditionOff; }
 };
@@ -160,7 +162,13 @@ private:
     {
         repeatable = repeatable && cursorPlacedInWrite;
     }
-    void dependsOnColors() { repeatable = repeatable && foregroundSetInWrite && backgroundSetInWrite; }
+    // Cells written before the write set the negative image take the one it
+    // found: the same bytes again find the one they leave, so these must agree.
+    void dependsOnColors()
+    {
+        repeatable = repeatable && foregroundSetInWrite && backgroundSetInWrite;
+        cellWrittenBeforeNegativeSet = cellWrittenBeforeNegativeSet || !negativeSetInWrite;
+    }
     void dependsOnCursorAndColors()
     {
         dependsOnCursor();
@@ -191,6 +199,9 @@ private:
     bool cursorPlacedInWrite = false;
     bool foregroundSetInWrite = false;
     bool backgroundSetInWrite = false;
+    bool negativeSetInWrite = false;  // by SGR 0, 7 or 27
+    bool cellWrittenBeforeNegativeSet = false;
+    bool negativeAtWrite = false;
     unsigned unknownMarksAtWrite = 0;
 
     TParserState state = TParserState::Ground;

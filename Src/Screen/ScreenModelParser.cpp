@@ -36,6 +36,9 @@ void CScreenModel::Apply(const char* bytes, std::size_t count)
     cursorPlacedInWrite = false;
     foregroundSetInWrite = false;
     backgroundSetInWrite = false;
+    negativeSetInWrite = false;
+    cellWrittenBeforeNegativeSet = false;
+    negativeAtWrite = pen.Negative;
     unknownMarksAtWrite = grid().UnknownMarks();
     while (at < end && !lost) {
         if (state == TParserState::Ground) {

@@ -1,5 +1,6 @@
 #include "ScreenRenderer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -58,59 +59,79 @@ char* appendColorCode(char* out, char kind, std::uint8_t index)
     return out;
 }
 
-// The SGR that changes `from` to `foreground` on `background`, the shortest
-// of: SGR 0 (both default), the changed codes alone, or 0 and then the codes
-// that are not the default (the only choice while another rendition may be on).
-// Writes it to `out` (room for 16 bytes) and returns its length, 0 when no change is needed.
-std::size_t colorSequence(const CScreenPen& from, std::uint8_t foreground, std::uint8_t background, char* out)
+// The SGR that changes `from` to the colours and negative image of `to`, the
+// shortest of: SGR 0 alone (both colours default, no negative image), the
+// changed codes alone, or 0 and then the codes that are not the default (the
+// only choice while another rendition may be on). Writes it to `out` (room
+// for 24 bytes) and returns its length, 0 when no change is needed.
+std::size_t colorSequence(const CScreenPen& from, const CScreenPen& to, char* out)
 {
-    const bool foregroundSet = from.ForegroundKnown && from.Foreground == foreground;
-    const bool backgroundSet = from.BackgroundKnown && from.Background == background;
-    if (from.OtherRenditionOff && foregroundSet && backgroundSet) {
+    const bool foregroundSet = from.ForegroundKnown && from.Foreground == to.Foreground;
+    const bool backgroundSet = from.BackgroundKnown && from.Background == to.Background;
+    const bool negativeSet = from.OtherRenditionOff && from.Negative == to.Negative;
+    if (from.OtherRenditionOff && foregroundSet && backgroundSet && negativeSet) {
         return 0;
     }
     char* end = appendIntroducer(out);
-    if (foreground == DefaultColorIndex && background == DefaultColorIndex) {
+    const bool defaultForeground = to.Foreground == DefaultColorIndex;
+    const bool defaultBackground = to.Background == DefaultColorIndex;
+    if (defaultForeground && defaultBackground && !to.Negative) {
         *end++ = Sequence::SelectGraphicRenditionFinal;
         return static_cast<std::size_t>(end - out);
     }
-    const std::size_t resetLength = 3 + (foreground != DefaultColorIndex ? 3 : 0) + (background != DefaultColorIndex ? 3 : 0);
-    const std::size_t changedLength = 3 + (foregroundSet ? 0 : 2) + (backgroundSet ? 0 : 2) + (!foregroundSet && !backgroundSet ? 1 : 0);
+    const std::size_t resetLength = 3 + (defaultForeground ? 0 : 3) + (defaultBackground ? 0 : 3) + (to.Negative ? 2 : 0);
+    const int changedCodes = (foregroundSet ? 0 : 1) + (backgroundSet ? 0 : 1) + (negativeSet ? 0 : 1);
+    const std::size_t changedLength = 2 + static_cast<std::size_t>(changedCodes) + (foregroundSet ? 0 : 2)
+        + (backgroundSet ? 0 : 2) + (negativeSet ? 0 : (to.Negative ? 1 : 2));
     if (!from.OtherRenditionOff || resetLength < changedLength) {
-        if (foreground != DefaultColorIndex) {
+        if (!defaultForeground) {
             *end++ = ';';
-            end = appendColorCode(end, '3', foreground);
+            end = appendColorCode(end, '3', to.Foreground);
         }
-        if (background != DefaultColorIndex) {
+        if (!defaultBackground) {
             *end++ = ';';
-            end = appendColorCode(end, '4', background);
+            end = appendColorCode(end, '4', to.Background);
+        }
+        if (to.Negative) {
+            *end++ = ';';
+            *end++ = '7';
         }
     } else {
+        const char* separator = "";
         if (!foregroundSet) {
-            end = appendColorCode(end, '3', foreground);
+            end = appendColorCode(end, '3', to.Foreground);
+            separator = ";";
         }
         if (!backgroundSet) {
-            if (!foregroundSet) {
-                *end++ = ';';
+            end = std::copy(separator, separator + std::strlen(separator), end);
+            end = appendColorCode(end, '4', to.Background);
+            separator = ";";
+        }
+        if (!negativeSet) {
+            end = std::copy(separator, separator + std::strlen(separator), end);
+            if (!to.Negative) {
+                *end++ = '2';
             }
-            end = appendColorCode(end, '4', background);
+            *end++ = '7';
         }
     }
     *end++ = Sequence::SelectGraphicRenditionFinal;
     return static_cast<std::size_t>(end - out);
 }
 
-std::size_t colorSequenceLength(const CScreenPen& from, std::uint8_t foreground, std::uint8_t background)
+std::size_t colorSequenceLength(const CScreenPen& from, const CScreenPen& to)
 {
-    char sequence[16];
-    return colorSequence(from, foreground, background, sequence);
+    char sequence[24];
+    return colorSequence(from, to, sequence);
 }
 
-CScreenPen penOf(std::uint8_t foreground, std::uint8_t background)
+// The colours and negative image a cell is written in.
+CScreenPen penOf(const CScreenCell& cell)
 {
     CScreenPen pen;
-    pen.Foreground = foreground;
-    pen.Background = background;
+    pen.Foreground = cell.Foreground;
+    pen.Background = cell.Background;
+    pen.Negative = cell.Negative != 0;
     return pen;
 }
 
@@ -231,7 +252,7 @@ CScreenRenderer::TBase CScreenRenderer::cheapestBase(const CScreenGrid& target, 
 void CScreenRenderer::establishBase(TBase base, int scrolls, std::string& out)
 {
     if (base == TBase::Erased) {
-        selectColors(DefaultColorIndex, DefaultColorIndex, out);
+        selectColors(CScreenPen(), out);
         out += Sequence::EraseDisplay;
         shown.Fill(DefaultBlank);
         if (cursor.PendingWrap) {
@@ -242,7 +263,7 @@ void CScreenRenderer::establishBase(TBase base, int scrolls, std::string& out)
         // rows in the default colours at the bottom.
         char sequence[24];
         out.append(sequence, cursorSequence(shown.Rows() - 1, 0, sequence));
-        selectColors(DefaultColorIndex, DefaultColorIndex, out);
+        selectColors(CScreenPen(), out);
         out.append(static_cast<std::size_t>(scrolls), '\n');
         for (int i = 0; i < scrolls; ++i) {
             shown.ScrollUp(DefaultBlank);
@@ -269,7 +290,7 @@ void CScreenRenderer::writeChangedCells(const CScreenGrid& target, std::string& 
             const bool changed = cell.Width != 0
                 && (!sameCell(cell, have[column]) || (span == 2 && !sameCell(wanted[column + 1], have[column + 1])));
             if (changed) {
-                moveTo(target, row, column, cell.Foreground, cell.Background, out);
+                moveTo(target, row, column, penOf(cell), out);
                 writeCell(cell, out);
             }
             column += span;
@@ -280,7 +301,7 @@ void CScreenRenderer::writeChangedCells(const CScreenGrid& target, std::string& 
 
 void CScreenRenderer::writeCell(const CScreenCell& cell, std::string& out)
 {
-    selectColors(cell.Foreground, cell.Background, out);
+    selectColors(penOf(cell), out);
     lastSentWasCell = cursor.Known;
     lastCellRow = cursor.Row;
     lastCellColumn = cursor.Column;
@@ -299,15 +320,18 @@ void CScreenRenderer::writeCell(const CScreenCell& cell, std::string& out)
     }
 }
 
-void CScreenRenderer::selectColors(std::uint8_t foreground, std::uint8_t background, std::string& out)
+void CScreenRenderer::selectColors(const CScreenPen& wanted, std::string& out)
 {
-    char sequence[16];
-    const std::size_t length = colorSequence(colors, foreground, background, sequence);
+    char sequence[24];
+    const std::size_t length = colorSequence(colors, wanted, sequence);
     if (length > 0) {
         out.append(sequence, length);
         lastSentWasCell = false;
     }
-    colors = penOf(foreground, background);
+    colors = CScreenPen();
+    colors.Foreground = wanted.Foreground;
+    colors.Background = wanted.Background;
+    colors.Negative = wanted.Negative;
 }
 
 bool CScreenRenderer::lastWrittenIsGlyph(const CScreenModel& model) const
@@ -328,14 +352,15 @@ std::size_t CScreenRenderer::writeThroughCost(const CScreenGrid& target, int row
         if (cell.Width != 1 || cell.Marks[0] != 0 || cell.Unknown != 0) {
             return limit;
         }
-        cost += colorSequenceLength(after, cell.Foreground, cell.Background) + Utf8Length(cell.Character);
-        after = penOf(cell.Foreground, cell.Background);
+        const CScreenPen look = penOf(cell);
+        cost += colorSequenceLength(after, look) + Utf8Length(cell.Character);
+        after = look;
     }
     return cost < limit ? cost : limit;
 }
 
-void CScreenRenderer::moveTo(const CScreenGrid& target, int row, int column, std::uint8_t foreground,
-    std::uint8_t background, std::string& out)
+void CScreenRenderer::moveTo(const CScreenGrid& target, int row, int column, const CScreenPen& look,
+    std::string& out)
 {
     if (cursor.Known && !cursor.PendingWrap && cursor.Row == row && cursor.Column == column) {
         return;
@@ -344,7 +369,7 @@ void CScreenRenderer::moveTo(const CScreenGrid& target, int row, int column, std
     char position[24];
     const std::size_t positionLength = cursorSequence(row, column, position);
     TMove choice = TMove::Position;
-    std::size_t best = positionLength + colorSequenceLength(colors, foreground, background);
+    std::size_t best = positionLength + colorSequenceLength(colors, look);
     // Each other way: its control bytes, then the cells from `from` written through.
     auto consider = [&](TMove move, std::size_t controls, int from) {
         if (controls >= best) {
@@ -352,7 +377,7 @@ void CScreenRenderer::moveTo(const CScreenGrid& target, int row, int column, std
         }
         CScreenPen after;
         const std::size_t through = writeThroughCost(target, row, from, column, best - controls, after);
-        const std::size_t total = controls + through + colorSequenceLength(after, foreground, background);
+        const std::size_t total = controls + through + colorSequenceLength(after, look);
         if (controls + through < best && total < best) {
             best = total;
             choice = move;
@@ -409,17 +434,17 @@ void CScreenRenderer::placeCursor(const CScreenModel& model, std::string& out)
         // zero-width character still to come joins it on the terminal too;
         // that also puts the terminal into a pending wrap where the model is.
         const CScreenCell& glyph = model.Grid().At(model.GlyphRow(), model.GlyphColumn());
-        moveTo(model.Grid(), model.GlyphRow(), model.GlyphColumn(), glyph.Foreground, glyph.Background, out);
+        moveTo(model.Grid(), model.GlyphRow(), model.GlyphColumn(), penOf(glyph), out);
         writeCell(glyph, out);
     } else if (!there && target.PendingWrap) {
         // Only writing the last character again puts the terminal into the pending wrap.
         const CScreenCell& last = model.Grid().At(target.Row, target.Column);
-        moveTo(model.Grid(), target.Row, target.Column, last.Foreground, last.Background, out);
+        moveTo(model.Grid(), target.Row, target.Column, penOf(last), out);
         writeCell(last, out);
     } else if (!there) {
-        moveTo(model.Grid(), target.Row, target.Column, pen.Foreground, pen.Background, out);
+        moveTo(model.Grid(), target.Row, target.Column, pen, out);
     }
-    selectColors(pen.Foreground, pen.Background, out);
+    selectColors(pen, out);
     cursor = target;
 }
 

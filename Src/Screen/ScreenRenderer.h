@@ -61,10 +61,9 @@ private:
     void writeChangedCells(const CScreenGrid& target, std::string& out);
     void placeCursor(const CScreenModel& model, std::string& out);
 
-    // Moves the cursor to (row, column), where a cell in `foreground` on
-    // `background` is to be written next.
-    void moveTo(const CScreenGrid& target, int row, int column, std::uint8_t foreground, std::uint8_t background,
-        std::string& out);
+    // Moves the cursor to (row, column), where a cell that looks as `look`
+    // (its colours and negative image) is to be written next.
+    void moveTo(const CScreenGrid& target, int row, int column, const CScreenPen& look, std::string& out);
     // The bytes of writing the cells [from, to) of a row of `target` as they
     // are, with the colour changes between, from the colours now in effect;
     // `limit` or more when it costs that much or a cell cannot be written
@@ -74,7 +73,7 @@ private:
     void writeCell(const CScreenCell& cell, std::string& out);
     // The last bytes sent were the cell at the model's last character.
     bool lastWrittenIsGlyph(const CScreenModel& model) const;
-    void selectColors(std::uint8_t foreground, std::uint8_t background, std::string& out);
+    void selectColors(const CScreenPen& wanted, std::string& out);
 
     CScreenGrid shown;
     std::vector<CScreenCell> blankRow;  // a row of default blanks, for the estimates

@@ -77,6 +77,8 @@ constexpr char ResetModeFinal = 'l';
 constexpr int AlternateScreenMode = 1049;
 /// DEC private mode 25 (DECTCEM): the cursor is shown.
 constexpr int CursorVisibleMode = 25;
+/// DEC private mode 2004: bracketed paste (BracketedPasteOn and Off).
+constexpr int BracketedPasteMode = 2004;
 
 } // namespace ControlSequence
 } // namespace ConsoleTools

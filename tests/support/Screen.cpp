@@ -282,6 +282,12 @@ std::string ScreenDifference(const CScreen& expected, const CScreen& actual)
             }
             const CCellColors want = expected.ColorsAt(row, column);
             const CCellColors got = actual.ColorsAt(row, column);
+            if (expected.NegativeImageAt(row, column) != actual.NegativeImageAt(row, column)) {
+                difference += "row " + std::to_string(row) + ", column " + std::to_string(column)
+                    + (expected.NegativeImageAt(row, column) ? ": negative image expected, positive drawn\n"
+                                                              : ": positive image expected, negative drawn\n");
+                break;
+            }
             if (!(want == got)) {
                 std::ostringstream colours;
                 PrintTo(want, &colours);

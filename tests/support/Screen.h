@@ -91,7 +91,7 @@ private:
 
 // What differs between two screens of one size, empty when nothing does: the
 // rows whose characters differ, then in the others the first cell whose
-// colours differ, then the cursor. The right half of a double-width character
+// colours or negative image differ, then the cursor. The right half of a double-width character
 // shows its left half's colours, whatever the emulator keeps in it, so only
 // left halves are compared for colour.
 std::string ScreenDifference(const CScreen& expected, const CScreen& actual);
