@@ -14,7 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
-#include <vector>
+#include <memory>
 
 #include "ScreenUpdater.h"
 #include "TerminalLayer.h"
@@ -32,7 +32,7 @@ bool streamInstalled = false;  // one at a time: stdout is one
 class CScreenModelOutput::CStream {
 public:
     CStream(int columns, int rows)
-        : updater(columns, rows), seenChanges(TerminalChangeCount()), buffer(BufferBytes)
+        : updater(columns, rows), seenChanges(TerminalChangeCount()), buffer(new char[BufferBytes])
     {
         output.reserve(OutputReserve);
     }
@@ -58,7 +58,9 @@ private:
     bool echoedSinceLastFlush = true;  // unknown at first, as everything is
     bool lastWriteFailed = false;
     int firstWriteError = 0;
-    std::vector<char> buffer;
+    // Left uninitialised: a frame touches only the pages it fills, and a
+    // first frame does not pay for clearing the rest.
+    std::unique_ptr<char[]> buffer;
     std::FILE* stream = nullptr;
     std::FILE* previous = nullptr;
 };
@@ -72,7 +74,7 @@ bool CScreenModelOutput::CStream::Install()
     if (stream == nullptr) {
         return false;
     }
-    if (std::setvbuf(stream, buffer.data(), _IOFBF, buffer.size()) != 0) {
+    if (std::setvbuf(stream, buffer.get(), _IOFBF, BufferBytes) != 0) {
         std::fclose(stream);
         stream = nullptr;
         return false;

@@ -290,7 +290,9 @@ void CScreenRenderer::writeChangedCells(const CScreenGrid& target, std::string& 
             const bool changed = cell.Width != 0
                 && (!sameCell(cell, have[column]) || (span == 2 && !sameCell(wanted[column + 1], have[column + 1])));
             if (changed) {
-                moveTo(target, row, column, penOf(cell), out);
+                if (!cursorAt(row, column)) {  // most changed cells follow the one written last
+                    moveTo(target, row, column, penOf(cell), out);
+                }
                 writeCell(cell, out);
             }
             column += span;
@@ -305,7 +307,11 @@ void CScreenRenderer::writeCell(const CScreenCell& cell, std::string& out)
     lastSentWasCell = cursor.Known;
     lastCellRow = cursor.Row;
     lastCellColumn = cursor.Column;
-    AppendUtf8(cell.Character, out);
+    if (cell.Character < 0x80) {
+        out += static_cast<char>(cell.Character);  // most cells: no encoding to do
+    } else {
+        AppendUtf8(cell.Character, out);
+    }
     for (const std::uint32_t mark : cell.Marks) {
         if (mark != 0) {
             AppendUtf8(mark, out);
@@ -322,6 +328,11 @@ void CScreenRenderer::writeCell(const CScreenCell& cell, std::string& out)
 
 void CScreenRenderer::selectColors(const CScreenPen& wanted, std::string& out)
 {
+    // Most cells of a frame are written in the colours of the one before.
+    if (colors.Known() && colors.Foreground == wanted.Foreground && colors.Background == wanted.Background
+        && colors.Negative == wanted.Negative) {
+        return;
+    }
     char sequence[24];
     const std::size_t length = colorSequence(colors, wanted, sequence);
     if (length > 0) {
@@ -362,7 +373,7 @@ std::size_t CScreenRenderer::writeThroughCost(const CScreenGrid& target, int row
 void CScreenRenderer::moveTo(const CScreenGrid& target, int row, int column, const CScreenPen& look,
     std::string& out)
 {
-    if (cursor.Known && !cursor.PendingWrap && cursor.Row == row && cursor.Column == column) {
+    if (cursorAt(row, column)) {
         return;
     }
     enum class TMove { Position, Forward, Return, LineFeed, ReturnLineFeed };

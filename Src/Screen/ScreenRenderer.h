@@ -61,6 +61,10 @@ private:
     void writeChangedCells(const CScreenGrid& target, std::string& out);
     void placeCursor(const CScreenModel& model, std::string& out);
 
+    bool cursorAt(int row, int column) const
+    {
+        return cursor.Known && !cursor.PendingWrap && cursor.Row == row && cursor.Column == column;
+    }
     // Moves the cursor to (row, column), where a cell that looks as `look`
     // (its colours and negative image) is to be written next.
     void moveTo(const CScreenGrid& target, int row, int column, const CScreenPen& look, std::string& out);

@@ -87,6 +87,7 @@ def run_once(program, with_keys, options, scratch):
         result.bytes_after_first = len(session.output) - first_frame_bytes
         if options.keep_output:
             name = "%s-%s-%s.out" % (program.suite, program.name, "keys" if with_keys else "open-exit")
+            os.makedirs(options.keep_output, exist_ok=True)  # the folder named need not exist yet
             with open(os.path.join(options.keep_output, name), "wb") as kept:
                 kept.write(session.output)
         if program.end_marker is not None:
