@@ -111,6 +111,17 @@ class Session:
         self.last_output = started
         self.exit_status = None
         self.rusage = None
+        self.screen = None  # made on the first wait for a text on the screen
+        self.fed = 0  # the output the screen has been fed
+
+    def shows(self, text):
+        """Whether the terminal's screen shows `text` (bytes, UTF-8) now."""
+        if self.screen is None:
+            from .screen import Screen  # libvterm only where a run needs it
+            self.screen = Screen(ROWS, COLUMNS)
+        self.screen.feed(self.output[self.fed:])
+        self.fed = len(self.output)
+        return text in self.screen.text()
 
     def pump(self, timeout):
         """Reads what the program wrote within `timeout` seconds."""
@@ -139,18 +150,20 @@ class Session:
         os.waitpid(self.shell, 0)
         _, self.exit_status, self.rusage = os.wait4(self.pid, 0)
 
-    def settle(self, since, quiet, marker=None, search_from=0):
+    def settle(self, since, quiet, marker=None, search_from=0, on_screen=False):
         """Waits until the program has answered: (the marker has appeared and)
         nothing came for `quiet` seconds since the later of `since` and the last
-        output, and the program sleeps (it waits for a key). Returns False on
-        timeout or exit."""
+        output, and the program sleeps (it waits for a key). The marker is
+        looked for in the output from `search_from` on, or, `on_screen`, on
+        the screen that the output draws. Returns False on timeout or exit."""
         while True:
             now = time.monotonic()
             if now > self.deadline:
                 return False
             if self.reap():
                 return False
-            found = marker is None or self.output.find(marker, search_from) >= 0
+            found = marker is None or (self.shows(marker) if on_screen
+                                       else self.output.find(marker, search_from) >= 0)
             calm_since = max(since, self.last_output)
             if found and now - calm_since >= quiet and process_state(self.pid) == "S":
                 return True

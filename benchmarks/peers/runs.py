@@ -24,7 +24,7 @@ class Program:
         self.end_marker = end_marker  # bytes to look for after the first frame, or None
         self.slow = slow  # runs only --repeat-slow times
         self.environment = {}  # variables added to the runs' environment for this program
-        self.ready_marker = None  # bytes awaited after the first frame before the keys of the keys scenario
+        self.ready_marker = None  # text awaited on the screen after the first frame, before the keys of the keys scenario
 
 
 class RunResult:
@@ -60,7 +60,7 @@ def run_once(program, with_keys, options, scratch):
             return result
         result.first_frame = session.last_output - started
         if with_keys and program.ready_marker is not None and not session.settle(
-                started, quiet, program.ready_marker):
+                started, quiet, program.ready_marker, on_screen=True):
             result.failed = "never ready for its keys"
             return result
         first_frame_bytes = len(session.output)

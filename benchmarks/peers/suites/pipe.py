@@ -40,6 +40,8 @@ class PipeSuite(Suite):
     def programs(self, torvane, path, options):
         # torvane reads the pipe between keys, and End goes to the end of what
         # has come so far: End is sent once its footer counts the whole input.
+        # Its screen model sends only the footer's changed cells, so the
+        # footer is read on the screen.
         found = super().programs(torvane, path, options)
         for program in found:
             if program.name == "torvane":
