@@ -128,6 +128,8 @@ struct CModel {
                 Cursor = 0;
             } else if (key.Character == L'E') {
                 Cursor = Text.size();
+            } else if (key.Character == L'D') {
+                Erase(Cursor, Next(Cursor));
             } else if (key.Character == L'K') {
                 Erase(Cursor, Text.size());
             } else if (key.Character == L'U') {
@@ -259,6 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const TLineEditStep expected = inPaste ? LS_Editing
             : keys[i].Code == KC_Enter           ? LS_Accepted
             : keys[i].Code == KC_Escape          ? LS_Cancelled
+            : keys[i].Code == KC_Control && keys[i].Character == L'D' && model.Text.empty() ? LS_Ended
                                                  : LS_Editing;
         FUZZ_CHECK(step == expected, "step " + std::to_string(step) + " for key " + std::to_string(i) + context);
         if (step == LS_Editing) {

@@ -77,6 +77,8 @@ TEST(LineEditorTest, MovingAndDeleting)
         {"Backspace at the start does nothing", L"abc", {Key(KC_Home), Key(KC_Backspace)}, L"abc", 0, 20, L"abc", 0},
         {"Delete", L"abc", {Key(KC_Home), Key(KC_Delete)}, L"bc", 0, 20, L"bc", 0},
         {"Delete at the end does nothing", L"abc", {Key(KC_Delete)}, L"abc", 3, 20, L"abc", 3},
+        {"Ctrl-D removes the character under the cursor", L"abc", {Key(KC_Home), Ctrl('D')}, L"bc", 0, 20, L"bc", 0},
+        {"Ctrl-D at the end of a line does nothing", L"abc", {Ctrl('D')}, L"abc", 3, 20, L"abc", 3},
         {"Ctrl-K removes the rest", L"hello world", {Ctrl('A'), Key(KC_Right), Ctrl('K')}, L"h", 1, 20, L"h", 1},
         {"Ctrl-U removes what is before the cursor", L"hello world", times(5, Key(KC_Left)) + std::vector<CKey>{Ctrl('U')},
             L"world", 0, 20, L"world", 0},
@@ -198,6 +200,11 @@ TEST(LineEditorTest, EnterAcceptsAndEscapeCancels)
     EXPECT_EQ(Utf8Of(accepting.Text()), "abc");
     CLineEditor cancelling(L"abc", -1, LE_Text);
     EXPECT_EQ(cancelling.Apply(Key(KC_Escape)), LS_Cancelled);
+    CLineEditor empty(L"", -1, LE_Text);
+    EXPECT_EQ(empty.Apply(Ctrl('D')), LS_Ended) << "Ctrl-D on an empty line ends the input";
+    CLineEditor emptied(L"a", -1, LE_Text);
+    EXPECT_EQ(emptied.Apply(Key(KC_Backspace)), LS_Editing);
+    EXPECT_EQ(emptied.Apply(Ctrl('D')), LS_Ended) << "a line emptied by editing is empty too";
 }
 
 // Every cursor position of a line of mixed widths, in every field width

@@ -97,6 +97,8 @@ TEST(LineInputTest, KeysAndResults)
             "chosen [\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e" "a]"},
         {"pasted text in one write", {}, "hello world, pasted\r", "chosen [hello world, pasted]"},
         {"Escape cancels", withDefault, "xyz\x1b", "cancelled []"},
+        {"Ctrl-D removes the character under the cursor", {}, "ab\x1b[D\x04\r", "chosen [a]"},
+        {"Ctrl-D on an empty line ends the input", {}, "\x04", "input ended []"},
         {"Escape after Alt-b", {}, "a\x1b" "b\x1b", "cancelled []"},
     };
     for (const auto& c : cases) {

@@ -278,14 +278,25 @@ TEST_F(TorvaneCommand, InputEndsWithStatusOneAndNoResultWhenEscapeCancelsIt)
     startShell(session, torvaneCommand({"input", "Name: "}) + " 2>" + quotedPathOf("result"));
     ASSERT_TRUE(session.WaitForText("Name:")) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
-    // Keys are read one by one now, not by the terminal's line mode: Ctrl-D is
-    // a key of no meaning to the line, and Escape cancels.
+    // Keys are read one by one now, not by the terminal's line mode: Ctrl-D at
+    // the end of a line removes nothing, and Escape cancels.
     session.Type("x" + KeyEndOfFile + "y");
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(3) == "  xy"; }))
         << session.Screen().Dump();
     session.Type(KeyEscape);
     EXPECT_EQ(finish(session), 1);
     EXPECT_EQ(readFile("result"), "") << "nothing entered, no result";
+}
+
+TEST_F(TorvaneCommand, InputEndsWithStatusOneWhenCtrlDComesOnAnEmptyLine)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand({"input", "Name: "}) + " >" + quotedPathOf("result"));
+    ASSERT_TRUE(session.WaitForText("Name:")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type("x\x7f" + KeyEndOfFile);
+    EXPECT_EQ(finish(session), 1);
+    EXPECT_EQ(readFile("result"), "") << "the input ended before a line was taken";
 }
 
 struct CMaxCase {

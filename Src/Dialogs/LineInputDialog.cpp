@@ -65,6 +65,9 @@ CLineInputResult ShowLineInput(const CUnicodeString& caption, const CLineInputOp
         case LS_Cancelled:
             result = resultOf(DS_Cancelled);
             return true;
+        case LS_Ended:
+            result = resultOf(DS_InputEnded);
+            return true;
         case LS_Editing:
             break;
         }

@@ -184,6 +184,12 @@ TLineEditStep CLineEditor::Apply(const CKey& key)
         case L'E':
             cursor = text.Size();
             break;
+        case L'D':
+            if (text.Size() == 0) {
+                return LS_Ended;
+            }
+            erase(cursor, clusterEnd(cursor));  // as Delete
+            break;
         case L'K':
             erase(cursor, text.Size());
             break;

@@ -15,6 +15,7 @@ enum TLineEditStep : int {
     LS_Editing = 0,  // the edit goes on
     LS_Accepted,     // Enter
     LS_Cancelled,    // Escape
+    LS_Ended,        // Ctrl-D on an empty line, as a shell's read takes it for the end of input
 };
 
 // What a field `width` columns wide shows of the line.

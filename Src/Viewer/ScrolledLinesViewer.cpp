@@ -363,6 +363,7 @@ private:
                 prompt = nullptr;
                 break;
             case LS_Cancelled:
+            case LS_Ended:  // Ctrl-D on an empty prompt gives up, as Escape does
                 prompt = nullptr;
                 break;
             case LS_Editing:

@@ -54,7 +54,9 @@ struct CLineInputResult {
 ///   go to the start and the end; Backspace and Delete remove the character
 ///   before and under the cursor; Ctrl-K removes the rest of the line, Ctrl-U
 ///   what is before the cursor, Ctrl-W the word before it (spaces, then
-///   non-spaces).
+///   non-spaces). Ctrl-D removes the character under the cursor, as Delete
+///   does; on an empty line it ends the dialog with DS_InputEnded, as a
+///   shell's read takes it for the end of input.
 /// - Typed and pasted characters go in at the cursor until MaxCharacters is
 ///   reached; the rest of a paste is dropped, never half a character. In a
 ///   bracketed paste a line feed or tab is a space, other controls are dropped.

@@ -131,7 +131,7 @@ struct CScrolledLinesOptions {
     /// start of a key's sequence by EscapeDelayMilliseconds.
     bool EscapeCloses = false;
     /// "/" asks for a text on the footer row (with the line editor of
-    /// ShowLineInput: Enter searches, Escape gives up) and searches forward
+    /// ShowLineInput: Enter searches, Escape, or Ctrl-D on an empty prompt, gives up) and searches forward
     /// from the top line shown, that line included; "?" backward. "n" repeats
     /// the last search in its direction, "N" in the other, from beyond the
     /// line found last while it is shown, else from the top line shown. An
