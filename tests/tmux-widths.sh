@@ -11,37 +11,13 @@
 set -eu
 
 torvane=${1:?usage: tmux-widths.sh PATH-TO-TORVANE}
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux-widths: tmux is not installed; it is needed for this test" >&2
-    exit 1
-fi
 export LC_ALL=C.UTF-8
-
-work=$(mktemp -d)
-server="torvane-widths-$$"
-cleanup() {
-    tmux -L "$server" kill-server >/dev/null 2>&1 || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "tmux-widths: $1" >&2
-    if [ -f "$work/pane" ]; then
-        echo "--- last pane ---" >&2
-        cat "$work/pane" >&2
-    fi
-    exit 1
-}
-
-pane() {
-    tmux -L "$server" capture-pane -p -t widths >"$work/pane" 2>/dev/null || true
-    cat "$work/pane"
-}
+name=tmux-widths
+. "$(dirname "$0")/tmux-support.sh"
 
 # Row N of the pane (counted from 0), trailing spaces dropped by tmux.
 row() {
-    pane | sed -n "$(($1 + 1))p"
+    pane widths | sed -n "$(($1 + 1))p"
 }
 
 # The same with the colour changes as escape sequences.
@@ -49,22 +25,8 @@ row_with_colours() {
     tmux -L "$server" capture-pane -p -e -t widths | sed -n "$(($1 + 1))p"
 }
 
-wait_for_text() {
-    tries=0
-    until pane | grep -qF -- "$1"; do
-        tries=$((tries + 1))
-        [ "$tries" -le 200 ] || fail "the pane never showed '$1'"
-        sleep 0.05
-    done
-}
-
-wait_for_status() {
-    tries=0
-    until [ -s "$work/status" ]; do
-        tries=$((tries + 1))
-        [ "$tries" -le 200 ] || fail "torvane did not end"
-        sleep 0.05
-    done
+row_is() {
+    [ "$(row "$1")" = "$2" ]
 }
 
 start() {
@@ -75,12 +37,7 @@ start() {
 
 # Waits until row $1 is $2 (about 10 s at most); $3 says what the row holds.
 expect_row() {
-    tries=0
-    until [ "$(row "$1")" = "$2" ]; do
-        tries=$((tries + 1))
-        [ "$tries" -le 200 ] || fail "row $1 is '$(row "$1")', expected '$2' ($3)"
-        sleep 0.05
-    done
+    wait_for "row $1 is not '$2' ($3)" row_is "$1" "$2"
 }
 
 # `text` repeated `count` repeat_text.
@@ -108,11 +65,11 @@ while [ "$i" -lt 20 ]; do
 done >"$work/items"
 printf 'wide\t%s\n' "$(repeat_text "$long" 60)" >>"$work/items"
 start "'$torvane' menu --caption 'Wide caption' --default wide --items '$work/items'"
-wait_for_text "Entry 19"
+wait_for_text widths "Entry 19"
 for key in Up Down Up Down; do
     tmux -L "$server" send-keys -t widths "$key"
     if [ "$key" = Up ]; then
-        wait_for_text "  Entry 0"
+        wait_for_text widths "  Entry 0"
         expect_row 22 "  Entry 19" "Entry 19 above the wide entry's first row"
         expect_row 23 "  $(repeat_text "$long" 38)" "the wide entry's first row on the last row"
     else
@@ -131,7 +88,7 @@ for key in Up Down Up Down; do
     expect_row 0 "" "row 0 stays blank"
     expect_row 1 "    Wide caption" "the caption"
     expect_row 2 "" "row 2 stays blank"
-    [ "$(pane | grep -c 'Wide caption')" = 1 ] || fail "the caption is on the screen more than once"
+    [ "$(pane widths | grep -c 'Wide caption')" = 1 ] || fail "the caption is on the screen more than once"
 done
 tmux -L "$server" send-keys -t widths Enter
 wait_for_status
@@ -149,7 +106,7 @@ wait_for_status
     echo "last line"
 } >"$work/text"
 start "'$torvane' view --caption \"$(repeat_text "$long" 45)\" '$work/text'"
-wait_for_text "last line"
+wait_for_text widths "last line"
 # The first page, then the pages that Down and Up redraw (the text fits one page).
 for key in "" Down Up; do
     [ -z "$key" ] || tmux -L "$server" send-keys -t widths "$key"
@@ -161,7 +118,7 @@ for key in "" Down Up; do
     expect_row 6 "$long      $(repeat_text x 72)" "a tab after a wide character"
     expect_row 7 "e${acute}       x" "a tab after a combining mark"
     expect_row 8 "last line" "no line wrapped onto the next row"
-    [ "$(pane | grep -c "^    $long")" = 1 ] || fail "the caption is on the screen more than once"
+    [ "$(pane widths | grep -c "^    $long")" = 1 ] || fail "the caption is on the screen more than once"
 done
 tmux -L "$server" send-keys -t widths q
 wait_for_status
