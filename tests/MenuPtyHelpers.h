@@ -1,17 +1,44 @@
 // Running ShowMenu in a child on a pseudo-terminal and reading its answer.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
 #include "MenuTestHelpers.h"
 #include "PtySession.h"
+#include "Screen.h"
 
 namespace MenuTest {
 
 // Exit statuses of a menu scenario besides the chosen entry's index.
 constexpr int NothingChosen = 200;
 constexpr int UnknownKey = 201;
+
+const TorvaneTest::CCellColors DefaultCell{};
+const TorvaneTest::CCellColors BarCell{0, 7};  // black on white
+
+// A terminal of `columns` x `rows` whose keys are typed on it.
+inline TorvaneTest::CPtyOptions TerminalInput(int columns = 80, int rows = 24)
+{
+    TorvaneTest::CPtyOptions options;
+    options.Columns = columns;
+    options.Rows = rows;
+    return options;
+}
+
+// Expects `count` cells of `row` from `column` on to have `colors`.
+inline void ExpectColors(const TorvaneTest::CScreen& screen, int row, int column, int count,
+    const TorvaneTest::CCellColors& colors, const char* what)
+{
+    for (int c = column; c < column + count; ++c) {
+        const TorvaneTest::CCellColors actual = screen.ColorsAt(row, c);
+        EXPECT_TRUE(actual == colors) << what << ": row " << row << ", column " << c << " has " << actual.Foreground
+                                      << " on " << actual.Background << "\n"
+                                      << screen.Dump();
+    }
+}
 
 // The scenario: shows the menu and exits with the index of the entry whose key
 // came back (keys are unique in these menus), or NothingChosen.

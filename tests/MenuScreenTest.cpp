@@ -23,38 +23,14 @@ using TorvaneTest::CPtyOptions;
 using TorvaneTest::CPtySession;
 using TorvaneTest::CScreen;
 
-const CCellColors DefaultCell{};
-const CCellColors BarCell{0, 7};  // black on white
-
 // Keys through a pipe arrive all at once, and the frames they lead to follow
 // one another with nothing between them to wait on. Tests that look at a frame
 // before the end type on the terminal instead, one key per drawn frame.
 CPtyOptions pipedInput(int columns = 80, int rows = 24)
 {
-    CPtyOptions options;
-    options.Columns = columns;
-    options.Rows = rows;
+    CPtyOptions options = TerminalInput(columns, rows);
     options.InputThroughPipe = true;
     return options;
-}
-
-CPtyOptions terminalInput(int columns = 80, int rows = 24)
-{
-    CPtyOptions options;
-    options.Columns = columns;
-    options.Rows = rows;
-    return options;
-}
-
-// Expects `count` cells of `row` from `column` on to have `colors`.
-void expectColors(const CScreen& screen, int row, int column, int count, const CCellColors& colors, const char* what)
-{
-    for (int c = column; c < column + count; ++c) {
-        const CCellColors actual = screen.ColorsAt(row, c);
-        EXPECT_TRUE(actual == colors) << what << ": row " << row << ", column " << c << " has " << actual.Foreground
-                                      << " on " << actual.Background << "\n"
-                                      << screen.Dump();
-    }
 }
 
 // ---- Navigation ----------------------------------------------------------
@@ -154,7 +130,7 @@ TEST(MenuScreen, EveryFormOfEveryKeyMovesTheBarOnTheScreen)
         {"Page Up, ESC [ 5 ~", "\x1b[5~", 14},
         {"Page Up, typed 5", "5", 19},
     };
-    CPtySession session(terminalInput());
+    CPtySession session(TerminalInput());
     session.Start(MenuScenario(L"Keys", twenty(), L"k9"));
     int frames = 1;
     ASSERT_TRUE(WaitForFrames(session, frames));
@@ -168,9 +144,9 @@ TEST(MenuScreen, EveryFormOfEveryKeyMovesTheBarOnTheScreen)
         EXPECT_EQ(HomeMoves(session.Output()), frames + 1) << "one frame for each byte";
         const CScreen& screen = session.Screen();
         const int length = static_cast<int>(("Entry " + std::to_string(step.Selected)).size());
-        expectColors(screen, 3 + step.Selected, 2, length, BarCell, "the selected entry");
+        ExpectColors(screen, 3 + step.Selected, 2, length, BarCell, "the selected entry");
         if (selected != step.Selected) {
-            expectColors(screen, 3 + selected, 0, 80, DefaultCell, "the entry selected before");
+            ExpectColors(screen, 3 + selected, 0, 80, DefaultCell, "the entry selected before");
         }
         selected = step.Selected;
     }
@@ -182,7 +158,7 @@ TEST(MenuScreen, EveryFormOfEveryKeyMovesTheBarOnTheScreen)
 
 TEST(MenuScreen, ThirtyEntriesOn80x24ShowTheSelectionOnTheLastRow)
 {
-    CPtySession session(terminalInput());
+    CPtySession session(TerminalInput());
     session.Start(MenuScenario(L"Thirty", OneLineMenu(30), L"k25"));
     ASSERT_TRUE(WaitForFrames(session, 1));
     const CScreen& screen = session.Screen();
@@ -192,9 +168,9 @@ TEST(MenuScreen, ThirtyEntriesOn80x24ShowTheSelectionOnTheLastRow)
     for (int row = 3; row <= 23; ++row) {
         EXPECT_EQ(screen.TrimmedRow(row), "  Entry " + std::to_string(row + 2)) << screen.Dump();
     }
-    expectColors(screen, 23, 2, 8, BarCell, "the selected text");
-    expectColors(screen, 23, 10, 70, DefaultCell, "the filling after it");
-    expectColors(screen, 22, 0, 80, DefaultCell, "the row above");
+    ExpectColors(screen, 23, 2, 8, BarCell, "the selected text");
+    ExpectColors(screen, 23, 10, 70, DefaultCell, "the filling after it");
+    ExpectColors(screen, 22, 0, 80, DefaultCell, "the row above");
     EXPECT_EQ(screen.Cursor().Row, 0);
     EXPECT_EQ(screen.Cursor().Column, 0);
 
@@ -202,7 +178,7 @@ TEST(MenuScreen, ThirtyEntriesOn80x24ShowTheSelectionOnTheLastRow)
     ASSERT_TRUE(WaitForFrames(session, 2));
     EXPECT_EQ(screen.TrimmedRow(3), "  Entry 4") << screen.Dump();
     EXPECT_EQ(screen.TrimmedRow(23), "  Entry 24");
-    expectColors(screen, 23, 2, 8, BarCell, "the selected text after Up");
+    ExpectColors(screen, 23, 2, 8, BarCell, "the selected text after Up");
     session.Type("\n");
     EXPECT_EQ(session.WaitForExit(), 24);
 }
@@ -211,7 +187,7 @@ TEST(MenuScreen, EveryLineOfASelectedEntryIsHighlightedAsFarAsItsText)
 {
     const CArray<CMenuItem> entries = Menu({{L"1", L"First"}, {L"2", L"Alpha\nBe\nGamma ray"}, {L"", L""},
         {L"", L"-- a comment --"}});
-    CPtySession session(terminalInput());
+    CPtySession session(TerminalInput());
     session.Start(MenuScenario(L"Lines", entries, L"2"));
     ASSERT_TRUE(WaitForFrames(session, 1));
     const CScreen& screen = session.Screen();
@@ -220,14 +196,14 @@ TEST(MenuScreen, EveryLineOfASelectedEntryIsHighlightedAsFarAsItsText)
     for (int row = 0; row < static_cast<int>(expectedRows.size()); ++row) {
         EXPECT_EQ(screen.TrimmedRow(row), expectedRows[static_cast<std::size_t>(row)]) << screen.Dump();
     }
-    expectColors(screen, 3, 0, 80, DefaultCell, "the unselected entry");
-    expectColors(screen, 4, 2, 5, BarCell, "Alpha");
-    expectColors(screen, 4, 7, 73, DefaultCell, "after Alpha");
-    expectColors(screen, 5, 2, 2, BarCell, "Be");
-    expectColors(screen, 5, 4, 76, DefaultCell, "after Be");
-    expectColors(screen, 6, 2, 9, BarCell, "Gamma ray");
-    expectColors(screen, 6, 11, 69, DefaultCell, "after Gamma ray");
-    expectColors(screen, 7, 0, 80, DefaultCell, "the separator");
+    ExpectColors(screen, 3, 0, 80, DefaultCell, "the unselected entry");
+    ExpectColors(screen, 4, 2, 5, BarCell, "Alpha");
+    ExpectColors(screen, 4, 7, 73, DefaultCell, "after Alpha");
+    ExpectColors(screen, 5, 2, 2, BarCell, "Be");
+    ExpectColors(screen, 5, 4, 76, DefaultCell, "after Be");
+    ExpectColors(screen, 6, 2, 9, BarCell, "Gamma ray");
+    ExpectColors(screen, 6, 11, 69, DefaultCell, "after Gamma ray");
+    ExpectColors(screen, 7, 0, 80, DefaultCell, "the separator");
     session.Type("\n");
     EXPECT_EQ(session.WaitForExit(), 1);
 }
@@ -238,7 +214,7 @@ TEST(MenuScreen, LongEntriesWrapAtTheLineWidthAndTheLastColumnStaysBlank)
     const std::string exact(77, 'e');
     const CArray<CMenuItem> entries = Menu({{L"1", std::wstring(hundred.begin(), hundred.end()).c_str()},
         {L"2", std::wstring(exact.begin(), exact.end()).c_str()}, {L"3", L"last"}});
-    CPtySession session(terminalInput());
+    CPtySession session(TerminalInput());
     session.Start(MenuScenario(L"Wrap", entries, L"2"));
     ASSERT_TRUE(WaitForFrames(session, 1));
     const CScreen& screen = session.Screen();
@@ -247,10 +223,10 @@ TEST(MenuScreen, LongEntriesWrapAtTheLineWidthAndTheLastColumnStaysBlank)
     EXPECT_EQ(screen.Row(5), "  " + exact + " ");
     EXPECT_EQ(screen.TrimmedRow(6), "");  // the empty line after a line of exactly the width
     EXPECT_EQ(screen.TrimmedRow(7), "  last");
-    expectColors(screen, 5, 2, 77, BarCell, "the selected line of exactly the width");
-    expectColors(screen, 6, 0, 80, DefaultCell, "its empty line");
+    ExpectColors(screen, 5, 2, 77, BarCell, "the selected line of exactly the width");
+    ExpectColors(screen, 6, 0, 80, DefaultCell, "its empty line");
     for (int row = 3; row < 24; ++row) {
-        expectColors(screen, row, 79, 1, DefaultCell, "the last column");
+        ExpectColors(screen, row, 79, 1, DefaultCell, "the last column");
     }
     session.Type("\n");
     EXPECT_EQ(session.WaitForExit(), 1);
@@ -266,7 +242,7 @@ TEST(MenuScreen, EnterThroughTheTerminalChoosesAndLeavesTheTerminalAsItWas)
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type("B");
     ASSERT_TRUE(WaitForFrames(session, 2));
-    expectColors(session.Screen(), 4, 2, 3, BarCell, "Two after Down");
+    ExpectColors(session.Screen(), 4, 2, 3, BarCell, "Two after Down");
     session.Type("\r");  // Enter: the terminal turns it into a line feed
     EXPECT_EQ(session.WaitForExit(), 1);
 
@@ -301,7 +277,7 @@ TEST(MenuScreen, EnterAsACarriageReturnTheTerminalKeepsChooses)
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type("B");
     ASSERT_TRUE(WaitForFrames(session, 2));
-    expectColors(session.Screen(), 4, 2, 3, BarCell, "Two after Down");
+    ExpectColors(session.Screen(), 4, 2, 3, BarCell, "Two after Down");
     session.Type("\r");
     EXPECT_EQ(session.WaitForExit(), 1);
     EXPECT_EQ(session.Modes().c_iflag & ICRNL, 0u) << "the menu leaves the input translation alone";
@@ -351,7 +327,7 @@ TEST(MenuScreen, AMenuWithoutChoicesDrawsNothingAndReadsNoKey)
 TEST(MenuScreen, OnAConsoleOfThreeColumnsNoEntryTextIsWritten)
 {
     // A line width of 0: every line is too long to cut, which is reported.
-    CPtySession session(terminalInput(3, 8));
+    CPtySession session(TerminalInput(3, 8));
     session.Start([] {
         CReportRecorder reports;
         CArray<CMenuItem> entries = Menu({{L"1", L"ab"}, {L"2", L"cd"}});
@@ -371,11 +347,10 @@ TEST(MenuScreen, OnAConsoleOfThreeColumnsNoEntryTextIsWritten)
     EXPECT_EQ(session.WaitForExit(), 0);
 }
 
-
 TEST(MenuScreen, OnAConsoleWithoutWindowRowsOnlyTheCaptionIsDrawn)
 {
     for (int rows : {3, 2}) {
-        CPtySession session(terminalInput(20, rows));
+        CPtySession session(TerminalInput(20, rows));
         session.Start(MenuScenario(L"Cap", OneLineMenu(4), L"k2"));
         ASSERT_TRUE(WaitForFrames(session, 1)) << rows << " rows";
         session.Type("B");

@@ -22,9 +22,6 @@ using TorvaneTest::CPtyOptions;
 using TorvaneTest::CPtySession;
 using TorvaneTest::CScreen;
 
-const CCellColors DefaultCell{};
-const CCellColors BarCell{0, 7};  // black on white
-
 std::string utf8(const std::wstring& text)
 {
     return Kestrum::CString(CUnicodeString(text.data(), static_cast<int>(text.size())), Kestrum::CP_UTF8).Ptr();
@@ -37,24 +34,6 @@ std::string repeatedUtf8(const std::wstring& text, int times)
         result += utf8(text);
     }
     return result;
-}
-
-CPtyOptions terminalInput(int columns = 80, int rows = 24)
-{
-    CPtyOptions options;
-    options.Columns = columns;
-    options.Rows = rows;
-    return options;
-}
-
-void expectColors(const CScreen& screen, int row, int column, int count, const CCellColors& colors, const char* what)
-{
-    for (int c = column; c < column + count; ++c) {
-        const CCellColors actual = screen.ColorsAt(row, c);
-        EXPECT_TRUE(actual == colors) << what << ": row " << row << ", column " << c << " has " << actual.Foreground
-                                      << " on " << actual.Background << "\n"
-                                      << screen.Dump();
-    }
 }
 
 // `count` double-width characters from `column` on: each a first half and the cell it covers.
@@ -86,7 +65,7 @@ TEST(MenuColumnsOnScreen, SixtyIdeographsOnTheBottomRowsNeitherBleedNorScroll)
 {
     CArray<CMenuItem> entries = OneLineMenu(20);
     entries.Add(CMenuItem{L"wide", std::wstring(60, L'\u9577').c_str()});
-    CPtySession session(terminalInput());
+    CPtySession session(TerminalInput());
     session.Start(MenuScenario(L"Wide caption", entries, L"wide"));
     ASSERT_TRUE(WaitForFrames(session, 1));
     const CScreen& screen = session.Screen();
@@ -108,19 +87,19 @@ TEST(MenuColumnsOnScreen, SixtyIdeographsOnTheBottomRowsNeitherBleedNorScroll)
             EXPECT_EQ(screen.TrimmedRow(23), "  " + repeatedUtf8(L"\u9577", 22));
             expectWideCells(screen, 22, 2, 38, "row 22");
             expectWideCells(screen, 23, 2, 22, "row 23");
-            expectColors(screen, 21, 0, 80, DefaultCell, "Entry 19");
-            expectColors(screen, 22, 2, 76, BarCell, "the first row of the wide entry");
-            expectColors(screen, 22, 78, 2, DefaultCell, "after it, to the end of the row");
-            expectColors(screen, 23, 2, 44, BarCell, "its second row");
-            expectColors(screen, 23, 46, 34, DefaultCell, "after its second row");
+            ExpectColors(screen, 21, 0, 80, DefaultCell, "Entry 19");
+            ExpectColors(screen, 22, 2, 76, BarCell, "the first row of the wide entry");
+            ExpectColors(screen, 22, 78, 2, DefaultCell, "after it, to the end of the row");
+            ExpectColors(screen, 23, 2, 44, BarCell, "its second row");
+            ExpectColors(screen, 23, 46, 34, DefaultCell, "after its second row");
         } else {
             SCOPED_TRACE("Entry 19 selected");
             EXPECT_EQ(screen.TrimmedRow(3), "  Entry 0") << screen.Dump();
             EXPECT_EQ(screen.TrimmedRow(22), "  Entry 19");
             EXPECT_EQ(screen.Row(23), firstWideRow) << "only the first row of the wide entry fits";
             expectWideCells(screen, 23, 2, 38, "row 23");
-            expectColors(screen, 22, 2, 8, BarCell, "Entry 19");
-            expectColors(screen, 23, 0, 80, DefaultCell, "the wide entry's first row");
+            ExpectColors(screen, 22, 2, 8, BarCell, "Entry 19");
+            ExpectColors(screen, 23, 0, 80, DefaultCell, "the wide entry's first row");
         }
     }
     session.Type("\n");
@@ -131,17 +110,17 @@ TEST(MenuColumnsOnScreen, AWideCharacterEndsAtTheLastColumnOrStartsTheNextRow)
 {
     const CArray<CMenuItem> entries = Menu({{L"1", (std::wstring(75, L'a') + L"\u9577").c_str()},
         {L"2", (std::wstring(76, L'b') + L"\uac00" + L"c").c_str()}, {L"3", L"end"}});
-    CPtySession session(terminalInput());
+    CPtySession session(TerminalInput());
     session.Start(MenuScenario(L"Edges", entries, L"1"));
     ASSERT_TRUE(WaitForFrames(session, 1));
     const CScreen& screen = session.Screen();
     // 75 + 2 columns: exactly the line width, so an empty row follows.
     EXPECT_EQ(screen.Row(3), "  " + std::string(75, 'a') + utf8(L"\u9577") + " ") << screen.Dump();
     expectWideCells(screen, 3, 77, 1, "the wide character in the line's last two columns");
-    expectColors(screen, 3, 2, 77, BarCell, "the bar, the wide character included");
-    expectColors(screen, 3, 79, 1, DefaultCell, "the console's last column");
+    ExpectColors(screen, 3, 2, 77, BarCell, "the bar, the wide character included");
+    ExpectColors(screen, 3, 79, 1, DefaultCell, "the console's last column");
     EXPECT_EQ(screen.TrimmedRow(4), "");
-    expectColors(screen, 4, 0, 80, DefaultCell, "the empty row");
+    ExpectColors(screen, 4, 0, 80, DefaultCell, "the empty row");
     // 76 + 2 would pass the width: the syllable starts the next row.
     EXPECT_EQ(screen.Row(5), "  " + std::string(76, 'b') + "  ");
     EXPECT_EQ(screen.TrimmedRow(6), "  " + utf8(L"\uac00") + "c");
@@ -155,7 +134,7 @@ TEST(MenuColumnsOnScreen, CombiningMarksAndEmojiInTheHighlightedEntry)
 {
     const CArray<CMenuItem> entries =
         Menu({{L"1", L"Cafe\u0301 \U0001F600 \uac00\n\u9577\u0301 done"}, {L"2", L"Next"}});
-    CPtySession session(terminalInput());
+    CPtySession session(TerminalInput());
     session.Start(MenuScenario(L"Marks", entries, L"1"));
     ASSERT_TRUE(WaitForFrames(session, 1));
     const CScreen& screen = session.Screen();
@@ -163,12 +142,12 @@ TEST(MenuColumnsOnScreen, CombiningMarksAndEmojiInTheHighlightedEntry)
     EXPECT_EQ(screen.Text(3, 5, 1), utf8(L"e\u0301")) << "the mark in its letter's cell";
     expectWideCells(screen, 3, 7, 1, "the emoji");
     expectWideCells(screen, 3, 10, 1, "the syllable");
-    expectColors(screen, 3, 2, 10, BarCell, "the bar: 10 columns for 11 characters");
-    expectColors(screen, 3, 12, 68, DefaultCell, "after the bar");
+    ExpectColors(screen, 3, 2, 10, BarCell, "the bar: 10 columns for 11 characters");
+    ExpectColors(screen, 3, 12, 68, DefaultCell, "after the bar");
     EXPECT_EQ(screen.TrimmedRow(4), "  " + utf8(L"\u9577\u0301 done"));
     EXPECT_EQ(screen.Text(4, 2, 1), utf8(L"\u9577\u0301")) << "the mark on the wide character";
-    expectColors(screen, 4, 2, 7, BarCell, "the second line's bar");
-    expectColors(screen, 4, 9, 71, DefaultCell, "after it");
+    ExpectColors(screen, 4, 2, 7, BarCell, "the second line's bar");
+    ExpectColors(screen, 4, 9, 71, DefaultCell, "after it");
     EXPECT_EQ(screen.TrimmedRow(5), "  Next");
     session.Type("\n");
     EXPECT_EQ(session.WaitForExit(), 0);
@@ -178,7 +157,7 @@ TEST(MenuColumnsOnScreen, CombiningMarksAndEmojiInTheHighlightedEntry)
 // to its ellipsis, which is reported, and nothing passes the window.
 TEST(MenuColumnsOnScreen, OnAConsoleOfFourColumnsAWideCharacterIsCut)
 {
-    CPtySession session(terminalInput(4, 8));
+    CPtySession session(TerminalInput(4, 8));
     session.Start([] {
         CReportRecorder reports;
         CArray<CMenuItem> entries = Menu({{L"1", L"\u9577"}, {L"2", L"x"}});

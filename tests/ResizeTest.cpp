@@ -247,6 +247,7 @@ TEST(Resize, WithoutAHandlerTheNextKeyDrawsTheNewSizeOnAClearedScreen)
         session.Start(c.Scenario);
         ASSERT_TRUE(session.WaitForKeyRead());
         ASSERT_TRUE(session.WaitForBlockedRead());
+        session.ReadWritten();  // the first frame whole, so that only what the key draws comes after the mark
         session.Resize(40, 8);
         const std::size_t mark = session.Output().size();
         session.Type("B");  // Down: in the menu and in the viewer a key that draws
