@@ -163,6 +163,7 @@ void expectRedrawAfterEachSignal(CPtySession& session, const std::string& cleari
         SCOPED_TRACE("signal " + std::to_string(signalNumber));
         ASSERT_TRUE(session.WaitForKeyRead());
         ASSERT_TRUE(session.WaitForBlockedRead());
+        session.ReadWritten();  // the last frame whole: after the mark comes only the redraw
         const std::size_t mark = session.Output().size();
         session.Signal(signalNumber);
         ASSERT_TRUE(session.WaitForOutput(clearing + frame, mark)) << Printable(session.Output().substr(mark));
@@ -219,6 +220,8 @@ TEST(InterruptedRead, ShowScrolledTextDoesNotReturnAndRedrawsItsPage)
     EXPECT_EQ(session.Screen().TrimmedRow(2), "line 0");
     EXPECT_EQ(session.Screen().TrimmedRow(22), "line 20");
     ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForBlockedRead());
+    session.ReadWritten();
     const std::size_t mark = session.Output().size();
     session.Type("\x1b[B");
     ASSERT_TRUE(session.WaitForOutput(pageEnd, mark));

@@ -63,6 +63,8 @@ void resizeAndExpect(CPtySession& session, int columns, int rows, const std::vec
 {
     SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
     ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForBlockedRead());
+    session.ReadWritten();  // the last frame whole: after the mark comes only the resize's
     const std::size_t mark = session.Output().size();
     session.Resize(columns, rows);
     const bool shown = session.WaitFor([&](const CScreen& screen) { return trimmedRows(screen) == expected; });

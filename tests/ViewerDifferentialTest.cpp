@@ -197,6 +197,7 @@ TEST(ViewerDifferential, KeysAfterTheCountWasLearnedBetweenKeys)
                 ASSERT_TRUE(session.WaitForText("of 30000 (0%)")) << session.Screen().Dump();
             }
             ASSERT_TRUE(session.WaitForBlockedRead()) << "the viewer never waited for a key";
+            session.ReadWritten();
             const std::size_t mark = session.Output().size();
             session.Type(keys);
             session.CloseInput();
