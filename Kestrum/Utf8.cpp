@@ -76,6 +76,30 @@ bool allAscii(const wchar_t* text, std::size_t count) noexcept
 // test and copy the compiler vectorises.
 constexpr std::size_t AsciiBlock = 16;
 
+// One character's UTF-8 bytes at `out`; returns the end of them.
+char* encodeOne(std::uint32_t value, char* out) noexcept
+{
+    if (value < 0x80) {
+        *out++ = static_cast<char>(value);
+        return out;
+    }
+    if ((value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
+        value = ReplacementCharacter;
+    }
+    if (value < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (value >> 6));
+    } else if (value < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (value >> 12));
+        *out++ = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (value >> 18));
+        *out++ = static_cast<char>(0x80 | ((value >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+    }
+    *out++ = static_cast<char>(0x80 | (value & 0x3F));
+    return out;
+}
+
 } // namespace
 
 std::size_t EncodedLength(const wchar_t* text, std::size_t count) noexcept
@@ -103,8 +127,11 @@ std::size_t EncodedLength(const wchar_t* text, std::size_t count) noexcept
 
 char* Encode(const wchar_t* text, std::size_t count, char* out) noexcept
 {
+    // Block by block: an ASCII block is copied at once, any other is encoded
+    // a character at a time, so each character is looked at once or twice.
     for (std::size_t i = 0; i < count;) {
-        if (count - i >= AsciiBlock && allAscii(text + i, AsciiBlock)) {
+        const std::size_t block = count - i < AsciiBlock ? count - i : AsciiBlock;
+        if (block == AsciiBlock && allAscii(text + i, AsciiBlock)) {
             for (std::size_t j = 0; j < AsciiBlock; ++j) {
                 out[j] = static_cast<char>(text[i + j]);
             }
@@ -112,25 +139,9 @@ char* Encode(const wchar_t* text, std::size_t count, char* out) noexcept
             i += AsciiBlock;
             continue;
         }
-        std::uint32_t value = static_cast<std::uint32_t>(text[i++]);
-        if (value < 0x80) {
-            *out++ = static_cast<char>(value);
-            continue;
+        for (const std::size_t blockEnd = i + block; i < blockEnd; ++i) {
+            out = encodeOne(static_cast<std::uint32_t>(text[i]), out);
         }
-        if ((value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
-            value = ReplacementCharacter;
-        }
-        if (value < 0x800) {
-            *out++ = static_cast<char>(0xC0 | (value >> 6));
-        } else if (value < 0x10000) {
-            *out++ = static_cast<char>(0xE0 | (value >> 12));
-            *out++ = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-        } else {
-            *out++ = static_cast<char>(0xF0 | (value >> 18));
-            *out++ = static_cast<char>(0x80 | ((value >> 12) & 0x3F));
-            *out++ = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-        }
-        *out++ = static_cast<char>(0x80 | (value & 0x3F));
     }
     return out;
 }

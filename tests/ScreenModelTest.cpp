@@ -21,7 +21,7 @@ std::string rowText(const CScreenGrid& grid, int row)
     std::string text;
     for (int column = 0; column < grid.Columns(); ++column) {
         const CScreenCell& cell = grid.At(row, column);
-        if (cell.Unknown != 0) {
+        if (cell.Unknown()) {
             text += '?';
         } else if (cell.Width != 0) {
             AppendUtf8(cell.Character, text);

@@ -9,7 +9,7 @@ namespace {
 CScreenCell unknownCell()
 {
     CScreenCell cell;
-    cell.Unknown = 1;
+    cell.Flags = CF_Unknown;
     return cell;
 }
 
@@ -90,8 +90,8 @@ void CScreenGrid::MarkLoneHalfUnknown(int row, int column)
 void CScreenGrid::Fill(const CScreenCell& blank)
 {
     std::fill(cells.begin(), cells.end(), blank);
-    mayHaveUnknownCells = blank.Unknown != 0;
-    unknownMarks += blank.Unknown;
+    mayHaveUnknownCells = blank.Unknown();
+    unknownMarks += blank.Unknown() ? 1 : 0;
 }
 
 void CScreenGrid::ScrollUp(const CScreenCell& blank)
@@ -99,8 +99,8 @@ void CScreenGrid::ScrollUp(const CScreenCell& blank)
     std::rotate(rowStart.begin(), rowStart.begin() + 1, rowStart.end());
     CScreenCell* bottom = Row(rows - 1);
     std::fill(bottom, bottom + columns, blank);
-    mayHaveUnknownCells = mayHaveUnknownCells || blank.Unknown != 0;
-    unknownMarks += blank.Unknown;
+    mayHaveUnknownCells = mayHaveUnknownCells || blank.Unknown();
+    unknownMarks += blank.Unknown() ? 1 : 0;
 }
 
 void CScreenGrid::CopyFrom(const CScreenGrid& other)
@@ -116,7 +116,7 @@ bool CScreenGrid::HasUnknownCells() const
     if (!mayHaveUnknownCells) {
         return false;
     }
-    const bool found = std::any_of(cells.begin(), cells.end(), [](const CScreenCell& cell) { return cell.Unknown != 0; });
+    const bool found = std::any_of(cells.begin(), cells.end(), [](const CScreenCell& cell) { return cell.Unknown(); });
     mayHaveUnknownCells = found;
     return found;
 }

@@ -13,19 +13,27 @@ namespace ConsoleTools {
 // Colours as SGR numbers them: 0 to 7 (ECMA-48 order), 9 the terminal's default.
 constexpr std::uint8_t DefaultColorIndex = 9;
 
-// One cell. Plain data without padding, so that rows compare with memcmp.
-struct CScreenCell {
-    std::uint32_t Character = U' ';      // 0 in the right half of a double-width character
-    std::uint32_t Marks[2] = {0, 0};     // zero-width characters written onto it, 0 when none
-    std::uint8_t Width = 1;              // 1; 2 for a double-width character; 0 for its right half
-    std::uint8_t Foreground = DefaultColorIndex;
-    std::uint8_t Background = DefaultColorIndex;
-    std::uint8_t Unknown = 0;            // 1: what the terminal shows here cannot be known
-    std::uint8_t Negative = 0;           // 1: in negative image (SGR 7), the colours swapped
-    std::uint8_t Unused[3] = {0, 0, 0};  // always 0, so that no padding lies between cells
+// What a cell is besides its character and colours: the bits of CScreenCell::Flags.
+enum TCellFlag : std::uint8_t {
+    CF_Unknown = 1,   // what the terminal shows here cannot be known
+    CF_Negative = 2,  // in negative image (SGR 7): the colours swapped
 };
 
-static_assert(sizeof(CScreenCell) == 20, "cells compare as bytes");
+// One cell. Plain data without padding, so that rows compare with memcmp, and
+// 16 bytes, which a frame's loops copy and compare as one vector register.
+struct CScreenCell {
+    std::uint32_t Character = U' ';   // 0 in the right half of a double-width character
+    std::uint32_t Marks[2] = {0, 0};  // zero-width characters written onto it, 0 when none
+    std::uint8_t Width = 1;           // 1; 2 for a double-width character; 0 for its right half
+    std::uint8_t Foreground = DefaultColorIndex;
+    std::uint8_t Background = DefaultColorIndex;
+    std::uint8_t Flags = 0;           // TCellFlag bits
+
+    bool Unknown() const { return (Flags & CF_Unknown) != 0; }
+    bool Negative() const { return (Flags & CF_Negative) != 0; }
+};
+
+static_assert(sizeof(CScreenCell) == 16, "cells compare as bytes");
 
 // A character's UTF-8 bytes appended to `out`, and how many there are; the
 // character is a Unicode scalar value.

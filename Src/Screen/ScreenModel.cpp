@@ -47,7 +47,7 @@ const unsigned char* CScreenModel::applyText(const unsigned char* at, const unsi
         CScreenCell cell;
         cell.Foreground = pen.Foreground;
         cell.Background = pen.Background;
-        cell.Negative = pen.Negative ? 1 : 0;
+        cell.Flags = pen.Negative ? CF_Negative : 0;
         CScreenCell* const target = cells.Row(row) + first;
         std::ptrdiff_t count = 0;
         while (count < room && IsPrintableAscii(at[count])) {
@@ -135,7 +135,7 @@ void CScreenModel::writeCells(std::uint32_t character, int width)
     cell.Width = static_cast<std::uint8_t>(width);
     cell.Foreground = pen.Foreground;
     cell.Background = pen.Background;
-    cell.Negative = pen.Negative ? 1 : 0;
+    cell.Flags = pen.Negative ? CF_Negative : 0;
     cells.At(row, column) = cell;
     if (width == 2) {
         cell.Character = 0;
@@ -152,7 +152,7 @@ void CScreenModel::putMark(std::uint32_t character)
     }
     CScreenGrid& cells = grid();
     CScreenCell& cell = cells.At(glyphRow, glyphColumn);
-    if (cell.Unknown != 0) {
+    if (cell.Unknown()) {
         return;
     }
     if (cursor.PendingWrap && cell.Width == 2) {
@@ -297,7 +297,9 @@ CScreenCell CScreenModel::blankInPen() const
 {
     CScreenCell blank = BlankCell(pen.Foreground, pen.Background);
     // Whether an erase in negative image leaves negative cells differs between terminals.
-    blank.Unknown = pen.Known() && !pen.Negative ? 0 : 1;
+    if (!pen.Known() || pen.Negative) {
+        blank.Flags = CF_Unknown;
+    }
     return blank;
 }
 

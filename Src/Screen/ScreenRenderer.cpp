@@ -131,7 +131,7 @@ CScreenPen penOf(const CScreenCell& cell)
     CScreenPen pen;
     pen.Foreground = cell.Foreground;
     pen.Background = cell.Background;
-    pen.Negative = cell.Negative != 0;
+    pen.Negative = cell.Negative();
     return pen;
 }
 
@@ -360,7 +360,7 @@ std::size_t CScreenRenderer::writeThroughCost(const CScreenGrid& target, int row
     const CScreenCell* cells = target.Row(row);
     for (int column = from; column < to && cost < limit; ++column) {
         const CScreenCell& cell = cells[column];
-        if (cell.Width != 1 || cell.Marks[0] != 0 || cell.Unknown != 0) {
+        if (cell.Width != 1 || cell.Marks[0] != 0 || cell.Unknown()) {
             return limit;
         }
         const CScreenPen look = penOf(cell);
