@@ -60,6 +60,24 @@ inline std::function<int()> MenuScenario(const CUnicodeString& caption, const CA
     };
 }
 
+// The scenario of a console too narrow for the entries: shows the menu and
+// exits 0 when it chose the first entry and reported only the narrow lines
+// (157), 100 for any other report, 101 for another result or no report.
+inline std::function<int()> NarrowMenuScenario(const CArray<CMenuItem>& entries)
+{
+    return [menu = entries]() {
+        CReportRecorder reports;
+        CArray<CMenuItem> entries = menu;
+        const CUnicodeString result = Torvane::ConsoleTools::ShowMenu(L"", entries, L"");
+        for (int line : reports.Lines()) {
+            if (line != 157) {
+                return 100;
+            }
+        }
+        return result == L"1" && !reports.Lines().empty() ? 0 : 101;
+    };
+}
+
 // Every frame ends with the cursor sent home, and so does the opening clear.
 inline int HomeMoves(const std::string& output)
 {

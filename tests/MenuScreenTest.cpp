@@ -328,17 +328,7 @@ TEST(MenuScreen, OnAConsoleOfThreeColumnsNoEntryTextIsWritten)
 {
     // A line width of 0: every line is too long to cut, which is reported.
     CPtySession session(TerminalInput(3, 8));
-    session.Start([] {
-        CReportRecorder reports;
-        CArray<CMenuItem> entries = Menu({{L"1", L"ab"}, {L"2", L"cd"}});
-        const CUnicodeString result = ShowMenu(L"", entries, L"");
-        for (int line : reports.Lines()) {
-            if (line != 157) {
-                return 100;
-            }
-        }
-        return result == L"1" && !reports.Lines().empty() ? 0 : 101;
-    });
+    session.Start(NarrowMenuScenario(Menu({{L"1", L"ab"}, {L"2", L"cd"}})));
     ASSERT_TRUE(WaitForFrames(session, 1));
     for (int row = 3; row < 8; ++row) {
         EXPECT_EQ(session.Screen().TrimmedRow(row), "") << session.Screen().Dump();

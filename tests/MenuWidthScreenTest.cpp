@@ -158,17 +158,7 @@ TEST(MenuColumnsOnScreen, CombiningMarksAndEmojiInTheHighlightedEntry)
 TEST(MenuColumnsOnScreen, OnAConsoleOfFourColumnsAWideCharacterIsCut)
 {
     CPtySession session(TerminalInput(4, 8));
-    session.Start([] {
-        CReportRecorder reports;
-        CArray<CMenuItem> entries = Menu({{L"1", L"\u9577"}, {L"2", L"x"}});
-        const CUnicodeString result = ShowMenu(L"", entries, L"");
-        for (int line : reports.Lines()) {
-            if (line != 157) {
-                return 100;
-            }
-        }
-        return result == L"1" && !reports.Lines().empty() ? 0 : 101;
-    });
+    session.Start(NarrowMenuScenario(Menu({{L"1", L"\u9577"}, {L"2", L"x"}})));
     ASSERT_TRUE(WaitForFrames(session, 1));
     const CScreen& screen = session.Screen();
     EXPECT_EQ(screen.Row(3), "  . ") << screen.Dump();
