@@ -20,9 +20,9 @@
 #include <string>
 #include <thread>
 
-#include "FileLineSource.h"
+#include "sources/FileLineSource.h"
+#include "sources/SpooledInput.h"
 #include "SearchToTheEnd.h"
-#include "SpooledInput.h"
 #include "Viewer.h"
 
 namespace {

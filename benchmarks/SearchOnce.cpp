@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "FileLineSource.h"
+#include "sources/FileLineSource.h"
 #include "Kestrum/String.h"
 #include "SearchToTheEnd.h"
 

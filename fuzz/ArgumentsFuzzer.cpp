@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Arguments.h"
+#include "cli/Arguments.h"
 #include "FuzzCheck.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "sources/LineIndex.h"
 #include "FuzzCheck.h"
-#include "LineIndex.h"
 
 namespace {
 

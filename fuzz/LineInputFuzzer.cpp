@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "sources/LineInput.h"
 #include "FuzzCheck.h"
-#include "LineInput.h"
 #include "Utf8Model.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "sources/SafeText.h"
 #include "FuzzCheck.h"
-#include "SafeText.h"
 #include "Torvane/DisplayWidth.h"
 #include "Utf8Model.h"
 #include "WideTextInput.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "sources/LineIndex.h"
+#include "sources/ShownTextFilter.h"
 #include "FuzzCheck.h"
-#include "LineIndex.h"
-#include "ShownTextFilter.h"
 #include "StdinFromBytes.h"
 #include "Viewer.h"
 #include "ViewerRows.h"

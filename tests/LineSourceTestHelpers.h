@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "LineIndex.h"
-#include "SafeText.h"
+#include "sources/LineIndex.h"
+#include "sources/SafeText.h"
 #include "Viewer.h"
 
 namespace TorvaneTest {

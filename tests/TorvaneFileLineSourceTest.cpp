@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "sources/FileLineSource.h"
+#include "sources/SafeText.h"
+#include "sources/SpooledInput.h"
 #include "CaptureStdout.h"
 #include "Viewer.h"
-#include "FileLineSource.h"
 #include "LineSourceTestHelpers.h"
-#include "SafeText.h"
-#include "SpooledInput.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "ItemsFile.h"
+#include "sources/ItemsFile.h"
 #include "Kestrum/String.h"
 
 namespace {

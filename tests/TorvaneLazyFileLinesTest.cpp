@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "sources/FileLineSource.h"
+#include "sources/SpooledInput.h"
 #include "CaptureStdout.h"
-#include "FileLineSource.h"
 #include "LineSourceTestHelpers.h"
-#include "SpooledInput.h"
 
 namespace {
 

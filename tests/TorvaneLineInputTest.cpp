@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "LineInput.h"
+#include "sources/LineInput.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "sources/FileLineSource.h"
+#include "sources/ShownTextFilter.h"
 #include "CaptureStdout.h"
-#include "FileLineSource.h"
 #include "LineSearch.h"
 #include "LineSourceTestHelpers.h"
-#include "ShownTextFilter.h"
 #include "ViewerRows.h"
 
 namespace {

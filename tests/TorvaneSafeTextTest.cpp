@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "sources/SafeText.h"
 #include "Kestrum/String.h"
-#include "SafeText.h"
 
 namespace {
 

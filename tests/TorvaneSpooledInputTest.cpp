@@ -20,8 +20,8 @@
 #include <functional>
 #include <string>
 
+#include "sources/SpooledInput.h"
 #include "LineSourceTestHelpers.h"
-#include "SpooledInput.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TORVANE_TEST_ASAN 1

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "EscapeDelay.h"
+#include "cli/EscapeDelay.h"
 #include "PtySession.h"
 #include "TorvaneCommandFixture.h"
 #include "Viewer.h"

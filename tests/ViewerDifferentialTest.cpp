@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "sources/FileLineSource.h"
 #include "CaptureStdout.h"
-#include "FileLineSource.h"
 #include "LineSourceTestHelpers.h"
 #include "PtySession.h"
 #include "Viewer.h"

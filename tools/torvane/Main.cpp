@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "Arguments.h"
-#include "Commands.h"
-#include "Demo.h"
-#include "EnvironmentSwitch.h"
-#include "EscapeDelay.h"
-#include "ExitStatus.h"
-#include "HelpTexts.h"
-#include "ProblemLines.h"
-#include "Results.h"
-#include "StandardDescriptors.h"
-#include "TerminalRouting.h"
+#include "cli/Arguments.h"
+#include "cli/EnvironmentSwitch.h"
+#include "cli/EscapeDelay.h"
+#include "cli/ExitStatus.h"
+#include "cli/HelpTexts.h"
+#include "cli/ProblemLines.h"
+#include "cli/Results.h"
+#include "commands/Commands.h"
+#include "commands/Demo.h"
+#include "terminal/StandardDescriptors.h"
+#include "terminal/TerminalRouting.h"
 
 #ifndef TORVANE_VERSION
 #define TORVANE_VERSION "unknown"

@@ -1,0 +1,433 @@
+#include "cli/Arguments.h"
+
+#include <climits>
+#include <cstring>
+
+#include "cli/ProblemLines.h"
+
+namespace Torvane {
+namespace Command {
+namespace {
+
+// Seconds with at most three decimals ("2", "0.25"), as milliseconds.
+bool parseSeconds(const std::string& text, int& milliseconds)
+{
+    const std::size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    if (fraction.size() > 3 || (point != std::string::npos && fraction.empty())) {
+        return false;
+    }
+    long long seconds = 0;
+    long long thousandths = 0;
+    if (!ParseWholeNumber(whole, LongestTimeoutSeconds, seconds)) {
+        return false;
+    }
+    fraction.resize(3, '0');
+    if (!ParseWholeNumber(fraction, 999, thousandths) || (seconds == LongestTimeoutSeconds && thousandths > 0)) {
+        return false;
+    }
+    milliseconds = static_cast<int>(seconds * 1000 + thousandths);
+    return true;
+}
+
+struct CCommandName {
+    const char* Name;
+    TSubcommand Subcommand;
+};
+
+constexpr CCommandName commandNames[] = {
+    {"menu", TSubcommand::Menu},
+    {"view", TSubcommand::View},
+    {"input", TSubcommand::Input},
+    {"pause", TSubcommand::Pause},
+    {"demo", TSubcommand::Demo},
+    {"yesno", TSubcommand::YesNo},
+    {"checklist", TSubcommand::Checklist},
+    {"gauge", TSubcommand::Gauge},
+};
+
+// A flag stands alone; any other option takes a value.
+enum class TOptionKind { Value, Flag };
+
+struct COptionName {
+    TSubcommand Subcommand;
+    const char* Name;
+    TOptionKind Kind;
+};
+
+// The options of each command, besides the program's own.
+constexpr COptionName commandOptions[] = {
+    {TSubcommand::Menu, "--caption", TOptionKind::Value},
+    {TSubcommand::Menu, "--default", TOptionKind::Value},
+    {TSubcommand::Menu, "--items", TOptionKind::Value},
+    {TSubcommand::Menu, "--timeout", TOptionKind::Value},
+    {TSubcommand::View, "--caption", TOptionKind::Value},
+    {TSubcommand::View, "--follow", TOptionKind::Flag},
+    {TSubcommand::Input, "--max", TOptionKind::Value},
+    {TSubcommand::Input, "--default", TOptionKind::Value},
+    {TSubcommand::Input, "--password", TOptionKind::Flag},
+    {TSubcommand::Input, "--password-stars", TOptionKind::Flag},
+    {TSubcommand::Pause, "--timeout", TOptionKind::Value},
+    {TSubcommand::YesNo, "--default", TOptionKind::Value},
+    {TSubcommand::YesNo, "--timeout", TOptionKind::Value},
+    {TSubcommand::Checklist, "--caption", TOptionKind::Value},
+    {TSubcommand::Checklist, "--on", TOptionKind::Value},
+    {TSubcommand::Checklist, "--radio", TOptionKind::Flag},
+    {TSubcommand::Checklist, "--items", TOptionKind::Value},
+    {TSubcommand::Checklist, "--timeout", TOptionKind::Value},
+};
+
+// Walks the words of the command line, splitting "--name=value".
+class CArgumentReader {
+public:
+    explicit CArgumentReader(const std::vector<std::string>& words) : words(words) {}
+
+    bool AtEnd() const { return next >= words.size(); }
+    const std::string& Peek() const { return words[next]; }
+    std::string Take() { return words[next++]; }
+
+    // Splits an option word into its name and an attached value.
+    static bool SplitAttachedValue(const std::string& word, std::string& name, std::string& value)
+    {
+        const std::size_t equals = word.find('=');
+        if (word.compare(0, 2, "--") != 0 || equals == std::string::npos) {
+            name = word;
+            return false;
+        }
+        name = word.substr(0, equals);
+        value = word.substr(equals + 1);
+        return true;
+    }
+
+private:
+    const std::vector<std::string>& words;
+    std::size_t next = 0;
+};
+
+class CParser {
+public:
+    explicit CParser(const std::vector<std::string>& words) : reader(words) {}
+
+    CParsedArguments Run()
+    {
+        parseProgramOptions();
+        if (result.IsValid && !arguments().Help && !arguments().Version) {
+            parseSubcommand();
+        }
+        return result;
+    }
+
+private:
+    CArguments& arguments() { return result.Arguments; }
+    const CArguments& arguments() const { return result.Arguments; }
+
+    void fail(const std::string& problem)
+    {
+        if (result.IsValid) {
+            result.IsValid = false;
+            result.Problem = UsageErrorLine(arguments().Subcommand, problem);
+        }
+    }
+
+    // Reads an option's value, attached or as the next word.
+    bool takeValue(const std::string& name, bool hasAttached, const std::string& attached, std::string& value)
+    {
+        if (hasAttached) {
+            value = attached;
+            return true;
+        }
+        if (reader.AtEnd()) {
+            fail("option " + name + " needs a value");
+            return false;
+        }
+        value = reader.Take();
+        return true;
+    }
+
+    void takeOutputDescriptor(const std::string& name, bool hasAttached, const std::string& attached)
+    {
+        std::string value;
+        long long descriptor = 0;
+        if (takeValue(name, hasAttached, attached, value)) {
+            if (ParseWholeNumber(value, INT_MAX, descriptor)) {
+                arguments().OutputDescriptor = static_cast<int>(descriptor);
+            } else {
+                fail("--output-fd needs a descriptor number, not " + QuotedInProblem(value));
+            }
+        }
+    }
+
+    void parseProgramOptions()
+    {
+        while (result.IsValid && !reader.AtEnd() && reader.Peek().compare(0, 1, "-") == 0) {
+            std::string name;
+            std::string value;
+            const bool hasAttached = CArgumentReader::SplitAttachedValue(reader.Take(), name, value);
+            if (name == "--help" || name == "-h") {
+                arguments().Help = true;
+                return;
+            }
+            if (name == "--version") {
+                arguments().Version = true;
+                return;
+            }
+            if (!takeProgramOption(name, hasAttached, value)) {
+                fail("unknown option " + QuotedInProblem(name));
+            }
+        }
+    }
+
+    // The options of the program, accepted before the command and among its
+    // own; false when `name` is none of them.
+    bool takeProgramOption(const std::string& name, bool hasAttached, const std::string& attached)
+    {
+        if (name == "--output-fd") {
+            takeOutputDescriptor(name, hasAttached, attached);
+        } else if (name == "--stdout" || name == "--no-alternate-screen") {
+            if (hasAttached) {
+                fail("option " + name + " takes no value");
+            } else if (name == "--stdout") {
+                arguments().OutputDescriptor = 1;
+            } else {
+                arguments().NoAlternateScreen = true;
+            }
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void parseSubcommand()
+    {
+        if (reader.AtEnd()) {
+            fail("no command given");
+            return;
+        }
+        const std::string name = reader.Take();
+        for (const CCommandName& command : commandNames) {
+            if (name == command.Name) {
+                arguments().Subcommand = command.Subcommand;
+            }
+        }
+        if (arguments().Subcommand == TSubcommand::None) {
+            fail("unknown command " + QuotedInProblem(name));
+            return;
+        }
+        std::vector<std::string> positional;
+        parseSubcommandWords(positional);
+        if (result.IsValid && !arguments().Help) {
+            checkPositional(positional);
+        }
+    }
+
+    // The option `name` of the command, or null when it has none of that name.
+    const COptionName* commandOption(const std::string& name) const
+    {
+        for (const COptionName& option : commandOptions) {
+            if (option.Subcommand == arguments().Subcommand && name == option.Name) {
+                return &option;
+            }
+        }
+        return nullptr;
+    }
+
+    void parseSubcommandWords(std::vector<std::string>& positional)
+    {
+        bool optionsEnded = false;
+        while (result.IsValid && !reader.AtEnd()) {
+            const std::string word = reader.Take();
+            if (optionsEnded || word == "-" || word.compare(0, 1, "-") != 0) {
+                positional.push_back(word);
+                continue;
+            }
+            if (word == "--") {
+                optionsEnded = true;
+                continue;
+            }
+            std::string name;
+            std::string attached;
+            const bool hasAttached = CArgumentReader::SplitAttachedValue(word, name, attached);
+            if (name == "--help" || name == "-h") {
+                arguments().Help = true;
+                return;
+            }
+            if (takeProgramOption(name, hasAttached, attached)) {
+                continue;
+            }
+            const COptionName* option = commandOption(name);
+            if (option == nullptr) {
+                fail("unknown option " + QuotedInProblem(name));
+                return;
+            }
+            if (option->Kind == TOptionKind::Flag) {
+                if (hasAttached) {
+                    fail("option " + name + " takes no value");
+                    return;
+                }
+                applyFlag(name);
+                continue;
+            }
+            std::string value;
+            if (takeValue(name, hasAttached, attached, value)) {
+                applyOption(name, value);
+            }
+        }
+    }
+
+    void applyFlag(const std::string& name)
+    {
+        if (name == "--radio") {
+            arguments().Radio = true;
+        } else if (name == "--password") {
+            arguments().Echo = TInputEcho::Nothing;
+        } else if (name == "--password-stars") {
+            arguments().Echo = TInputEcho::Stars;
+        } else if (name == "--follow") {
+            arguments().Follow = true;
+        }
+    }
+
+    void applyOption(const std::string& name, const std::string& value)
+    {
+        if (name == "--caption") {
+            arguments().Caption = value;
+        } else if (name == "--default") {
+            applyDefault(value);
+        } else if (name == "--items") {
+            if (value.empty()) {
+                fail("--items needs a file name");
+            }
+            arguments().ItemsPath = value;
+        } else if (name == "--on") {
+            arguments().OnKeys.push_back(value);
+        } else if (name == "--timeout") {
+            if (!parseSeconds(value, arguments().TimeoutMilliseconds)) {
+                fail("--timeout needs a number of seconds from 0 to " + std::to_string(LongestTimeoutSeconds)
+                    + ", with at most three decimals, not " + QuotedInProblem(value));
+            }
+        } else if (name == "--max") {
+            long long characters = 0;
+            if (ParseWholeNumber(value, LargestInputLine, characters) && characters > 0) {
+                arguments().MaxCharacters = static_cast<int>(characters);
+            } else {
+                fail("--max needs a number of characters from 1 to " + std::to_string(LargestInputLine) + ", not "
+                    + QuotedInProblem(value));
+            }
+        }
+    }
+
+    // --default means the entry of a menu, the answer of a question, the text of an input.
+    void applyDefault(const std::string& value)
+    {
+        switch (arguments().Subcommand) {
+        case TSubcommand::YesNo:
+            if (value == "yes" || value == "no") {
+                arguments().DefaultAnswer = value == "yes" ? TAnswer::Yes : TAnswer::No;
+            } else {
+                fail("--default needs yes or no, not " + QuotedInProblem(value));
+            }
+            break;
+        case TSubcommand::Input:
+            arguments().DefaultText = value;
+            break;
+        default:
+            arguments().DefaultKey = value;
+            break;
+        }
+    }
+
+    void checkPositional(const std::vector<std::string>& positional)
+    {
+        switch (arguments().Subcommand) {
+        case TSubcommand::Menu:
+            checkMenuPairs(positional);
+            break;
+        case TSubcommand::View:
+            if (positional.size() > 1) {
+                fail("takes one file, not " + std::to_string(positional.size()));
+            } else if (!positional.empty()) {
+                arguments().ViewPath = positional[0];
+            }
+            break;
+        case TSubcommand::Checklist:
+            checkMenuPairs(positional);
+            break;
+        case TSubcommand::Input:
+        case TSubcommand::Pause:
+        case TSubcommand::YesNo:
+        case TSubcommand::Gauge:
+            if (positional.size() != 1) {
+                fail(std::string(arguments().Subcommand == TSubcommand::Input ? "needs one PROMPT" : "needs one TEXT")
+                    + ", got " + std::to_string(positional.size()) + " arguments");
+            } else {
+                arguments().Text = positional[0];
+            }
+            break;
+        case TSubcommand::Demo:
+            if (!positional.empty()) {
+                fail("takes no arguments");
+            }
+            break;
+        case TSubcommand::None:
+            break;
+        }
+    }
+
+    void checkMenuPairs(const std::vector<std::string>& positional)
+    {
+        if (positional.size() % 2 != 0) {
+            fail("key " + QuotedInProblem(positional.back()) + " has no TEXT");
+            return;
+        }
+        if (positional.empty() && arguments().ItemsPath.empty()) {
+            fail("no entries: give KEY TEXT pairs or --items FILE");
+            return;
+        }
+        for (std::size_t i = 0; i < positional.size(); i += 2) {
+            arguments().KeyTextPairs.emplace_back(positional[i], positional[i + 1]);
+        }
+    }
+
+    CArgumentReader reader;
+    CParsedArguments result;
+};
+
+} // namespace
+
+bool ParseWholeNumber(const std::string& text, long long largest, long long& value)
+{
+    if (text.empty() || text.size() > 12) {
+        return false;
+    }
+    long long parsed = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9') {
+            return false;
+        }
+        parsed = parsed * 10 + (digit - '0');
+    }
+    if (parsed > largest) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+CParsedArguments ParseArguments(const std::vector<std::string>& arguments)
+{
+    return CParser(arguments).Run();
+}
+
+const char* SubcommandName(TSubcommand subcommand)
+{
+    for (const CCommandName& command : commandNames) {
+        if (command.Subcommand == subcommand) {
+            return command.Name;
+        }
+    }
+    return "";
+}
+
+} // namespace Command
+} // namespace Torvane

@@ -1,0 +1,44 @@
+#include "cli/EscapeDelay.h"
+
+#include <cstdlib>
+
+#include "cli/ProblemLines.h"
+#include "Torvane/Keys.h"
+
+namespace Torvane {
+namespace Command {
+
+bool UsesEscapeDelay(TSubcommand subcommand)
+{
+    switch (subcommand) {
+    case TSubcommand::Menu:
+    case TSubcommand::View:
+    case TSubcommand::Input:
+    case TSubcommand::Demo:
+    case TSubcommand::YesNo:
+    case TSubcommand::Checklist:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool EscapeDelayFromEnvironment(int& milliseconds, std::string& problem)
+{
+    const char* setting = std::getenv("TORVANE_ESCAPE_DELAY_MS");
+    if (setting == nullptr || *setting == 0) {
+        milliseconds = ConsoleTools::DefaultEscapeDelayMilliseconds;
+        return true;
+    }
+    long long value = 0;
+    if (ParseWholeNumber(setting, LongestEscapeDelayMilliseconds, value)) {
+        milliseconds = static_cast<int>(value);
+        return true;
+    }
+    problem = "TORVANE_ESCAPE_DELAY_MS needs a number of milliseconds from 0 to "
+        + std::to_string(LongestEscapeDelayMilliseconds) + ", not " + QuotedInProblem(setting);
+    return false;
+}
+
+} // namespace Command
+} // namespace Torvane

@@ -1,0 +1,271 @@
+#include "cli/HelpTexts.h"
+
+namespace Torvane {
+namespace Command {
+namespace {
+
+constexpr const char* programHelp =
+    "Usage: torvane [PROGRAM OPTION]... COMMAND [OPTION]... [ARGUMENT]...\n"
+    "Full-screen dialogs for shell scripts, on the terminal.\n"
+    "\n"
+    "Commands:\n"
+    "  menu       show a menu and report the chosen key\n"
+    "  checklist  show entries to turn on and off; report the keys of those on\n"
+    "  yesno      ask a question; the exit status is the answer\n"
+    "  input      read one line, typed with editing keys\n"
+    "  gauge      show a progress bar fed by standard input\n"
+    "  view       show a text file, or standard input, in a scrolled viewer\n"
+    "  pause      show a message and wait for a key\n"
+    "  demo       walk through every dialog\n"
+    "\n"
+    "Program options (also accepted among a command's options):\n"
+    "  --output-fd N          write the result to descriptor N (default 2: standard\n"
+    "                         error)\n"
+    "  --stdout               write the result to standard output: --output-fd 1\n"
+    "  --no-alternate-screen  draw on the normal screen, left cleared at the end\n"
+    "  --help                 show this help; 'torvane COMMAND --help' for a command\n"
+    "  --version              show the version\n"
+    "\n"
+    "The terminal:\n"
+    "  Keys come from standard input when it is a terminal, else from the\n"
+    "  controlling terminal (/dev/tty): a dialog never reads a pipe or a file given\n"
+    "  as standard input, which stays for the script (gauge and --items - read it\n"
+    "  on purpose). The screen goes to standard output when it is a terminal, else\n"
+    "  to /dev/tty, so that key=$(torvane --stdout menu ...) shows the menu and\n"
+    "  captures the key. --output-fd N means descriptor N as the script gave it.\n"
+    "  Without a terminal, every dialog fails (status 4) but input, which then\n"
+    "  reads one line from standard input.\n"
+    "  The dialogs draw on the terminal's alternate screen, so the shell's screen\n"
+    "  comes back as it was when they end, however they end.\n"
+    "  --no-alternate-screen, or TORVANE_NO_ALTERNATE_SCREEN=1 in the environment\n"
+    "  (any value but empty or 0), turns this off.\n"
+    "  Esc cancels menu, checklist, yesno and input, and closes view. Esc is told\n"
+    "  from the start of a key such as an arrow by a short wait after it\n"
+    "  (TORVANE_ESCAPE_DELAY_MS).\n"
+    "  A closed descriptor 0, 1 or 2 (<&-, >&-, 2>&-) is opened on /dev/null first.\n"
+    "  A resize redraws the open dialog at once. Ctrl-Z puts the terminal back\n"
+    "  (modes, colours, the shell's screen) and stops torvane; fg draws the dialog\n"
+    "  again, and its keys act at once. Continued with bg, it stops again before\n"
+    "  it writes (SIGTTOU), until fg. With SIGTSTP ignored (trap '' TSTP, a shell\n"
+    "  without job control) Ctrl-Z does nothing.\n"
+    "\n"
+    "The result (a chosen key, a typed line) is followed by a line feed. To a pipe\n"
+    "or a file it is written exactly as given; to a terminal it is made inert like\n"
+    "shown text, since a key from a file may hold control sequences.\n"
+    "Options end at '--'; what follows is an argument even if it starts with '-'.\n"
+    "Text from files and arguments is read as UTF-8; control characters are shown\n"
+    "as ^X (C1 controls as M-^X) and tabs become spaces, so no file can move the\n"
+    "cursor, change colours or the title, or reach the clipboard.\n"
+    "\n"
+    "Environment:\n"
+    "  TORVANE_NO_ALTERNATE_SCREEN  any value but empty or 0: draw on the normal\n"
+    "                               screen, as --no-alternate-screen does\n"
+    "  TORVANE_ESCAPE_DELAY_MS      how long the dialogs that Esc cancels or closes wait\n"
+    "                               Esc for the rest of a key, in milliseconds from\n"
+    "                               0 to 10000 (default 50); empty is the default,\n"
+    "                               any other value a usage error\n"
+    "\n"
+    "Exit status:\n"
+    "  0        chosen, answered yes, read, or closed\n"
+    "  1        declined: answered no, cancelled with Esc, timed out without a\n"
+    "           default, or input ended\n"
+    "  2        usage error\n"
+    "  3        a file cannot be read\n"
+    "  4        failed: out of memory, a write failed (the result, a help text,\n"
+    "           the screen), an internal error, or no terminal to read keys from\n"
+    "           or draw on; a line on standard error says which\n"
+    "  128+N    ended by signal N (HUP, INT, QUIT, TERM, ALRM, USR1, USR2, PIPE,\n"
+    "           XCPU, XFSZ, VTALRM, PROF), once the terminal's modes, colours and\n"
+    "           screen are put back. Closing the terminal gives 129 (SIGHUP); with\n"
+    "           SIGHUP ignored (nohup) it gives 4.\n";
+
+constexpr const char* menuHelp =
+    "Usage: torvane menu [--caption TEXT] [--default KEY] [--items FILE]\n"
+    "                    [--timeout SECONDS] [--] [KEY TEXT]...\n"
+    "Show a menu; write the key of the chosen entry.\n"
+    "\n"
+    "  --caption TEXT     the line above the entries\n"
+    "  --default KEY      the entry selected first (the last one with this key),\n"
+    "                     and the one chosen when the time runs out\n"
+    "  --items FILE       entries from FILE, before those given as KEY TEXT pairs;\n"
+    "                     '-' reads them from standard input to its end\n"
+    "  --timeout SECONDS  stop waiting after this long without a key (0.5 for half\n"
+    "                     a second): the default entry is chosen, else nothing;\n"
+    "                     each key starts the time again\n"
+    "\n"
+    "FILE has one entry per line: KEY, a tab, TEXT. A line without a tab is a\n"
+    "comment, shown but never selected; an empty line is a separator; a byte-order\n"
+    "mark at the start is dropped. In TEXT, here and in the pairs, \\n starts a new\n"
+    "line of the entry and \\\\ is a backslash.\n"
+    "\n"
+    "Keys: Up/Down move the selection, round the ends; Home/End go to the first\n"
+    "and the last entry; Page Up/Page Down move a page, stopping at the ends; a\n"
+    "typed character goes to the next entry whose key begins with it; Enter\n"
+    "chooses; Esc cancels.\n"
+    "Exit status 0 after Enter, 1 after Esc, when the time runs out without a\n"
+    "default or when input ends first, 2 when no entry can be chosen, 3 when FILE\n"
+    "cannot be read, 4 on a failure (see 'torvane --help').\n"
+    "Example: key=$(torvane --stdout menu --caption Fruit 1 Apple 2 Pear)\n";
+
+constexpr const char* checklistHelp =
+    "Usage: torvane checklist [--caption TEXT] [--on KEY]... [--radio] [--items FILE]\n"
+    "                         [--timeout SECONDS] [--] [KEY TEXT]...\n"
+    "Show entries to turn on and off; write the keys of those that are on.\n"
+    "\n"
+    "  --caption TEXT     the line above the entries\n"
+    "  --on KEY           the entry with this key starts on; once for each entry\n"
+    "  --radio            exactly one entry is on: Space moves the mark to the\n"
+    "                     selected entry\n"
+    "  --items FILE       entries from FILE, as for menu; '-' reads them from\n"
+    "                     standard input to its end\n"
+    "  --timeout SECONDS  stop waiting after this long without a key; each key\n"
+    "                     starts the time again\n"
+    "\n"
+    "Entries, comments and separators are given as for 'torvane menu'.\n"
+    "Keys: Space turns the selected entry on or off; the selection moves as in\n"
+    "the menu; Enter ends; Esc cancels.\n"
+    "The keys of the entries that are on are written in the entries' order, each\n"
+    "followed by a line feed. With none on nothing at all is written, and the\n"
+    "answer still counts.\n"
+    "Exit status 0 after Enter, 1 after Esc, when the time runs out or when input\n"
+    "ends first, 2 when no entry can be chosen, 3 when FILE cannot be read, 4 on a\n"
+    "failure (see 'torvane --help').\n"
+    "Example: toppings=$(torvane --stdout checklist --on c c Cheese o Olives)\n";
+
+constexpr const char* yesNoHelp =
+    "Usage: torvane yesno [--default yes|no] [--timeout SECONDS] TEXT\n"
+    "Ask TEXT with the answers Yes and No; the exit status is the answer.\n"
+    "\n"
+    "  --default yes|no   the answer focused first, and the one given when the\n"
+    "                     time runs out\n"
+    "  --timeout SECONDS  stop waiting after this long without a key; each key\n"
+    "                     starts the time again\n"
+    "\n"
+    "Keys: y and n answer at once; Left, Right and Tab move between the answers;\n"
+    "Enter gives the focused one; Esc cancels. Nothing is written.\n"
+    "Exit status 0 for yes, 1 for no, after Esc, when the time runs out without a\n"
+    "default or when input ends first, 4 on a failure (see 'torvane --help').\n"
+    "Example: if torvane yesno 'Delete the old backups?'; then rm -r old; fi\n";
+
+constexpr const char* viewHelp =
+    "Usage: torvane view [--caption TEXT] [--follow] FILE | -\n"
+    "Show a text in a scrolled viewer. A file is read as the pages need it, so a\n"
+    "file of any size shows at once. With '-' the text is standard input: a file\n"
+    "given as standard input is read the same way, a pipe is kept in a temporary\n"
+    "file in $TMPDIR as it arrives and shown while it does. The keys then come from\n"
+    "the terminal (/dev/tty). No FILE is the same as '-' when standard input is not\n"
+    "a terminal; on a terminal '-' must be given.\n"
+    "\n"
+    "  --caption TEXT  the line above the text (default: the file name)\n"
+    "  --follow        start at the end and keep the last page in view as lines\n"
+    "                  come in, as tail -f does, until a key moves up; End follows\n"
+    "                  again\n"
+    "\n"
+    "Keys: Up/Down a line, Page Up/Page Down/space a page, Home/End the start and\n"
+    "the end (of what has come so far), Left/Right half a screen sideways. / and ?\n"
+    "ask for a text and search forward and backward from the top line; n and N\n"
+    "search again, the same way and the other way. q or Esc closes. A search is\n"
+    "literal and case-sensitive, over the text as shown; a key stops a long one.\n"
+    "The footer shows the lines in view, the total (>= N while still counting or\n"
+    "reading, and 'more coming' while input may still come) and how far down the\n"
+    "page is.\n"
+    "\n"
+    "Environment:\n"
+    "  TORVANE_ESCAPE_DELAY_MS  how long Esc waits for the rest of a key, as for the\n"
+    "                           other dialogs (see 'torvane --help')\n"
+    "  TMPDIR                   where a pipe's text is kept (default /tmp)\n"
+    "\n"
+    "Exit status 0 after q, 1 when input ends first, 2 without FILE or '-' on a\n"
+    "terminal or with a TORVANE_ESCAPE_DELAY_MS that is no such number, 3 when FILE\n"
+    "cannot be read, 4 on a failure, a full disk for the temporary file among them\n"
+    "(see 'torvane --help').\n"
+    "Example: dmesg | torvane view -\n";
+
+constexpr const char* inputHelp =
+    "Usage: torvane input [--default TEXT] [--password | --password-stars]\n"
+    "                     [--max CHARACTERS] PROMPT\n"
+    "Ask for one line under PROMPT, typed with editing keys; write the line.\n"
+    "\n"
+    "  --default TEXT     the line to start from\n"
+    "  --password         show nothing of what is typed\n"
+    "  --password-stars   show a star for each character typed\n"
+    "  --max CHARACTERS   take at most this many characters (default 4096); a\n"
+    "                     character is never split\n"
+    "\n"
+    "Keys: Left/Right, Home/End (and Ctrl-A, Ctrl-E), Backspace and Delete edit;\n"
+    "Ctrl-K removes the rest of the line, Ctrl-U what is before the cursor, Ctrl-W\n"
+    "the word before it; Ctrl-D removes the character under the cursor, and on an\n"
+    "empty line ends the input (status 1); Enter takes the line; Esc cancels. A\n"
+    "line wider than the screen scrolls sideways.\n"
+    "A hidden line is still the result: with --password or --password-stars it\n"
+    "must go to a pipe or a file, and a terminal as its destination is refused.\n"
+    "Without a terminal to read from and draw on, the line comes from standard\n"
+    "input, as the shell's 'read' takes it: up to its line feed and no further, so\n"
+    "what follows stays for the next reader. PROMPT is then not shown, and the\n"
+    "line starts empty.\n"
+    "Exit status 0 after a line, 1 after Esc or when input ends first, 2 when a\n"
+    "hidden line would go to a terminal, 4 on a failure (see 'torvane --help').\n"
+    "Example: name=$(torvane --stdout input --default \"$USER\" 'Name: ')\n";
+
+constexpr const char* gaugeHelp =
+    "Usage: torvane gauge TEXT\n"
+    "Show TEXT and a progress bar; read the percentages from standard input, one\n"
+    "a line, until the input ends.\n"
+    "\n"
+    "A line that holds a number sets the bar: blanks around it, a sign, a fraction\n"
+    "and a '%' after it are allowed (42, 42.5%), and its whole part counts, held\n"
+    "to the range from none to all. Any other line becomes the new TEXT, so that a\n"
+    "script can say what it is doing. An empty line changes nothing. Only what\n"
+    "changed is drawn again; the bar fits the terminal's width.\n"
+    "Standard input is the script's: the gauge reads no keys.\n"
+    "Exit status 0 at the end of input, 4 on a failure (see 'torvane --help').\n"
+    "Example: { echo 50; echo 'Almost there'; echo 100; } | torvane gauge 'Copying'\n";
+
+constexpr const char* pauseHelp =
+    "Usage: torvane pause [--timeout SECONDS] TEXT\n"
+    "Show TEXT and a prompt through the toolkit's message handler; wait for one key.\n"
+    "\n"
+    "  --timeout SECONDS  stop waiting after this long\n"
+    "\n"
+    "Exit status 0 after a key, 1 when the time runs out or input ends first, 4 on\n"
+    "a failure (see 'torvane --help').\n"
+    "Example: printf '%s\\n' one two | while read -r h; do torvane pause \"$h\"; done\n";
+
+constexpr const char* demoHelp =
+    "Usage: torvane demo\n"
+    "A menu that leads to every dialog: the viewer, line input in the terminal's\n"
+    "line mode and with editing keys, a question, a checklist, a progress gauge,\n"
+    "and a message that waits for a key. Choose Quit to leave.\n"
+    "\n"
+    "Exit status 0 after Quit, 1 after Esc in the menu or when input ends, 4 on a\n"
+    "failure.\n";
+
+} // namespace
+
+const char* HelpText(TSubcommand subcommand)
+{
+    switch (subcommand) {
+    case TSubcommand::Menu:
+        return menuHelp;
+    case TSubcommand::View:
+        return viewHelp;
+    case TSubcommand::Input:
+        return inputHelp;
+    case TSubcommand::Pause:
+        return pauseHelp;
+    case TSubcommand::Demo:
+        return demoHelp;
+    case TSubcommand::YesNo:
+        return yesNoHelp;
+    case TSubcommand::Checklist:
+        return checklistHelp;
+    case TSubcommand::Gauge:
+        return gaugeHelp;
+    case TSubcommand::None:
+        break;
+    }
+    return programHelp;
+}
+
+} // namespace Command
+} // namespace Torvane

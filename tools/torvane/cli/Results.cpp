@@ -1,0 +1,102 @@
+#include "cli/Results.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "cli/ProblemLines.h"
+#include "sources/SafeText.h"
+#include "Kestrum/String.h"
+
+namespace Torvane {
+namespace Command {
+namespace {
+
+// Writes all of `bytes`; 0, or the errno of the write that failed.
+int writeAll(int descriptor, const char* bytes, std::size_t length)
+{
+    while (length > 0) {
+        const ssize_t written = write(descriptor, bytes, length);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+std::string descriptorName(int number)
+{
+    return "descriptor " + std::to_string(number);
+}
+
+} // namespace
+
+bool IsOpenDescriptor(int descriptor)
+{
+    return fcntl(descriptor, F_GETFD) != -1;
+}
+
+bool IsWritableDescriptor(int descriptor, std::string& problem)
+{
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags != -1 && (flags & O_ACCMODE) == O_RDONLY) {
+        problem = "cannot write the result to " + descriptorName(descriptor) + ": it is open for reading only";
+        return false;
+    }
+    return true;
+}
+
+bool WriteResult(int descriptor, int shownNumber, const Kestrum::CUnicodeString& result, TSubcommand subcommand)
+{
+    Kestrum::CArray<Kestrum::CUnicodeString> lines;
+    lines.Add(result);
+    return WriteResultLines(descriptor, shownNumber, lines, subcommand);
+}
+
+bool WriteResultLines(int descriptor, int shownNumber, const Kestrum::CArray<Kestrum::CUnicodeString>& lines,
+    TSubcommand subcommand)
+{
+    std::fflush(stdout);
+    const bool toTerminal = isatty(descriptor) != 0;
+    Kestrum::CString text;
+    for (int i = 0; i < lines.Size(); ++i) {
+        text += Kestrum::CString(toTerminal ? MakeSafeForTerminal(lines[i]) : lines[i], Kestrum::CP_UTF8);
+        text += "\n";
+    }
+    const int error = writeAll(descriptor, text.Ptr(), static_cast<std::size_t>(text.Length()));
+    if (error != 0) {
+        ReportProblem(ProblemLine(subcommand,
+            "cannot write the result to " + descriptorName(shownNumber) + ": " + std::strerror(error)));
+        return false;
+    }
+    return true;
+}
+
+bool WriteProgramText(const std::string& text, const char* what)
+{
+    std::fputs(text.c_str(), stdout);
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+        return true;
+    }
+    const int error = errno;
+    ReportProblem(ProblemLine(TSubcommand::None, std::string("cannot write the ") + what + ": " + std::strerror(error)));
+    return false;
+}
+
+void ReportProblem(const std::string& line)
+{
+    std::fflush(stdout);
+    const std::string message = line + '\n';
+    static_cast<void>(writeAll(STDERR_FILENO, message.data(), message.size()));
+}
+
+} // namespace Command
+} // namespace Torvane

@@ -1,0 +1,47 @@
+// Where results and messages go: results to the chosen descriptor, problems
+// to standard error, both after the screen's last bytes are out. A result or
+// a text that cannot be written is a failure that the caller turns into
+// status 4.
+#pragma once
+
+#include <string>
+
+#include "cli/Arguments.h"
+#include "Kestrum/Array.h"
+#include "Kestrum/UnicodeString.h"
+
+namespace Torvane {
+namespace Command {
+
+// True when `descriptor` is open, so results can be written to it.
+bool IsOpenDescriptor(int descriptor);
+
+// True when `descriptor` was opened for writing; else false, with the
+// problem in `problem`. Checked before a dialog, so that nobody answers a
+// question whose answer cannot be delivered.
+bool IsWritableDescriptor(int descriptor, std::string& problem);
+
+// Writes `result` and a line feed to `descriptor`, which stands for
+// `--output-fd N` (TerminalRouting's original of N). On a terminal the result
+// is written in the inert form of shown text (SafeText.h), since a key from a
+// file may hold control sequences; to a pipe or a file exactly as given, as
+// UTF-8. Returns false after reporting "cannot write the result to descriptor
+// N: REASON" as a problem line of `subcommand`.
+bool WriteResult(int descriptor, int shownNumber, const Kestrum::CUnicodeString& result, TSubcommand subcommand);
+
+// The same for a result of several lines (the keys a checklist chose), each
+// followed by a line feed, in one write; no lines write nothing at all.
+bool WriteResultLines(int descriptor, int shownNumber, const Kestrum::CArray<Kestrum::CUnicodeString>& lines,
+    TSubcommand subcommand);
+
+// Writes a help text or the version to standard output and flushes it.
+// Returns false after reporting "cannot write the TEXT: REASON".
+bool WriteProgramText(const std::string& text, const char* what);
+
+// Writes `line` (see ProblemLines.h) and a line feed to standard error, after
+// flushing standard output. If standard error cannot be written either,
+// there is no one left to tell.
+void ReportProblem(const std::string& line);
+
+} // namespace Command
+} // namespace Torvane

@@ -1,0 +1,117 @@
+// The subcommands that choose: menu, checklist and yesno, each on the
+// toolkit's dialog of the same kind (Torvane/Dialogs.h).
+
+#include "cli/DialogOutcome.h"
+#include "cli/ExitStatus.h"
+#include "commands/CommandSupport.h"
+#include "commands/Commands.h"
+#include "terminal/DialogScreen.h"
+#include "Torvane/Dialogs.h"
+
+namespace Torvane {
+namespace Command {
+
+using ConsoleTools::CMenuItem;
+using Kestrum::CArray;
+using Kestrum::CUnicodeString;
+
+namespace {
+
+// The entries collected, then the terminal taken, in this order, so that an
+// unreadable items file is status 3 even without a terminal: ES_Done, or the
+// status to end with.
+int entriesOnTheTerminal(CCommandContext& context, TSubcommand subcommand, CArray<CMenuItem>& entries)
+{
+    int status = ES_Done;
+    if (!CollectEntries(context.Arguments, subcommand, entries, status)) {
+        return status;
+    }
+    return TakeDialogTerminal(context, subcommand) ? ES_Done : ES_Failed;
+}
+
+} // namespace
+
+int RunMenu(CCommandContext& context)
+{
+    const CArguments& arguments = context.Arguments;
+    CArray<CMenuItem> entries;
+    const int prepared = entriesOnTheTerminal(context, TSubcommand::Menu, entries);
+    if (prepared != ES_Done) {
+        return prepared;
+    }
+    ConsoleTools::CMenuDialogOptions options;
+    options.DefaultKey = DecodedArgument(arguments.DefaultKey);
+    options.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
+    options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
+    ConsoleTools::CMenuDialogResult chosen;
+    {
+        CDialogScreen screen(context.UseAlternateScreen);
+        chosen = ConsoleTools::ShowMenuDialog(SafeArgument(arguments.Caption), entries, options);
+    }
+    const int status = DialogExitStatus(TSubcommand::Menu, chosen.Status);
+    return status == ES_Done ? Deliver(context, TSubcommand::Menu, chosen.Key) : status;
+}
+
+int RunChecklist(CCommandContext& context)
+{
+    const CArguments& arguments = context.Arguments;
+    CArray<CMenuItem> entries;
+    const int prepared = entriesOnTheTerminal(context, TSubcommand::Checklist, entries);
+    if (prepared != ES_Done) {
+        return prepared;
+    }
+    ConsoleTools::CChecklistOptions options;
+    for (const std::string& key : arguments.OnKeys) {
+        options.InitiallyOn.Add(DecodedArgument(key));
+    }
+    options.Radio = arguments.Radio;
+    options.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
+    options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
+    ConsoleTools::CChecklistResult chosen;
+    {
+        CDialogScreen screen(context.UseAlternateScreen);
+        chosen = ConsoleTools::ShowChecklist(SafeArgument(arguments.Caption), entries, options);
+    }
+    const int status = DialogExitStatus(TSubcommand::Checklist, chosen.Status);
+    // Nothing chosen is an answer too: no lines, and status 0.
+    return status == ES_Done ? DeliverLines(context, TSubcommand::Checklist, chosen.Keys) : status;
+}
+
+namespace {
+
+ConsoleTools::TYesNoDefault yesNoDefault(TAnswer answer)
+{
+    switch (answer) {
+    case TAnswer::Yes:
+        return ConsoleTools::YN_DefaultYes;
+    case TAnswer::No:
+        return ConsoleTools::YN_DefaultNo;
+    case TAnswer::None:
+        break;
+    }
+    return ConsoleTools::YN_NoDefault;
+}
+
+} // namespace
+
+int RunYesNo(CCommandContext& context)
+{
+    const CArguments& arguments = context.Arguments;
+    if (!TakeDialogTerminal(context, TSubcommand::YesNo)) {
+        return ES_Failed;
+    }
+    ConsoleTools::CYesNoOptions options;
+    options.Default = yesNoDefault(arguments.DefaultAnswer);
+    options.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
+    options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
+    ConsoleTools::TDialogStatus answer = ConsoleTools::DS_Failed;
+    {
+        CDialogScreen screen(context.UseAlternateScreen);
+        answer = ConsoleTools::AskYesNo(SafeArgument(arguments.Text), options);
+    }
+    // The answer is the status: yes 0, no 1. Nothing is written.
+    return DialogExitStatus(TSubcommand::YesNo, answer);
+}
+
+} // namespace Command
+} // namespace Torvane

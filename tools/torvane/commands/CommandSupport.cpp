@@ -1,0 +1,129 @@
+#include "commands/CommandSupport.h"
+
+#include "commands/Commands.h"
+
+#include <unistd.h>
+
+#include "cli/ExitStatus.h"
+#include "cli/ProblemLines.h"
+#include "cli/Results.h"
+#include "sources/FileContents.h"
+#include "sources/ItemsFile.h"
+#include "sources/SafeText.h"
+#include "terminal/StandardStreams.h"
+#include "terminal/TerminalChanges.h"
+#include "terminal/TerminalGuard.h"
+#include "Kestrum/String.h"
+
+namespace Torvane {
+namespace Command {
+
+using ConsoleTools::CMenuItem;
+using Kestrum::CArray;
+using Kestrum::CUnicodeString;
+
+namespace {
+
+bool hasActiveEntry(const CArray<CMenuItem>& entries)
+{
+    for (int i = 0; i < entries.Size(); ++i) {
+        if (!entries[i].Key.IsEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Standard input: what the script piped in, read before the terminal takes
+// descriptor 0 for the keys.
+CFileContents readItems(const std::string& path)
+{
+    return path == "-" ? ReadToEnd(STDIN_FILENO) : ReadWholeFile(path.c_str());
+}
+
+// The guard and the resize, stop and continue handlers installed, and the
+// output buffered for whatever terminal there is.
+void prepareGuardAndStreams()
+{
+    InstallTerminalGuard();
+    InstallTerminalChangeHandlers();
+    PrepareStandardStreams();
+}
+
+} // namespace
+
+bool TakeTerminal(CCommandContext& context, std::string& problem)
+{
+    const bool attached = context.Terminal.Attach(problem);
+    prepareGuardAndStreams();
+    return attached;
+}
+
+bool TakeScreen(CCommandContext& context, std::string& problem)
+{
+    const bool attached = context.Terminal.AttachScreen(problem);
+    prepareGuardAndStreams();
+    return attached;
+}
+
+CUnicodeString SafeArgument(const std::string& argument)
+{
+    return DecodeSafeText(argument.data(), static_cast<int>(argument.size()));
+}
+
+CUnicodeString DecodedArgument(const std::string& argument)
+{
+    return Kestrum::CString(argument.data(), static_cast<int>(argument.size())).CreateUnicodeString(Kestrum::CP_UTF8);
+}
+
+int Deliver(const CCommandContext& context, TSubcommand subcommand, const CUnicodeString& result)
+{
+    const int named = context.Arguments.OutputDescriptor;
+    return WriteResult(context.Terminal.Original(named), named, result, subcommand) ? ES_Done : ES_Failed;
+}
+
+int DeliverLines(const CCommandContext& context, TSubcommand subcommand, const CArray<CUnicodeString>& lines)
+{
+    const int named = context.Arguments.OutputDescriptor;
+    return WriteResultLines(context.Terminal.Original(named), named, lines, subcommand) ? ES_Done : ES_Failed;
+}
+
+bool CollectEntries(const CArguments& arguments, TSubcommand subcommand, CArray<CMenuItem>& entries, int& status)
+{
+    if (!arguments.ItemsPath.empty()) {
+        const CFileContents contents = readItems(arguments.ItemsPath);
+        if (contents.Error != 0) {
+            const std::string problem = DescribeReadError(arguments.ItemsPath.c_str(), contents.Error);
+            ReportProblem(ProblemLine(TSubcommand::None, problem));
+            status = ES_FileError;
+            return false;
+        }
+        AppendMenuItemsFromUtf8(contents.Bytes.Ptr(), contents.Bytes.Length(), entries);
+    }
+    for (const auto& pair : arguments.KeyTextPairs) {
+        CMenuItem entry;
+        entry.Key = DecodedArgument(pair.first);
+        const CUnicodeString text = DecodedArgument(pair.second);
+        entry.Text = DecodeItemText(text.Ptr(), text.Length());
+        entries.Add(entry);
+    }
+    if (!hasActiveEntry(entries)) {
+        ReportProblem(UsageErrorLine(subcommand, "no entry to choose: every entry is a comment or a separator"));
+        status = ES_UsageError;
+        return false;
+    }
+    return true;
+}
+
+bool TakeDialogTerminal(CCommandContext& context, TSubcommand subcommand)
+{
+    std::string problem;
+    if (TakeTerminal(context, problem)) {
+        return true;
+    }
+    ReportProblem(ProblemLine(subcommand, problem));
+    return false;
+}
+
+} // namespace Command
+} // namespace Torvane

@@ -1,0 +1,308 @@
+#include "commands/Demo.h"
+
+#include <unistd.h>
+
+#include <string>
+
+#include "cli/DialogOutcome.h"
+#include "cli/ExitStatus.h"
+#include "cli/InternalErrorRecorder.h"
+#include "sources/SafeText.h"
+#include "terminal/DialogScreen.h"
+#include "terminal/DialogWait.h"
+#include "terminal/KeyReadModes.h"
+#include "terminal/RedrawnMessageHandler.h"
+#include "Kestrum/MessageHandler.h"
+#include "Torvane/ConsoleTools.h"
+#include "Torvane/Dialogs.h"
+#include "Torvane/LineInput.h"
+#include "Torvane/ProgressGauge.h"
+
+namespace Torvane {
+namespace Command {
+
+using ConsoleTools::CMenuItem;
+using ConsoleTools::TDialogStatus;
+using Kestrum::CArray;
+using Kestrum::CUnicodeString;
+
+namespace {
+
+constexpr const wchar_t* DemoCaption = L"Torvane ConsoleTools demo";
+constexpr const wchar_t* ViewKey = L"view";
+constexpr const wchar_t* InputKey = L"input";
+constexpr const wchar_t* EditKey = L"edit";
+constexpr const wchar_t* YesNoKey = L"yesno";
+constexpr const wchar_t* ChecklistKey = L"checklist";
+constexpr const wchar_t* GaugeKey = L"gauge";
+constexpr const wchar_t* PauseKey = L"pause";
+constexpr const wchar_t* QuitKey = L"quit";
+
+constexpr const wchar_t* aboutText =
+    L"Torvane ConsoleTools\n"
+    L"\n"
+    L"A console user-interface toolkit for Unix terminals. It draws full-screen\n"
+    L"dialogs with ECMA-48 control sequences on standard output and reads keys\n"
+    L"from standard input, with the terminal's line mode and echo switched off\n"
+    L"while it waits for them.\n"
+    L"\n"
+    L"What it offers:\n"
+    L"  - a menu: a caption and entries, some selectable, some comments and\n"
+    L"    separators, scrolled so that the selection stays in view;\n"
+    L"  - this viewer: a text of any length, moved line by line and page by page;\n"
+    L"  - line input in the terminal's own line mode, and a line editor;\n"
+    L"  - a yes/no question, a checklist and a progress gauge;\n"
+    L"  - a message handler that shows a message and waits for one key;\n"
+    L"  - the primitives under them: keys, cursor, colours, clearing, the size.\n"
+    L"\n"
+    L"Keys in this viewer:\n"
+    L"  Up, Down          one line\n"
+    L"  Page Up, Page Down, space   one page (the last line stays in view)\n"
+    L"  Home, End         the start, the end\n"
+    L"  q                 back to the menu\n"
+    L"\n"
+    L"The torvane command puts the same dialogs at a shell script's disposal:\n"
+    L"  torvane menu --caption Fruit 1 Apple 2 Pear\n"
+    L"  torvane view README.md\n"
+    L"  torvane input 'Your name: '\n"
+    L"  torvane yesno 'Delete the old backups?'\n"
+    L"  torvane checklist --caption Toppings c Cheese o Olives\n"
+    L"  long-job | torvane gauge 'Copying...'\n"
+    L"  torvane pause 'Done.'\n"
+    L"\n"
+    L"Text from files and arguments is made safe before it is shown: control\n"
+    L"characters appear as ^X, so a file cannot move the cursor or change colours.\n";
+
+CMenuItem entry(const wchar_t* key, const wchar_t* text)
+{
+    CMenuItem item;
+    item.Key = key;
+    item.Text = text;
+    return item;
+}
+
+CArray<CMenuItem> demoMenu()
+{
+    CArray<CMenuItem> entries;
+    entries.Add(entry(L"", L"Every dialog of the toolkit, one entry each.\n"
+                           L"Up/Down, Home/End and Page Up/Page Down move; Enter chooses; Esc leaves."));
+    entries.Add(entry(L"", L""));
+    entries.Add(entry(ViewKey, L"View a text\n  a scrolled viewer: lines, pages, q to come back"));
+    entries.Add(entry(InputKey, L"Type a line\n  read in the terminal's own line mode, then shown in a message"));
+    entries.Add(entry(EditKey, L"Edit a line\n  Left/Right, Home/End, Ctrl-A/E/K/U/W; Enter takes it, Esc cancels"));
+    entries.Add(entry(YesNoKey, L"Answer a question\n  y or n, or Left/Right/Tab and Enter"));
+    entries.Add(entry(ChecklistKey, L"Choose several\n  Space turns an entry on or off, Enter takes them"));
+    entries.Add(entry(GaugeKey, L"Watch a progress gauge\n  it fills by itself; any key stops it"));
+    entries.Add(entry(PauseKey, L"Show a message\n  through the message handler, which waits for a key"));
+    entries.Add(entry(L"", L""));
+    entries.Add(entry(L"", L"(entries without a key, like this one, are never selected)"));
+    entries.Add(entry(QuitKey, L"Quit"));
+    return entries;
+}
+
+// Shows `message` through the current handler: DS_InputEnded when input
+// ended during its wait, else `status`.
+TDialogStatus tell(const CUnicodeString& message, TDialogStatus status = ConsoleTools::DS_Chosen)
+{
+    Kestrum::ShowMessage(message.Ptr());
+    return InputEnded() ? ConsoleTools::DS_InputEnded : status;
+}
+
+// The line as typed is outside input too: shown only after being made safe.
+CUnicodeString typedLine(const CUnicodeString& line)
+{
+    return CUnicodeString(L"You typed: ") + MakeSafeForTerminal(line);
+}
+
+// Each step returns DS_InputEnded when input ended during it, and the dialog's
+// status otherwise.
+TDialogStatus showText()
+{
+    CKeyReadModes keyReads;
+    ConsoleTools::ShowScrolledText(L"About the toolkit", aboutText);
+    return StatusFromInput();
+}
+
+TDialogStatus readLine()
+{
+    const CUnicodeString prompt = L"Type a line and press Enter:";
+    ConsoleTools::Write(prompt, true);
+    // A resize or a stop and continue shows the prompt again; what was typed
+    // of the line stays in the terminal's line buffer.
+    while (TerminalChangedBeforeLine()) {
+        ConsoleTools::ClearScreen();
+        ConsoleTools::Write(prompt, true);
+    }
+    CInternalErrorRecorder endOfInput;
+    const CUnicodeString line = ConsoleTools::ReadString(256);
+    if (endOfInput.Reported()) {
+        return ConsoleTools::DS_InputEnded;
+    }
+    return tell(typedLine(line));
+}
+
+TDialogStatus editLine(int escapeDelay)
+{
+    ConsoleTools::CLineInputOptions options;
+    options.DefaultText = L"edit me";
+    options.EscapeDelayMilliseconds = escapeDelay;
+    const ConsoleTools::CLineInputResult typed = ConsoleTools::ShowLineInput(L"Edit the line, then press Enter:", options);
+    switch (typed.Status) {
+    case ConsoleTools::DS_Chosen:
+        return tell(typedLine(typed.Line));
+    case ConsoleTools::DS_InputEnded:
+        return typed.Status;
+    default:
+        return tell(L"You cancelled the line.");
+    }
+}
+
+TDialogStatus askQuestion(int escapeDelay)
+{
+    ConsoleTools::CYesNoOptions options;
+    options.EscapeDelayMilliseconds = escapeDelay;
+    switch (ConsoleTools::AskYesNo(L"Do you like what you see so far?", options)) {
+    case ConsoleTools::DS_Chosen:
+        return tell(L"You answered yes.");
+    case ConsoleTools::DS_No:
+        return tell(L"You answered no.");
+    case ConsoleTools::DS_InputEnded:
+        return ConsoleTools::DS_InputEnded;
+    default:
+        return tell(L"You cancelled the question.");
+    }
+}
+
+TDialogStatus chooseSeveral(int escapeDelay)
+{
+    CArray<CMenuItem> toppings;
+    toppings.Add(entry(L"cheese", L"Cheese"));
+    toppings.Add(entry(L"olives", L"Olives"));
+    toppings.Add(entry(L"peppers", L"Peppers"));
+    toppings.Add(entry(L"", L""));
+    toppings.Add(entry(L"basil", L"Basil\nfresh, added at the end"));
+    ConsoleTools::CChecklistOptions options;
+    options.InitiallyOn.Add(L"cheese");
+    options.EscapeDelayMilliseconds = escapeDelay;
+    const ConsoleTools::CChecklistResult chosen = ConsoleTools::ShowChecklist(L"Toppings", toppings, options);
+    if (chosen.Status == ConsoleTools::DS_InputEnded) {
+        return chosen.Status;
+    }
+    if (chosen.Status != ConsoleTools::DS_Chosen) {
+        return tell(L"You cancelled the checklist.");
+    }
+    CUnicodeString message = chosen.Keys.Size() == 0 ? CUnicodeString(L"You chose nothing.") : L"You chose:";
+    for (int i = 0; i < chosen.Keys.Size(); ++i) {
+        message += CUnicodeString(L" ") + chosen.Keys[i];
+    }
+    return tell(message);
+}
+
+// The gauge steps on by itself; a key waited for between two steps stops it.
+TDialogStatus watchGauge()
+{
+    constexpr int StepMilliseconds = 40;
+    int reached = 0;
+    {
+        ConsoleTools::CProgressGauge gauge(L"Counting to a hundred; any key stops the count.");
+        // Keys, not lines: the wait must see a key as soon as it is pressed.
+        ConsoleTools::CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
+        bool stopped = false;
+        while (!stopped && reached <= 100) {
+            gauge.SetPercent(reached);
+            gauge.Draw();
+            const ConsoleTools::TKeyWait waited = ConsoleTools::WaitForKey(StepMilliseconds);
+            if (waited == ConsoleTools::KW_TerminalChanged) {
+                gauge.TerminalChanged();
+                keyRead.SetFlags();
+                continue;
+            }
+            if (waited == ConsoleTools::KW_KeyReady) {
+                // Read the whole key, so that none of its bytes lands on the message after.
+                ConsoleTools::CKeyReadOptions keyOptions;
+                keyOptions.TimeoutMilliseconds = 0;
+                if (ConsoleTools::ReadKey(keyOptions).Code == ConsoleTools::KC_EndOfInput) {
+                    return ConsoleTools::DS_InputEnded;
+                }
+                stopped = true;
+            } else if (reached < 100) {
+                reached += 2;
+            } else {
+                break;
+            }
+        }
+    }
+    return tell(L"The gauge stopped at " + CUnicodeString(std::to_wstring(reached).c_str()) + L"%.");
+}
+
+TDialogStatus showMessage()
+{
+    return tell(L"This message comes through the framework's current message handler.");
+}
+
+TDialogStatus runStep(const CUnicodeString& key, int escapeDelay)
+{
+    if (key == ViewKey) {
+        return showText();
+    }
+    if (key == InputKey) {
+        return readLine();
+    }
+    if (key == EditKey) {
+        return editLine(escapeDelay);
+    }
+    if (key == YesNoKey) {
+        return askQuestion(escapeDelay);
+    }
+    if (key == ChecklistKey) {
+        return chooseSeveral(escapeDelay);
+    }
+    if (key == GaugeKey) {
+        return watchGauge();
+    }
+    return showMessage();
+}
+
+// Walks the menu until Quit (DS_Chosen), Escape (DS_Cancelled) or the end of
+// input (DS_InputEnded).
+TDialogStatus walkThroughDialogs(int escapeDelay)
+{
+    // The handler is current for the whole demo: every message waits for a key.
+    CRedrawnMessageHandler handler;
+    Kestrum::CMessageHandlerSwitcher switcher(&handler, true, false);
+    const CArray<CMenuItem> entries = demoMenu();
+    ConsoleTools::CMenuDialogOptions options;
+    options.EscapeDelayMilliseconds = escapeDelay;
+    for (;;) {
+        const ConsoleTools::CMenuDialogResult selected = ConsoleTools::ShowMenuDialog(DemoCaption, entries, options);
+        if (selected.Status != ConsoleTools::DS_Chosen) {
+            return selected.Status;
+        }
+        if (selected.Key == QuitKey) {
+            return ConsoleTools::DS_Chosen;
+        }
+        // The menu comes back on the entry last chosen.
+        options.DefaultKey = selected.Key;
+        if (runStep(selected.Key, escapeDelay) == ConsoleTools::DS_InputEnded) {
+            return ConsoleTools::DS_InputEnded;
+        }
+    }
+}
+
+} // namespace
+
+int RunDemo(CCommandContext& context)
+{
+    if (!TakeDialogTerminal(context, TSubcommand::Demo)) {
+        return ES_Failed;
+    }
+    TDialogStatus status = ConsoleTools::DS_Failed;
+    {
+        CDialogScreen screen(context.UseAlternateScreen);
+        status = walkThroughDialogs(context.EscapeDelayMilliseconds);
+    }
+    return DialogExitStatus(TSubcommand::Demo, status);
+}
+
+} // namespace Command
+} // namespace Torvane

@@ -1,0 +1,41 @@
+// `torvane gauge TEXT`: the toolkit's progress gauge (Torvane/ProgressGauge.h),
+// fed by the script through standard input, one percentage a line.
+
+#include <cstdio>
+
+#include "cli/DialogOutcome.h"
+#include "cli/ExitStatus.h"
+#include "cli/ProblemLines.h"
+#include "cli/Results.h"
+#include "commands/CommandSupport.h"
+#include "commands/Commands.h"
+#include "terminal/DialogScreen.h"
+#include "Torvane/ProgressGauge.h"
+
+namespace Torvane {
+namespace Command {
+
+int RunGauge(CCommandContext& context)
+{
+    // Standard input is the script's percentages, not keys: only the screen
+    // goes to the terminal.
+    std::string problem;
+    if (!TakeScreen(context, problem)) {
+        ReportProblem(ProblemLine(TSubcommand::Gauge, problem));
+        return ES_Failed;
+    }
+    ConsoleTools::TDialogStatus status = ConsoleTools::DS_Failed;
+    {
+        CDialogScreen screen(context.UseAlternateScreen);
+        status = ConsoleTools::ShowProgressGauge(SafeArgument(context.Arguments.Text));
+    }
+    // The gauge ends at the end of its input; a read that failed is no end.
+    if (std::ferror(stdin) != 0) {
+        ReportProblem(ProblemLine(TSubcommand::Gauge, "cannot read the percentages from standard input"));
+        return ES_Failed;
+    }
+    return DialogExitStatus(TSubcommand::Gauge, status);
+}
+
+} // namespace Command
+} // namespace Torvane

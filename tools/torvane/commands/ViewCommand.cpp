@@ -1,0 +1,121 @@
+// `torvane view`: a file or a pipe in the toolkit's viewer (Torvane/ScrolledLines.h).
+#include "commands/Commands.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "cli/DialogOutcome.h"
+#include "cli/ExitStatus.h"
+#include "cli/ProblemLines.h"
+#include "cli/Results.h"
+#include "commands/CommandSupport.h"
+#include "sources/FileContents.h"
+#include "sources/FileLineSource.h"
+#include "sources/SpooledInput.h"
+#include "terminal/DialogScreen.h"
+#include "terminal/KeyReadModes.h"
+#include "Torvane/ConsoleTools.h"
+#include "Torvane/ScrolledLines.h"
+
+namespace Torvane {
+namespace Command {
+
+using Kestrum::CUnicodeString;
+
+namespace {
+
+// The viewer on its own screen; `show` is the toolkit call that shows the text.
+template <class TShow>
+int showInViewer(CCommandContext& context, TShow&& show)
+{
+    if (!TakeDialogTerminal(context, TSubcommand::View)) {
+        return ES_Failed;
+    }
+    {
+        CDialogScreen screen(context.UseAlternateScreen);
+        CKeyReadModes keyReads;
+        show();
+    }
+    return DialogExitStatus(TSubcommand::View, StatusFromInput());
+}
+
+// Everything the viewer can do is on in the command.
+ConsoleTools::CScrolledLinesOptions viewerOptions(const CCommandContext& context)
+{
+    ConsoleTools::CScrolledLinesOptions options;
+    options.EscapeCloses = true;
+    options.Search = true;
+    options.Sideways = true;
+    options.PositionFooter = true;
+    options.Follow = context.Arguments.Follow;
+    options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
+    return options;
+}
+
+// A file shown as the pages need it; a read that failed while it was shown
+// is reported once the viewer has closed.
+int showFile(CCommandContext& context, const CUnicodeString& caption, CFileLineSource& lines, const char* shownPath)
+{
+    const ConsoleTools::CScrolledLinesOptions options = viewerOptions(context);
+    const int status = showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines, options); });
+    if (lines.Error() != 0 && status != ES_Failed) {
+        ReportProblem(ProblemLine(TSubcommand::None, DescribeReadError(shownPath, lines.Error())));
+        return ES_FileError;
+    }
+    return status;
+}
+
+int spoolProblem(const char* shownPath, const CSpooledLineSource& lines)
+{
+    ReportProblem(ProblemLine(TSubcommand::None, DescribeSpoolFailure(shownPath, lines)));
+    return lines.Failure() == SF_CannotStore ? ES_Failed : ES_FileError;
+}
+
+} // namespace
+
+int RunView(CCommandContext& context)
+{
+    const CArguments& arguments = context.Arguments;
+    // Typed text would be awaited without a word: on a terminal, '-' says that is meant.
+    if (arguments.ViewPath.empty() && isatty(STDIN_FILENO)) {
+        ReportProblem(UsageErrorLine(TSubcommand::View, "needs FILE, or '-' for text typed on the terminal"));
+        return ES_UsageError;
+    }
+    const bool fromStandardInput = arguments.ViewPath.empty() || arguments.ViewPath == "-";
+    const char* shownPath = fromStandardInput ? "-" : arguments.ViewPath.c_str();
+    const CUnicodeString caption =
+        SafeArgument(arguments.Caption.empty() && !fromStandardInput ? arguments.ViewPath : arguments.Caption);
+    {
+        // A regular file, named or on standard input: read in place as the pages need it.
+        CFileLineSource lines;
+        const int error = fromStandardInput ? lines.OpenLazily(STDIN_FILENO) : lines.OpenLazily(shownPath);
+        if (error == 0) {
+            return showFile(context, caption, lines, shownPath);
+        }
+        if (error != ENOTSUP && !fromStandardInput) {
+            ReportProblem(ProblemLine(TSubcommand::None, DescribeReadError(shownPath, error)));
+            return ES_FileError;
+        }
+    }
+    // Standard input, a pipe or a device: copied to a temporary file as it
+    // arrives, between keys. The spool reads its own copy of the descriptor,
+    // so the terminal may take descriptor 0 for the keys.
+    CSpooledLineSource lines;
+    const bool opened =
+        fromStandardInput ? lines.Open(STDIN_FILENO, SpoolFolder()) : lines.OpenPath(shownPath, SpoolFolder());
+    // One step before the screen is taken: an input that cannot be read at all
+    // (a directory) is a problem to report, not an empty text to show.
+    if (!opened || lines.LearnMore() == ConsoleTools::LS_Failed) {
+        return spoolProblem(shownPath, lines);
+    }
+    const ConsoleTools::CScrolledLinesOptions options = viewerOptions(context);
+    const int status = showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines, options); });
+    if (lines.Failure() != SF_None && status != ES_Failed) {
+        return spoolProblem(shownPath, lines);
+    }
+    return status;
+}
+
+} // namespace Command
+} // namespace Torvane

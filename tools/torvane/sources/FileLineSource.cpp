@@ -1,0 +1,121 @@
+#include "sources/FileLineSource.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace Torvane {
+namespace Command {
+namespace {
+
+// 0 when `descriptor` is a regular file, else why it cannot be indexed.
+int regularFileProblem(int descriptor)
+{
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        return errno;
+    }
+    return S_ISREG(status.st_mode) ? 0 : ENOTSUP;
+}
+
+// `descriptor` as the bytes of a regular file, from `start` on; closes it when it is none.
+int adoptRegularFile(int descriptor, std::uint64_t start, bool ownOffset, std::unique_ptr<CRandomAccessBytes>& bytes)
+{
+    const int problem = regularFileProblem(descriptor);
+    if (problem != 0) {
+        close(descriptor);
+        return problem;
+    }
+    bytes.reset(new CDescriptorBytes(descriptor, start, ownOffset));
+    return 0;
+}
+
+} // namespace
+
+int CFileLineSource::Open(const char* path)
+{
+    const int problem = OpenLazily(path);
+    if (problem != 0) {
+        return problem;
+    }
+    ConsoleTools::TLearnStep step = ConsoleTools::LS_Learned;
+    while (step == ConsoleTools::LS_Learned) {
+        step = LearnMore();
+    }
+    return Error();
+}
+
+int CFileLineSource::OpenLazily(const char* path)
+{
+    const int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return errno;
+    }
+    std::unique_ptr<CRandomAccessBytes> bytes;
+    const int problem = adoptRegularFile(descriptor, 0, true, bytes);
+    if (problem == 0) {
+        OpenLazily(std::move(bytes));
+    }
+    return problem;
+}
+
+int CFileLineSource::OpenLazily(int descriptor)
+{
+    const off_t offset = lseek(descriptor, 0, SEEK_CUR);
+    if (offset < 0) {
+        return errno == ESPIPE ? ENOTSUP : errno;
+    }
+    const int copy = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+        return errno;
+    }
+    std::unique_ptr<CRandomAccessBytes> bytes;
+    // A copy shares the file offset with the original, which is the shell's too: never move it.
+    const int problem = adoptRegularFile(copy, static_cast<std::uint64_t>(offset), false, bytes);
+    if (problem == 0) {
+        OpenLazily(std::move(bytes));
+    }
+    return problem;
+}
+
+void CFileLineSource::OpenLazily(std::unique_ptr<CRandomAccessBytes> bytes)
+{
+    index.reset();
+    file = std::move(bytes);
+    index.reset(new CLineIndex(*file));
+    caughtUp = false;
+}
+
+ConsoleTools::TLearnStep CFileLineSource::LearnMore()
+{
+    if (!index) {
+        return ConsoleTools::LS_AtEnd;
+    }
+    switch (index->Step()) {
+    case IS_Learned:
+        caughtUp = false;
+        return ConsoleTools::LS_Learned;
+    case IS_CaughtUp:
+        caughtUp = true;
+        return ConsoleTools::LS_AtEnd;
+    case IS_Failed:
+        break;
+    }
+    return ConsoleTools::LS_Failed;
+}
+
+std::int64_t CFileLineSource::NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
+    bool forward)
+{
+    return index ? index->NextLineThatMayShow(filter.For(text), from, to, forward) : (forward ? from : to - 1);
+}
+
+Kestrum::CUnicodeString CFileLineSource::Line(std::int64_t number)
+{
+    return index ? ShownLine(index->LineBytes(number)) : Kestrum::CUnicodeString();
+}
+
+} // namespace Command
+} // namespace Torvane

@@ -1,0 +1,65 @@
+// The lines of a file for the viewer, without holding the file in memory.
+//
+// The lines are learned from the start of the file in steps, as far as the
+// viewer asks (CLineIndex): a first page reads only about the bytes it shows,
+// and only End counts the whole file. For any file the viewer shows the same
+// as for the file's whole text split at line feeds. A file that grows shows
+// its new lines once asked again (End); one that shrinks shows its new end.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "sources/LineIndex.h"
+#include "sources/ShownTextFilter.h"
+#include "Torvane/ScrolledLines.h"
+
+namespace Torvane {
+namespace Command {
+
+class CFileLineSource final : public ConsoleTools::CLineSource {
+public:
+    static constexpr int LongestLineRead = CLineIndex::LongestLineRead;
+    static constexpr int IndexChunk = CLineIndex::Chunk;
+
+    CFileLineSource() = default;
+    CFileLineSource(const CFileLineSource&) = delete;
+    CFileLineSource& operator=(const CFileLineSource&) = delete;
+
+    // Opens the regular file at `path` and counts all its lines, for a viewer
+    // that takes the count once. Returns 0, or an errno value: the file's own,
+    // or ENOTSUP when it is not a regular file (it cannot be read at an offset).
+    int Open(const char* path);
+
+    // Opens the regular file at `path` and reads nothing yet: the lines are
+    // learned as the viewer asks. Results as Open.
+    int OpenLazily(const char* path);
+
+    // The same for a regular file that is open already (standard input
+    // redirected from a file), from its current offset on. The descriptor is
+    // duplicated and stays the caller's. Results as Open.
+    int OpenLazily(int descriptor);
+
+    // The lines of bytes from anywhere that reads at an offset, learned lazily.
+    void OpenLazily(std::unique_ptr<CRandomAccessBytes> bytes);
+
+    std::int64_t LineCount() override { return index ? index->LineCount() : 0; }
+    bool MoreMayCome() override { return index && !caughtUp && Error() == 0; }
+    Kestrum::CUnicodeString Line(std::int64_t number) override;
+    // From the bytes of the lines (CShownTextFilter), one read at a time.
+    std::int64_t NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
+        bool forward) override;
+    ConsoleTools::TLearnStep LearnMore() override;
+
+    // Why a step failed (an errno value), or 0.
+    int Error() const { return index ? index->Error() : 0; }
+
+private:
+    std::unique_ptr<CRandomAccessBytes> file;
+    std::unique_ptr<CLineIndex> index;
+    CSearchFilterCache filter;
+    bool caughtUp = false;
+};
+
+} // namespace Command
+} // namespace Torvane

@@ -1,0 +1,380 @@
+#include "sources/LineIndex.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "sources/SafeText.h"
+#include "sources/ShownTextFilter.h"
+
+namespace Torvane {
+namespace Command {
+namespace {
+
+// Counts in runs short enough for a one-byte counter per vector lane, which
+// compilers turn into a compare and a subtract per 16 or 32 bytes: three
+// times as fast as a memchr call per line on lines of 60 bytes.
+std::uint64_t countLineFeedsIn(const char* bytes, std::size_t length)
+{
+    constexpr std::size_t Run = 128;
+    std::uint64_t count = 0;
+    std::size_t at = 0;
+    for (; length - at >= Run; at += Run) {
+        unsigned char inRun = 0;
+        for (std::size_t i = 0; i < Run; ++i) {
+            inRun = static_cast<unsigned char>(inRun + (bytes[at + i] == '\n'));
+        }
+        count += inRun;
+    }
+    for (; at < length; ++at) {
+        count += bytes[at] == '\n';
+    }
+    return count;
+}
+
+} // namespace
+
+// ---- The bytes of a descriptor ----------------------------------------------
+
+CDescriptorBytes::~CDescriptorBytes()
+{
+    if (descriptor >= 0) {
+        close(descriptor);
+    }
+}
+
+std::size_t CDescriptorBytes::ReadAt(char* buffer, std::size_t length, std::uint64_t offset, int& error)
+{
+    error = 0;
+    std::size_t filled = 0;
+    while (filled < length) {
+        const ssize_t got =
+            pread(descriptor, buffer + filled, length - filled, static_cast<off_t>(start + offset + filled));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = errno;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    return filled;
+}
+
+std::uint64_t CDescriptorBytes::Size(int& error)
+{
+    error = 0;
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        error = errno;
+        return 0;
+    }
+    const std::uint64_t size = status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+    return size > start ? size - start : 0;
+}
+
+std::uint64_t CDescriptorBytes::DataFrom(std::uint64_t offset)
+{
+    if (!ownOffset) {
+        return offset;
+    }
+    const off_t data = lseek(descriptor, static_cast<off_t>(start + offset), SEEK_DATA);
+    if (data < 0) {
+        return errno == ENXIO ? UINT64_MAX : offset;  // ENXIO: nothing but a hole up to the end
+    }
+    return static_cast<std::uint64_t>(data) > start ? static_cast<std::uint64_t>(data) - start : offset;
+}
+
+// ---- Learning the index ----------------------------------------------------
+
+CLineIndex::CLineIndex(CRandomAccessBytes& source) : bytes(source), lineFeedsBefore(1, 0)
+{
+}
+
+char* CLineIndex::buffer()
+{
+    if (!chunkBytes) {
+        chunkBytes.reset(new char[Chunk]);
+    }
+    return chunkBytes.get();
+}
+
+void CLineIndex::absorb(const char* piece, std::size_t length)
+{
+    while (length > 0) {
+        // Counted a chunk at a time, so that each chunk begun has its count.
+        const std::size_t room = static_cast<std::size_t>(Chunk - indexed % Chunk);
+        const std::size_t taken = std::min(length, room);
+        const std::uint64_t found = countLineFeedsIn(piece, taken);
+        if (found > 0) {
+            trailingLineKnown = false;  // the line it stood for has ended; another begins
+        }
+        lineFeedCount += found;
+        indexed += taken;
+        lastByte = piece[taken - 1];
+        keepTail(piece, taken);
+        if (indexed % Chunk == 0) {
+            lineFeedsBefore.push_back(lineFeedCount);
+        }
+        piece += taken;
+        length -= taken;
+    }
+}
+
+void CLineIndex::keepTail(const char* piece, std::size_t length)
+{
+    if (length >= TailLength) {
+        std::memcpy(tail, piece + length - TailLength, TailLength);
+        tailLength = TailLength;
+        return;
+    }
+    const std::size_t kept = std::min(tailLength, TailLength - length);
+    std::memmove(tail, tail + tailLength - kept, kept);
+    std::memcpy(tail + kept, piece, length);
+    tailLength = kept + length;
+}
+
+void CLineIndex::passHole(std::uint64_t length)
+{
+    while (length > 0) {
+        const std::uint64_t taken = std::min<std::uint64_t>(length, Chunk - indexed % Chunk);
+        indexed += taken;
+        length -= taken;
+        if (indexed % Chunk == 0) {
+            lineFeedsBefore.push_back(lineFeedCount);
+        }
+    }
+    lastByte = '\0';
+    tailLength = static_cast<std::size_t>(std::min<std::uint64_t>(indexed, TailLength));
+    std::memset(tail, 0, tailLength);
+}
+
+void CLineIndex::Append(const char* piece, std::size_t length)
+{
+    absorb(piece, length);
+    // What was added is all there is, so bytes after the last line feed are a line.
+    sizeLastSeen = indexed;
+    trailingLineKnown = lastByte != '\n';
+}
+
+// Forgets everything counted, so that the next steps count from the start.
+// Also for bytes that were only cut short: what was before their new end may
+// have been written anew as well, and a count that is right matters more than
+// the time to count again.
+void CLineIndex::restart()
+{
+    lineFeedsBefore.resize(1);
+    lineFeedCount = 0;
+    indexed = 0;
+    lastByte = '\n';
+    tailLength = 0;
+    trailingLineKnown = false;
+    ++generation;
+}
+
+// Whether the bytes are no longer those indexed: their size changed since the
+// last look and the last bytes counted are not there any more (a file
+// truncated and written anew).
+bool CLineIndex::replacedSinceLastLook(std::uint64_t size)
+{
+    if (size == sizeLastSeen || tailLength == 0) {
+        return false;
+    }
+    char now[TailLength];
+    int readError = 0;
+    const std::size_t got = bytes.ReadAt(now, tailLength, indexed - tailLength, readError);
+    return got != tailLength || std::memcmp(now, tail, tailLength) != 0;
+}
+
+TIndexStep CLineIndex::Step()
+{
+    if (error != 0) {
+        return IS_Failed;
+    }
+    const std::uint64_t size = bytes.Size(error);
+    if (error != 0) {
+        return IS_Failed;
+    }
+    if (size < indexed || replacedSinceLastLook(size)) {
+        restart();
+        sizeLastSeen = size;
+        return IS_Learned;
+    }
+    sizeLastSeen = size;
+    if (size == indexed) {
+        trailingLineKnown = lastByte != '\n';
+        return IS_CaughtUp;
+    }
+    const std::size_t chunksNeeded = static_cast<std::size_t>(size / Chunk + 2);
+    if (lineFeedsBefore.capacity() < chunksNeeded) {
+        // Sized for the bytes as they are now, so that the index moves seldom while
+        // it grows; at least doubled, so that a file that keeps growing costs no
+        // move per step.
+        lineFeedsBefore.reserve(std::max(chunksNeeded, 2 * lineFeedsBefore.capacity()));
+    }
+    const std::uint64_t data = std::min(bytes.DataFrom(indexed), size);
+    if (data > indexed) {
+        passHole(std::min(data - indexed, LongestHoleStep));
+        if (indexed == size) {
+            trailingLineKnown = true;  // the hole ends the input: its zero bytes are the last line
+        }
+        return IS_Learned;
+    }
+    const std::uint64_t toChunkEnd = Chunk - indexed % Chunk;
+    const std::uint64_t wanted =
+        std::min({toChunkEnd, std::max<std::uint64_t>(FirstRead, indexed), size - indexed});
+    const std::size_t got = bytes.ReadAt(buffer(), static_cast<std::size_t>(wanted), indexed, error);
+    if (error != 0) {
+        return IS_Failed;
+    }
+    if (got == 0) {
+        // Shorter than its size said a moment ago: the next step sees the new size.
+        return IS_Learned;
+    }
+    absorb(chunkBytes.get(), got);
+    if (indexed == size) {
+        trailingLineKnown = lastByte != '\n';
+    }
+    return IS_Learned;
+}
+
+// ---- Finding a line ------------------------------------------------------------
+
+const CLineIndex::CChunkLineFeeds& CLineIndex::chunkLineFeeds(std::uint64_t chunk)
+{
+    const std::uint64_t start = chunk * Chunk;
+    const std::uint64_t covered = indexed > start ? std::min<std::uint64_t>(Chunk, indexed - start) : 0;
+    for (int slot = 0; slot < 2; ++slot) {
+        const CChunkLineFeeds& feeds = visited[slot];
+        if (feeds.Chunk == chunk && feeds.Covered == covered && feeds.Generation == generation) {
+            lastVisited = slot;
+            return feeds;
+        }
+    }
+    lastVisited = 1 - lastVisited;
+    CChunkLineFeeds& feeds = visited[lastVisited];
+    feeds.Chunk = chunk;
+    feeds.Covered = covered;
+    feeds.Generation = generation;
+    feeds.Offsets.clear();
+    // Only the indexed part: a first page reads no byte beyond what it counted.
+    int readError = 0;
+    const char* const chunkStart = buffer();
+    const std::size_t got = bytes.ReadAt(buffer(), static_cast<std::size_t>(covered), start, readError);
+    const char* at = chunkStart;
+    while (const void* found = std::memchr(at, '\n', got - static_cast<std::size_t>(at - chunkStart))) {
+        at = static_cast<const char*>(found);
+        feeds.Offsets.push_back(static_cast<std::uint32_t>(at - chunkStart));
+        ++at;
+    }
+    return feeds;
+}
+
+// Where line feed `number` (counted from 1) is; the end of the indexed bytes
+// for one past the last.
+std::uint64_t CLineIndex::lineFeedOffset(std::uint64_t number)
+{
+    if (number == 0 || number > lineFeedCount) {
+        return indexed;
+    }
+    const std::uint64_t before = number - 1;
+    // The last chunk with fewer line feeds before it than `number` holds it.
+    const auto following = std::upper_bound(lineFeedsBefore.begin(), lineFeedsBefore.end(), before);
+    const std::size_t chunk = static_cast<std::size_t>(following - lineFeedsBefore.begin()) - 1;
+    const CChunkLineFeeds& feeds = chunkLineFeeds(chunk);
+    const std::uint64_t inChunk = before - lineFeedsBefore[chunk];
+    if (inChunk >= feeds.Offsets.size()) {
+        return indexed;  // the bytes changed since they were indexed
+    }
+    return static_cast<std::uint64_t>(chunk) * Chunk + feeds.Offsets[inChunk];
+}
+
+std::uint64_t CLineIndex::lineStart(std::uint64_t index)
+{
+    return index == 0 ? 0 : lineFeedOffset(index) + 1;
+}
+
+std::uint64_t CLineIndex::lineEnd(std::uint64_t index)
+{
+    return lineFeedOffset(index + 1);
+}
+
+Kestrum::CString CLineIndex::LineBytes(std::int64_t index)
+{
+    Kestrum::CString line;
+    if (index < 0 || index >= LineCount()) {
+        return line;
+    }
+    const std::uint64_t number = static_cast<std::uint64_t>(index);
+    const std::uint64_t start = lineStart(number);
+    const std::uint64_t end = lineEnd(number);
+    const std::uint64_t length = std::min<std::uint64_t>(end > start ? end - start : 0, LongestLineRead);
+    char* out = line.GetBufferSetLength(static_cast<int>(length));
+    int readError = 0;
+    std::size_t filled = bytes.ReadAt(out, static_cast<std::size_t>(length), start, readError);
+    // Bytes that changed since they were indexed may hold a line feed: the line ends there.
+    if (const void* lineFeed = std::memchr(out, '\n', filled)) {
+        filled = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - out);
+    }
+    line.ReleaseBuffer(static_cast<int>(filled));
+    return line;
+}
+
+// ---- Searching ------------------------------------------------------------------
+
+std::int64_t CLineIndex::NextLineThatMayShow(const CShownTextFilter& filter, std::int64_t from, std::int64_t to,
+    bool forward)
+{
+    if (from < 0 || to > LineCount() || from >= to || !filter.Useful()) {
+        return forward ? from : to - 1;
+    }
+    const std::uint64_t regionStart = lineStart(static_cast<std::uint64_t>(from));
+    const std::uint64_t regionEnd = lineEnd(static_cast<std::uint64_t>(to - 1));
+    if (regionEnd <= regionStart) {
+        return forward ? from : to - 1;  // the bytes changed under the index: look at the lines themselves
+    }
+    if (!searchBytes) {
+        searchBytes.reset(new char[SearchWindow]);
+    }
+    char* const window = searchBytes.get();
+    const std::uint64_t wanted = std::min<std::uint64_t>(regionEnd - regionStart, SearchWindow);
+    const std::uint64_t windowStart = forward ? regionStart : regionEnd - wanted;
+    int readError = 0;
+    const std::size_t got = bytes.ReadAt(window, static_cast<std::size_t>(wanted), windowStart, readError);
+    if (got < wanted) {
+        return forward ? from : to - 1;  // shorter than indexed: the lines show what is left
+    }
+    // The lines of the window are counted from its line feeds; a line that
+    // reaches past the window is not ruled out.
+    if (forward) {
+        const std::size_t sign = filter.FirstSign(window, got);
+        const std::int64_t linesBefore = static_cast<std::int64_t>(countLineFeedsIn(window, sign));
+        if (sign < got || windowStart + got < regionEnd) {
+            return from + linesBefore;
+        }
+        return to;
+    }
+    const std::size_t sign = filter.LastSign(window, got);
+    if (sign < got) {
+        return to - 1 - static_cast<std::int64_t>(countLineFeedsIn(window + sign, got - sign));
+    }
+    if (windowStart > regionStart) {
+        return to - 1 - static_cast<std::int64_t>(countLineFeedsIn(window, got));
+    }
+    return from - 1;
+}
+
+Kestrum::CUnicodeString ShownLine(const Kestrum::CString& bytes)
+{
+    return DecodeSafeText(bytes.Ptr(), bytes.Length());
+}
+
+} // namespace Command
+} // namespace Torvane

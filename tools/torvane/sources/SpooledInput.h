@@ -1,0 +1,99 @@
+// The lines of an input that cannot be read at an offset (a pipe, a terminal,
+// a device), kept on disk as they arrive.
+//
+// The input is copied into an unlinked temporary file (the spool) and its
+// lines are indexed as they are copied (CLineIndex), so memory stays bounded
+// whatever the input's size and only the disk limits it. Each step reads what
+// has arrived, when it has: one poll that does not wait, then at most one
+// read. The descriptor is never made non-blocking, since that flag is shared
+// with every process that holds the same input (the shell among them).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "sources/LineIndex.h"
+#include "sources/ShownTextFilter.h"
+#include "Torvane/ScrolledLines.h"
+
+namespace Torvane {
+namespace Command {
+
+// What went wrong with a spooled input.
+enum TSpoolFailure : int {
+    SF_None = 0,
+    SF_CannotRead = 1,   // reading the input failed
+    SF_CannotStore = 2,  // making or writing the spool failed: the folder cannot be written, the disk is full
+};
+
+class CSpooledLineSource final : public ConsoleTools::CLineSource {
+public:
+    // At most this much is read from the input per step: what a pipe holds.
+    static constexpr int ReadSize = 64 * 1024;
+
+    CSpooledLineSource() = default;
+    ~CSpooledLineSource() override;
+    CSpooledLineSource(const CSpooledLineSource&) = delete;
+    CSpooledLineSource& operator=(const CSpooledLineSource&) = delete;
+
+    // Spools `input`, which is duplicated (so standard input may then be
+    // turned to the terminal) and stays the caller's, into a new file in
+    // `folder`. Reads nothing yet. Returns false when the spool cannot be
+    // made; Failure() and Error() say why.
+    bool Open(int input, const std::string& folder);
+
+    // Opens `path` for reading (a named pipe, a device) and spools it the
+    // same way; false with SF_CannotRead when it cannot be opened.
+    bool OpenPath(const char* path, const std::string& folder);
+
+    std::int64_t LineCount() override { return index ? index->LineCount() : 0; }
+    bool MoreMayCome() override { return input >= 0 && failure == SF_None; }
+    Kestrum::CUnicodeString Line(std::int64_t number) override;
+    // From the bytes of the lines (CShownTextFilter), one read at a time.
+    std::int64_t NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
+        bool forward) override;
+
+    // One poll that does not wait; when input has arrived, one read of at
+    // most ReadSize bytes, written to the spool and counted. LS_MustWait
+    // when nothing has arrived, LS_AtEnd once the input has ended (it is
+    // then closed), LS_Failed on a read or write error: the bytes read
+    // before stay shown, and every later step fails.
+    ConsoleTools::TLearnStep LearnMore() override;
+
+    // The input while it is open, else -1.
+    int InputDescriptor() override { return input; }
+
+    TSpoolFailure Failure() const { return failure; }
+    int Error() const { return error; }  // the errno of the failure, or 0
+    const std::string& Folder() const { return folder; }  // where the spool was to be made
+
+private:
+    bool fail(TSpoolFailure what, int why);
+    bool writeToSpool(const char* bytes, std::size_t length, std::size_t& written);
+    void closeInput();
+
+    int input = -1;
+    std::string folder;
+    std::unique_ptr<CDescriptorBytes> spool;
+    std::unique_ptr<CLineIndex> index;
+    CSearchFilterCache filter;
+    std::unique_ptr<char[]> readBuffer;
+    TSpoolFailure failure = SF_None;
+    int error = 0;
+};
+
+// The folder for spools: $TMPDIR, or /tmp when it is unset or empty.
+std::string SpoolFolder();
+
+// Why `source` failed, as one line: "cannot read 'PATH': REASON", or "cannot
+// keep 'PATH' in a temporary file in 'FOLDER': REASON"; paths made safe to show.
+std::string DescribeSpoolFailure(const char* path, const CSpooledLineSource& source);
+
+// Learns every line of `source` there will be, waiting for input when it
+// must: for a viewer that takes the line count once. Returns the last step:
+// LS_AtEnd, or LS_Failed.
+ConsoleTools::TLearnStep LearnAllLines(ConsoleTools::CLineSource& source);
+
+} // namespace Command
+} // namespace Torvane

@@ -1,0 +1,188 @@
+#include "terminal/TerminalGuard.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+
+#include "Torvane/ControlSequences.h"
+
+namespace Torvane {
+namespace Command {
+namespace {
+
+namespace Sequence = ConsoleTools::ControlSequence;
+
+constexpr int guardedSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE, SIGXCPU,
+    SIGXFSZ, SIGVTALRM, SIGPROF};
+// Caught by TerminalChanges.h. SIGTTOU is not among them: a continue in the
+// background stops on it, and it must stop at once.
+constexpr int terminalChangeSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+
+constexpr std::size_t largerOf(std::size_t a, std::size_t b)
+{
+    return a > b ? a : b;
+}
+
+// The bytes that put one kind of screen back. Each sequence's size counts its
+// NUL, so the sum leaves room for the one terminating NUL and more.
+struct CRestoringBytes {
+    char Bytes[sizeof Sequence::Cancel + sizeof Sequence::SelectDefaultColors
+        + largerOf(sizeof Sequence::EraseDisplayAndHome, sizeof Sequence::ResetAlternateScreenMode)];
+    std::size_t Length;
+};
+
+// Everything the handler needs, prepared before it can run; indexed by TGuardedScreen.
+CRestoringBytes restoringBytes[3];
+termios savedModes;
+int modesDescriptor = -1;       // -1: no terminal found, no modes to put back
+bool screenIsTerminal = false;  // only a terminal gets the restoring bytes
+volatile sig_atomic_t guardedScreen = static_cast<sig_atomic_t>(TGuardedScreen::Shell);
+
+void prepare(TGuardedScreen screen, std::initializer_list<const char*> parts)
+{
+    CRestoringBytes& prepared = restoringBytes[static_cast<int>(screen)];
+    prepared.Bytes[0] = 0;
+    for (const char* part : parts) {
+        std::strcat(prepared.Bytes, part);
+    }
+    prepared.Length = std::strlen(prepared.Bytes);
+}
+
+void prepareRestoringBytes()
+{
+    prepare(TGuardedScreen::Shell, {Sequence::Cancel, Sequence::SelectDefaultColors});
+    prepare(TGuardedScreen::DialogOnNormal,
+        {Sequence::Cancel, Sequence::SelectDefaultColors, Sequence::EraseDisplayAndHome});
+    prepare(TGuardedScreen::DialogOnAlternate,
+        {Sequence::Cancel, Sequence::SelectDefaultColors, Sequence::ResetAlternateScreenMode});
+}
+
+void saveModes()
+{
+    screenIsTerminal = isatty(STDOUT_FILENO) != 0;
+    for (const int descriptor : {STDOUT_FILENO, STDIN_FILENO}) {
+        if (isatty(descriptor) && tcgetattr(descriptor, &savedModes) == 0) {
+            modesDescriptor = descriptor;
+            return;
+        }
+    }
+}
+
+// Output stopped by tcflow(TCOOFF) resumes with TCOON. Output stopped by the
+// STOP character (Ctrl-S) does not on Linux; there, turning IXON off resumes
+// it. The saved modes come back right after the write, IXON with them.
+void resumeOutput()
+{
+    tcflow(modesDescriptor, TCOON);
+    termios withoutFlowControl = savedModes;
+    withoutFlowControl.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    tcsetattr(modesDescriptor, TCSANOW, &withoutFlowControl);
+}
+
+// Every signal the command catches: blocked while one of its handlers runs.
+void fillCaughtSignals(sigset_t& signals)
+{
+    sigemptyset(&signals);
+    for (const int signalNumber : guardedSignals) {
+        sigaddset(&signals, signalNumber);
+    }
+    for (const int signalNumber : terminalChangeSignals) {
+        sigaddset(&signals, signalNumber);
+    }
+}
+
+bool ignoredOnEntry(int signalNumber)
+{
+    struct sigaction previous {};
+    return sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN;
+}
+
+extern "C" void restoreTerminalAndDie(int signalNumber)
+{
+    if (TerminalIsOurs()) {
+        PutTerminalBack();
+    }
+    // The signal is blocked while its handler runs: the re-raised one is
+    // delivered, with the default action, as soon as the handler returns.
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+} // namespace
+
+void PutTerminalBack()
+{
+    if (modesDescriptor >= 0) {
+        resumeOutput();
+    }
+    if (screenIsTerminal) {
+        // A failed write is left alone: the terminal may be gone (a hangup),
+        // and there is no one to tell.
+        const CRestoringBytes& bytes = restoringBytes[guardedScreen];
+        const ssize_t ignored = write(STDOUT_FILENO, bytes.Bytes, bytes.Length);
+        static_cast<void>(ignored);
+    }
+    if (modesDescriptor >= 0) {
+        tcsetattr(modesDescriptor, TCSANOW, &savedModes);
+    }
+}
+
+void NoteGuardedScreen(TGuardedScreen screen)
+{
+    guardedScreen = static_cast<sig_atomic_t>(screen);
+}
+
+bool TerminalIsOurs()
+{
+    if (modesDescriptor < 0) {
+        return true;
+    }
+    const int savedErrno = errno;
+    // -1: not our controlling terminal, or one that hung up; 0: no group
+    // has it. Neither says that another job owns it.
+    const pid_t owner = tcgetpgrp(modesDescriptor);
+    errno = savedErrno;
+    return owner <= 0 || owner == getpgrp();
+}
+
+bool EndingSignalPending()
+{
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    for (const int signalNumber : guardedSignals) {
+        if (sigismember(&pending, signalNumber) == 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CatchSignal(int signalNumber, void (*handler)(int))
+{
+    if (ignoredOnEntry(signalNumber)) {
+        return false;
+    }
+    struct sigaction action {};
+    action.sa_handler = handler;
+    // One handler at a time: a second signal waits until the first has done its work.
+    fillCaughtSignals(action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a wait for a key ends, and the dialog redraws
+    return sigaction(signalNumber, &action, nullptr) == 0;
+}
+
+void InstallTerminalGuard()
+{
+    prepareRestoringBytes();
+    saveModes();
+    for (const int signalNumber : guardedSignals) {
+        CatchSignal(signalNumber, restoreTerminalAndDie);
+    }
+}
+
+} // namespace Command
+} // namespace Torvane
