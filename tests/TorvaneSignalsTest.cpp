@@ -237,7 +237,10 @@ TEST_P(TorvaneCommandHangUp, EndsWithSigHupWhenOnlyTheReadSeesTheHangUp)
 TEST_P(TorvaneCommandHangUp, EndsWithStatusFourWhenSigHupIsIgnored)
 {
     CPtySession session;
-    startShell(session, "trap '' HUP; " + torvaneLine(arguments()) + " --output-fd 3 3>" + quotedPathOf("result")
+    std::vector<std::string> words = {"--output-fd", "3"};
+    const std::vector<std::string> command = arguments();
+    words.insert(words.end(), command.begin(), command.end());
+    startShell(session, "trap '' HUP; " + torvaneLine(words) + " 3>" + quotedPathOf("result")
             + " 2>" + quotedPathOf("errors") + "; echo $? >" + quotedPathOf("status"));
     closeOnceWaiting(session);
     session.WaitForExit();
