@@ -237,11 +237,14 @@ private:
 
     void parseSubcommandWords(std::vector<std::string>& positional)
     {
+        // Options end at the first operand, as with POSIX utilities, so that
+        // a key or a text from data may begin with "-".
         bool optionsEnded = false;
         while (result.IsValid && !reader.AtEnd()) {
             const std::string word = reader.Take();
             if (optionsEnded || word == "-" || word.compare(0, 1, "-") != 0) {
                 positional.push_back(word);
+                optionsEnded = true;
                 continue;
             }
             if (word == "--") {
@@ -305,7 +308,11 @@ private:
         } else if (name == "--on") {
             arguments().OnKeys.push_back(value);
         } else if (name == "--timeout") {
-            if (!parseSeconds(value, arguments().TimeoutMilliseconds)) {
+            if (parseSeconds(value, arguments().TimeoutMilliseconds)) {
+                if (arguments().TimeoutMilliseconds == 0) {
+                    arguments().TimeoutMilliseconds = -1;  // 0 is no timeout, as in dialog and whiptail
+                }
+            } else {
                 fail("--timeout needs a number of seconds from 0 to " + std::to_string(LongestTimeoutSeconds)
                     + ", with at most three decimals, not " + QuotedInProblem(value));
             }

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -106,12 +107,17 @@ int readPlainLine(CCommandContext& context)
     const unsigned hiddenModes = arguments.Echo == TInputEcho::Text ? 0u : static_cast<unsigned>(ECHO);
     ConsoleTools::CTerminalControlSwitcher hidden(STDIN_FILENO, hiddenModes, 0);
     FlushScreen();
+    // Asked before the read: a terminal that hung up is no terminal any more.
+    const bool fromTerminal = isatty(STDIN_FILENO) != 0;
     const CLineRead read = ReadLine(STDIN_FILENO, arguments.MaxCharacters, arguments.TimeoutMilliseconds);
     if (read.TimedOut) {
         return DialogExitStatus(TSubcommand::Input, ConsoleTools::DS_TimedOut);
     }
     if (read.Error != 0) {
         // A terminal that hung up is a hangup (129, or 4 under nohup), said as such.
+        if (read.Error == EIO && fromTerminal) {
+            return HungUpStatus(TSubcommand::Input);
+        }
         const int status = DialogExitStatus(TSubcommand::Input, ConsoleTools::DS_InputEnded);
         if (status != ES_Declined) {
             return status;
