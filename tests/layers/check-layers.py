@@ -35,6 +35,7 @@ ALLOWED = {
     "Src/Gauge": PUBLIC,
     "Src/Screen": PUBLIC + ["Src/Terminal"],
     "Src/Windows": PUBLIC,
+    "Src/Boxes": PUBLIC + ["Src/Dialogs", "Src/Keys", "Src/LineEdit", "Src/Gauge"],
     "tools/torvane": PUBLIC,
     "examples": PUBLIC,
 }

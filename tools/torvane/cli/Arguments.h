@@ -17,7 +17,10 @@
 namespace Torvane {
 namespace Command {
 
-enum class TSubcommand { None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge };
+// Whiptail and Dialog are the front ends that take those programs' own
+// command lines (WhiptailArguments.h, DialogArguments.h): ParseArguments
+// never gives them.
+enum class TSubcommand { None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Whiptail, Dialog };
 
 // yesno --default.
 enum class TAnswer { None, Yes, No };

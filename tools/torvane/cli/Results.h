@@ -34,6 +34,11 @@ bool WriteResult(int descriptor, int shownNumber, const Kestrum::CUnicodeString&
 bool WriteResultLines(int descriptor, int shownNumber, const Kestrum::CArray<Kestrum::CUnicodeString>& lines,
     TSubcommand subcommand);
 
+// Writes `bytes` (UTF-8) to `descriptor` as they are, with nothing added, as
+// whiptail and dialog write their results; on a terminal in the inert form of
+// shown text. Returns false after reporting the problem as WriteResult does.
+bool WriteResultBytes(int descriptor, int shownNumber, const std::string& bytes, TSubcommand subcommand);
+
 // Writes a help text or the version to standard output and flushes it.
 // Returns false after reporting "cannot write the TEXT: REASON".
 bool WriteProgramText(const std::string& text, const char* what);
