@@ -110,12 +110,12 @@ TEST(YesNoTest, TheEndOfInput)
 
 TEST(YesNoTest, AnswersGoBelowAQuestionOfSeveralRows)
 {
-    // Two lines, the second wrapped by the terminal at 30 columns.
+    // Two lines, the second wrapped at a word to the 25 columns from 4 to the one before the last.
     CDialogRun run(question(L"First line\nand a second line that is longer than thirty"), CPtyOptions{30, 12, false});
     ASSERT_TRUE(run.WaitForDialog());
     EXPECT_TRUE(run.Session().WaitFor([](const CScreen& screen) {
-        return screen.TrimmedRow(1) == "    First line" && screen.TrimmedRow(2) == "and a second line that is long"
-            && screen.TrimmedRow(3) == "er than thirty" && screen.TrimmedRow(4) == "" && yesFocused(screen, 5);
+        return screen.TrimmedRow(1) == "    First line" && screen.TrimmedRow(2) == "    and a second line that is"
+            && screen.TrimmedRow(3) == "    longer than thirty" && screen.TrimmedRow(4) == "" && yesFocused(screen, 5);
     })) << run.Screen().Dump();
     run.Session().Type("n");
     run.ExpectResult("no");
