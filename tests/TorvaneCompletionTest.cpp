@@ -156,6 +156,18 @@ TEST_P(ShellCompletion, CompletesACommandsOption)
     expectCompletion("torvane menu --i", "torvane menu --items");
 }
 
+TEST_P(ShellCompletion, CompletesTheProgramsOptionsAfterTheCommand)
+{
+    expectCompletion("torvane menu --stdo", "torvane menu --stdout");
+    expectCompletion("torvane input --output-f", "torvane input --output-fd");
+}
+
+TEST_P(ShellCompletion, CompletesNoOptionAfterTheFirstOperand)
+{
+    // Options end at the first KEY: "--" here begins a text.
+    expectCompletion("torvane menu --caption T 1 --capt", "torvane menu --caption T 1 --capt");
+}
+
 TEST_P(ShellCompletion, CompletesFileArguments)
 {
     expectCompletion("torvane view fr", "torvane view " + SampleFile);
