@@ -3,6 +3,7 @@
 #include "GaugeInput.h"
 
 #include <climits>
+#include <cstring>
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -116,19 +117,37 @@ CGaugeLine CGaugeLineSplitter::takeLine()
     return line;
 }
 
-bool CGaugeLineSplitter::Feed(unsigned char byte, CGaugeLine& line)
+std::size_t CGaugeLineSplitter::Feed(const char* data, std::size_t count, CGaugeLine& line, bool& ended)
 {
-    if (byte == static_cast<unsigned char>(LineFeed)) {
-        line = takeLine();
-        return true;
+    const char* const lineFeed = static_cast<const char*>(std::memchr(data, LineFeed, count));
+    const std::size_t lineBytes = lineFeed != nullptr ? static_cast<std::size_t>(lineFeed - data) : count;
+    ended = lineFeed != nullptr;
+    if (ended && bytes.IsEmpty()) {
+        line = ParseGaugeLine(data, utf8PrefixWithin(data, lineBytes, GaugeLineLimit));
+        return lineBytes + 1;
     }
     // One byte past the limit is kept, so that the cut can tell whether the
     // limit falls inside a character.
-    if (static_cast<std::size_t>(bytes.Length()) <= GaugeLineLimit) {
-        bytes += static_cast<char>(byte);
+    const std::size_t kept = static_cast<std::size_t>(bytes.Length());
+    const std::size_t room = kept <= GaugeLineLimit ? GaugeLineLimit + 1 - kept : 0;
+    const std::size_t adding = lineBytes < room ? lineBytes : room;
+    if (adding > 0) {
+        bytes.concatStr(data, static_cast<int>(adding));
     }
     overLimit = static_cast<std::size_t>(bytes.Length()) > GaugeLineLimit;
-    return false;
+    if (!ended) {
+        return count;
+    }
+    line = takeLine();
+    return lineBytes + 1;
+}
+
+bool CGaugeLineSplitter::Feed(unsigned char byte, CGaugeLine& line)
+{
+    const char single = static_cast<char>(byte);
+    bool ended = false;
+    Feed(&single, 1, line, ended);
+    return ended;
 }
 
 bool CGaugeLineSplitter::Finish(CGaugeLine& line)

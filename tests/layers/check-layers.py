@@ -32,7 +32,7 @@ ALLOWED = {
     "Src/Keys": PUBLIC,
     "Src/LineEdit": PUBLIC,
     "Src/Dialogs": PUBLIC + ["Src/Keys", "Src/LineEdit", "Src/Menu"],
-    "Src/Gauge": PUBLIC,
+    "Src/Gauge": PUBLIC + ["Src/Screen", "Src/Terminal"],
     "Src/Screen": PUBLIC + ["Src/Terminal"],
     "tools/torvane": PUBLIC,
     "examples": PUBLIC,
