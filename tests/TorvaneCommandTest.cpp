@@ -245,7 +245,7 @@ TEST_F(TorvaneCommand, ViewOfAPipeReportsATemporaryFolderItCannotWriteIn)
     startShell(session, "export TMPDIR=" + ShellQuoted(missing) + "; printf 'text\\n' | " + torvaneCommand({"view", "-"}));
     EXPECT_EQ(session.WaitForExit(), 4);  // the input was readable: keeping it failed
     EXPECT_EQ(TorvaneTest::Printable(session.Output()),
-        TorvaneTest::Printable("torvane: cannot keep '-' in a temporary file in '" + missing
+        TorvaneTest::Printable("torvane view: cannot keep '-' in a temporary file in '" + missing
             + "': No such file or directory\r\n"));
 }
 

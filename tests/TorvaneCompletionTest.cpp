@@ -158,6 +158,18 @@ TEST_P(ShellCompletion, CompletesACommandsOption)
     expectCompletion("torvane form --pa", "torvane form --password-field");
 }
 
+TEST_P(ShellCompletion, CompletesTheProgramsOptionsAfterTheCommand)
+{
+    expectCompletion("torvane menu --stdo", "torvane menu --stdout");
+    expectCompletion("torvane input --output-f", "torvane input --output-fd");
+}
+
+TEST_P(ShellCompletion, CompletesNoOptionAfterTheFirstOperand)
+{
+    // Options end at the first KEY: "--" here begins a text.
+    expectCompletion("torvane menu --caption T 1 --capt", "torvane menu --caption T 1 --capt");
+}
+
 TEST_P(ShellCompletion, CompletesFileArguments)
 {
     expectCompletion("torvane view fr", "torvane view " + SampleFile);

@@ -164,7 +164,9 @@ protected:
     // Types the command line that starts torvane with `arguments`, its result to a file.
     void runInShell(CPtySession& session, const std::vector<std::string>& arguments)
     {
-        session.Type(torvaneLine(arguments) + " --output-fd 3 3>" + quotedPathOf("result") + "\r");
+        std::vector<std::string> words = {"--output-fd", "3"};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        session.Type(torvaneLine(words) + " 3>" + quotedPathOf("result") + "\r");
     }
 
     // Waits for torvane to end and the shell to prompt, and returns what $? says.
@@ -569,7 +571,7 @@ TEST_P(TorvaneCommandJobControlShell, JobStartedWithSigTstpIgnoredDoesNotStopOnC
 {
     CPtySession session;
     const termios shellModes = startJobShell(session, GetParam());
-    session.Type("(trap '' TSTP; exec " + torvaneLine({"menu", "1", "One", "2", "Two"}) + " --output-fd 3 3>"
+    session.Type("(trap '' TSTP; exec " + torvaneLine({"--output-fd", "3", "menu", "1", "One", "2", "Two"}) + " 3>"
         + quotedPathOf("result") + ")\r");
     ASSERT_TRUE(session.WaitForText("  Two")) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());

@@ -107,7 +107,7 @@ CKey characterKey(std::uint32_t codePoint, unsigned modifiers)
     return keyOf(KC_Character, modifiers, static_cast<wchar_t>(codePoint));
 }
 
-constexpr std::uint32_t ReplacementCharacter = 0xFFFD;
+using Kestrum::Utf8::ReplacementCharacter;
 
 // xterm's modifier parameter: 1 + the modifier bits. Empty (0) and 1 mean none.
 bool modifiersFromParameter(std::uint32_t parameter, unsigned& modifiers)
@@ -157,7 +157,7 @@ TKeyDecodeStep CKeyDecoder::feedGround(unsigned char byte, CKey& key) noexcept
         key = done(singleByteKey(byte, modifiers));
         return KD_KeyDone;
     }
-    return startUtf8(byte, key);
+    return feedUtf8(byte, key);
 }
 
 TKeyDecodeStep CKeyDecoder::feedEscape(unsigned char byte, CKey& key) noexcept
@@ -283,49 +283,23 @@ CKey CKeyDecoder::finishedSequence(unsigned char final) const noexcept
     return keyOf(KC_Unknown, modifiers);  // F keys (SS3 P to S, CSI 11 ~ on) and anything else
 }
 
-TKeyDecodeStep CKeyDecoder::startUtf8(unsigned char lead, CKey& key) noexcept
-{
-    // The lead byte fixes the number of continuation bytes and the range of
-    // the first one, which rules out overlong forms, surrogates and values
-    // beyond U+10FFFF as soon as they can be told.
-    nextLow = 0x80;
-    nextHigh = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        continuationsLeft = 1;
-        codePoint = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        continuationsLeft = 2;
-        codePoint = lead & 0x0Fu;
-        nextLow = lead == 0xE0 ? 0xA0 : 0x80;
-        nextHigh = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        continuationsLeft = 3;
-        codePoint = lead & 0x07u;
-        nextLow = lead == 0xF0 ? 0x90 : 0x80;
-        nextHigh = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        key = done(characterKey(ReplacementCharacter, modifiers));  // a byte that starts no character
-        return KD_KeyDone;
-    }
-    state = TState::Utf8;
-    return KD_NeedMore;
-}
-
 TKeyDecodeStep CKeyDecoder::feedUtf8(unsigned char byte, CKey& key) noexcept
 {
-    if (byte < nextLow || byte > nextHigh) {
-        // The bytes so far are one ill-formed part; the byte starts anew.
+    switch (utf8.Feed(byte)) {
+    case Kestrum::Utf8::U8_NeedMore:
+        state = TState::Utf8;
+        return KD_NeedMore;
+    case Kestrum::Utf8::U8_Done:
+        key = done(characterKey(utf8.Character(), modifiers));
+        return KD_KeyDone;
+    case Kestrum::Utf8::U8_IllFormed:  // a byte that starts no character
+        key = done(characterKey(ReplacementCharacter, modifiers));
+        return KD_KeyDone;
+    case Kestrum::Utf8::U8_IllFormedBeforeByte:  // the bytes so far are one ill-formed part
         key = done(characterKey(ReplacementCharacter, modifiers));
         return KD_KeyBeforeByte;
     }
-    codePoint = (codePoint << 6) | (byte & 0x3Fu);
-    nextLow = 0x80;
-    nextHigh = 0xBF;
-    if (--continuationsLeft > 0) {
-        return KD_NeedMore;
-    }
-    key = done(characterKey(codePoint, modifiers));
-    return KD_KeyDone;
+    return KD_NeedMore;
 }
 
 bool CKeyDecoder::Finish(CKey& key) noexcept

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Kestrum/Utf8Step.h"
 #include "Torvane/Keys.h"
 
 namespace Torvane {
@@ -48,10 +49,8 @@ private:
     TKeyDecodeStep feedGround(unsigned char byte, CKey& key) noexcept;
     TKeyDecodeStep feedEscape(unsigned char byte, CKey& key) noexcept;
     TKeyDecodeStep feedSequence(unsigned char byte, CKey& key) noexcept;
+    // A byte of a character from 0x80 on, the first one included.
     TKeyDecodeStep feedUtf8(unsigned char byte, CKey& key) noexcept;
-    // Starts a multibyte character at `lead`, or gives U+FFFD for a byte that
-    // cannot start one.
-    TKeyDecodeStep startUtf8(unsigned char lead, CKey& key) noexcept;
     void takeParameterByte(unsigned char byte) noexcept;
     CKey finishedSequence(unsigned char final) const noexcept;
     CKey done(CKey key) noexcept;
@@ -63,11 +62,7 @@ private:
     int parameterCount = 0;         // numbers begun so far, at most MaxParameters
     bool anyParameterByte = false;  // something followed the introducer
     bool unusable = false;          // private parameters, intermediates, too many or too large numbers
-    // The character in progress.
-    std::uint32_t codePoint = 0;
-    int continuationsLeft = 0;
-    unsigned char nextLow = 0x80;   // the range the next continuation byte must fall in
-    unsigned char nextHigh = 0xBF;
+    Kestrum::Utf8::CStepDecoder utf8;  // the character in progress
 };
 
 } // namespace ConsoleTools

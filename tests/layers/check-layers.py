@@ -36,6 +36,7 @@ ALLOWED = {
     "Src/TaskDialogs": PUBLIC + ["Src/Dialogs", "Src/Widgets", "Src/Keys", "Src/LineEdit", "Src/Menu", "Src/Text"],
     "Src/Gauge": PUBLIC,
     "Src/Screen": PUBLIC + ["Src/Terminal"],
+    "Src/Windows": PUBLIC,
     "tools/torvane": PUBLIC,
     "examples": PUBLIC,
 }

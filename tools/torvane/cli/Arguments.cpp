@@ -71,6 +71,9 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Input, "--default", TOptionKind::Value},
     {TSubcommand::Input, "--password", TOptionKind::Flag},
     {TSubcommand::Input, "--password-stars", TOptionKind::Flag},
+    {TSubcommand::Input, "--history", TOptionKind::Value},
+    {TSubcommand::Input, "--history-size", TOptionKind::Value},
+    {TSubcommand::Input, "--timeout", TOptionKind::Value},
     {TSubcommand::Pause, "--timeout", TOptionKind::Value},
     {TSubcommand::YesNo, "--default", TOptionKind::Value},
     {TSubcommand::YesNo, "--timeout", TOptionKind::Value},
@@ -245,11 +248,14 @@ private:
 
     void parseSubcommandWords(std::vector<std::string>& positional)
     {
+        // Options end at the first operand, as with POSIX utilities, so that
+        // a key or a text from data may begin with "-".
         bool optionsEnded = false;
         while (result.IsValid && !reader.AtEnd()) {
             const std::string word = reader.Take();
             if (optionsEnded || word == "-" || word.compare(0, 1, "-") != 0) {
                 positional.push_back(word);
+                optionsEnded = true;
                 continue;
             }
             if (word == "--") {
@@ -313,7 +319,11 @@ private:
         } else if (name == "--on") {
             arguments().OnKeys.push_back(value);
         } else if (name == "--timeout") {
-            if (!parseSeconds(value, arguments().TimeoutMilliseconds)) {
+            if (parseSeconds(value, arguments().TimeoutMilliseconds)) {
+                if (arguments().TimeoutMilliseconds == 0) {
+                    arguments().TimeoutMilliseconds = -1;  // 0 is no timeout, as in dialog and whiptail
+                }
+            } else {
                 fail("--timeout needs a number of seconds from 0 to " + std::to_string(LongestTimeoutSeconds)
                     + ", with at most three decimals, not " + QuotedInProblem(value));
             }
@@ -323,6 +333,19 @@ private:
             addFormField(value, name == "--password-field");
         } else if (name == "--required") {
             arguments().RequiredLabels.push_back(value);
+        } else if (name == "--history") {
+            if (value.empty()) {
+                fail("--history needs a file name");
+            }
+            arguments().HistoryPath = value;
+        } else if (name == "--history-size") {
+            long long lines = 0;
+            if (ParseWholeNumber(value, LargestHistorySize, lines) && lines > 0) {
+                arguments().HistorySize = static_cast<int>(lines);
+            } else {
+                fail("--history-size needs a number of lines from 1 to " + std::to_string(LargestHistorySize)
+                    + ", not " + QuotedInProblem(value));
+            }
         } else if (name == "--max") {
             long long characters = 0;
             if (ParseWholeNumber(value, LargestInputLine, characters) && characters > 0) {
@@ -383,6 +406,11 @@ private:
             checkMenuPairs(positional);
             break;
         case TSubcommand::Input:
+            if (!arguments().HistoryPath.empty() && arguments().Echo != TInputEcho::Text) {
+                fail("--history would keep a password in a file: leave it out with --password and --password-stars");
+                break;
+            }
+            [[fallthrough]];
         case TSubcommand::Pause:
         case TSubcommand::YesNo:
         case TSubcommand::Gauge:

@@ -2,8 +2,9 @@
 //
 //   torvane [PROGRAM OPTION]... COMMAND [OPTION]... [--] [ARGUMENT]...
 //
-// Options are recognised up to "--"; everything after it is an argument, so
-// a key or a text may begin with "-". An option's value follows it as the
+// Options are recognised up to the first operand (the first KEY, TEXT or
+// FILE) or "--"; everything after is an operand, so a key or a text may
+// begin with "-". An option's value follows it as the
 // next argument or after "=" ("--caption=Files"); a flag (--radio) takes
 // none. The program's options (--output-fd, --stdout, --no-alternate-screen)
 // are accepted before the command and among its options.
@@ -44,7 +45,7 @@ struct CArguments {
     std::vector<std::pair<std::string, std::string>> KeyTextPairs;  // menu, checklist
     std::vector<std::string> OnKeys;  // checklist --on, in the order given
     bool Radio = false;               // checklist --radio
-    int TimeoutMilliseconds = -1;     // menu, yesno, checklist, pause, message, form --timeout; -1: none
+    int TimeoutMilliseconds = -1;     // menu, yesno, checklist, pause, input, message, form --timeout; -1: none (also for 0)
     TAnswer DefaultAnswer = TAnswer::None;  // yesno
     std::string ViewPath;   // view; empty or "-": standard input
     bool Follow = false;    // view --follow
@@ -52,6 +53,8 @@ struct CArguments {
     std::string DefaultText;   // input --default
     TInputEcho Echo = TInputEcho::Text;  // input --password, --password-stars; the last one counts
     std::string Text;       // input: the prompt; pause, gauge, message, info: the message; yesno: the question
+    std::string HistoryPath;  // input --history; empty: none
+    int HistorySize = 500;    // input --history-size
     std::string ButtonLabel;  // message --button; empty: the toolkit's "OK"
     std::vector<CFormFieldArgument> FormFields;  // form
     std::vector<std::string> RequiredLabels;     // form --required, in the order given
@@ -66,6 +69,9 @@ struct CParsedArguments {
 
 // The largest line `torvane input --max` accepts, in characters.
 constexpr int LargestInputLine = 1 << 20;
+
+// The largest --history-size, in lines.
+constexpr int LargestHistorySize = 1000000;
 
 // The longest --timeout, in seconds: its milliseconds fit an int with room to spare.
 constexpr int LongestTimeoutSeconds = 1000000;

@@ -104,7 +104,7 @@ bool CollectEntries(const CArguments& arguments, TSubcommand subcommand, CArray<
         const CFileContents contents = readItems(arguments.ItemsPath);
         if (contents.Error != 0) {
             const std::string problem = DescribeReadError(arguments.ItemsPath.c_str(), contents.Error);
-            ReportProblem(ProblemLine(TSubcommand::None, problem));
+            ReportProblem(ProblemLine(subcommand, problem));
             status = ES_FileError;
             return false;
         }
@@ -118,7 +118,9 @@ bool CollectEntries(const CArguments& arguments, TSubcommand subcommand, CArray<
         entries.Add(entry);
     }
     if (!hasActiveEntry(entries)) {
-        ReportProblem(UsageErrorLine(subcommand, "no entry to choose: every entry is a comment or a separator"));
+        ReportProblem(UsageErrorLine(subcommand, entries.IsEmpty()
+                ? "no entry to choose: there are no entries"
+                : "no entry to choose: every entry is a comment or a separator"));
         status = ES_UsageError;
         return false;
     }
