@@ -34,6 +34,7 @@ ALLOWED = {
     "Src/Dialogs": PUBLIC + ["Src/Keys", "Src/LineEdit", "Src/Menu"],
     "Src/Gauge": PUBLIC,
     "Src/Screen": PUBLIC + ["Src/Terminal"],
+    "Src/Windows": PUBLIC,
     "tools/torvane": PUBLIC,
     "examples": PUBLIC,
 }

@@ -68,6 +68,9 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Input, "--default", TOptionKind::Value},
     {TSubcommand::Input, "--password", TOptionKind::Flag},
     {TSubcommand::Input, "--password-stars", TOptionKind::Flag},
+    {TSubcommand::Input, "--history", TOptionKind::Value},
+    {TSubcommand::Input, "--history-size", TOptionKind::Value},
+    {TSubcommand::Input, "--timeout", TOptionKind::Value},
     {TSubcommand::Pause, "--timeout", TOptionKind::Value},
     {TSubcommand::YesNo, "--default", TOptionKind::Value},
     {TSubcommand::YesNo, "--timeout", TOptionKind::Value},
@@ -313,6 +316,19 @@ private:
                 fail("--timeout needs a number of seconds from 0 to " + std::to_string(LongestTimeoutSeconds)
                     + ", with at most three decimals, not " + QuotedInProblem(value));
             }
+        } else if (name == "--history") {
+            if (value.empty()) {
+                fail("--history needs a file name");
+            }
+            arguments().HistoryPath = value;
+        } else if (name == "--history-size") {
+            long long lines = 0;
+            if (ParseWholeNumber(value, LargestHistorySize, lines) && lines > 0) {
+                arguments().HistorySize = static_cast<int>(lines);
+            } else {
+                fail("--history-size needs a number of lines from 1 to " + std::to_string(LargestHistorySize)
+                    + ", not " + QuotedInProblem(value));
+            }
         } else if (name == "--max") {
             long long characters = 0;
             if (ParseWholeNumber(value, LargestInputLine, characters) && characters > 0) {
@@ -361,6 +377,11 @@ private:
             checkMenuPairs(positional);
             break;
         case TSubcommand::Input:
+            if (!arguments().HistoryPath.empty() && arguments().Echo != TInputEcho::Text) {
+                fail("--history would keep a password in a file: leave it out with --password and --password-stars");
+                break;
+            }
+            [[fallthrough]];
         case TSubcommand::Pause:
         case TSubcommand::YesNo:
         case TSubcommand::Gauge:

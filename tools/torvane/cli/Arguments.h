@@ -38,7 +38,7 @@ struct CArguments {
     std::vector<std::pair<std::string, std::string>> KeyTextPairs;  // menu, checklist
     std::vector<std::string> OnKeys;  // checklist --on, in the order given
     bool Radio = false;               // checklist --radio
-    int TimeoutMilliseconds = -1;     // menu, yesno, checklist, pause --timeout; -1: none (also for 0)
+    int TimeoutMilliseconds = -1;     // menu, yesno, checklist, pause, input --timeout; -1: none (also for 0)
     TAnswer DefaultAnswer = TAnswer::None;  // yesno
     std::string ViewPath;   // view; empty or "-": standard input
     bool Follow = false;    // view --follow
@@ -46,6 +46,8 @@ struct CArguments {
     std::string DefaultText;   // input --default
     TInputEcho Echo = TInputEcho::Text;  // input --password, --password-stars; the last one counts
     std::string Text;       // input: the prompt; pause, gauge: the message; yesno: the question
+    std::string HistoryPath;  // input --history; empty: none
+    int HistorySize = 500;    // input --history-size
 };
 
 // An accepted command line, or the one problem found in it.
@@ -57,6 +59,9 @@ struct CParsedArguments {
 
 // The largest line `torvane input --max` accepts, in characters.
 constexpr int LargestInputLine = 1 << 20;
+
+// The largest --history-size, in lines.
+constexpr int LargestHistorySize = 1000000;
 
 // The longest --timeout, in seconds: its milliseconds fit an int with room to spare.
 constexpr int LongestTimeoutSeconds = 1000000;
