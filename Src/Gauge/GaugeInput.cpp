@@ -117,6 +117,19 @@ CGaugeLine CGaugeLineSplitter::takeLine()
     return line;
 }
 
+void CGaugeLineSplitter::keep(const char* data, std::size_t count)
+{
+    // One byte past the limit is kept, so that the cut can tell whether the
+    // limit falls inside a character.
+    const std::size_t kept = static_cast<std::size_t>(bytes.Length());
+    const std::size_t room = kept <= GaugeLineLimit ? GaugeLineLimit + 1 - kept : 0;
+    const std::size_t adding = count < room ? count : room;
+    if (adding > 0) {
+        bytes.concatStr(data, static_cast<int>(adding));
+    }
+    overLimit = static_cast<std::size_t>(bytes.Length()) > GaugeLineLimit;
+}
+
 std::size_t CGaugeLineSplitter::Feed(const char* data, std::size_t count, CGaugeLine& line, bool& ended)
 {
     const char* const lineFeed = static_cast<const char*>(std::memchr(data, LineFeed, count));
@@ -126,15 +139,7 @@ std::size_t CGaugeLineSplitter::Feed(const char* data, std::size_t count, CGauge
         line = ParseGaugeLine(data, utf8PrefixWithin(data, lineBytes, GaugeLineLimit));
         return lineBytes + 1;
     }
-    // One byte past the limit is kept, so that the cut can tell whether the
-    // limit falls inside a character.
-    const std::size_t kept = static_cast<std::size_t>(bytes.Length());
-    const std::size_t room = kept <= GaugeLineLimit ? GaugeLineLimit + 1 - kept : 0;
-    const std::size_t adding = lineBytes < room ? lineBytes : room;
-    if (adding > 0) {
-        bytes.concatStr(data, static_cast<int>(adding));
-    }
-    overLimit = static_cast<std::size_t>(bytes.Length()) > GaugeLineLimit;
+    keep(data, lineBytes);
     if (!ended) {
         return count;
     }
@@ -144,10 +149,13 @@ std::size_t CGaugeLineSplitter::Feed(const char* data, std::size_t count, CGauge
 
 bool CGaugeLineSplitter::Feed(unsigned char byte, CGaugeLine& line)
 {
-    const char single = static_cast<char>(byte);
-    bool ended = false;
-    Feed(&single, 1, line, ended);
-    return ended;
+    if (byte == static_cast<unsigned char>(LineFeed)) {
+        line = takeLine();
+        return true;
+    }
+    const char kept = static_cast<char>(byte);
+    keep(&kept, 1);
+    return false;
 }
 
 bool CGaugeLineSplitter::Finish(CGaugeLine& line)

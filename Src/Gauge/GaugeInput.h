@@ -27,6 +27,8 @@ public:
 
 private:
     CGaugeLine takeLine();
+    // Keeps bytes of the line in progress, as far as the limit allows.
+    void keep(const char* data, std::size_t count);
 
     Kestrum::CString bytes;
     bool overLimit = false;
