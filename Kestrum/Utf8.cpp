@@ -6,61 +6,6 @@ namespace Kestrum {
 namespace Utf8 {
 namespace {
 
-bool inRange(unsigned char byte, unsigned char low, unsigned char high) noexcept
-{
-    return byte >= low && byte <= high;
-}
-
-// Decodes one character at `p`: returns the bytes taken (at least 1) and sets
-// `character`. An ill-formed start takes its maximal subpart and gives U+FFFD.
-std::size_t decodeOne(const unsigned char* p, const unsigned char* end, wchar_t& character) noexcept
-{
-    const unsigned char lead = p[0];
-    if (lead < 0x80) {
-        character = static_cast<wchar_t>(lead);
-        return 1;
-    }
-    int continuations = 0;
-    unsigned char secondLow = 0x80;
-    unsigned char secondHigh = 0xBF;
-    std::uint32_t value = 0;
-    if (inRange(lead, 0xC2, 0xDF)) {
-        continuations = 1;
-        value = lead & 0x1F;
-    } else if (inRange(lead, 0xE0, 0xEF)) {
-        continuations = 2;
-        value = lead & 0x0F;
-        if (lead == 0xE0) {
-            secondLow = 0xA0;  // no overlong forms
-        } else if (lead == 0xED) {
-            secondHigh = 0x9F;  // no surrogates
-        }
-    } else if (inRange(lead, 0xF0, 0xF4)) {
-        continuations = 3;
-        value = lead & 0x07;
-        if (lead == 0xF0) {
-            secondLow = 0x90;  // no overlong forms
-        } else if (lead == 0xF4) {
-            secondHigh = 0x8F;  // nothing above U+10FFFF
-        }
-    } else {
-        character = ReplacementCharacter;
-        return 1;
-    }
-    std::size_t taken = 1;
-    for (int i = 0; i < continuations; ++i, ++taken) {
-        const unsigned char low = i == 0 ? secondLow : 0x80;
-        const unsigned char high = i == 0 ? secondHigh : 0xBF;
-        if (p + taken >= end || !inRange(p[taken], low, high)) {
-            character = ReplacementCharacter;
-            return taken;
-        }
-        value = (value << 6) | (p[taken] & 0x3F);
-    }
-    character = static_cast<wchar_t>(value);
-    return taken;
-}
-
 // Whether every value of `text` is below 0x80: one OR of all of them, which
 // the compiler vectorises.
 bool allAscii(const wchar_t* text, std::size_t count) noexcept
@@ -76,28 +21,33 @@ bool allAscii(const wchar_t* text, std::size_t count) noexcept
 // test and copy the compiler vectorises.
 constexpr std::size_t AsciiBlock = 16;
 
-// One character's UTF-8 bytes at `out`; returns the end of them.
-char* encodeOne(std::uint32_t value, char* out) noexcept
+// The characters of `count` bytes, each given to `put`: ASCII as it is, any
+// other character through the one step decoder, from its first byte to its last.
+template <typename TPut>
+void decodeEach(const char* bytes, std::size_t count, TPut put) noexcept
 {
-    if (value < 0x80) {
-        *out++ = static_cast<char>(value);
-        return out;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char* const end = p + count;
+    CStepDecoder decoder;
+    while (p < end) {
+        if (*p < 0x80) {
+            put(static_cast<wchar_t>(*p++));
+            continue;
+        }
+        TStep step = decoder.Feed(*p++);
+        while (step == U8_NeedMore && p < end) {
+            step = decoder.Feed(*p++);
+        }
+        if (step == U8_Done) {
+            put(static_cast<wchar_t>(decoder.Character()));
+            continue;
+        }
+        if (step == U8_IllFormedBeforeByte) {
+            --p;  // the byte that broke the character starts the next one
+        }
+        decoder.Finish();  // cut short by the end: one ill-formed part
+        put(static_cast<wchar_t>(ReplacementCharacter));
     }
-    if ((value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
-        value = ReplacementCharacter;
-    }
-    if (value < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (value >> 6));
-    } else if (value < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | (value >> 12));
-        *out++ = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xF0 | (value >> 18));
-        *out++ = static_cast<char>(0x80 | ((value >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-    }
-    *out++ = static_cast<char>(0x80 | (value & 0x3F));
-    return out;
 }
 
 } // namespace
@@ -140,7 +90,7 @@ char* Encode(const wchar_t* text, std::size_t count, char* out) noexcept
             continue;
         }
         for (const std::size_t blockEnd = i + block; i < blockEnd; ++i) {
-            out = encodeOne(static_cast<std::uint32_t>(text[i]), out);
+            out = EncodeOne(static_cast<std::uint32_t>(text[i]), out);
         }
     }
     return out;
@@ -148,32 +98,14 @@ char* Encode(const wchar_t* text, std::size_t count, char* out) noexcept
 
 std::size_t DecodedLength(const char* bytes, std::size_t count) noexcept
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
-    const unsigned char* end = p + count;
     std::size_t length = 0;
-    while (p < end) {
-        if (*p < 0x80) {
-            ++p;
-        } else {
-            wchar_t ignored;
-            p += decodeOne(p, end, ignored);
-        }
-        ++length;
-    }
+    decodeEach(bytes, count, [&length](wchar_t) { ++length; });
     return length;
 }
 
 wchar_t* Decode(const char* bytes, std::size_t count, wchar_t* out) noexcept
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
-    const unsigned char* end = p + count;
-    while (p < end) {
-        if (*p < 0x80) {
-            *out++ = static_cast<wchar_t>(*p++);
-        } else {
-            p += decodeOne(p, end, *out++);
-        }
-    }
+    decodeEach(bytes, count, [&out](wchar_t character) { *out++ = character; });
     return out;
 }
 

@@ -1,16 +1,16 @@
 // UTF-8 encoding and decoding of wide text, used by the code-page conversions.
 //
-// Decoding follows the maximal-subpart rule: each maximal ill-formed
+// Decoding follows the maximal-subpart rule (CStepDecoder): each maximal ill-formed
 // subsequence becomes exactly one U+FFFD. Encoding writes U+FFFD in place of
 // surrogates and of values above U+10FFFF.
 #pragma once
 
 #include <cstddef>
 
+#include "Kestrum/Utf8Step.h"
+
 namespace Kestrum {
 namespace Utf8 {
-
-constexpr wchar_t ReplacementCharacter = 0xFFFD;
 
 // Bytes that Encode writes for `count` characters.
 std::size_t EncodedLength(const wchar_t* text, std::size_t count) noexcept;

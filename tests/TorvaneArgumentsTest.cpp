@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageErrorTable,
             "torvane menu: no entries: give KEY TEXT pairs or --items FILE (see 'torvane menu --help')"},
         CUsageErrorCase{"MenuKeyWithoutText", {"menu", "1", "Apple", "2"},
             "torvane menu: key '2' has no TEXT (see 'torvane menu --help')"},
-        CUsageErrorCase{"MenuOptionWithoutValue", {"menu", "1", "a", "--caption"},
+        CUsageErrorCase{"MenuOptionWithoutValue", {"menu", "--caption"},
             "torvane menu: option --caption needs a value (see 'torvane menu --help')"},
         CUsageErrorCase{"MenuUnknownOption", {"menu", "--bogus", "1", "a"},
             "torvane menu: unknown option '--bogus' (see 'torvane menu --help')"},
@@ -90,8 +90,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageErrorTable,
         CUsageErrorCase{"TimeoutNegative", {"checklist", "--timeout", "-1", "a", "A"},
             "torvane checklist: --timeout needs a number of seconds from 0 to 1000000, with at most three decimals, not "
             "'-1' (see 'torvane checklist --help')"},
-        CUsageErrorCase{"TimeoutOfACommandWithout", {"input", "--timeout", "5", "p"},
-            "torvane input: unknown option '--timeout' (see 'torvane input --help')"},
+        CUsageErrorCase{"TimeoutOfACommandWithout", {"gauge", "--timeout", "5", "p"},
+            "torvane gauge: unknown option '--timeout' (see 'torvane gauge --help')"},
+        CUsageErrorCase{"HistoryWithAPassword", {"input", "--history", "h", "--password", "p"},
+            "torvane input: --history would keep a password in a file: leave it out with --password and "
+            "--password-stars (see 'torvane input --help')"},
+        CUsageErrorCase{"HistorySizeZero", {"input", "--history-size", "0", "p"},
+            "torvane input: --history-size needs a number of lines from 1 to 1000000, not '0' (see 'torvane input "
+            "--help')"},
+        CUsageErrorCase{"HistoryWithoutAName", {"input", "--history=", "p"},
+            "torvane input: --history needs a file name (see 'torvane input --help')"},
         CUsageErrorCase{"YesNoDefaultNeitherYesNorNo", {"yesno", "--default", "maybe", "Q"},
             "torvane yesno: --default needs yes or no, not 'maybe' (see 'torvane yesno --help')"},
         CUsageErrorCase{"YesNoWithoutText", {"yesno"},
@@ -132,6 +140,22 @@ TEST(Arguments, DoubleDashEndsOptions)
     EXPECT_EQ(parsed.Arguments.KeyTextPairs[0].first, "-k");
     EXPECT_EQ(parsed.Arguments.KeyTextPairs[0].second, "--caption");
     EXPECT_EQ(parsed.Arguments.Caption, "");
+}
+
+TEST(Arguments, OptionsEndAtTheFirstOperand)
+{
+    // A menu built from data: keys and texts that look like options.
+    const CParsedArguments menu = ParseArguments({"menu", "--caption", "C", "a", "--all files", "b", "--stdout"});
+    ASSERT_TRUE(menu.IsValid) << menu.Problem;
+    ASSERT_EQ(menu.Arguments.KeyTextPairs.size(), 2u);
+    EXPECT_EQ(menu.Arguments.KeyTextPairs[0].second, "--all files");
+    EXPECT_EQ(menu.Arguments.KeyTextPairs[1].second, "--stdout");
+    EXPECT_EQ(menu.Arguments.Caption, "C");
+    EXPECT_EQ(menu.Arguments.OutputDescriptor, 2) << "an operand, not the program's option";
+
+    const CParsedArguments view = ParseArguments({"view", "-", "--follow"});
+    EXPECT_FALSE(view.IsValid) << "one FILE, then a second operand";
+    EXPECT_FALSE(ParseArguments({"view", "-", "--follow"}).Arguments.Follow);
 }
 
 TEST(Arguments, ResultsGoToStandardErrorUnlessToldOtherwise)
@@ -192,13 +216,15 @@ TEST(Arguments, ChecklistWithEveryOption)
 TEST(Arguments, TimeoutInSecondsWithUpToThreeDecimals)
 {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"0", 0}, {"2", 2000}, {"0.5", 500}, {"1.25", 1250}, {"0.001", 1}, {"007", 7000}, {"1000000", 1000000000}};
+        {"2", 2000}, {"0.5", 500}, {"1.25", 1250}, {"0.001", 1}, {"007", 7000}, {"1000000", 1000000000}};
     for (const auto& example : cases) {
         const CParsedArguments parsed = ParseArguments({"pause", "--timeout", example.first, "x"});
         ASSERT_TRUE(parsed.IsValid) << example.first << ": " << parsed.Problem;
         EXPECT_EQ(parsed.Arguments.TimeoutMilliseconds, example.second) << example.first;
     }
     EXPECT_EQ(ParseArguments({"pause", "x"}).Arguments.TimeoutMilliseconds, -1) << "no timeout unless asked";
+    EXPECT_EQ(ParseArguments({"pause", "--timeout", "0", "x"}).Arguments.TimeoutMilliseconds, -1) << "0 is none";
+    EXPECT_EQ(ParseArguments({"pause", "--timeout", "0.000", "x"}).Arguments.TimeoutMilliseconds, -1);
 }
 
 TEST(Arguments, DefaultMeansTheEntryTheAnswerOrTheText)

@@ -68,9 +68,11 @@ std::string viewIndexedFile(const std::string& bytes, const std::string& keys)
     });
 }
 
+// A case holds the recipe of its bytes, not the bytes: parameters are built
+// in every test process, so megabytes here would slow each one's start.
 struct CFileCase {
     const char* Name;
-    std::string Bytes;
+    std::string (*MakeBytes)();
 };
 
 void PrintTo(const CFileCase& example, std::ostream* os)
@@ -82,8 +84,9 @@ class IndexedFileMatchesWholeText : public ::testing::TestWithParam<CFileCase> {
 
 TEST_P(IndexedFileMatchesWholeText, ForEveryMove)
 {
-    const std::string whole = viewWholeText(GetParam().Bytes, EveryMove);
-    const std::string indexed = viewIndexedFile(GetParam().Bytes, EveryMove);
+    const std::string bytes = GetParam().MakeBytes();
+    const std::string whole = viewWholeText(bytes, EveryMove);
+    const std::string indexed = viewIndexedFile(bytes, EveryMove);
     ASSERT_FALSE(whole.empty());
     EXPECT_TRUE(whole == indexed) << "whole text:\n" << TorvaneTest::Printable(whole).substr(0, 4000)
                                   << "\nindexed:\n" << TorvaneTest::Printable(indexed).substr(0, 4000);
@@ -91,12 +94,13 @@ TEST_P(IndexedFileMatchesWholeText, ForEveryMove)
 
 TEST_P(IndexedFileMatchesWholeText, AtEndOfInput)
 {
-    EXPECT_TRUE(viewWholeText(GetParam().Bytes, "\x1b[6~") == viewIndexedFile(GetParam().Bytes, "\x1b[6~"));
+    const std::string bytes = GetParam().MakeBytes();
+    EXPECT_TRUE(viewWholeText(bytes, "\x1b[6~") == viewIndexedFile(bytes, "\x1b[6~"));
 }
 
 TEST_P(IndexedFileMatchesWholeText, LineByLineInAnyOrder)
 {
-    const std::string& bytes = GetParam().Bytes;
+    const std::string bytes = GetParam().MakeBytes();
     Kestrum::CArray<CUnicodeString> expected;
     Torvane::ConsoleTools::splitString(
         Torvane::Command::DecodeSafeText(bytes.data(), static_cast<int>(bytes.size())), L'\n', expected);
@@ -124,30 +128,33 @@ TEST_P(IndexedFileMatchesWholeText, LineByLineInAnyOrder)
 std::vector<CFileCase> everyKindOfFile()
 {
     return {
-        CFileCase{"Empty", ""},
-        CFileCase{"LineFeedAlone", "\n"},
-        CFileCase{"NoFinalLineFeed", "one\ntwo\nthree"},
-        CFileCase{"EmptyLastLine", "a\n\n"},
-        CFileCase{"EmptyLinesBetween", "a\n\n\nb\n"},
-        CFileCase{"CarriageReturnLineEnds", "one\r\ntwo\r\n\r\nthree\r\n"},
-        CFileCase{"HundredLines", numbered(100)},
-        CFileCase{"TabsAndEscapes", "a\tb\n\x1b[2J\tx\n\x9b\n\x7f\t|\n\x1b]52;c;ZXZpbA==\x07\n"},
-        CFileCase{"IllFormedUtf8AtLineEnds", "caf\xc3\n\xa9 \xe2\x82\nabc\xff\n\xf0\x9f\x98\x80 ok\n"},
-        CFileCase{"LongLines", std::string(500, 'x') + "\n" + std::string(81, 'y') + "\n"},
+        CFileCase{"Empty", [] { return std::string(""); }},
+        CFileCase{"LineFeedAlone", [] { return std::string("\n"); }},
+        CFileCase{"NoFinalLineFeed", [] { return std::string("one\ntwo\nthree"); }},
+        CFileCase{"EmptyLastLine", [] { return std::string("a\n\n"); }},
+        CFileCase{"EmptyLinesBetween", [] { return std::string("a\n\n\nb\n"); }},
+        CFileCase{"CarriageReturnLineEnds", [] { return std::string("one\r\ntwo\r\n\r\nthree\r\n"); }},
+        CFileCase{"HundredLines", [] { return numbered(100); }},
+        CFileCase{"TabsAndEscapes",
+            [] { return std::string("a\tb\n\x1b[2J\tx\n\x9b\n\x7f\t|\n\x1b]52;c;ZXZpbA==\x07\n"); }},
+        CFileCase{"IllFormedUtf8AtLineEnds",
+            [] { return std::string("caf\xc3\n\xa9 \xe2\x82\nabc\xff\n\xf0\x9f\x98\x80 ok\n"); }},
+        CFileCase{"LongLines", [] { return std::string(500, 'x') + "\n" + std::string(81, 'y') + "\n"; }},
         // Past several index chunks, so that lines cross chunk boundaries.
-        CFileCase{"LargerThanOneIndexChunk", numbered(60000, " and some more text to fill the line\n")},
-        CFileCase{"LineFeedEndsAChunk", filler(Chunk - 1) + "\n" + numbered(3)},
-        CFileCase{"LineFeedStartsAChunk", filler(Chunk) + "\n" + numbered(3)},
-        CFileCase{"LineFeedsEndAndStartAChunk", filler(Chunk - 2) + "\n\n\n" + numbered(3)},
+        CFileCase{"LargerThanOneIndexChunk",
+            [] { return numbered(60000, " and some more text to fill the line\n"); }},
+        CFileCase{"LineFeedEndsAChunk", [] { return filler(Chunk - 1) + "\n" + numbered(3); }},
+        CFileCase{"LineFeedStartsAChunk", [] { return filler(Chunk) + "\n" + numbered(3); }},
+        CFileCase{"LineFeedsEndAndStartAChunk", [] { return filler(Chunk - 2) + "\n\n\n" + numbered(3); }},
         CFileCase{"LinesLongerThanAChunk",
-            numbered(2) + filler(5 * Chunk / 2) + "\n" + numbered(2) + filler(Chunk + 1) + "\nlast"},
-        CFileCase{"LineFeedsOnly", std::string(2 * Chunk + 3, '\n')},
-        CFileCase{"ExactlyOneChunk", filler(Chunk - 1) + "\n"},
-        CFileCase{"ExactlyOneChunkWithoutFinalLineFeed", filler(Chunk)},
-        CFileCase{"LastLineAcrossAChunkEnd", filler(Chunk - 3) + "\n" + filler(10)},
-        CFileCase{"CarriageReturnLineFeedAcrossAChunkEnd", filler(Chunk - 1) + "\r\nnext\r\n"},
+            [] { return numbered(2) + filler(5 * Chunk / 2) + "\n" + numbered(2) + filler(Chunk + 1) + "\nlast"; }},
+        CFileCase{"LineFeedsOnly", [] { return std::string(2 * Chunk + 3, '\n'); }},
+        CFileCase{"ExactlyOneChunk", [] { return filler(Chunk - 1) + "\n"; }},
+        CFileCase{"ExactlyOneChunkWithoutFinalLineFeed", [] { return filler(Chunk); }},
+        CFileCase{"LastLineAcrossAChunkEnd", [] { return filler(Chunk - 3) + "\n" + filler(10); }},
+        CFileCase{"CarriageReturnLineFeedAcrossAChunkEnd", [] { return filler(Chunk - 1) + "\r\nnext\r\n"; }},
         CFileCase{"IllFormedUtf8AcrossAChunkEnd",
-            filler(Chunk - 1) + "\xc3\n" + filler(Chunk - 3) + "\xe2\x82\xac\n\xe2\x82\n\xff"}};
+            [] { return filler(Chunk - 1) + "\xc3\n" + filler(Chunk - 3) + "\xe2\x82\xac\n\xe2\x82\n\xff"; }}};
 }
 
 std::string caseName(const ::testing::TestParamInfo<CFileCase>& info)
@@ -161,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Files, IndexedFileMatchesWholeText, ::testing::ValuesIn
 
 TEST_P(IndexedFileMatchesWholeText, FirstPageWhenOpenedLazily)
 {
-    const std::string& bytes = GetParam().Bytes;
+    const std::string bytes = GetParam().MakeBytes();
     const CTemporaryFile file(bytes);
     CFileLineSource lines;
     ASSERT_EQ(lines.OpenLazily(file.Path()), 0);
@@ -179,7 +186,7 @@ TEST_P(IndexedFileMatchesWholeText, FirstPageWhenOpenedLazily)
 
 TEST_P(IndexedFileMatchesWholeText, EveryStepKnowsOnlyLinesOfTheWholeText)
 {
-    const std::string& bytes = GetParam().Bytes;
+    const std::string bytes = GetParam().MakeBytes();
     const CTemporaryFile file(bytes);
     CFileLineSource lines;
     ASSERT_EQ(lines.OpenLazily(file.Path()), 0);
@@ -218,8 +225,9 @@ class SpooledPipeMatchesWholeText : public ::testing::TestWithParam<CFileCase> {
 
 TEST_P(SpooledPipeMatchesWholeText, ForEveryMove)
 {
-    const std::string whole = viewWholeText(GetParam().Bytes, EveryMove);
-    const std::string spooled = viewSpooledPipe(GetParam().Bytes, EveryMove);
+    const std::string bytes = GetParam().MakeBytes();
+    const std::string whole = viewWholeText(bytes, EveryMove);
+    const std::string spooled = viewSpooledPipe(bytes, EveryMove);
     ASSERT_FALSE(whole.empty());
     EXPECT_TRUE(whole == spooled) << "whole text:\n" << TorvaneTest::Printable(whole).substr(0, 4000)
                                   << "\nspooled:\n" << TorvaneTest::Printable(spooled).substr(0, 4000);

@@ -88,9 +88,11 @@ struct CLazyMemorySource {
 
 // ---- The first page -------------------------------------------------------------
 
+// Cases hold recipes, not bytes: parameters are built in every test process,
+// so megabytes here would slow each one's start.
 struct CFirstPageCase {
     const char* Name;
-    std::string Text;
+    std::string (*MakeText)();
 };
 
 void PrintTo(const CFirstPageCase& example, std::ostream* os)
@@ -102,7 +104,7 @@ class FirstPageOfALazyFile : public ::testing::TestWithParam<CFirstPageCase> {};
 
 TEST_P(FirstPageOfALazyFile, ReadsAboutWhatThePageShowsAndShowsWhatTheWholeTextWould)
 {
-    const std::string& text = GetParam().Text;
+    const std::string text = GetParam().MakeText();
     CLazyMemorySource lazy(text);
     EXPECT_EQ(lazy.Bytes->BytesRead, 0u) << "opening reads nothing";
     lazy.Source.HasAtLeast(PageHeight);
@@ -117,11 +119,11 @@ TEST_P(FirstPageOfALazyFile, ReadsAboutWhatThePageShowsAndShowsWhatTheWholeTextW
 
 INSTANTIATE_TEST_SUITE_P(Cases, FirstPageOfALazyFile,
     ::testing::Values(
-        CFirstPageCase{"ShortLines", linesOfLength(100000, 60)},
-        CFirstPageCase{"LongLines", linesOfLength(3000, 1000)},
-        CFirstPageCase{"LinesLongerThanAChunk", linesOfLength(40, Chunk + 1000)},
-        CFirstPageCase{"ShorterThanAPage", NumberedLines(5)},
-        CFirstPageCase{"NoLineFeedAtAll", std::string(3 * Chunk, 'x')}),
+        CFirstPageCase{"ShortLines", [] { return linesOfLength(100000, 60); }},
+        CFirstPageCase{"LongLines", [] { return linesOfLength(3000, 1000); }},
+        CFirstPageCase{"LinesLongerThanAChunk", [] { return linesOfLength(40, Chunk + 1000); }},
+        CFirstPageCase{"ShorterThanAPage", [] { return NumberedLines(5); }},
+        CFirstPageCase{"NoLineFeedAtAll", [] { return std::string(3 * Chunk, 'x'); }}),
     [](const ::testing::TestParamInfo<CFirstPageCase>& info) { return std::string(info.param.Name); });
 
 TEST(LazyFileLines, ASparseFileOf20GiBShowsItsFirstPageReadingOnlyItsStart)
@@ -244,8 +246,8 @@ void expectLinesOf(CLineSource& source, const std::string& text)
 
 struct CChangeCase {
     const char* Name;
-    std::string Before;
-    std::string After;  // what the file holds when End is pressed again
+    std::string (*MakeBefore)();
+    std::string (*MakeAfter)();  // what the file holds when End is pressed again
 };
 
 void PrintTo(const CChangeCase& example, std::ostream* os)
@@ -257,15 +259,16 @@ class AFileThatChanges : public ::testing::TestWithParam<CChangeCase> {};
 
 TEST_P(AFileThatChanges, ShowsWhatItHoldsNowOnceAskedAgain)
 {
-    const CChangeCase& example = GetParam();
-    const CTemporaryFile file(example.Before);
+    const std::string before = GetParam().MakeBefore();
+    const std::string after = GetParam().MakeAfter();
+    const CTemporaryFile file(before);
     CFileLineSource source;
     ASSERT_EQ(source.OpenLazily(file.Path()), 0);
     ASSERT_EQ(Torvane::Command::LearnAllLines(source), LS_AtEnd);
-    expectLinesOf(source, example.Before);
+    expectLinesOf(source, before);
     EXPECT_FALSE(source.MoreMayCome());
 
-    file.Write(example.After);
+    file.Write(after);
     // Until asked, what was learned stays; any line read meanwhile holds only bytes of the file.
     const std::int64_t countBefore = source.LineCount();
     for (std::int64_t i = 0; i < countBefore; ++i) {
@@ -273,24 +276,31 @@ TEST_P(AFileThatChanges, ShowsWhatItHoldsNowOnceAskedAgain)
         EXPECT_EQ(line.find(L'\n'), std::wstring::npos);
     }
     EXPECT_EQ(Torvane::Command::LearnAllLines(source), LS_AtEnd);
-    expectLinesOf(source, example.After);
+    expectLinesOf(source, after);
 }
 
-const std::string ThreeChunks = NumberedLines(25000);  // about 3.3 chunks
+std::string threeChunks()
+{
+    return NumberedLines(25000);  // about 3.3 chunks
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, AFileThatChanges,
     ::testing::Values(
-        CChangeCase{"GrowsByLines", ThreeChunks, ThreeChunks + NumberedLines(30000)},
-        CChangeCase{"ItsLastLineGrows", "one\ntwo", "one\ntwo and more\nthree"},
-        CChangeCase{"GrowsFromEmpty", "", NumberedLines(3)},
-        CChangeCase{"ShrinksToNothing", ThreeChunks, ""},
-        CChangeCase{"ShrinksIntoItsFirstChunk", ThreeChunks, ThreeChunks.substr(0, 1000)},
-        CChangeCase{"ShrinksToAChunkBoundary", ThreeChunks, ThreeChunks.substr(0, 2 * Chunk)},
-        CChangeCase{"ShrinksToJustPastAChunkBoundary", ThreeChunks, ThreeChunks.substr(0, 2 * Chunk + 1)},
-        CChangeCase{"ShrinksIntoALine", "one\ntwo\nthree\n", "one\ntw"},
-        CChangeCase{"WrittenAnewLonger", ThreeChunks, NumberedLines(40000, " of the new log\n")},
-        CChangeCase{"WrittenAnewShorter", ThreeChunks, NumberedLines(9000, " of the new\n")},
-        CChangeCase{"WrittenAnewWithTheSameLastBytes", "old old\nend\n", "new new new\nend\n"}),
+        CChangeCase{"GrowsByLines", threeChunks, [] { return threeChunks() + NumberedLines(30000); }},
+        CChangeCase{"ItsLastLineGrows", [] { return std::string("one\ntwo"); },
+            [] { return std::string("one\ntwo and more\nthree"); }},
+        CChangeCase{"GrowsFromEmpty", [] { return std::string(); }, [] { return NumberedLines(3); }},
+        CChangeCase{"ShrinksToNothing", threeChunks, [] { return std::string(); }},
+        CChangeCase{"ShrinksIntoItsFirstChunk", threeChunks, [] { return threeChunks().substr(0, 1000); }},
+        CChangeCase{"ShrinksToAChunkBoundary", threeChunks, [] { return threeChunks().substr(0, 2 * Chunk); }},
+        CChangeCase{"ShrinksToJustPastAChunkBoundary", threeChunks,
+            [] { return threeChunks().substr(0, 2 * Chunk + 1); }},
+        CChangeCase{"ShrinksIntoALine", [] { return std::string("one\ntwo\nthree\n"); },
+            [] { return std::string("one\ntw"); }},
+        CChangeCase{"WrittenAnewLonger", threeChunks, [] { return NumberedLines(40000, " of the new log\n"); }},
+        CChangeCase{"WrittenAnewShorter", threeChunks, [] { return NumberedLines(9000, " of the new\n"); }},
+        CChangeCase{"WrittenAnewWithTheSameLastBytes", [] { return std::string("old old\nend\n"); },
+            [] { return std::string("new new new\nend\n"); }}),
     [](const ::testing::TestParamInfo<CChangeCase>& info) { return std::string(info.param.Name); });
 
 TEST(LazyFileLines, ALineNeverHoldsBytesThatAreNotInTheFileNowEvenWhenTheIndexIsStale)

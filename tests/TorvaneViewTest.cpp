@@ -231,6 +231,7 @@ TEST_F(TorvaneView, APipeShowsItsFirstPageWhileTheProducerStillRuns)
         + " ]; do sleep 0.05; done; echo 'late line'; }";
     CPtySession session;
     startView(session, producer + " | " + torvaneCommand({"view", "-"}));
+    EXPECT_EQ(session.Screen().TrimmedRow(0), "    standard input");  // the caption, as for a file
     EXPECT_EQ(session.Screen().TrimmedRow(2), "slow 1");
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
         return screen.TrimmedRow(23) == "lines 1-21 of \xe2\x89\xa5 30 (\xe2\x89\xa4 70%), more coming";
@@ -318,6 +319,7 @@ TEST_F(TorvaneView, StandardInputRedirectedFromAFileIsReadInPlace)
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
         return screen.TrimmedRow(23) == "lines 1-21 of 100000 (0%)";
     })) << session.Screen().Dump();
+    EXPECT_EQ(session.Screen().TrimmedRow(0), "    standard input");  // the caption, as for a file
     press(session, "/line 99999\r", "line 99980", "lines 99980-100000 of 100000 (100%)");
     session.Type("q");
     EXPECT_EQ(finish(session), 0);
@@ -336,7 +338,7 @@ TEST_F(TorvaneView, ASpoolBeyondTheFileSizeLimitIsAFailureNotASignal)
     })) << session.Screen().Dump();
     session.Type("q");
     EXPECT_EQ(session.WaitForExit(), 4) << session.Screen().Dump();
-    EXPECT_TRUE(session.Screen().Contains("torvane: cannot keep '-' in a temporary file in '/tmp': File too large"))
+    EXPECT_TRUE(session.Screen().Contains("torvane view: cannot keep '-' in a temporary file in '/tmp': File too large"))
         << session.Screen().Dump();
 }
 
@@ -348,7 +350,7 @@ TEST_F(TorvaneView, ASpoolThatCanKeepNothingEndsWithStatusFour)
     // taken when they have come by the first look, else with an empty viewer.
     startShell(session, "export TMPDIR=" + ShellQuoted(directory) + "; ulimit -f 0; cat " + quotedPathOf("big")
             + " | " + torvaneCommand({"view", "-"}));
-    const std::string message = "torvane: cannot keep '-' in a temporary file in '" + directory + "': File too large";
+    const std::string message = "torvane view: cannot keep '-' in a temporary file in '" + directory + "': File too large";
     // The line is longer than a row: it is looked for in what was written.
     ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
         return session.Output().find(message) != std::string::npos || screen.TrimmedRow(23) == "lines 0 of 0 (100%)";

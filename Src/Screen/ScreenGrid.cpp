@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Kestrum/Utf8Step.h"
+
 namespace Torvane {
 namespace ConsoleTools {
 namespace {
@@ -19,24 +21,10 @@ void AppendUtf8(std::uint32_t character, std::string& out)
 {
     if (character < 0x80) {
         out += static_cast<char>(character);
-    } else if (character < 0x800) {
-        out += static_cast<char>(0xC0 | (character >> 6));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    } else if (character < 0x10000) {
-        out += static_cast<char>(0xE0 | (character >> 12));
-        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (character >> 18));
-        out += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (character & 0x3F));
+        return;
     }
-}
-
-std::size_t Utf8Length(std::uint32_t character)
-{
-    return character < 0x80 ? 1 : character < 0x800 ? 2 : character < 0x10000 ? 3 : 4;
+    char bytes[Kestrum::Utf8::MaxEncodedLength];
+    out.append(bytes, Kestrum::Utf8::EncodeOne(character, bytes));
 }
 
 CScreenGrid::CScreenGrid(int columnCount, int rowCount) : columns(0), rows(0)

@@ -35,10 +35,8 @@ struct CScreenCell {
 
 static_assert(sizeof(CScreenCell) == 16, "cells compare as bytes");
 
-// A character's UTF-8 bytes appended to `out`, and how many there are; the
-// character is a Unicode scalar value.
+// A character's UTF-8 bytes appended to `out` (Kestrum::Utf8::EncodeOne's).
 void AppendUtf8(std::uint32_t character, std::string& out);
-std::size_t Utf8Length(std::uint32_t character);
 
 // A blank cell as an erase leaves it, in the given colours.
 inline CScreenCell BlankCell(std::uint8_t foreground, std::uint8_t background)

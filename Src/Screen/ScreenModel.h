@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Kestrum/Utf8Step.h"
 #include "ScreenGrid.h"
 
 namespace Torvane {
@@ -132,7 +133,9 @@ private:
     const unsigned char* applyText(const unsigned char* at, const unsigned char* end);
     void applyByte(unsigned char byte);
     void applyGroundByte(unsigned char byte);
-    void applyUtf8Byte(unsigned char byte);
+    // A byte of a character from 0x80 on; false when it was not taken, as it
+    // cannot continue the character before it (then feed it again).
+    bool applyUtf8Byte(unsigned char byte);
     void applyEscapeByte(unsigned char byte);
     void applyControlSequenceByte(unsigned char byte);
     void applyStringByte(unsigned char byte);
@@ -205,12 +208,7 @@ private:
     unsigned unknownMarksAtWrite = 0;
 
     TParserState state = TParserState::Ground;
-    // UTF-8: continuation bytes still to come, the value so far, and the
-    // range the next byte must be in (which rules out overlong forms and surrogates).
-    int utf8Remaining = 0;
-    std::uint32_t utf8Value = 0;
-    unsigned char utf8Low = 0x80;
-    unsigned char utf8High = 0xBF;
+    Kestrum::Utf8::CStepDecoder utf8;  // the character in progress
     // A control sequence: its parameters (empty ones are 0), a private marker,
     // intermediates, and whether a part of it is beyond what is kept.
     int parameters[MaxParameters] = {};

@@ -53,10 +53,11 @@ void CScreenModel::Apply(const char* bytes, std::size_t count)
             ++at;
             continue;
         }
-        if (state == TParserState::Utf8 && (*at < utf8Low || *at > utf8High)) {
-            // Not a continuation: the character is broken, and the byte starts afresh.
-            state = TParserState::Ground;
-            screenUnknown();
+        if (state == TParserState::Utf8) {
+            if (!applyUtf8Byte(*at)) {
+                continue;  // not a continuation: the byte starts afresh
+            }
+            ++at;
             continue;
         }
         applyByte(*at++);
@@ -88,7 +89,7 @@ void CScreenModel::applyByte(unsigned char byte)
         applyGroundByte(byte);
         break;
     case TParserState::Utf8:
-        applyUtf8Byte(byte);
+        applyUtf8Byte(byte);  // only Apply feeds a character's bytes, and feeds a refused one again
         break;
     case TParserState::Escape:
         applyEscapeByte(byte);
@@ -113,27 +114,31 @@ void CScreenModel::applyGroundByte(unsigned char byte)
         applyControl(byte);
     } else if (byte == Delete) {
         screenUnknown();  // most terminals ignore it, not all
-    } else if (byte >= 0xC2 && byte <= 0xF4) {
-        // The first byte gives the length and the range of the second byte.
-        state = TParserState::Utf8;
-        utf8Low = byte == 0xE0 ? 0xA0 : byte == 0xF0 ? 0x90 : 0x80;
-        utf8High = byte == 0xED ? 0x9F : byte == 0xF4 ? 0x8F : 0xBF;
-        utf8Remaining = byte < 0xE0 ? 1 : byte < 0xF0 ? 2 : 3;
-        utf8Value = byte & (byte < 0xE0 ? 0x1Fu : byte < 0xF0 ? 0x0Fu : 0x07u);
     } else {
-        screenUnknown();  // not UTF-8: each terminal replaces it in its own way
+        applyUtf8Byte(byte);  // the first byte of a character: always taken
     }
 }
 
-void CScreenModel::applyUtf8Byte(unsigned char byte)
+bool CScreenModel::applyUtf8Byte(unsigned char byte)
 {
-    utf8Value = (utf8Value << 6) | (byte & 0x3Fu);
-    utf8Low = 0x80;
-    utf8High = 0xBF;
-    if (--utf8Remaining == 0) {
+    switch (utf8.Feed(byte)) {
+    case Kestrum::Utf8::U8_NeedMore:
+        state = TParserState::Utf8;
+        return true;
+    case Kestrum::Utf8::U8_Done:
         state = TParserState::Ground;
-        applyCharacter(utf8Value);
+        applyCharacter(utf8.Character());
+        return true;
+    case Kestrum::Utf8::U8_IllFormed:
+        state = TParserState::Ground;
+        screenUnknown();  // not UTF-8: each terminal replaces it in its own way
+        return true;
+    case Kestrum::Utf8::U8_IllFormedBeforeByte:
+        state = TParserState::Ground;
+        screenUnknown();  // a broken character
+        return false;
     }
+    return true;
 }
 
 void CScreenModel::applyCharacter(std::uint32_t character)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Kestrum/Utf8Step.h"
 #include "Torvane/ControlSequences.h"
 
 namespace Torvane {
@@ -364,7 +365,7 @@ std::size_t CScreenRenderer::writeThroughCost(const CScreenGrid& target, int row
             return limit;
         }
         const CScreenPen look = penOf(cell);
-        cost += colorSequenceLength(after, look) + Utf8Length(cell.Character);
+        cost += colorSequenceLength(after, look) + Kestrum::Utf8::EncodedLengthOne(cell.Character);
         after = look;
     }
     return cost < limit ? cost : limit;

@@ -33,8 +33,11 @@ ALLOWED = {
     "Src/Keys": PUBLIC,
     "Src/LineEdit": PUBLIC,
     "Src/Dialogs": PUBLIC + ["Src/Keys", "Src/LineEdit", "Src/Menu"],
+    "Src/Widgets": PUBLIC + ["Src/LineEdit", "Src/Text"],
+    "Src/TaskDialogs": PUBLIC + ["Src/Dialogs", "Src/Widgets", "Src/Keys", "Src/LineEdit", "Src/Menu", "Src/Text"],
     "Src/Gauge": PUBLIC,
     "Src/Screen": PUBLIC + ["Src/Terminal"],
+    "Src/Windows": PUBLIC,
     "tools/torvane": PUBLIC,
     "examples": PUBLIC,
 }

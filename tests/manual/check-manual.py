@@ -255,7 +255,9 @@ def check_completion(report, helps, completion, sample_file):
                           completion.complete(["torvane", option, "3", ""]))
     for command in program.commands:
         help_ = helps[command]
-        report.expect(f"completion of 'torvane {command} --'", help_.options,
+        # The program's options are accepted among a command's, --version aside.
+        accepted = set(help_.options) | (set(program.options) - {"--version"})
+        report.expect(f"completion of 'torvane {command} --'", accepted,
                       completion.complete(["torvane", command, "--"]))
         for option, argument in help_.options.items():
             if not argument:

@@ -88,13 +88,23 @@ int DeliverLines(const CCommandContext& context, TSubcommand subcommand, const C
     return WriteResultLines(context.Terminal.Original(named), named, lines, subcommand) ? ES_Done : ES_Failed;
 }
 
+bool HiddenResultWouldShow(const CCommandContext& context, TSubcommand subcommand, const std::string& example)
+{
+    if (!isatty(context.Arguments.OutputDescriptor)) {
+        return false;
+    }
+    ReportProblem(UsageErrorLine(subcommand,
+        "the password would be shown on the terminal: send the result to a pipe or a file, as with " + example));
+    return true;
+}
+
 bool CollectEntries(const CArguments& arguments, TSubcommand subcommand, CArray<CMenuItem>& entries, int& status)
 {
     if (!arguments.ItemsPath.empty()) {
         const CFileContents contents = readItems(arguments.ItemsPath);
         if (contents.Error != 0) {
             const std::string problem = DescribeReadError(arguments.ItemsPath.c_str(), contents.Error);
-            ReportProblem(ProblemLine(TSubcommand::None, problem));
+            ReportProblem(ProblemLine(subcommand, problem));
             status = ES_FileError;
             return false;
         }
@@ -108,7 +118,9 @@ bool CollectEntries(const CArguments& arguments, TSubcommand subcommand, CArray<
         entries.Add(entry);
     }
     if (!hasActiveEntry(entries)) {
-        ReportProblem(UsageErrorLine(subcommand, "no entry to choose: every entry is a comment or a separator"));
+        ReportProblem(UsageErrorLine(subcommand, entries.IsEmpty()
+                ? "no entry to choose: there are no entries"
+                : "no entry to choose: every entry is a comment or a separator"));
         status = ES_UsageError;
         return false;
     }

@@ -60,7 +60,7 @@ int showFile(CCommandContext& context, const CUnicodeString& caption, CFileLineS
     const ConsoleTools::CScrolledLinesOptions options = viewerOptions(context);
     const int status = showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines, options); });
     if (lines.Error() != 0 && status != ES_Failed) {
-        ReportProblem(ProblemLine(TSubcommand::None, DescribeReadError(shownPath, lines.Error())));
+        ReportProblem(ProblemLine(TSubcommand::View, DescribeReadError(shownPath, lines.Error())));
         return ES_FileError;
     }
     return status;
@@ -68,7 +68,7 @@ int showFile(CCommandContext& context, const CUnicodeString& caption, CFileLineS
 
 int spoolProblem(const char* shownPath, const CSpooledLineSource& lines)
 {
-    ReportProblem(ProblemLine(TSubcommand::None, DescribeSpoolFailure(shownPath, lines)));
+    ReportProblem(ProblemLine(TSubcommand::View, DescribeSpoolFailure(shownPath, lines)));
     return lines.Failure() == SF_CannotStore ? ES_Failed : ES_FileError;
 }
 
@@ -84,8 +84,9 @@ int RunView(CCommandContext& context)
     }
     const bool fromStandardInput = arguments.ViewPath.empty() || arguments.ViewPath == "-";
     const char* shownPath = fromStandardInput ? "-" : arguments.ViewPath.c_str();
-    const CUnicodeString caption =
-        SafeArgument(arguments.Caption.empty() && !fromStandardInput ? arguments.ViewPath : arguments.Caption);
+    const CUnicodeString caption = SafeArgument(!arguments.Caption.empty() ? arguments.Caption
+            : fromStandardInput                                         ? std::string("standard input")
+                                                                        : arguments.ViewPath);
     {
         // A regular file, named or on standard input: read in place as the pages need it.
         CFileLineSource lines;
@@ -94,7 +95,7 @@ int RunView(CCommandContext& context)
             return showFile(context, caption, lines, shownPath);
         }
         if (error != ENOTSUP && !fromStandardInput) {
-            ReportProblem(ProblemLine(TSubcommand::None, DescribeReadError(shownPath, error)));
+            ReportProblem(ProblemLine(TSubcommand::View, DescribeReadError(shownPath, error)));
             return ES_FileError;
         }
     }

@@ -82,12 +82,22 @@ _torvane()
         return
     fi
 
+    # The program's options are accepted among the command's too, but --version.
+    for option in "${!programOptions[@]}"; do
+        [[ $option != --version ]] && commandOptions[$option]=${programOptions[$option]}
+    done
     while read -r option argument; do
         commandOptions[$option]=${argument:--}
     done < <(_torvane_options "$program" "$command")
+    # Options end at "--" and at the first argument that is not an option's.
     local optionsEnded=
-    for ((i = i + 1; i < cword; i++)); do
-        [[ ${words[i]} == -- ]] && optionsEnded=1
+    for ((i = i + 1; i < cword && !optionsEnded; i++)); do
+        word=${words[i]}
+        if [[ $word == -- || $word != -* || $word == - ]]; then
+            optionsEnded=1
+        elif [[ $word != *=* && ${commandOptions[$word]-} && ${commandOptions[$word]} != - ]]; then
+            ((i++))
+        fi
     done
 
     if [[ -z $optionsEnded && ${commandOptions[$prev]-} && ${commandOptions[$prev]} != - ]]; then
