@@ -25,6 +25,7 @@ ALLOWED = {
     "Src/Streams": [],
     "Src/FullScreen": PUBLIC,
     "Src/Text": PUBLIC,
+    "Src/Filter": PUBLIC,
     "Src/Menu": PUBLIC + ["Src/Text"],
     "Src/Viewer": PUBLIC + ["Src/Text", "Src/FullScreen", "Src/LineEdit", "Src/Keys"],
     "Src/ConsoleTools.cpp": PUBLIC + ["Src/Text", "Src/Menu", "Src/Viewer", "Src/FullScreen", "Src/Streams"],
