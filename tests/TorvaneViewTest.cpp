@@ -331,10 +331,12 @@ TEST_F(TorvaneView, ASpoolBeyondTheFileSizeLimitIsAFailureNotASignal)
     CPtySession session;
     // 256 blocks of 512 bytes: the spool stops at 128 KiB of the 218 KB, once the viewer is open.
     startView(session, "ulimit -f 256; cat " + quotedPathOf("big") + " | " + torvaneCommand({"view", "-"}));
-    // The lines kept stay shown; the total is exact, as nothing more can come.
+    // The lines kept stay shown; the total is exact, as nothing more can come,
+    // and the footer says at once that the text is cut, and why.
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
         const std::string footer = screen.TrimmedRow(23);
-        return footer.rfind("lines 1-21 of ", 0) == 0 && footer.find("\xe2\x89\xa5") == std::string::npos;
+        return footer.rfind("lines 1-21 of ", 0) == 0 && footer.find("\xe2\x89\xa5") == std::string::npos
+            && footer.find(")  cut short: File too large") != std::string::npos;
     })) << session.Screen().Dump();
     session.Type("q");
     EXPECT_EQ(session.WaitForExit(), 4) << session.Screen().Dump();
@@ -353,7 +355,8 @@ TEST_F(TorvaneView, ASpoolThatCanKeepNothingEndsWithStatusFour)
     const std::string message = "torvane view: cannot keep '-' in a temporary file in '" + directory + "': File too large";
     // The line is longer than a row: it is looked for in what was written.
     ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
-        return session.Output().find(message) != std::string::npos || screen.TrimmedRow(23) == "lines 0 of 0 (100%)";
+        return session.Output().find(message) != std::string::npos
+            || screen.TrimmedRow(23) == "lines 0 of 0 (100%)  cut short: File too large";
     })) << session.Screen().Dump();
     if (session.Output().find(message) == std::string::npos) {
         session.Type("q");

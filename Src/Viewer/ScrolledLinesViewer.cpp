@@ -13,6 +13,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <string>
 
 #include "FullScreenInput.h"
 #include "Kestrum/Message.h"
@@ -32,6 +33,8 @@ const Kestrum::CMessage MSG_TORVANE_VIEWER_MORE_COMING(L"MSG_TORVANE_VIEWER_MORE
 const Kestrum::CMessage MSG_TORVANE_VIEWER_NOT_FOUND(L"MSG_TORVANE_VIEWER_NOT_FOUND");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_SEARCHING(L"MSG_TORVANE_VIEWER_SEARCHING");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_SEARCH_STOPPED(L"MSG_TORVANE_VIEWER_SEARCH_STOPPED");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_LINE(L"MSG_TORVANE_VIEWER_LINE");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_CUT_SHORT(L"MSG_TORVANE_VIEWER_CUT_SHORT");
 
 using Clock = std::chrono::steady_clock;
 
@@ -111,6 +114,30 @@ private:
 
     bool mayLearnNow() const { return lastStep == LS_Learned; }
 
+    // Tells the source how far the viewer looks: to the end of the page that
+    // starts at `first`, or every line while following or while End or a
+    // search runs.
+    void wantLinesFrom(std::int64_t first)
+    {
+        source.WantLines(following || wantingEveryLine ? INT64_MAX : saturatingSum(first, pageHeight));
+    }
+
+    // While it lives the source reads on without a read-ahead bound.
+    class CEveryLineWanted {
+    public:
+        explicit CEveryLineWanted(CScrolledLinesViewer& viewer) : viewer(viewer)
+        {
+            viewer.wantingEveryLine = true;
+            viewer.source.WantLines(INT64_MAX);
+        }
+        ~CEveryLineWanted() { viewer.wantingEveryLine = false; }
+        CEveryLineWanted(const CEveryLineWanted&) = delete;
+        CEveryLineWanted& operator=(const CEveryLineWanted&) = delete;
+
+    private:
+        CScrolledLinesViewer& viewer;
+    };
+
     // HasAtLeast, and when it says no, one more step to tell why: the viewer
     // then knows whether to wait for input or to stop learning.
     bool hasAtLeast(std::int64_t count)
@@ -129,7 +156,8 @@ private:
         // Keys are looked for as bytes come: in line mode one would wait for Enter.
         CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
         for (;;) {
-            const int pageHeight = GetConsoleSize().y - PageLayout::RowsBesidesText;
+            pageHeight = GetConsoleSize().y - PageLayout::RowsBesidesText;
+            wantLinesFrom(0);
             if (source.LineCount() >= pageHeight) {
                 return;
             }
@@ -166,7 +194,8 @@ private:
     {
         const Clock::time_point started = Clock::now();
         CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
-        if (lastStep == LS_AtEnd || lastStep == LS_MustWait) {
+        const CEveryLineWanted everyLine(*this);
+        if (lastStep == LS_AtEnd || lastStep == LS_MustWait || lastStep == LS_Paused) {
             lastStep = LS_Learned;  // look again: a file may have grown, a pipe delivered
         }
         while (mayLearnNow()) {
@@ -192,7 +221,8 @@ private:
                                         || count < saturatingSum(drawn.First, drawn.PageHeight))) {
             return true;
         }
-        return options.PositionFooter && (exactTotal() != drawn.Exact || moreComing() != drawn.MoreComing);
+        return options.PositionFooter
+            && (exactTotal() != drawn.Exact || moreComing() != drawn.MoreComing || source.Notice() != drawn.Notice);
     }
 
     bool exactTotal() { return !source.MoreMayCome(); }
@@ -204,8 +234,8 @@ private:
     // open), learning between keys and drawing what learning changes.
     CViewerKey nextKey()
     {
-        if (lastStep == LS_AtEnd) {
-            lastStep = LS_Learned;  // each key looks once more: a file may have changed
+        if (lastStep == LS_AtEnd || lastStep == LS_Paused) {
+            lastStep = LS_Learned;  // each key looks once more: a file may have changed, the page moved
         }
         CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
         for (;;) {
@@ -401,6 +431,10 @@ private:
         }
         CLineSearch searching(searched, forward, start);
         CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
+        const CEveryLineWanted everyLine(*this);
+        if (lastStep == LS_Paused) {
+            lastStep = LS_Learned;
+        }
         const Clock::time_point started = Clock::now();
         bool toldSearching = false;
         for (;;) {
@@ -476,6 +510,7 @@ private:
             firstLine = source.LineCount();
         }
         const std::int64_t first = firstLine < 0 ? 0 : firstLine;
+        wantLinesFrom(first);
         firstLine = hasAtLeast(saturatingSum(first, pageHeight))
             ? first
             : getCorrectedFirstLine(first, pageHeight, source.LineCount());
@@ -495,6 +530,10 @@ private:
         drawn.RowsShown = rowsShown;
         drawn.Exact = exactTotal();
         drawn.MoreComing = moreComing();
+        if (!classicLook) {
+            drawn.Notice = source.Notice();
+            drawn.CutLine = firstCutLineShown();
+        }
         if (classicLook) {
             printText(caption, source, firstLine, pageHeight, consoleSize);
         } else {
@@ -522,14 +561,33 @@ private:
         MoveConsoleCursor(0, 0);
     }
 
+    // The first line of the page that the source cut, or -1.
+    std::int64_t firstCutLineShown()
+    {
+        for (std::int64_t i = 0; i < drawn.RowsShown; ++i) {
+            if (source.LineIsCut(drawn.First + i)) {
+                return drawn.First + i;
+            }
+        }
+        return -1;
+    }
+
     CUnicodeString footerText() const
     {
         if (!options.PositionFooter) {
-            return note.IsEmpty() ? footerMessage() : note;
+            return !note.IsEmpty() ? note : !drawn.Notice.IsEmpty() ? drawn.Notice : footerMessage();
         }
         CUnicodeString footer = positionText(drawn.First, drawn.RowsShown, drawn.Count, drawn.Exact);
         if (drawn.MoreComing) {
             footer += CUnicodeString(L", ") + MSG_TORVANE_VIEWER_MORE_COMING.UnicodeStr();
+        }
+        if (!drawn.Notice.IsEmpty()) {
+            footer += CUnicodeString(L"  ") + drawn.Notice;
+        }
+        if (drawn.CutLine >= 0) {
+            footer += CUnicodeString(L"  ") + MSG_TORVANE_VIEWER_LINE.UnicodeStr() + CUnicodeString(L" ")
+                + CUnicodeString(std::to_wstring(drawn.CutLine + 1).c_str()) + CUnicodeString(L" ")
+                + MSG_TORVANE_VIEWER_CUT_SHORT.UnicodeStr();
         }
         if (!note.IsEmpty()) {
             footer += CUnicodeString(L"  ") + note;
@@ -567,6 +625,8 @@ private:
         std::int64_t RowsShown = 0;
         bool Exact = true;
         bool MoreComing = false;
+        CUnicodeString Notice;     // the source's, when the frame was drawn
+        std::int64_t CutLine = -1;  // the first line in view that the source cut
     };
 
     const CUnicodeString& caption;
@@ -581,6 +641,7 @@ private:
     int pageHeight = 0;
     CPoint consoleSize;
     bool following;
+    bool wantingEveryLine = false;  // End or a search runs
     bool closing = false;
 
     TLearnStep lastStep = LS_Learned;  // LS_Learned: a step may learn more at once
