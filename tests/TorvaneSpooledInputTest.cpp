@@ -388,7 +388,7 @@ TEST(SpooledInput, StopsAtItsLimitWithANoticeAndLeavesTheProducerWaiting)
     const CArray<CUnicodeString> stored = ExpectedLines(text.substr(0, 100000));
     ASSERT_EQ(source.LineCount(), stored.Size());
     expectLines(source, stored, stored.Size());
-    EXPECT_TRUE(source.Notice() == L"cut short at the spool limit of 100000 bytes (--spool-max)");
+    EXPECT_TRUE(source.Notice() == L"cut short at --spool-max 100000 bytes");
 }
 
 TEST(SpooledInput, SizesAreNamedInTheirLargestWholeUnit)

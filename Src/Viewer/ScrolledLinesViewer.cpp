@@ -41,6 +41,9 @@ using Clock = std::chrono::steady_clock;
 // The first page of an input that is still arriving waits at most this long
 // after its first byte for a page of lines.
 constexpr auto FirstPageWait = std::chrono::milliseconds(100);
+// Without a byte, it waits this long: an input still awaited (a named pipe
+// without a writer) then shows as an empty page that says more is coming.
+constexpr auto EmptyFirstPageWait = std::chrono::milliseconds(500);
 // Frames that only learning asks for come at most this often: a long count
 // or a flood of input redraws ten times a second, not once a step.
 constexpr auto LearningFrameInterval = std::chrono::milliseconds(100);
@@ -150,18 +153,20 @@ private:
     }
 
     // The first frame waits for a page of lines, the end, 100 ms after the
-    // first byte, or a key, whichever comes first.
+    // first byte (500 ms while none has come), or a key, whichever comes first.
     void waitForFirstPage()
     {
         // Keys are looked for as bytes come: in line mode one would wait for Enter.
         CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
+        const Clock::time_point began = Clock::now();
         for (;;) {
+            const Clock::time_point due = learnedAnything ? firstLearned + FirstPageWait : began + EmptyFirstPageWait;
             pageHeight = GetConsoleSize().y - PageLayout::RowsBesidesText;
             wantLinesFrom(0);
             if (source.LineCount() >= pageHeight) {
                 return;
             }
-            if (learnedAnything && Clock::now() >= firstLearned + FirstPageWait) {
+            if (Clock::now() >= due) {
                 return;
             }
             if (mayLearnNow()) {
@@ -174,8 +179,7 @@ private:
             if (lastStep != LS_MustWait) {
                 return;  // at the end, or failed: what there is makes the page
             }
-            const int timeout = learnedAnything ? millisecondsUntil(firstLearned + FirstPageWait) : -1;
-            switch (input.Poll(timeout, source.InputDescriptor())) {
+            switch (input.Poll(millisecondsUntil(due), source.InputDescriptor())) {
             case KW_KeyReady:
                 return;
             case KW_DescriptorReady:

@@ -206,7 +206,8 @@ struct CScrolledLinesOptions {
 ///
 /// - The first page is drawn once the source has a page of lines below the
 ///   first line, or has come to its end or failed, or 100 ms after it first
-///   learned something, or when a key comes; whichever is first. A file's
+///   learned something (500 ms after the viewer began while it has learned
+///   nothing), or when a key comes; whichever is first. A file's
 ///   first page thus reads only what the page shows.
 /// - Each page's first line is corrected with HasAtLeast(first line + page
 ///   height), and the count is read again after every step.

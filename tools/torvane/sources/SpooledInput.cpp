@@ -196,7 +196,7 @@ TLearnStep CSpooledLineSource::LearnMore()
     if (room == 0) {
         // The input stays open and unread: its producer waits until the viewer closes.
         reachedLimit = true;
-        const std::string reason = "cut short at the spool limit of " + DescribeSize(limit) + " (--spool-max)";
+        const std::string reason = "cut short at --spool-max " + DescribeSize(limit);
         notice = Kestrum::CString(reason.c_str()).CreateUnicodeString(Kestrum::CP_UTF8);
         return ConsoleTools::LS_Failed;
     }

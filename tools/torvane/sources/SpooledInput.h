@@ -67,8 +67,8 @@ public:
     Kestrum::CUnicodeString Line(std::int64_t number) override;
     bool LineIsCut(std::int64_t number) override { return index && index->LineIsCut(number); }
     void WantLines(std::int64_t count) override;
-    // "cut short: REASON" after a failure, "cut short at the spool limit of
-    // SIZE (--spool-max)" at the limit.
+    // "cut short: REASON" after a failure, "cut short at --spool-max SIZE" at
+    // the limit.
     Kestrum::CUnicodeString Notice() override { return notice; }
     // From the bytes of the lines (CShownTextFilter), one read at a time.
     std::int64_t NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
