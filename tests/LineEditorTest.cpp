@@ -87,9 +87,166 @@ TEST(LineEditorTest, MovingAndDeleting)
         {"Ctrl-W inside a word removes its start", L"foo barbaz", times(3, Key(KC_Left)) + std::vector<CKey>{Ctrl('W')},
             L"foo baz", 4, 20, L"foo baz", 4},
         {"Ctrl-W at the start does nothing", L"foo", {Key(KC_Home), Ctrl('W')}, L"foo", 0, 20, L"foo", 0},
-        {"other keys do nothing", L"ab", {Key(KC_Up), Key(KC_Tab), Key(KC_Insert), Key(KC_Unknown), Ctrl('B'),
+        {"other keys do nothing", L"ab", {Key(KC_Up), Key(KC_Tab), Key(KC_Insert), Key(KC_Unknown), Ctrl('G'),
             Char(L'x', KM_Alt), Key(KC_PageDown)}, L"ab", 2, 20, L"ab", 2},
     });
+}
+
+CKey alt(wchar_t letter)
+{
+    return Char(letter, KM_Alt);
+}
+
+// Readline's keys, each against the line and cursor it leaves.
+TEST(LineEditorTest, ReadlineKeys)
+{
+    const CKey altBackspace = Key(KC_Backspace, KM_Alt);
+    const CKey ctrlLeft = Key(KC_Left, KM_Control);
+    const CKey ctrlRight = Key(KC_Right, KM_Control);
+    expectEdits({
+        {"Ctrl-B and Ctrl-F move by one character", L"abc", {Ctrl('B'), Ctrl('B'), Ctrl('F')}, L"abc", 2, 20, L"abc", 2},
+        {"Ctrl-B passes a character with its marks", L"ae\u0301", {Ctrl('B')}, L"ae\u0301", 1, 20, L"ae\u0301", 1},
+        {"Alt-B goes to the start of the word", L"foo bar-baz", {alt(L'b')}, L"foo bar-baz", 8, 20, L"foo bar-baz", 8},
+        {"Alt-B twice passes punctuation", L"foo bar-baz", {alt(L'b'), alt(L'b')}, L"foo bar-baz", 4, 20,
+            L"foo bar-baz", 4},
+        {"Ctrl-Left as Alt-B", L"foo bar", {ctrlLeft, ctrlLeft, ctrlLeft}, L"foo bar", 0, 20, L"foo bar", 0},
+        {"Alt-F goes to the end of the word", L"foo bar", {Key(KC_Home), alt(L'f')}, L"foo bar", 3, 20, L"foo bar", 3},
+        {"Ctrl-Right from a space to the end of the next word", L"foo  bar baz", {Key(KC_Home), ctrlRight, ctrlRight},
+            L"foo  bar baz", 8, 20, L"foo  bar baz", 8},
+        {"words hold letters of any script and their marks", L"\u00e9t\u00e9 e\u0301x \u9577\u9577",
+            {Key(KC_Home), alt(L'f'), alt(L'f')}, L"\u00e9t\u00e9 e\u0301x \u9577\u9577", 7, 20,
+            L"\u00e9t\u00e9 e\u0301x \u9577\u9577", 6},
+        {"Alt-D kills to the end of the word", L"foo bar baz", {Key(KC_Home), alt(L'f'), alt(L'd')}, L"foo baz", 3,
+            20, L"foo baz", 3},
+        {"Alt-Backspace kills back to the start of the word", L"path/to/file", {altBackspace}, L"path/to/", 8, 20,
+            L"path/to/", 8},
+        {"Alt-Backspace and Ctrl-W differ on punctuation", L"path/to/file", {Ctrl('W')}, L"", 0, 20, L"", 0},
+        {"Ctrl-Y yanks what Ctrl-K killed", L"hello world", {alt(L'b'), Ctrl('K'), Key(KC_Home), Ctrl('Y')},
+            L"worldhello ", 5, 20, L"worldhello ", 5},
+        {"Ctrl-Y yanks the last kill only", L"one two", {Ctrl('W'), Ctrl('W'), Ctrl('Y'), Ctrl('Y')}, L"one one ", 8,
+            20, L"one one ", 8},
+        {"Ctrl-Y twice yanks twice", L"ab", {Ctrl('U'), Ctrl('Y'), Ctrl('Y')}, L"abab", 4, 20, L"abab", 4},
+        {"a kill of nothing keeps what was killed", L"ab", {Ctrl('U'), Ctrl('U'), Ctrl('Y')}, L"ab", 2, 20, L"ab", 2},
+        {"Ctrl-Y after Alt-D", L"ab cd", {Key(KC_Home), alt(L'd'), Key(KC_End), Ctrl('Y')}, L" cdab", 5, 20, L" cdab",
+            5},
+        {"Ctrl-T at the end swaps the last two", L"abc", {Ctrl('T')}, L"acb", 3, 20, L"acb", 3},
+        {"Ctrl-T inside swaps and moves on", L"abcd", {Key(KC_Home), Key(KC_Right), Ctrl('T')}, L"bacd", 2, 20,
+            L"bacd", 2},
+        {"Ctrl-T at the start does nothing", L"abc", {Key(KC_Home), Ctrl('T')}, L"abc", 0, 20, L"abc", 0},
+        {"Ctrl-T on one character does nothing", L"a", {Ctrl('T')}, L"a", 1, 20, L"a", 1},
+        {"Ctrl-T keeps marks with their characters", L"ae\u0301", {Ctrl('T')}, L"e\u0301a", 3, 20, L"e\u0301a", 2},
+        {"Tab inserts nothing", L"ab", {Key(KC_Tab)}, L"ab", 2, 20, L"ab", 2},
+    });
+}
+
+TEST(LineEditorTest, TabIsRefusedAndOtherKeysAreNot)
+{
+    CLineEditor editor(L"ab", -1, LE_Text);
+    editor.Apply(Key(KC_Tab));
+    EXPECT_TRUE(editor.KeyRefused());
+    editor.Apply(Char(L'x'));
+    EXPECT_FALSE(editor.KeyRefused());
+}
+
+Kestrum::CArray<Kestrum::CUnicodeString> historyOf(const std::vector<const wchar_t*>& lines)
+{
+    Kestrum::CArray<Kestrum::CUnicodeString> history;
+    for (const wchar_t* line : lines) {
+        history.Add(Kestrum::CUnicodeString(line));
+    }
+    return history;
+}
+
+struct CHistoryCase {
+    const char* Name;
+    std::vector<CKey> Keys;
+    const wchar_t* Text;
+    int Cursor;
+    bool Searching = false;
+    bool Failed = false;
+};
+
+TEST(LineEditorTest, HistoryWalkAndSearch)
+{
+    const Kestrum::CArray<Kestrum::CUnicodeString> history =
+        historyOf({L"make test", L"git commit", L"make install", L"ls\t-l"});
+    const std::vector<CHistoryCase> cases = {
+        {"Up shows the newest, controls dropped", {Key(KC_Up)}, L"ls-l", 4},
+        {"Up twice", {Key(KC_Up), Key(KC_Up)}, L"make install", 12},
+        {"Up stops at the oldest", times(9, Key(KC_Up)), L"make test", 9},
+        {"Down below the newest brings the typed line back", typed(L"dr") + std::vector<CKey>{Key(KC_Up), Key(KC_Up),
+            Key(KC_Down), Key(KC_Down)}, L"dr", 2},
+        {"Down at the typed line does nothing", typed(L"x") + std::vector<CKey>{Key(KC_Down)}, L"x", 1},
+        {"Ctrl-P and Ctrl-N as Up and Down", {Ctrl('P'), Ctrl('P'), Ctrl('N')}, L"ls-l", 4},
+        {"Ctrl-R finds the newest holding the query", std::vector<CKey>{Ctrl('R')} + typed(L"make"), L"make install",
+            0, true},
+        {"the cursor where the query begins", std::vector<CKey>{Ctrl('R')} + typed(L"com"), L"git commit", 4, true},
+        {"Ctrl-R again looks further back", std::vector<CKey>{Ctrl('R')} + typed(L"make") + std::vector<CKey>{Ctrl('R')},
+            L"make test", 0, true},
+        {"nothing older: failed, the match stays", std::vector<CKey>{Ctrl('R')} + typed(L"make")
+            + std::vector<CKey>{Ctrl('R'), Ctrl('R')}, L"make test", 0, true, true},
+        {"a query nothing holds fails", std::vector<CKey>{Ctrl('R')} + typed(L"zz"), L"", 0, true, true},
+        {"the query's case counts", std::vector<CKey>{Ctrl('R')} + typed(L"Make"), L"", 0, true, true},
+        {"Backspace shrinks the query and searches again", std::vector<CKey>{Ctrl('R')} + typed(L"gx")
+            + std::vector<CKey>{Key(KC_Backspace)}, L"git commit", 0, true},
+        {"Escape brings the line back", typed(L"ab") + std::vector<CKey>{Ctrl('R')} + typed(L"git")
+            + std::vector<CKey>{Key(KC_Escape)}, L"ab", 2},
+        {"Ctrl-G brings the line back", typed(L"ab") + std::vector<CKey>{Ctrl('R')} + typed(L"git")
+            + std::vector<CKey>{Ctrl('G')}, L"ab", 2},
+        {"another key keeps the match and acts", std::vector<CKey>{Ctrl('R')} + typed(L"inst")
+            + std::vector<CKey>{Ctrl('E')} + typed(L"!"), L"make install!", 13},
+        {"Up after a search goes on from the match", std::vector<CKey>{Ctrl('R')} + typed(L"git")
+            + std::vector<CKey>{Key(KC_Up)}, L"make test", 9},
+        {"Down after a search comes back to the typed line", typed(L"ab") + std::vector<CKey>{Ctrl('R')} + typed(L"ls")
+            + std::vector<CKey>{Key(KC_Right), Key(KC_Down)}, L"ab", 2},
+    };
+    for (const CHistoryCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CLineEditor editor(L"", -1, LE_Text, &history);
+        for (const CKey& key : c.Keys) {
+            EXPECT_EQ(editor.Apply(key), LS_Editing) << KeyName(key);
+        }
+        EXPECT_EQ(Utf8Of(editor.Text()), Utf8Of(Kestrum::CUnicodeString(c.Text)));
+        EXPECT_EQ(editor.Cursor(), c.Cursor);
+        EXPECT_EQ(editor.Searching(), c.Searching);
+        EXPECT_EQ(editor.SearchFailed(), c.Failed);
+    }
+    EXPECT_EQ(Utf8Of(history[3]), "ls\t-l") << "the editor never changes the history";
+}
+
+TEST(LineEditorTest, EnterDuringASearchAcceptsTheLineFound)
+{
+    const Kestrum::CArray<Kestrum::CUnicodeString> history = historyOf({L"first", L"second"});
+    CLineEditor editor(L"", -1, LE_Text, &history);
+    editor.Apply(Ctrl('R'));
+    editor.Apply(Char(L'f'));
+    EXPECT_EQ(editor.Apply(Key(KC_Enter)), LS_Accepted);
+    EXPECT_EQ(Utf8Of(editor.Text()), "first");
+    EXPECT_FALSE(editor.Searching());
+}
+
+TEST(LineEditorTest, HistoryLinesAreCutToTheMaximum)
+{
+    const Kestrum::CArray<Kestrum::CUnicodeString> history = historyOf({L"abcdef"});
+    CLineEditor editor(L"", 3, LE_Text, &history);
+    editor.Apply(Key(KC_Up));
+    EXPECT_EQ(Utf8Of(editor.Text()), "abc");
+    CLineEditor searching(L"", 3, LE_Text, &history);
+    searching.Apply(Ctrl('R'));
+    searching.Apply(Char(L'e'));
+    EXPECT_TRUE(searching.SearchFailed()) << "what is cut away is not found";
+}
+
+TEST(LineEditorTest, WithoutHistoryUpAndCtrlRChangeNothing)
+{
+    CLineEditor editor(L"ab", -1, LE_Text);
+    editor.Apply(Key(KC_Up));
+    editor.Apply(Ctrl('R'));
+    editor.Apply(Char(L'a'));
+    EXPECT_TRUE(editor.SearchFailed());
+    editor.Apply(Key(KC_Escape));
+    EXPECT_EQ(Utf8Of(editor.Text()), "ab");
+    EXPECT_EQ(editor.Cursor(), 2);
 }
 
 TEST(LineEditorTest, DisplayColumns)

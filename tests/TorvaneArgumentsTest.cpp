@@ -90,8 +90,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageErrorTable,
         CUsageErrorCase{"TimeoutNegative", {"checklist", "--timeout", "-1", "a", "A"},
             "torvane checklist: --timeout needs a number of seconds from 0 to 1000000, with at most three decimals, not "
             "'-1' (see 'torvane checklist --help')"},
-        CUsageErrorCase{"TimeoutOfACommandWithout", {"input", "--timeout", "5", "p"},
-            "torvane input: unknown option '--timeout' (see 'torvane input --help')"},
+        CUsageErrorCase{"TimeoutOfACommandWithout", {"gauge", "--timeout", "5", "p"},
+            "torvane gauge: unknown option '--timeout' (see 'torvane gauge --help')"},
+        CUsageErrorCase{"HistoryWithAPassword", {"input", "--history", "h", "--password", "p"},
+            "torvane input: --history would keep a password in a file: leave it out with --password and "
+            "--password-stars (see 'torvane input --help')"},
+        CUsageErrorCase{"HistorySizeZero", {"input", "--history-size", "0", "p"},
+            "torvane input: --history-size needs a number of lines from 1 to 1000000, not '0' (see 'torvane input "
+            "--help')"},
+        CUsageErrorCase{"HistoryWithoutAName", {"input", "--history=", "p"},
+            "torvane input: --history needs a file name (see 'torvane input --help')"},
         CUsageErrorCase{"YesNoDefaultNeitherYesNorNo", {"yesno", "--default", "maybe", "Q"},
             "torvane yesno: --default needs yes or no, not 'maybe' (see 'torvane yesno --help')"},
         CUsageErrorCase{"YesNoWithoutText", {"yesno"},

@@ -333,6 +333,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneCommandMax,
         CMaxCase{"CutAfterOneWideCharacter", "1", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "\xe6\x97\xa5"}),
     CaseName<CMaxCase>);
 
+TEST_F(TorvaneCommand, InputTakesNoPartOfTerminalRepliesOrMouseReportsAsText)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand({"--output-fd", "3", "input", "? "}) + " 3>" + quotedPathOf("result"));
+    ASSERT_TRUE(session.WaitForText("?")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    // A reply split across reads: its second half comes once the first was read.
+    const std::string firstHalf = "a\x1b]11;rgb:00";
+    const unsigned long long before = session.ChildBytesRead();
+    session.Type(firstHalf);
+    ASSERT_TRUE(session.WaitForChildBytesRead(before + firstHalf.size()));
+    session.Type("00/0000/0000\x07" "b\x1b[M !!\x1b[<0;3;4M\x1bP1$r0m\x1b\\c");
+    ASSERT_TRUE(session.WaitForText("abc")) << session.Screen().Dump();
+    EXPECT_EQ(session.Screen().TrimmedRow(3), "  abc") << session.Screen().Dump();
+    session.Type("\r");
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(Printable(readFile("result")), Printable("abc\n"));
+}
+
 // ---- pause ----------------------------------------------------------------
 
 TEST_F(TorvaneCommand, PauseShowsTheMessageAndWaitsForOneKey)
@@ -373,6 +392,8 @@ TEST_F(TorvaneCommand, DemoLeadsToEveryDialogAndBackUntilQuit)
         {KeyDown + KeyEnter, "Toppings", false, KeyDown + " \r", "You chose: cheese olives"},
         {KeyDown + KeyEnter, "any key stops the count", false, " ", "The gauge stopped at"},
         {KeyDown + KeyEnter, "current message handler", false, " ", nullptr},
+        {KeyDown + KeyEnter, "About you", false, "Ada\tParis\x04", "Hello, Ada from Paris, who likes Pear."},
+        {KeyDown + KeyEnter, "Back to the menu", false, "\r", nullptr},
     };
     for (const CDemoStep& step : steps) {
         SCOPED_TRACE(step.Shown);

@@ -479,7 +479,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneCommandEditing,
         CEditingCase{"WideCharactersMoveAsOne", {}, "\xe6\x97\xa5\xe6\x9c\xac" + KeyLeft + "x",
             "  \xe6\x97\xa5x\xe6\x9c\xac", "\xe6\x97\xa5x\xe6\x9c\xac"},
         CEditingCase{"MaxCountsCharacters", {"--max", "2"}, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e",
-            "  \xe6\x97\xa5\xe6\x9c\xac", "\xe6\x97\xa5\xe6\x9c\xac"}),
+            "  \xe6\x97\xa5\xe6\x9c\xac", "\xe6\x97\xa5\xe6\x9c\xac"},
+        // Readline's keys, as a terminal sends them.
+        CEditingCase{"CtrlBAndCtrlF", {}, "ac\x02" "b\x06" "d", "  abcd", "abcd"},
+        CEditingCase{"AltBAndAltF", {}, "one two\x1b" "b\x1b" "bX\x1b" "f!", "  Xone! two", "Xone! two"},
+        CEditingCase{"CtrlLeftAndCtrlRight", {}, "one two\x1b[1;5D\x1b[1;5DX\x1b[1;5C!", "  Xone! two", "Xone! two"},
+        CEditingCase{"AltDKillsTheWordAfter", {"--default", "rm -rf dir"}, "\x01\x1b" "f\x1b" "d", "  rm dir",
+            "rm dir"},
+        CEditingCase{"AltBackspaceKillsToAPunctuation", {"--default", "cd /usr/lib"}, "\x1b\x7f", "  cd /usr/",
+            "cd /usr/"},
+        CEditingCase{"CtrlYYanksTheLastKill", {"--default", "world hello"}, "\x17\x01\x19 ", "  hello world",
+            "hello world "},
+        CEditingCase{"CtrlTTransposes", {"--default", "teh"}, "\x14", "  the", "the"},
+        CEditingCase{"TabInsertsNothing", {}, "a\tb", "  ab", "ab"}),
     CaseName<CEditingCase>);
 
 TEST_F(TorvaneCommandDialog, InputLineWiderThanTheScreenScrollsSideways)

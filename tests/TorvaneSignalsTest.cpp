@@ -249,6 +249,27 @@ TEST_P(TorvaneCommandHangUp, EndsWithStatusFourWhenSigHupIsIgnored)
     EXPECT_EQ(readFile("errors"), "torvane " + GetParam().Arguments[0] + ": the terminal hung up\n");
 }
 
+TEST_P(TorvaneCommandHangUp, EndsWithStatusFourUnderNohupHoweverTheHangUpIsTimed)
+{
+    // As under nohup: SIGHUP ignored and standard output not the terminal, so
+    // that only the reads and requests tell of the hangup. The kernel marks
+    // the terminal closed before it finishes hanging it up, and a read in
+    // between fails while the terminal still answers: each round is one timing.
+    std::vector<std::string> words = {"--output-fd", "3"};
+    const std::vector<std::string> command = arguments();
+    words.insert(words.end(), command.begin(), command.end());
+    for (int round = 0; round < 100; ++round) {
+        CPtySession session;
+        startShell(session, "trap '' HUP; " + torvaneLine(words) + " >/dev/null 3>" + quotedPathOf("result") + " 2>"
+                + quotedPathOf("errors") + "; echo $? >" + quotedPathOf("status"));
+        closeOnceWaiting(session);
+        session.WaitForExit();
+        ASSERT_EQ(readFile("status"), "4\n") << "round " << round;
+        ASSERT_EQ(readFile("errors"), "torvane " + command[0] + ": the terminal hung up\n") << "round " << round;
+        ASSERT_EQ(readFile("result"), "") << "round " << round;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TorvaneCommandHangUp, ::testing::ValuesIn(hangUpCases), CaseName<CHangUpCase>);
 
 } // namespace

@@ -3,11 +3,45 @@
 #include "DialogSession.h"
 #include "LineEditor.h"
 #include "Menu.h"
+#include <cstdio>
+
+#include "Kestrum/Message.h"
+#include "Torvane/ControlSequences.h"
+#include "Torvane/DisplayWidth.h"
 #include "Torvane/LineInput.h"
 
 namespace Torvane {
 namespace ConsoleTools {
 namespace {
+
+const Kestrum::CMessage MSG_TORVANE_HISTORY_SEARCH(L"MSG_TORVANE_HISTORY_SEARCH");
+const Kestrum::CMessage MSG_TORVANE_HISTORY_SEARCH_FAILED(L"MSG_TORVANE_HISTORY_SEARCH_FAILED");
+
+// Ctrl-R's query on the row below the field, cut at the screen's edge; a
+// blank row when no search runs, so that the last one does not stay.
+void drawSearchRow(const CLineEditor& editor, int row, int width)
+{
+    CUnicodeString shown;
+    if (editor.Searching()) {
+        shown = (editor.SearchFailed() ? MSG_TORVANE_HISTORY_SEARCH_FAILED : MSG_TORVANE_HISTORY_SEARCH).UnicodeStr();
+        shown += editor.SearchQuery();
+    }
+    CUnicodeString fitted;
+    int columns = 0;
+    for (int i = 0; i < shown.Length(); ++i) {
+        const int characterColumns = CharacterWidth(shown[i]);
+        if (columns + characterColumns > width) {
+            break;
+        }
+        fitted += shown[i];
+        columns += characterColumns;
+    }
+    MoveConsoleCursor(row, MenuLayout::EntryColumn);
+    Write(fitted, false);
+    if (columns < width) {
+        Write(CUnicodeString(L' ', width - columns), false);
+    }
+}
 
 // The field: from the menu's entry column to the column before the last.
 void drawLineFrame(CDialogScreen& screen, const CUnicodeString& caption, CLineEditor& editor)
@@ -28,6 +62,9 @@ void drawLineFrame(CDialogScreen& screen, const CUnicodeString& caption, CLineEd
     if (view.ShownColumns < width) {
         Write(CUnicodeString(L' ', width - view.ShownColumns), false);
     }
+    if (row + 1 < size.y) {
+        drawSearchRow(editor, row + 1, width);
+    }
     MoveConsoleCursor(row, MenuLayout::EntryColumn + view.CursorColumn);
 }
 
@@ -43,7 +80,7 @@ CLineInputResult resultOf(TDialogStatus status, const CUnicodeString& line = CUn
 
 CLineInputResult ShowLineInput(const CUnicodeString& caption, const CLineInputOptions& options)
 {
-    CLineEditor editor(options.DefaultText, options.MaxCharacters, options.Echo);
+    CLineEditor editor(options.DefaultText, options.MaxCharacters, options.Echo, &options.History);
     CDialogScreen screen(options.BracketedPaste);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CLineInputResult result;
@@ -58,7 +95,11 @@ CLineInputResult ShowLineInput(const CUnicodeString& caption, const CLineInputOp
         default:
             break;
         }
-        switch (editor.Apply(key)) {
+        const TLineEditStep step = editor.Apply(key);
+        if (editor.KeyRefused() && options.Bell) {
+            std::fputs(ControlSequence::Bell, stdout);
+        }
+        switch (step) {
         case LS_Accepted:
             result = resultOf(DS_Chosen, editor.Text());
             return true;

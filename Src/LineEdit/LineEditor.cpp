@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include <utf8proc.h>
+
 #include "Torvane/DisplayWidth.h"
 
 namespace Torvane {
@@ -20,14 +22,48 @@ bool isControl(wchar_t character)
     return value < 0x20 || (value >= 0x7F && value < 0xA0);
 }
 
+// Readline's words: letters and digits, with the marks that go with them.
+bool IsWordCharacter(wchar_t character)
+{
+    const unsigned long value = static_cast<unsigned long>(character);
+    if (value > 0x10FFFF) {
+        return false;
+    }
+    switch (utf8proc_category(static_cast<utf8proc_int32_t>(value))) {
+    case UTF8PROC_CATEGORY_LU:
+    case UTF8PROC_CATEGORY_LL:
+    case UTF8PROC_CATEGORY_LT:
+    case UTF8PROC_CATEGORY_LM:
+    case UTF8PROC_CATEGORY_LO:
+    case UTF8PROC_CATEGORY_MN:
+    case UTF8PROC_CATEGORY_MC:
+    case UTF8PROC_CATEGORY_ME:
+    case UTF8PROC_CATEGORY_ND:
+    case UTF8PROC_CATEGORY_NL:
+    case UTF8PROC_CATEGORY_NO:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
-CLineEditor::CLineEditor(const Kestrum::CUnicodeString& initial, int maximum, TLineEcho echoMode)
-    : maxCharacters(maximum), echo(echoMode)
+CLineEditor::CLineEditor(const Kestrum::CUnicodeString& initial, int maximum, TLineEcho echoMode,
+    const Kestrum::CArray<Kestrum::CUnicodeString>* lines)
+    : maxCharacters(maximum), echo(echoMode), history(lines)
 {
-    for (int i = 0; i < initial.Length(); ++i) {
-        if (!isControl(initial[i])) {
-            insert(initial[i]);
+    historyPosition = history != nullptr ? history->Size() : 0;
+    replaceText(initial);
+}
+
+void CLineEditor::replaceText(const Kestrum::CUnicodeString& line)
+{
+    text.SetSize(0);
+    cursor = 0;
+    for (int i = 0; i < line.Length(); ++i) {
+        if (!isControl(line[i])) {
+            insert(line[i]);
         }
     }
 }
@@ -99,6 +135,13 @@ void CLineEditor::insert(wchar_t character)
     cursor = clusterEnd(clusterStart(cursor + 1));
 }
 
+void CLineEditor::insertAll(const Kestrum::CArray<wchar_t>& characters)
+{
+    for (int i = 0; i < characters.Size(); ++i) {
+        insert(characters[i]);
+    }
+}
+
 void CLineEditor::erase(int from, int to)
 {
     if (from >= to) {
@@ -112,6 +155,49 @@ void CLineEditor::erase(int from, int to)
     }
 }
 
+void CLineEditor::kill(int from, int to)
+{
+    if (from >= to) {
+        return;  // as readline: a kill of nothing keeps what Ctrl-Y gives
+    }
+    killed.SetSize(0);
+    for (int i = from; i < to; ++i) {
+        killed.Add(text[i]);
+    }
+    erase(from, to);
+}
+
+// Ctrl-T: the step before the cursor and the one under it change places and
+// the cursor passes both; at the end of the line, the last two steps.
+void CLineEditor::transpose()
+{
+    int after = cursor;
+    if (cursor == text.Size()) {
+        after = clusterStart(cursor);
+    }
+    const int before = clusterStart(after);
+    if (before == after || after == text.Size()) {
+        return;  // fewer than two steps around the cursor
+    }
+    const int end = clusterEnd(after);
+    Kestrum::CArray<wchar_t> swapped;
+    for (int i = after; i < end; ++i) {
+        swapped.Add(text[i]);
+    }
+    for (int i = before; i < after; ++i) {
+        swapped.Add(text[i]);
+    }
+    for (int i = before; i < end; ++i) {
+        text[i] = swapped[i - before];
+    }
+    cursor = end;
+}
+
+bool CLineEditor::isWordStep(int index) const
+{
+    return IsWordCharacter(text[index]);
+}
+
 int CLineEditor::wordStartBefore(int index) const
 {
     while (index > 0 && text[clusterStart(index)] == Space) {
@@ -123,46 +209,205 @@ int CLineEditor::wordStartBefore(int index) const
     return index;
 }
 
+int CLineEditor::wordBoundaryBefore(int index) const
+{
+    while (index > 0 && !isWordStep(clusterStart(index))) {
+        index = clusterStart(index);
+    }
+    while (index > 0 && isWordStep(clusterStart(index))) {
+        index = clusterStart(index);
+    }
+    return index;
+}
+
+int CLineEditor::wordBoundaryAfter(int index) const
+{
+    while (index < text.Size() && !isWordStep(index)) {
+        index = clusterEnd(index);
+    }
+    while (index < text.Size() && isWordStep(index)) {
+        index = clusterEnd(index);
+    }
+    return index;
+}
+
+// ---- History ------------------------------------------------------------------
+
+void CLineEditor::walkHistory(int position)
+{
+    if (history == nullptr || position < 0 || position > history->Size() || position == historyPosition) {
+        return;
+    }
+    if (historyPosition == history->Size()) {
+        draft = Text();  // this edit's line comes back below the newest entry
+    }
+    historyPosition = position;
+    replaceText(position == history->Size() ? draft : (*history)[position]);
+}
+
+Kestrum::CUnicodeString CLineEditor::SearchQuery() const
+{
+    return Kestrum::CUnicodeString(query.Ptr(), query.Size());
+}
+
+void CLineEditor::startSearch()
+{
+    searching = true;
+    searchFailed = false;
+    query.SetSize(0);
+    searchStart = historyPosition;
+    matchEntry = -1;
+    textBeforeSearch = Text();
+    cursorBeforeSearch = cursor;
+    if (historyPosition == (history != nullptr ? history->Size() : 0)) {
+        draft = textBeforeSearch;
+    }
+}
+
+// The newest entry from `newestEntry` back that holds the query, shown with
+// the cursor where the query begins; none leaves the line as it was.
+void CLineEditor::search(int newestEntry)
+{
+    if (query.IsEmpty()) {
+        replaceText(textBeforeSearch);
+        cursor = cursorBeforeSearch;
+        matchEntry = -1;
+        searchFailed = false;
+        return;
+    }
+    const Kestrum::CUnicodeString wanted = SearchQuery();
+    const int size = history != nullptr ? history->Size() : 0;
+    for (int entry = newestEntry < size ? newestEntry : size - 1; entry >= 0; --entry) {
+        CLineEditor candidate((*history)[entry], maxCharacters, echo);
+        const int found = candidate.Text().Find(wanted.Ptr());
+        if (found >= 0) {
+            text = candidate.text;
+            cursor = clusterStart(clusterEnd(found));  // a query that starts with a mark: its character
+            matchEntry = entry;
+            searchFailed = false;
+            return;
+        }
+    }
+    searchFailed = true;
+}
+
+void CLineEditor::endSearch(bool keepMatch)
+{
+    searching = false;
+    searchFailed = false;
+    if (!keepMatch) {
+        replaceText(textBeforeSearch);
+        cursor = cursorBeforeSearch;
+    } else if (matchEntry >= 0) {
+        historyPosition = matchEntry;
+    }
+}
+
+// Keys while Ctrl-R's search runs: typed characters grow the query,
+// Backspace shrinks it, Ctrl-R looks further back, Escape and Ctrl-G give up
+// and bring the line back. Any other key keeps the line found and then does
+// what it does when editing.
+bool CLineEditor::applySearchKey(const CKey& key)
+{
+    const bool plain = (key.Modifiers & ~static_cast<unsigned>(KM_Shift)) == 0;
+    if (key.Code == KC_Character && plain) {
+        query.Add(key.Character);
+        search(matchEntry >= 0 ? matchEntry : searchStart);
+        return true;
+    }
+    if (key.Code == KC_Backspace && plain) {
+        if (!query.IsEmpty()) {
+            query.SetSize(query.Size() - 1);
+            search(searchStart);
+        }
+        return true;
+    }
+    if (key.Code == KC_Control && key.Character == L'R') {
+        if (matchEntry >= 0) {
+            const int kept = matchEntry;
+            search(matchEntry - 1);
+            if (searchFailed) {
+                matchEntry = kept;  // the line still shows the older match
+            }
+        }
+        return true;
+    }
+    if (key.Code == KC_Escape || (key.Code == KC_Control && key.Character == L'G')) {
+        endSearch(false);
+        return true;
+    }
+    endSearch(true);
+    return false;
+}
+
+// ---- Keys ---------------------------------------------------------------------
+
+TLineEditStep CLineEditor::applyInPaste(const CKey& key)
+{
+    // Pasted text goes in as it is; a line feed or a tab cannot be part of
+    // one line and becomes a space, any other key is dropped.
+    switch (key.Code) {
+    case KC_Character:
+        insert(key.Character);
+        break;
+    case KC_Enter:
+    case KC_Tab:
+        insert(Space);
+        break;
+    case KC_PasteEnd:
+        inPaste = false;
+        break;
+    default:
+        break;
+    }
+    return LS_Editing;
+}
+
 TLineEditStep CLineEditor::Apply(const CKey& key)
 {
+    refused = false;
     if (inPaste) {
-        // Pasted text goes in as it is; a line feed or a tab cannot be part
-        // of one line and becomes a space, any other key is dropped.
-        switch (key.Code) {
-        case KC_Character:
-            insert(key.Character);
-            break;
-        case KC_Enter:
-        case KC_Tab:
-            insert(Space);
-            break;
-        case KC_PasteEnd:
-            inPaste = false;
-            break;
-        default:
-            break;
-        }
+        return applyInPaste(key);
+    }
+    if (searching && applySearchKey(key)) {
         return LS_Editing;
     }
     const bool plain = (key.Modifiers & ~static_cast<unsigned>(KM_Shift)) == 0;
+    const bool byWords = (key.Modifiers & (KM_Control | KM_Alt)) != 0;
+    const bool alt = (key.Modifiers & (KM_Alt | KM_Meta)) != 0;
     switch (key.Code) {
     case KC_Character:
         if (plain) {
             insert(key.Character);
+        } else if (alt && (key.Character == L'b' || key.Character == L'B')) {
+            cursor = wordBoundaryBefore(cursor);
+        } else if (alt && (key.Character == L'f' || key.Character == L'F')) {
+            cursor = wordBoundaryAfter(cursor);
+        } else if (alt && (key.Character == L'd' || key.Character == L'D')) {
+            kill(cursor, wordBoundaryAfter(cursor));
         }
         break;
     case KC_Enter:
         return LS_Accepted;
     case KC_Escape:
         return LS_Cancelled;
+    case KC_Tab:
+        refused = true;  // nothing to complete
+        break;
     case KC_PasteStart:
         inPaste = true;
         break;
     case KC_Left:
-        cursor = clusterStart(cursor);
+        cursor = byWords ? wordBoundaryBefore(cursor) : clusterStart(cursor);
         break;
     case KC_Right:
-        cursor = clusterEnd(cursor);
+        cursor = byWords ? wordBoundaryAfter(cursor) : clusterEnd(cursor);
+        break;
+    case KC_Up:
+        walkHistory(historyPosition - 1);
+        break;
+    case KC_Down:
+        walkHistory(historyPosition + 1);
         break;
     case KC_Home:
         cursor = 0;
@@ -171,37 +416,67 @@ TLineEditStep CLineEditor::Apply(const CKey& key)
         cursor = text.Size();
         break;
     case KC_Backspace:
-        erase(clusterStart(cursor), cursor);
+        if (alt) {
+            kill(wordBoundaryBefore(cursor), cursor);
+        } else {
+            erase(clusterStart(cursor), cursor);
+        }
         break;
     case KC_Delete:
         erase(cursor, clusterEnd(cursor));
         break;
     case KC_Control:
-        switch (key.Character) {
-        case L'A':
-            cursor = 0;
-            break;
-        case L'E':
-            cursor = text.Size();
-            break;
-        case L'D':
-            if (text.Size() == 0) {
-                return LS_Ended;
-            }
-            erase(cursor, clusterEnd(cursor));  // as Delete
-            break;
-        case L'K':
-            erase(cursor, text.Size());
-            break;
-        case L'U':
-            erase(0, cursor);
-            break;
-        case L'W':
-            erase(wordStartBefore(cursor), cursor);
-            break;
-        default:
-            break;
+        return applyControl(key.Character);
+    default:
+        break;
+    }
+    return LS_Editing;
+}
+
+TLineEditStep CLineEditor::applyControl(wchar_t letter)
+{
+    switch (letter) {
+    case L'A':
+        cursor = 0;
+        break;
+    case L'E':
+        cursor = text.Size();
+        break;
+    case L'B':
+        cursor = clusterStart(cursor);
+        break;
+    case L'F':
+        cursor = clusterEnd(cursor);
+        break;
+    case L'D':
+        if (text.Size() == 0) {
+            return LS_Ended;
         }
+        erase(cursor, clusterEnd(cursor));  // as Delete
+        break;
+    case L'K':
+        kill(cursor, text.Size());
+        break;
+    case L'U':
+        kill(0, cursor);
+        break;
+    case L'W':
+        kill(wordStartBefore(cursor), cursor);
+        break;
+    case L'Y':
+        insertAll(killed);
+        break;
+    case L'T':
+        transpose();
+        break;
+    case L'P':
+        walkHistory(historyPosition - 1);
+        break;
+    case L'N':
+        walkHistory(historyPosition + 1);
+        break;
+    case L'R':
+        startSearch();
         break;
     default:
         break;

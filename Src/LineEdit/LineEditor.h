@@ -25,11 +25,16 @@ struct CLineView {
     int CursorColumn = 0;           // the cursor's column in the field, below `width`
 };
 
+// The keys are readline's (emacs mode), as far as one line goes: see
+// ShowLineInput's contract for the table.
 class CLineEditor {
 public:
     // Starts from `initial` with the cursor at its end: its controls dropped,
-    // cut to `maxCharacters` (negative: no limit).
-    CLineEditor(const Kestrum::CUnicodeString& initial, int maxCharacters, TLineEcho echo);
+    // cut to `maxCharacters` (negative: no limit). `history` (oldest first),
+    // when given, is walked with Up/Down and searched with Ctrl-R; it must
+    // outlive the editor and is never changed by it.
+    CLineEditor(const Kestrum::CUnicodeString& initial, int maxCharacters, TLineEcho echo,
+        const Kestrum::CArray<Kestrum::CUnicodeString>* history = nullptr);
 
     TLineEditStep Apply(const CKey& key);
 
@@ -38,6 +43,18 @@ public:
     int Cursor() const { return cursor; }      // characters before the cursor
     int FirstShown() const { return scroll; }  // the first character in view after the last View
     bool InPaste() const { return inPaste; }
+    // True when the last key asked for something the line cannot do (Tab:
+    // there is nothing to complete); the dialog rings the bell if allowed.
+    bool KeyRefused() const { return refused; }
+
+    // Ctrl-R's search: while it runs the line shows the newest history
+    // entry holding the query, the cursor where the query begins in it.
+    bool Searching() const { return searching; }
+    Kestrum::CUnicodeString SearchQuery() const;
+    bool SearchFailed() const { return searchFailed; }  // no entry holds the query
+    // Which history entry the line shows: history->Size() for the line of
+    // this edit.
+    int HistoryPosition() const { return historyPosition; }
 
     // Fits the sideways scroll to a field of `width` columns so that the
     // cursor shows (and, with the end of the line in view, as much as fits
@@ -56,8 +73,24 @@ private:
     int startFitting(int end, int room) const;
 
     void insert(wchar_t character);
+    void insertAll(const Kestrum::CArray<wchar_t>& characters);
     void erase(int from, int to);
-    int wordStartBefore(int index) const;
+    void kill(int from, int to);  // erases, keeping what went for Ctrl-Y
+    void transpose();
+    void replaceText(const Kestrum::CUnicodeString& line);  // as the constructor takes a line
+
+    bool isWordStep(int index) const;  // the step at `index` begins with a letter, mark or digit
+    int wordStartBefore(int index) const;   // Ctrl-W's word: spaces, then non-spaces
+    int wordBoundaryBefore(int index) const;  // Alt-B's: non-word steps, then word steps
+    int wordBoundaryAfter(int index) const;   // Alt-F's: non-word steps, then word steps
+
+    TLineEditStep applyInPaste(const CKey& key);
+    TLineEditStep applyControl(wchar_t letter);  // Ctrl with a letter
+    bool applySearchKey(const CKey& key);  // false when the key ends the search and is an editing key
+    void walkHistory(int position);
+    void startSearch();
+    void search(int newestEntry);
+    void endSearch(bool keepMatch);
 
     Kestrum::CArray<wchar_t> text;
     int cursor = 0;
@@ -65,6 +98,20 @@ private:
     int maxCharacters;
     TLineEcho echo;
     bool inPaste = false;
+    bool refused = false;
+    Kestrum::CArray<wchar_t> killed;
+
+    const Kestrum::CArray<Kestrum::CUnicodeString>* history;
+    int historyPosition = 0;
+    Kestrum::CUnicodeString draft;  // this edit's line while Up shows older ones
+
+    bool searching = false;
+    bool searchFailed = false;
+    Kestrum::CArray<wchar_t> query;
+    int searchStart = 0;  // the history position the search began at
+    int matchEntry = 0;   // the entry the line shows while searching
+    Kestrum::CUnicodeString textBeforeSearch;
+    int cursorBeforeSearch = 0;
 };
 
 } // namespace ConsoleTools

@@ -18,21 +18,19 @@
 #include "FullScreenInput.h"
 #include "Kestrum/Message.h"
 #include "LineEditor.h"
-#include "LineSearch.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/Keys.h"
 #include "Viewer.h"
 #include "ViewerCommands.h"
+#include "ViewerPage.h"
 #include "ViewerRows.h"
+#include "ViewerSearch.h"
 
 namespace Torvane {
 namespace ConsoleTools {
 namespace {
 
 const Kestrum::CMessage MSG_TORVANE_VIEWER_MORE_COMING(L"MSG_TORVANE_VIEWER_MORE_COMING");
-const Kestrum::CMessage MSG_TORVANE_VIEWER_NOT_FOUND(L"MSG_TORVANE_VIEWER_NOT_FOUND");
-const Kestrum::CMessage MSG_TORVANE_VIEWER_SEARCHING(L"MSG_TORVANE_VIEWER_SEARCHING");
-const Kestrum::CMessage MSG_TORVANE_VIEWER_SEARCH_STOPPED(L"MSG_TORVANE_VIEWER_SEARCH_STOPPED");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_LINE(L"MSG_TORVANE_VIEWER_LINE");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_CUT_SHORT(L"MSG_TORVANE_VIEWER_CUT_SHORT");
 
@@ -49,9 +47,8 @@ constexpr auto EmptyFirstPageWait = std::chrono::milliseconds(500);
 constexpr auto LearningFrameInterval = std::chrono::milliseconds(100);
 // A file followed at its end is looked at again this often; a pipe wakes the wait.
 constexpr int FollowLookMilliseconds = 250;
-// End's count and a search look for keys only once they have run this long,
-// so that keys typed ahead do not cut short what takes no time.
-constexpr auto LongWork = std::chrono::milliseconds(100);
+// End's count looks for keys only once it has run this long, as a search does.
+constexpr auto LongWork = CViewerSearch::LongWork;
 
 constexpr wchar_t SearchForwardPrompt = L'/';
 constexpr wchar_t SearchBackwardPrompt = L'?';
@@ -74,7 +71,7 @@ struct CViewerKey {
     CKey Key;
 };
 
-class CScrolledLinesViewer {
+class CScrolledLinesViewer final : private CSearchHost {
 public:
     CScrolledLinesViewer(const CUnicodeString& caption, CLineSource& source, const CScrolledLinesOptions& options)
         : caption(caption), source(source), options(options), wholeKeys(readsWholeKeys(options)),
@@ -117,12 +114,11 @@ private:
 
     bool mayLearnNow() const { return lastStep == LS_Learned; }
 
-    // Tells the source how far the viewer looks: to the end of the page that
-    // starts at `first`, or every line while following or while End or a
-    // search runs.
-    void wantLinesFrom(std::int64_t first)
+    // Tells the source how far the viewer looks: to the end of the page
+    // asked for, or every line while following or while End or a search runs.
+    void wantLinesFor(const CPageRequest& request)
     {
-        source.WantLines(following || wantingEveryLine ? INT64_MAX : saturatingSum(first, pageHeight));
+        source.WantLines(following || wantingEveryLine ? INT64_MAX : LinesForFullPage(request, source.LineCount()));
     }
 
     // While it lives the source reads on without a read-ahead bound.
@@ -132,6 +128,9 @@ private:
         {
             viewer.wantingEveryLine = true;
             viewer.source.WantLines(INT64_MAX);
+            if (viewer.lastStep == LS_Paused) {
+                viewer.lastStep = LS_Learned;
+            }
         }
         ~CEveryLineWanted() { viewer.wantingEveryLine = false; }
         CEveryLineWanted(const CEveryLineWanted&) = delete;
@@ -161,9 +160,10 @@ private:
         const Clock::time_point began = Clock::now();
         for (;;) {
             const Clock::time_point due = learnedAnything ? firstLearned + FirstPageWait : began + EmptyFirstPageWait;
-            pageHeight = GetConsoleSize().y - PageLayout::RowsBesidesText;
-            wantLinesFrom(0);
-            if (source.LineCount() >= pageHeight) {
+            CPageRequest request;
+            request.ConsoleSize = GetConsoleSize();
+            wantLinesFor(request);
+            if (source.LineCount() >= PageHeight(request.ConsoleSize)) {
                 return;
             }
             if (Clock::now() >= due) {
@@ -199,7 +199,7 @@ private:
         const Clock::time_point started = Clock::now();
         CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
         const CEveryLineWanted everyLine(*this);
-        if (lastStep == LS_AtEnd || lastStep == LS_MustWait || lastStep == LS_Paused) {
+        if (lastStep == LS_AtEnd || lastStep == LS_MustWait) {
             lastStep = LS_Learned;  // look again: a file may have grown, a pipe delivered
         }
         while (mayLearnNow()) {
@@ -217,12 +217,13 @@ private:
     bool learningChangedFrame(TLearnStep step)
     {
         const std::int64_t count = source.LineCount();
-        const bool pageNotFull = drawn.Count < saturatingSum(drawn.First, drawn.PageHeight);
+        const CViewerPage& page = drawn.Page;
+        const bool pageNotFull = page.Count < saturatingSum(page.First, page.Height);
         if (step == LS_Learned && pageNotFull) {
             return true;  // a line may have come, or grown
         }
-        if (count != drawn.Count && (pageNotFull || following || options.PositionFooter
-                                        || count < saturatingSum(drawn.First, drawn.PageHeight))) {
+        if (count != page.Count && (pageNotFull || following || options.PositionFooter
+                                       || count < saturatingSum(page.First, page.Height))) {
             return true;
         }
         return options.PositionFooter
@@ -336,11 +337,11 @@ private:
         case TViewerCommand::PageUp:
         case TViewerCommand::Start:
             following = false;
-            firstLine = firstLineAfter(key.Command, firstLine, pageHeight, source.LineCount());
+            firstLine = firstLineAfter(key.Command, firstLine, drawn.Page.Height, source.LineCount());
             return;
         case TViewerCommand::LineDown:
         case TViewerCommand::PageDown:
-            firstLine = firstLineAfter(key.Command, firstLine, pageHeight, source.LineCount());
+            firstLine = firstLineAfter(key.Command, firstLine, drawn.Page.Height, source.LineCount());
             return;
         case TViewerCommand::Left:
             column = column > halfWidth() ? column - halfWidth() : 0;
@@ -356,19 +357,19 @@ private:
             return;
         case TViewerCommand::RepeatSearch:
         case TViewerCommand::RepeatSearchReversed:
-            repeatSearch(key.Command == TViewerCommand::RepeatSearch ? searchForward : !searchForward);
+            repeatSearch(key.Command == TViewerCommand::RepeatSearch ? search.Forward() : !search.Forward());
             return;
         case TViewerCommand::None:
             return;
         }
     }
 
-    std::int64_t halfWidth() const { return consoleSize.x / 2 > 0 ? consoleSize.x / 2 : 1; }
+    std::int64_t halfWidth() const { return HalfWidthStep(consoleSize.x); }
 
     bool pageReachesPastRightEdge()
     {
         const std::int64_t rightEdge = column + consoleSize.x;
-        for (std::int64_t i = drawn.First; i < drawn.First + drawn.RowsShown; ++i) {
+        for (std::int64_t i = drawn.Page.First; i < drawn.Page.First + drawn.Page.RowsShown; ++i) {
             if (reachesPast(source.Line(i), rightEdge)) {
                 return true;
             }
@@ -413,125 +414,85 @@ private:
             repeatSearch(forward);  // as "n" would, the prompt's way
             return;
         }
-        searched = typed;
-        searchForward = forward;
-        search(forward, firstLine);
+        search.Take(typed, forward);
+        runSearch(forward, firstLine);
     }
 
     void repeatSearch(bool forward)
     {
-        if (searched.IsEmpty()) {
-            return;
+        if (!search.Text().IsEmpty()) {
+            runSearch(forward, search.RepeatStart(forward, drawn.Page));
         }
-        const bool foundShown = matchLine >= drawn.First && matchLine < drawn.First + drawn.RowsShown;
-        search(forward, foundShown ? matchLine + (forward ? 1 : -1) : firstLine);
     }
 
-    void search(bool forward, std::int64_t start)
+    void runSearch(bool forward, std::int64_t start)
     {
-        if (!forward && start < 0) {
-            note = notFoundNote();
-            return;
-        }
-        CLineSearch searching(searched, forward, start);
         CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
         const CEveryLineWanted everyLine(*this);
-        if (lastStep == LS_Paused) {
-            lastStep = LS_Learned;
+        if (search.Run(source, forward, start, *this) == TSearchOutcome::Found) {
+            showFound(search.Found());
         }
-        const Clock::time_point started = Clock::now();
-        bool toldSearching = false;
-        for (;;) {
-            switch (searching.Step(source, [this] { return learnOnce(); })) {
-            case TSearchStep::Found:
-                showFound(searching.Found());
-                return;
-            case TSearchStep::NotFound:
-                note = notFoundNote();
-                return;
-            case TSearchStep::Searching:
-                break;
-            }
-            if (Clock::now() - started < LongWork) {
-                continue;
-            }
-            if (!toldSearching) {
-                toldSearching = true;
-                note = noteAbout(MSG_TORVANE_VIEWER_SEARCHING);
-                drawFrame();
-            }
-            const TKeyWait waited = input.Poll(0, -1);
-            if (waited == KW_KeyReady) {
-                CKeyReadOptions reading;
-                reading.EscapeDelayMilliseconds = options.EscapeDelayMilliseconds;
-                reading.TimeoutMilliseconds = 0;
-                ReadKey(reading);  // the key that stops the search does nothing else
-                note = noteAbout(MSG_TORVANE_VIEWER_SEARCH_STOPPED);
-                return;
-            }
-            if (waited == KW_TerminalChanged) {
-                drawFrame();
-            }
-        }
+        note = search.Note();
     }
 
     void showFound(std::int64_t line)
     {
-        matchLine = line;
         firstLine = line;
         following = false;
-        if (!options.Sideways) {
-            return;
-        }
-        // Sideways, so that the text found is in view: in half-width steps, as Left and Right go.
-        const CUnicodeString shown = shownText(source.Line(line));
-        const std::vector<int> found = occurrencesIn(shown, searched);
-        if (found.empty()) {
-            return;
-        }
-        const std::int64_t start = columnOfCharacter(shown, found.front());
-        const std::int64_t end = columnOfCharacter(shown, found.front() + searched.Length());
-        if (start < column || end > column + consoleSize.x) {
-            column = start / halfWidth() * halfWidth();
+        if (options.Sideways) {
+            // So that the text found is in view: in half-width steps, as Left and Right go.
+            column = search.ColumnShowingFound(shownText(source.Line(line)), column, consoleSize.x);
         }
     }
 
-    CUnicodeString noteAbout(const Kestrum::CMessage& message) const
+    // What a running search asks of the viewer.
+    TLearnStep Learn() override { return learnOnce(); }
+
+    void ShowNote(const CUnicodeString& searchNote) override
     {
-        return message.UnicodeStr() + CUnicodeString(L": ") + searched;
+        note = searchNote;
+        drawFrame();
     }
 
-    CUnicodeString notFoundNote() const { return noteAbout(MSG_TORVANE_VIEWER_NOT_FOUND); }
+    bool KeyCame() override
+    {
+        const TKeyWait waited = input.Poll(0, -1);
+        if (waited == KW_KeyReady) {
+            CKeyReadOptions reading;
+            reading.EscapeDelayMilliseconds = options.EscapeDelayMilliseconds;
+            reading.TimeoutMilliseconds = 0;
+            ReadKey(reading);  // the key that stops the search does nothing else
+            return true;
+        }
+        if (waited == KW_TerminalChanged) {
+            drawFrame();
+        }
+        return false;
+    }
 
     // ---- Frames -----------------------------------------------------------------
 
+    // Learns as far as the page asked for needs, settles the page and draws it.
     void drawFrame()
     {
         consoleSize = GetConsoleSize();
         const bool clearing = input.FrameNeedsClearing(consoleSize);
-        pageHeight = consoleSize.y - PageLayout::RowsBesidesText;
-        if (following) {
-            firstLine = source.LineCount();
-        }
-        const std::int64_t first = firstLine < 0 ? 0 : firstLine;
-        wantLinesFrom(first);
-        firstLine = hasAtLeast(saturatingSum(first, pageHeight))
-            ? first
-            : getCorrectedFirstLine(first, pageHeight, source.LineCount());
-        const std::int64_t count = source.LineCount();
-        const std::int64_t rowsShown =
-            pageHeight <= 0 || count <= firstLine ? 0 : std::min<std::int64_t>(pageHeight, count - firstLine);
+        CPageRequest request;
+        request.FirstLine = firstLine;
+        request.Following = following;
+        request.ConsoleSize = consoleSize;
+        wantLinesFor(request);
+        hasAtLeast(LinesForFullPage(request, source.LineCount()));
+        const CViewerPage page = SettlePage(request, source.LineCount());
+        firstLine = page.First;
         // Rows that the last frame wrote and this one does not (the lines became
         // fewer) would keep their text: they go with a clearing. Lines known from
         // the start never become fewer, so the classic frames stay as they were.
-        if (clearing || (framesDrawn && rowsShown < drawn.RowsShown)) {
+        if (clearing || (framesDrawn && page.RowsShown < drawn.Page.RowsShown)) {
             ClearScreen();
         }
         framesDrawn = true;
-        drawn.First = firstLine;
-        drawn.PageHeight = pageHeight;
-        drawn.Count = count;
-        drawn.RowsShown = rowsShown;
+        drawn.Page = page;
         drawn.Exact = exactTotal();
         drawn.MoreComing = moreComing();
         if (!classicLook) {
@@ -539,7 +500,7 @@ private:
             drawn.CutLine = firstCutLineShown();
         }
         if (classicLook) {
-            printText(caption, source, firstLine, pageHeight, consoleSize);
+            printText(caption, source, page.First, page.Height, consoleSize);
         } else {
             drawPage();
         }
@@ -552,9 +513,9 @@ private:
         printPageTop(caption, consoleSize.x);
         CRowLook look;
         look.FirstColumn = column;
-        look.Highlighted = options.Search ? searched : CUnicodeString();
-        for (std::int64_t i = 0; i < drawn.RowsShown; ++i) {
-            writeTextRow(PageLayout::FirstTextRow + static_cast<int>(i), source.Line(firstLine + i), look,
+        look.Highlighted = options.Search ? search.Text() : CUnicodeString();
+        for (std::int64_t i = 0; i < drawn.Page.RowsShown; ++i) {
+            writeTextRow(PageLayout::FirstTextRow + static_cast<int>(i), source.Line(drawn.Page.First + i), look,
                 consoleSize.x);
         }
         if (prompt != nullptr) {
@@ -568,9 +529,9 @@ private:
     // The first line of the page that the source cut, or -1.
     std::int64_t firstCutLineShown()
     {
-        for (std::int64_t i = 0; i < drawn.RowsShown; ++i) {
-            if (source.LineIsCut(drawn.First + i)) {
-                return drawn.First + i;
+        for (std::int64_t i = 0; i < drawn.Page.RowsShown; ++i) {
+            if (source.LineIsCut(drawn.Page.First + i)) {
+                return drawn.Page.First + i;
             }
         }
         return -1;
@@ -581,7 +542,7 @@ private:
         if (!options.PositionFooter) {
             return !note.IsEmpty() ? note : !drawn.Notice.IsEmpty() ? drawn.Notice : footerMessage();
         }
-        CUnicodeString footer = positionText(drawn.First, drawn.RowsShown, drawn.Count, drawn.Exact);
+        CUnicodeString footer = positionText(drawn.Page.First, drawn.Page.RowsShown, drawn.Page.Count, drawn.Exact);
         if (drawn.MoreComing) {
             footer += CUnicodeString(L", ") + MSG_TORVANE_VIEWER_MORE_COMING.UnicodeStr();
         }
@@ -623,13 +584,10 @@ private:
 
     // What the last frame showed, to tell whether learning changed it.
     struct CDrawnFrame {
-        std::int64_t First = 0;
-        int PageHeight = 0;
-        std::int64_t Count = 0;
-        std::int64_t RowsShown = 0;
+        CViewerPage Page;
         bool Exact = true;
         bool MoreComing = false;
-        CUnicodeString Notice;     // the source's, when the frame was drawn
+        CUnicodeString Notice;      // the source's, when the frame was drawn
         std::int64_t CutLine = -1;  // the first line in view that the source cut
     };
 
@@ -642,7 +600,6 @@ private:
 
     std::int64_t firstLine = 0;
     std::int64_t column = 0;  // the first terminal column of the lines in view
-    int pageHeight = 0;
     CPoint consoleSize;
     bool following;
     bool wantingEveryLine = false;  // End or a search runs
@@ -656,9 +613,7 @@ private:
     CDrawnFrame drawn;
     bool framesDrawn = false;
 
-    CUnicodeString searched;  // the text of the last search
-    bool searchForward = true;
-    std::int64_t matchLine = -1;
+    CViewerSearch search;
     CUnicodeString note;  // shown in the footer until the next key
     CLineEditor* prompt = nullptr;  // the search prompt while it is open
     wchar_t promptCharacter = SearchForwardPrompt;

@@ -31,6 +31,9 @@ constexpr char SelectNegativeImage[] = "\x1b[7m";
 /// SGR 27: positive image again.
 constexpr char SelectPositiveImage[] = "\x1b[27m";
 
+/// BEL: the terminal's bell (a sound or a flash of the screen).
+constexpr char Bell[] = "\x07";
+
 /// CAN: cancels a control sequence cut off halfway, so the bytes that follow
 /// are read as a sequence of their own.
 constexpr char Cancel[] = "\x18";

@@ -2,6 +2,7 @@
 /// A line typed with editing keys, in a full-screen dialog.
 #pragma once
 
+#include "Kestrum/Array.h"
 #include "Kestrum/UnicodeString.h"
 #include "Torvane/DialogStatus.h"
 #include "Torvane/Keys.h"
@@ -35,6 +36,13 @@ struct CLineInputOptions {
     /// the time again. Negative: no limit.
     int TimeoutMilliseconds = -1;
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// Earlier lines, oldest first, for Up/Down and Ctrl-R. The call reads
+    /// them and never changes them; adding the new line is the caller's.
+    /// Their controls are dropped and they are cut to MaxCharacters as shown.
+    Kestrum::CArray<Kestrum::CUnicodeString> History;
+    /// Tab, which completes nothing here, rings the terminal's bell
+    /// (ControlSequence::Bell). Off: Tab does nothing at all.
+    bool Bell = false;
 };
 
 /// What ShowLineInput gives back.
@@ -47,24 +55,40 @@ struct CLineInputResult {
 
 /// Shows `caption` at the top of a cleared screen and a one-row field below
 /// it, as the menu places its caption and entries, and lets the user type a
-/// line:
+/// line with readline's keys (its emacs mode):
 ///
-/// - Left/Right move over one character (a character with the zero-width
-///   characters after it, as the screen shows it); Home/End and Ctrl-A/Ctrl-E
-///   go to the start and the end; Backspace and Delete remove the character
-///   before and under the cursor; Ctrl-K removes the rest of the line, Ctrl-U
-///   what is before the cursor, Ctrl-W the word before it (spaces, then
-///   non-spaces). Ctrl-D removes the character under the cursor, as Delete
-///   does; on an empty line it ends the dialog with DS_InputEnded, as a
-///   shell's read takes it for the end of input.
+/// | key                                   | does                                             |
+/// |---------------------------------------|--------------------------------------------------|
+/// | Left/Right, Ctrl-B/Ctrl-F             | one character back/on                            |
+/// | Ctrl-Left/Right, Alt-B/Alt-F          | to the start of this or the previous word / the end of this or the next |
+/// | Home/End, Ctrl-A/Ctrl-E               | to the start/end of the line                     |
+/// | Backspace, Delete                     | removes the character before/under the cursor    |
+/// | Ctrl-D                                | as Delete; on an empty line ends with DS_InputEnded |
+/// | Ctrl-K, Ctrl-U                        | kills the rest of the line / what is before the cursor |
+/// | Ctrl-W                                | kills the word before the cursor (spaces, then non-spaces) |
+/// | Alt-Backspace, Alt-D                  | kills back to the word start / on to the word end |
+/// | Ctrl-Y                                | inserts what the last kill removed               |
+/// | Ctrl-T                                | swaps the characters before and under the cursor (the last two at the end) |
+/// | Up/Down, Ctrl-P/Ctrl-N                | the previous/next History line; below the newest, the line being typed |
+/// | Ctrl-R                                | searches History backwards as typed (see below)  |
+/// | Tab                                   | nothing (the bell when Bell is set)              |
+/// | Enter, Escape                         | DS_Chosen, DS_Cancelled                          |
+///
+/// - A word is a run of letters, digits and marks. A "character" is one with
+///   the zero-width characters after it, as the screen shows it.
+/// - Ctrl-R shows "search: QUERY" on the row below the field and the newest
+///   History line holding QUERY (case as typed) with the cursor where it
+///   begins; typed characters grow QUERY, Backspace shrinks it, Ctrl-R again
+///   looks further back ("failed search:" when nothing holds it); Enter
+///   ends the dialog with the line found, Escape or Ctrl-G bring back the line
+///   as it was, any other key keeps the line found and acts as above.
 /// - Typed and pasted characters go in at the cursor until MaxCharacters is
 ///   reached; the rest of a paste is dropped, never half a character. In a
 ///   bracketed paste a line feed or tab is a space, other controls are dropped.
 /// - Widths are display columns: a double-width character takes two, a
 ///   combining mark none. A line wider than the field scrolls sideways so
 ///   that the cursor stays in view.
-/// - Enter ends with DS_Chosen, Escape with DS_Cancelled, the end of input
-///   with DS_InputEnded; every other key is ignored.
+/// - The end of input ends with DS_InputEnded; every other key is ignored.
 ///
 /// Keys come through ReadKey; the frame is drawn again for a terminal change
 /// (a resize shows at once). The terminal's modes are changed only during the

@@ -67,6 +67,9 @@ constexpr CCommandName commandNames[] = {
     {"yesno", TSubcommand::YesNo},
     {"checklist", TSubcommand::Checklist},
     {"gauge", TSubcommand::Gauge},
+    {"message", TSubcommand::Message},
+    {"info", TSubcommand::Info},
+    {"form", TSubcommand::Form},
 };
 
 // A flag stands alone; any other option takes a value.
@@ -91,6 +94,9 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Input, "--default", TOptionKind::Value},
     {TSubcommand::Input, "--password", TOptionKind::Flag},
     {TSubcommand::Input, "--password-stars", TOptionKind::Flag},
+    {TSubcommand::Input, "--history", TOptionKind::Value},
+    {TSubcommand::Input, "--history-size", TOptionKind::Value},
+    {TSubcommand::Input, "--timeout", TOptionKind::Value},
     {TSubcommand::Pause, "--timeout", TOptionKind::Value},
     {TSubcommand::YesNo, "--default", TOptionKind::Value},
     {TSubcommand::YesNo, "--timeout", TOptionKind::Value},
@@ -99,6 +105,14 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Checklist, "--radio", TOptionKind::Flag},
     {TSubcommand::Checklist, "--items", TOptionKind::Value},
     {TSubcommand::Checklist, "--timeout", TOptionKind::Value},
+    {TSubcommand::Message, "--button", TOptionKind::Value},
+    {TSubcommand::Message, "--timeout", TOptionKind::Value},
+    {TSubcommand::Form, "--caption", TOptionKind::Value},
+    {TSubcommand::Form, "--field", TOptionKind::Value},
+    {TSubcommand::Form, "--password-field", TOptionKind::Value},
+    {TSubcommand::Form, "--required", TOptionKind::Value},
+    {TSubcommand::Form, "--max", TOptionKind::Value},
+    {TSubcommand::Form, "--timeout", TOptionKind::Value},
 };
 
 // Walks the words of the command line, splitting "--name=value".
@@ -342,6 +356,25 @@ private:
                      "limit), not "
                     + QuotedInProblem(value));
             }
+        } else if (name == "--button") {
+            arguments().ButtonLabel = value;
+        } else if (name == "--field" || name == "--password-field") {
+            addFormField(value, name == "--password-field");
+        } else if (name == "--required") {
+            arguments().RequiredLabels.push_back(value);
+        } else if (name == "--history") {
+            if (value.empty()) {
+                fail("--history needs a file name");
+            }
+            arguments().HistoryPath = value;
+        } else if (name == "--history-size") {
+            long long lines = 0;
+            if (ParseWholeNumber(value, LargestHistorySize, lines) && lines > 0) {
+                arguments().HistorySize = static_cast<int>(lines);
+            } else {
+                fail("--history-size needs a number of lines from 1 to " + std::to_string(LargestHistorySize)
+                    + ", not " + QuotedInProblem(value));
+            }
         } else if (name == "--max") {
             long long characters = 0;
             if (ParseWholeNumber(value, LargestInputLine, characters) && characters > 0) {
@@ -351,6 +384,18 @@ private:
                     + QuotedInProblem(value));
             }
         }
+    }
+
+    // LABEL=DEFAULT splits at the first "="; a password field has no default,
+    // so its label is taken whole.
+    void addFormField(const std::string& value, bool password)
+    {
+        CFormFieldArgument field;
+        const std::size_t equals = password ? std::string::npos : value.find('=');
+        field.Label = value.substr(0, equals);
+        field.Default = equals == std::string::npos ? "" : value.substr(equals + 1);
+        field.Password = password;
+        arguments().FormFields.push_back(field);
     }
 
     // --default means the entry of a menu, the answer of a question, the text of an input.
@@ -390,6 +435,11 @@ private:
             checkMenuPairs(positional);
             break;
         case TSubcommand::Input:
+            if (!arguments().HistoryPath.empty() && arguments().Echo != TInputEcho::Text) {
+                fail("--history would keep a password in a file: leave it out with --password and --password-stars");
+                break;
+            }
+            [[fallthrough]];
         case TSubcommand::Pause:
         case TSubcommand::YesNo:
         case TSubcommand::Gauge:
@@ -400,6 +450,19 @@ private:
                 arguments().Text = positional[0];
             }
             break;
+        case TSubcommand::Message:
+        case TSubcommand::Info:
+            if (positional.size() != 1) {
+                fail(positional.empty() ? std::string("needs one TEXT")
+                                        : "takes one TEXT, got " + std::to_string(positional.size())
+                                            + " arguments (options go before TEXT)");
+            } else {
+                arguments().Text = positional[0];
+            }
+            break;
+        case TSubcommand::Form:
+            checkFormFields(positional);
+            break;
         case TSubcommand::Demo:
             if (!positional.empty()) {
                 fail("takes no arguments");
@@ -407,6 +470,28 @@ private:
             break;
         case TSubcommand::None:
             break;
+        }
+    }
+
+    void checkFormFields(const std::vector<std::string>& positional)
+    {
+        if (!positional.empty()) {
+            fail("takes no arguments, got " + QuotedInProblem(positional[0]) + ": give each field with --field LABEL");
+            return;
+        }
+        if (arguments().FormFields.empty()) {
+            fail("no fields: give at least one --field LABEL[=DEFAULT] or --password-field LABEL");
+            return;
+        }
+        for (const std::string& label : arguments().RequiredLabels) {
+            bool found = false;
+            for (const CFormFieldArgument& field : arguments().FormFields) {
+                found = found || field.Label == label;
+            }
+            if (!found) {
+                fail("--required " + QuotedInProblem(label) + " names no field");
+                return;
+            }
         }
     }
 

@@ -17,15 +17,29 @@ namespace Torvane {
 namespace Command {
 namespace {
 
-// A terminal that hung up answers every request with EIO; a pipe or a file
-// answers ENOTTY, a terminal that is still there answers.
+// Told apart without depending on when the kernel finishes the hangup. Once
+// it has, the terminal answers every request with EIO (a pipe or a file
+// answers ENOTTY). Until then it still answers, but its reads fail with EIO
+// already. A read by the foreground job fails no other way (EINTR is retried,
+// the descriptor blocks; EIO also meets an orphaned background job), while
+// an end of file there is Ctrl-D in line mode.
 bool keysTerminalHungUp()
 {
     termios modes {};
-    return tcgetattr(STDIN_FILENO, &modes) != 0 && errno == EIO;
+    if (tcgetattr(STDIN_FILENO, &modes) != 0) {
+        return errno == EIO;
+    }
+    return std::ferror(stdin) != 0 && tcgetpgrp(STDIN_FILENO) == getpgrp();
 }
 
 } // namespace
+
+int HungUpStatus(TSubcommand subcommand)
+{
+    raise(SIGHUP);
+    ReportProblem(ProblemLine(subcommand, "the terminal hung up"));
+    return ES_Failed;
+}
 
 bool InputEnded()
 {
@@ -45,9 +59,7 @@ int DialogExitStatus(TSubcommand subcommand, ConsoleTools::TDialogStatus status)
         return ES_Failed;
     }
     if (status == ConsoleTools::DS_InputEnded && keysTerminalHungUp()) {
-        raise(SIGHUP);
-        ReportProblem(ProblemLine(subcommand, "the terminal hung up"));
-        return ES_Failed;
+        return HungUpStatus(subcommand);
     }
     std::string problem;
     if (ScreenWriteFailed(problem)) {

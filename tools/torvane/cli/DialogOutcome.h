@@ -20,7 +20,8 @@ ConsoleTools::TDialogStatus StatusFromInput();
 // dialog's status becomes the program's. In this order:
 //   - DS_Failed: the dialog could not run: the problem, and ES_Failed;
 //   - DS_InputEnded because the terminal hung up (the read saw end of file
-//     or EIO before SIGHUP arrived): SIGHUP is raised, so the guard puts back
+//     or EIO before SIGHUP arrived, however far the kernel got with the
+//     hangup): SIGHUP is raised, so the guard puts back
 //     what it can and the program ends with 129, as it would had the signal
 //     come first. With SIGHUP ignored (nohup): "the terminal hung up" and
 //     ES_Failed;
@@ -29,6 +30,10 @@ ConsoleTools::TDialogStatus StatusFromInput();
 //   - DS_No, DS_Cancelled, DS_TimedOut and DS_InputEnded: ES_Declined.
 // Problems go to standard error as lines of `subcommand`.
 int DialogExitStatus(TSubcommand subcommand, ConsoleTools::TDialogStatus status);
+
+// The terminal hung up, as a read of it found (EIO): SIGHUP raised, and with
+// SIGHUP ignored, "the terminal hung up" and ES_Failed.
+int HungUpStatus(TSubcommand subcommand);
 
 } // namespace Command
 } // namespace Torvane

@@ -16,6 +16,9 @@ constexpr const char* programHelp =
     "  gauge      show a progress bar fed by standard input\n"
     "  view       show a text file, or standard input, in a scrolled viewer\n"
     "  pause      show a message and wait for a key\n"
+    "  message    show a text with one button\n"
+    "  info       write a text on the screen and go on at once\n"
+    "  form       ask for several fields at once; report one line per field\n"
     "  demo       walk through every dialog\n"
     "\n"
     "Program options (also accepted among a command's options):\n"
@@ -191,7 +194,8 @@ constexpr const char* viewHelp =
 
 constexpr const char* inputHelp =
     "Usage: torvane input [--default TEXT] [--password | --password-stars]\n"
-    "                     [--max CHARACTERS] PROMPT\n"
+    "                     [--max CHARACTERS] [--history FILE [--history-size N]]\n"
+    "                     [--timeout SECONDS] PROMPT\n"
     "Ask for one line under PROMPT, typed with editing keys; write the line.\n"
     "\n"
     "  --default TEXT     the line to start from\n"
@@ -199,20 +203,37 @@ constexpr const char* inputHelp =
     "  --password-stars   show a star for each character typed\n"
     "  --max CHARACTERS   take at most this many characters (default 4096); a\n"
     "                     character is never split\n"
+    "  --history FILE     earlier lines for Up/Down and Ctrl-R, one a line; the\n"
+    "                     line taken is added to FILE (not with a password)\n"
+    "  --history-size N   FILE keeps the last N lines (default 500)\n"
+    "  --timeout SECONDS  give up after this long with no key (status 1)\n"
     "\n"
-    "Keys: Left/Right, Home/End (and Ctrl-A, Ctrl-E), Backspace and Delete edit;\n"
-    "Ctrl-K removes the rest of the line, Ctrl-U what is before the cursor, Ctrl-W\n"
-    "the word before it; Ctrl-D removes the character under the cursor, and on an\n"
-    "empty line ends the input (status 1); Enter takes the line; Esc cancels. A\n"
-    "line wider than the screen scrolls sideways.\n"
+    "Keys, as in readline:\n"
+    "  Left Right, Ctrl-B Ctrl-F           a character back, on\n"
+    "  Ctrl-Left Ctrl-Right, Alt-B Alt-F   a word back, on\n"
+    "  Home End, Ctrl-A Ctrl-E             the start, the end\n"
+    "  Backspace, Delete                   remove the character before, under\n"
+    "  Ctrl-D                              as Delete; on an empty line: end (1)\n"
+    "  Ctrl-K, Ctrl-U                      cut the rest of the line, the start\n"
+    "  Ctrl-W, Alt-Backspace, Alt-D        cut the word before (up to a space,\n"
+    "                                      up to a non-letter), the word after\n"
+    "  Ctrl-Y                              paste what the last cut removed\n"
+    "  Ctrl-T                              swap the two characters at the cursor\n"
+    "  Up Down, Ctrl-P Ctrl-N              the earlier, later history line\n"
+    "  Ctrl-R                              search the history as you type;\n"
+    "                                      Ctrl-R again: further back, Esc: undo\n"
+    "  Tab                                 nothing\n"
+    "  Enter, Esc                          take the line, cancel\n"
+    "A line wider than the screen scrolls sideways.\n"
     "A hidden line is still the result: with --password or --password-stars it\n"
     "must go to a pipe or a file, and a terminal as its destination is refused.\n"
     "Without a terminal to read from and draw on, the line comes from standard\n"
     "input, as the shell's 'read' takes it: up to its line feed and no further, so\n"
-    "what follows stays for the next reader. PROMPT is then not shown, and the\n"
-    "line starts empty.\n"
-    "Exit status 0 after a line, 1 after Esc or when input ends first, 2 when a\n"
-    "hidden line would go to a terminal, 4 on a failure (see 'torvane --help').\n"
+    "what follows stays for the next reader. PROMPT is then not shown, the line\n"
+    "starts empty, and the history is neither read nor written.\n"
+    "Exit status 0 after a line, 1 after Esc, when the time runs out or when input\n"
+    "ends first, 2 when a hidden line would go to a terminal, 3 when the history\n"
+    "cannot be read, 4 on a failure (see 'torvane --help').\n"
     "Example: name=$(torvane --stdout input --default \"$USER\" 'Name: ')\n";
 
 constexpr const char* gaugeHelp =
@@ -239,11 +260,65 @@ constexpr const char* pauseHelp =
     "a failure (see 'torvane --help').\n"
     "Example: printf '%s\\n' one two | while read -r h; do torvane pause \"$h\"; done\n";
 
+constexpr const char* messageHelp =
+    "Usage: torvane message [--button LABEL] [--timeout SECONDS] TEXT\n"
+    "Show TEXT with one button below it; wait until it is closed.\n"
+    "\n"
+    "  --button LABEL     the button's text (default: OK)\n"
+    "  --timeout SECONDS  close after this long without a key (status 1); each key\n"
+    "                     starts the time again\n"
+    "\n"
+    "TEXT wraps at the screen's width; a text taller than the screen scrolls with\n"
+    "Up/Down, Page Up/Page Down and Home/End. Enter, Space or Esc closes it.\n"
+    "Options go before TEXT. Nothing is written.\n"
+    "Exit status 0 when closed, 1 when the time runs out or input ends first, 2 on\n"
+    "a usage error, 4 on a failure (see 'torvane --help').\n"
+    "Example: torvane message --button Continue 'The backup is done.'\n";
+
+constexpr const char* infoHelp =
+    "Usage: torvane info TEXT\n"
+    "Write TEXT at the cursor on the normal screen, followed by a line feed, and\n"
+    "end at once: the text stays on the screen while the script goes on, and the\n"
+    "dialogs after it give the screen back as they found it. Nothing is read.\n"
+    "Exit status 0, 2 on a usage error, 4 on a failure (see 'torvane --help').\n"
+    "Example: torvane info 'Copying the photos...'; cp -r photos /backup\n";
+
+constexpr const char* formHelp =
+    "Usage: torvane form [--caption TEXT] [--field LABEL[=DEFAULT]]...\n"
+    "                    [--password-field LABEL]... [--required LABEL]...\n"
+    "                    [--max CHARACTERS] [--timeout SECONDS]\n"
+    "Ask for several fields at once; write what each holds, one line per field in\n"
+    "the order given.\n"
+    "\n"
+    "  --caption TEXT           the line above the fields\n"
+    "  --field LABEL[=DEFAULT]  a field and the text it starts with (split at the\n"
+    "                           first '=')\n"
+    "  --password-field LABEL   a field that shows a star for each character\n"
+    "  --required LABEL         the form is not taken while this field is empty\n"
+    "  --max CHARACTERS         each field takes at most this many (default 4096)\n"
+    "  --timeout SECONDS        stop waiting after this long without a key; each\n"
+    "                           key starts the time again\n"
+    "\n"
+    "Keys: Tab and Down go to the next field, Shift-Tab and Up to the previous\n"
+    "one, round the ends; Enter goes to the next field and takes the form on the\n"
+    "last one; Ctrl-D takes it from any field; Esc cancels. In a field, the keys of\n"
+    "'torvane input' edit, but Ctrl-D: Delete removes the character under the\n"
+    "cursor. The cursor starts at the end of a default. Taken with a required\n"
+    "field empty, the form stays open, marks the field with * and says so on the\n"
+    "last row. Fields that do not fit the screen scroll.\n"
+    "With a --password-field the result must go to a pipe or a file.\n"
+    "Exit status 0 when taken, 1 after Esc, when the time runs out or input ends\n"
+    "first, 2 on a usage error (a password to a terminal among them), 4 on a\n"
+    "failure (see 'torvane --help').\n"
+    "Example: { read -r user; read -r host; } < <(torvane --stdout form --field User\n"
+    "         --field Host=localhost)\n";
+
 constexpr const char* demoHelp =
     "Usage: torvane demo\n"
     "A menu that leads to every dialog: the viewer, line input in the terminal's\n"
     "line mode and with editing keys, a question, a checklist, a progress gauge,\n"
-    "and a message that waits for a key. Choose Quit to leave.\n"
+    "a message that waits for a key, a form and a message box. Choose Quit to\n"
+    "leave.\n"
     "\n"
     "Exit status 0 after Quit, 1 after Esc in the menu or when input ends, 4 on a\n"
     "failure.\n";
@@ -269,6 +344,12 @@ const char* HelpText(TSubcommand subcommand)
         return checklistHelp;
     case TSubcommand::Gauge:
         return gaugeHelp;
+    case TSubcommand::Message:
+        return messageHelp;
+    case TSubcommand::Info:
+        return infoHelp;
+    case TSubcommand::Form:
+        return formHelp;
     case TSubcommand::None:
         break;
     }

@@ -88,6 +88,16 @@ int DeliverLines(const CCommandContext& context, TSubcommand subcommand, const C
     return WriteResultLines(context.Terminal.Original(named), named, lines, subcommand) ? ES_Done : ES_Failed;
 }
 
+bool HiddenResultWouldShow(const CCommandContext& context, TSubcommand subcommand, const std::string& example)
+{
+    if (!isatty(context.Arguments.OutputDescriptor)) {
+        return false;
+    }
+    ReportProblem(UsageErrorLine(subcommand,
+        "the password would be shown on the terminal: send the result to a pipe or a file, as with " + example));
+    return true;
+}
+
 bool CollectEntries(const CArguments& arguments, TSubcommand subcommand, CArray<CMenuItem>& entries, int& status)
 {
     if (!arguments.ItemsPath.empty()) {

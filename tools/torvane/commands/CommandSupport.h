@@ -33,6 +33,10 @@ int Deliver(const CCommandContext& context, TSubcommand subcommand, const Kestru
 int DeliverLines(const CCommandContext& context, TSubcommand subcommand,
     const Kestrum::CArray<Kestrum::CUnicodeString>& lines);
 
+// A hidden line (a password) must not end up on the screen: true, after
+// saying so as a usage error, when the result would go to a terminal.
+bool HiddenResultWouldShow(const CCommandContext& context, TSubcommand subcommand, const std::string& example);
+
 // Fills `entries` from --items (a file, or "-" for standard input, read to
 // its end) and the KEY TEXT pairs. False after the problem was reported, with
 // the exit status in `status`: ES_FileError when the items cannot be read,

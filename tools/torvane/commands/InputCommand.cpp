@@ -5,7 +5,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "cli/DialogOutcome.h"
 #include "cli/ExitStatus.h"
@@ -13,6 +16,8 @@
 #include "cli/Results.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
+#include "sources/FileContents.h"
+#include "sources/HistoryFile.h"
 #include "sources/LineInput.h"
 #include "terminal/DialogScreen.h"
 #include "terminal/ScreenOutput.h"
@@ -35,10 +40,45 @@ ConsoleTools::TLineEcho lineEcho(TInputEcho echo)
     return ConsoleTools::LE_Text;
 }
 
+Kestrum::CArray<Kestrum::CUnicodeString> historyLines(const std::vector<std::string>& lines)
+{
+    Kestrum::CArray<Kestrum::CUnicodeString> history;
+    for (const std::string& line : lines) {
+        history.Add(DecodedArgument(line));
+    }
+    return history;
+}
+
+std::string utf8Of(const Kestrum::CUnicodeString& line)
+{
+    const Kestrum::CString bytes(line, Kestrum::CP_UTF8);
+    return std::string(bytes.Ptr(), static_cast<std::size_t>(bytes.Length()));
+}
+
+// The typed line goes to the history file before the result is written; a
+// file that cannot take it is said, and the script still gets its line.
+void saveToHistory(const CArguments& arguments, const Kestrum::CUnicodeString& line)
+{
+    const int error = AppendToHistory(arguments.HistoryPath, utf8Of(line), arguments.HistorySize);
+    if (error != 0) {
+        ReportProblem(ProblemLine(TSubcommand::Input, "cannot save the line in the history "
+            + QuotedInProblem(arguments.HistoryPath) + ": " + std::strerror(error)));
+    }
+}
+
 int editLine(CCommandContext& context)
 {
     const CArguments& arguments = context.Arguments;
     ConsoleTools::CLineInputOptions options;
+    if (!arguments.HistoryPath.empty()) {
+        const CHistoryRead read = ReadHistory(arguments.HistoryPath, arguments.HistorySize);
+        if (read.Error != 0) {
+            ReportProblem(ProblemLine(TSubcommand::Input, DescribeReadError(arguments.HistoryPath.c_str(), read.Error)));
+            return ES_FileError;
+        }
+        options.History = historyLines(read.Lines);
+    }
+    options.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
     options.DefaultText = DecodedArgument(arguments.DefaultText);
     options.Echo = lineEcho(arguments.Echo);
     options.MaxCharacters = arguments.MaxCharacters;
@@ -52,6 +92,9 @@ int editLine(CCommandContext& context)
         typed = ConsoleTools::ShowLineInput(SafeArgument(arguments.Text), options);
     }
     const int status = DialogExitStatus(TSubcommand::Input, typed.Status);
+    if (status == ES_Done && !arguments.HistoryPath.empty()) {
+        saveToHistory(arguments, typed.Line);
+    }
     return status == ES_Done ? Deliver(context, TSubcommand::Input, typed.Line) : status;
 }
 
@@ -64,9 +107,17 @@ int readPlainLine(CCommandContext& context)
     const unsigned hiddenModes = arguments.Echo == TInputEcho::Text ? 0u : static_cast<unsigned>(ECHO);
     ConsoleTools::CTerminalControlSwitcher hidden(STDIN_FILENO, hiddenModes, 0);
     FlushScreen();
-    const CLineRead read = ReadLine(STDIN_FILENO, arguments.MaxCharacters);
+    // Asked before the read: a terminal that hung up is no terminal any more.
+    const bool fromTerminal = isatty(STDIN_FILENO) != 0;
+    const CLineRead read = ReadLine(STDIN_FILENO, arguments.MaxCharacters, arguments.TimeoutMilliseconds);
+    if (read.TimedOut) {
+        return DialogExitStatus(TSubcommand::Input, ConsoleTools::DS_TimedOut);
+    }
     if (read.Error != 0) {
         // A terminal that hung up is a hangup (129, or 4 under nohup), said as such.
+        if (read.Error == EIO && fromTerminal) {
+            return HungUpStatus(TSubcommand::Input);
+        }
         const int status = DialogExitStatus(TSubcommand::Input, ConsoleTools::DS_InputEnded);
         if (status != ES_Declined) {
             return status;
@@ -85,10 +136,8 @@ int RunInput(CCommandContext& context)
 {
     const CArguments& arguments = context.Arguments;
     // Checked before anything is shown: a hidden line must not end up on the screen.
-    if (arguments.Echo != TInputEcho::Text && isatty(arguments.OutputDescriptor)) {
-        ReportProblem(UsageErrorLine(TSubcommand::Input,
-            "the password would be shown on the terminal: send the result to a pipe or a file, as "
-            "with pw=$(torvane --stdout input --password PROMPT)"));
+    if (arguments.Echo != TInputEcho::Text
+        && HiddenResultWouldShow(context, TSubcommand::Input, "pw=$(torvane --stdout input --password PROMPT)")) {
         return ES_UsageError;
     }
     // Without a terminal, the line comes from standard input.

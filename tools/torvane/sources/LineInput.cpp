@@ -1,5 +1,6 @@
 #include "sources/LineInput.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,11 +48,33 @@ Kestrum::CUnicodeString CLineCollector::Line() const
     return decoded.Length() > maxCharacters ? decoded.Mid(0, maxCharacters) : decoded;
 }
 
-CLineRead ReadLine(int descriptor, int maxCharacters)
+namespace {
+
+// True when a byte (or the end) can be read within the timeout.
+bool byteComes(int descriptor, int timeoutMilliseconds)
+{
+    if (timeoutMilliseconds < 0) {
+        return true;
+    }
+    pollfd waited {descriptor, POLLIN, 0};
+    int ready;
+    do {
+        ready = poll(&waited, 1, timeoutMilliseconds);  // a signal starts the wait again: it is for a byte
+    } while (ready < 0 && errno == EINTR);
+    return ready != 0;
+}
+
+} // namespace
+
+CLineRead ReadLine(int descriptor, int maxCharacters, int timeoutMilliseconds)
 {
     CLineCollector collector(maxCharacters);
     CLineRead read;
     for (;;) {
+        if (!byteComes(descriptor, timeoutMilliseconds)) {
+            read.TimedOut = true;
+            return read;
+        }
         char byte = 0;
         const ssize_t got = ::read(descriptor, &byte, 1);
         if (got < 0 && errno == EINTR) {

@@ -45,11 +45,14 @@ struct CLineRead {
     Kestrum::CUnicodeString Line;
     bool Ended = false;  // input ended before its first byte: no line
     int Error = 0;       // the errno of a read that failed; Line holds what came before
+    bool TimedOut = false;  // no byte came within the timeout: no line
 };
 
 // Reads one line from `descriptor`, retrying reads that a signal interrupted.
-// A last line without a line feed counts as a line.
-CLineRead ReadLine(int descriptor, int maxCharacters);
+// A last line without a line feed counts as a line. With `timeoutMilliseconds`
+// >= 0, a wait that long for a byte, the first or any later one, ends the
+// read with TimedOut.
+CLineRead ReadLine(int descriptor, int maxCharacters, int timeoutMilliseconds = -1);
 
 } // namespace Command
 } // namespace Torvane

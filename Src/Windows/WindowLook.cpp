@@ -1,0 +1,77 @@
+// The look of windows: which lines the locale can show, and each part's colours.
+
+#include <cctype>
+#include <cstdio>
+
+#include "Torvane/ConsoleTools.h"
+#include "Torvane/ControlSequences.h"
+#include "Torvane/Windows.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+
+bool IsUtf8Codeset(const char* codeset) noexcept
+{
+    if (codeset == nullptr) {
+        return false;
+    }
+    // "UTF-8", "utf8", "UTF8": letters and digits compared without case or hyphens.
+    const char* wanted = "utf8";
+    for (const char* at = codeset; *at != '\0'; ++at) {
+        if (*at == '-' || *at == '_') {
+            continue;
+        }
+        if (*wanted == '\0' || std::tolower(static_cast<unsigned char>(*at)) != *wanted) {
+            return false;
+        }
+        ++wanted;
+    }
+    return *wanted == '\0';
+}
+
+namespace {
+
+struct CPartColors {
+    TConsoleColor Foreground;
+    TConsoleColor Background;
+    bool NegativeWithoutColors;  // how the part stands out on a terminal without colours
+};
+
+CPartColors colorsOf(TWindowPart part)
+{
+    switch (part) {
+    case WP_Backdrop:
+        return {CC_White, CC_Blue, false};
+    case WP_Window:
+    case WP_Button:
+        return {CC_Black, CC_White, false};
+    case WP_Title:
+    case WP_ScrollMark:
+        return {CC_Blue, CC_White, false};
+    case WP_FocusedButton:
+    case WP_Selection:
+        return {CC_White, CC_Blue, true};
+    case WP_Field:
+        return {CC_White, CC_Blue, true};
+    }
+    return {CC_Default, CC_Default, false};
+}
+
+} // namespace
+
+void UseWindowColors(TWindowPart part, const CWindowLook& look)
+{
+    const CPartColors colors = colorsOf(part);
+    if (look.Colors) {
+        std::fputs(ControlSequence::SelectPositiveImage, stdout);
+        SetConsoleColor(colors.Foreground, colors.Background);
+        return;
+    }
+    SetConsoleColor(CC_Default, CC_Default);
+    std::fputs(colors.NegativeWithoutColors ? ControlSequence::SelectNegativeImage
+                                            : ControlSequence::SelectPositiveImage,
+        stdout);
+}
+
+} // namespace ConsoleTools
+} // namespace Torvane
