@@ -35,7 +35,7 @@ ALLOWED = {
     "Src/Dialogs": PUBLIC + ["Src/Keys", "Src/LineEdit", "Src/Menu"],
     "Src/Widgets": PUBLIC + ["Src/LineEdit", "Src/Text"],
     "Src/TaskDialogs": PUBLIC + ["Src/Dialogs", "Src/Widgets", "Src/Keys", "Src/LineEdit", "Src/Menu", "Src/Text"],
-    "Src/Gauge": PUBLIC,
+    "Src/Gauge": PUBLIC + ["Src/Screen", "Src/Terminal"],
     "Src/Screen": PUBLIC + ["Src/Terminal"],
     "Src/Windows": PUBLIC,
     "tools/torvane": PUBLIC,
