@@ -1,8 +1,10 @@
 #include "cli/Arguments.h"
 
 #include <climits>
+#include <iterator>
 #include <cstring>
 
+#include "cli/NearestName.h"
 #include "cli/ProblemLines.h"
 
 namespace Torvane {
@@ -100,6 +102,9 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Pause, "--timeout", TOptionKind::Value},
     {TSubcommand::YesNo, "--default", TOptionKind::Value},
     {TSubcommand::YesNo, "--timeout", TOptionKind::Value},
+    {TSubcommand::YesNo, "--yes-label", TOptionKind::Value},
+    {TSubcommand::YesNo, "--no-label", TOptionKind::Value},
+    {TSubcommand::Pause, "--prompt", TOptionKind::Value},
     {TSubcommand::Checklist, "--caption", TOptionKind::Value},
     {TSubcommand::Checklist, "--on", TOptionKind::Value},
     {TSubcommand::Checklist, "--radio", TOptionKind::Flag},
@@ -114,6 +119,13 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Form, "--max", TOptionKind::Value},
     {TSubcommand::Form, "--timeout", TOptionKind::Value},
 };
+
+// --title is another name for --caption, in every command that has one.
+constexpr const char* CaptionOption = "--caption";
+constexpr const char* TitleOption = "--title";
+
+// The program's own options, for the hint of an unknown option.
+constexpr const char* programOptionNames[] = {"--help", "--version", "--output-fd", "--stdout", "--no-alternate-screen"};
 
 // Walks the words of the command line, splitting "--name=value".
 class CArgumentReader {
@@ -210,7 +222,7 @@ private:
                 return;
             }
             if (!takeProgramOption(name, hasAttached, value)) {
-                fail("unknown option " + QuotedInProblem(name));
+                failUnknownOption(name);
             }
         }
     }
@@ -258,6 +270,23 @@ private:
         }
     }
 
+    // "unknown option '--titel'; did you mean '--title'?"
+    void failUnknownOption(const std::string& name)
+    {
+        std::vector<std::string> known(std::begin(programOptionNames), std::end(programOptionNames));
+        for (const COptionName& option : commandOptions) {
+            if (option.Subcommand == arguments().Subcommand && arguments().Subcommand != TSubcommand::None) {
+                known.push_back(option.Name);
+                if (option.Name == std::string(CaptionOption)) {
+                    known.push_back(TitleOption);
+                }
+            }
+        }
+        const std::string nearest = NearestName(name, known);
+        fail("unknown option " + QuotedInProblem(name)
+            + (nearest.empty() ? std::string() : "; did you mean " + QuotedInProblem(nearest) + "?"));
+    }
+
     // The option `name` of the command, or null when it has none of that name.
     const COptionName* commandOption(const std::string& name) const
     {
@@ -295,9 +324,9 @@ private:
             if (takeProgramOption(name, hasAttached, attached)) {
                 continue;
             }
-            const COptionName* option = commandOption(name);
+            const COptionName* option = commandOption(name == TitleOption ? CaptionOption : name);
             if (option == nullptr) {
-                fail("unknown option " + QuotedInProblem(name));
+                failUnknownOption(name);
                 return;
             }
             if (option->Kind == TOptionKind::Flag) {
@@ -310,7 +339,7 @@ private:
             }
             std::string value;
             if (takeValue(name, hasAttached, attached, value)) {
-                applyOption(name, value);
+                applyOption(option->Name, value);
             }
         }
     }
@@ -332,6 +361,12 @@ private:
     {
         if (name == "--caption") {
             arguments().Caption = value;
+        } else if (name == "--yes-label") {
+            arguments().YesLabel = value;
+        } else if (name == "--no-label") {
+            arguments().NoLabel = value;
+        } else if (name == "--prompt") {
+            arguments().Prompt = value;
         } else if (name == "--default") {
             applyDefault(value);
         } else if (name == "--items") {

@@ -54,6 +54,9 @@ struct CArguments {
     std::string DefaultText;   // input --default
     TInputEcho Echo = TInputEcho::Text;  // input --password, --password-stars; the last one counts
     std::string Text;       // input: the prompt; pause, gauge, message, info: the message; yesno: the question
+    std::string YesLabel;     // yesno --yes-label; empty: the usual text
+    std::string NoLabel;      // yesno --no-label
+    std::string Prompt;       // pause --prompt; empty: the usual text
     std::string HistoryPath;  // input --history; empty: none
     int HistorySize = 500;    // input --history-size
     std::string ButtonLabel;  // message --button; empty: the toolkit's "OK"

@@ -84,9 +84,8 @@ int RunView(CCommandContext& context)
     }
     const bool fromStandardInput = arguments.ViewPath.empty() || arguments.ViewPath == "-";
     const char* shownPath = fromStandardInput ? "-" : arguments.ViewPath.c_str();
-    const CUnicodeString caption = SafeArgument(!arguments.Caption.empty() ? arguments.Caption
-            : fromStandardInput                                         ? std::string("standard input")
-                                                                        : arguments.ViewPath);
+    const CUnicodeString caption = !arguments.Caption.empty() ? TextArgument(arguments.Caption)
+        : SafeArgument(fromStandardInput ? std::string("standard input") : arguments.ViewPath);
     {
         // A regular file, named or on standard input: read in place as the pages need it.
         CFileLineSource lines;
