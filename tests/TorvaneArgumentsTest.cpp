@@ -114,6 +114,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageErrorTable,
             "torvane checklist: option --radio takes no value (see 'torvane checklist --help')"},
         CUsageErrorCase{"PasswordOfAnotherCommand", {"menu", "--password", "1", "a"},
             "torvane menu: unknown option '--password' (see 'torvane menu --help')"},
+        CUsageErrorCase{"SpoolMaxWithAFraction", {"view", "--spool-max", "1.5G", "-"},
+            "torvane view: --spool-max needs a size in bytes, with K, M, G or T for KiB, MiB, GiB or TiB (0 for no "
+            "limit), not '1.5G' (see 'torvane view --help')"},
+        CUsageErrorCase{"SpoolMaxWithTwoLetters", {"view", "--spool-max=1KB", "-"},
+            "torvane view: --spool-max needs a size in bytes, with K, M, G or T for KiB, MiB, GiB or TiB (0 for no "
+            "limit), not '1KB' (see 'torvane view --help')"},
+        CUsageErrorCase{"SpoolMaxOnlyAUnit", {"view", "--spool-max", "G", "-"},
+            "torvane view: --spool-max needs a size in bytes, with K, M, G or T for KiB, MiB, GiB or TiB (0 for no "
+            "limit), not 'G' (see 'torvane view --help')"},
+        CUsageErrorCase{"SpoolMaxPastTheLargest", {"view", "--spool-max", "1048577T", "-"},
+            "torvane view: --spool-max needs a size in bytes, with K, M, G or T for KiB, MiB, GiB or TiB (0 for no "
+            "limit), not '1048577T' (see 'torvane view --help')"},
+        CUsageErrorCase{"SpoolMaxOfAnotherCommand", {"menu", "--spool-max", "1G", "1", "a"},
+            "torvane menu: unknown option '--spool-max' (see 'torvane menu --help')"},
         // The nearest known option as a hint: a swap, a letter left out, added or changed.
         CUsageErrorCase{"HintForASwap", {"menu", "--titel", "T", "1", "a"},
             "torvane menu: unknown option '--titel'; did you mean '--title'? (see 'torvane menu --help')"},
@@ -201,6 +215,18 @@ TEST(Arguments, OptionsEndAtTheFirstOperand)
     const CParsedArguments view = ParseArguments({"view", "-", "--follow"});
     EXPECT_FALSE(view.IsValid) << "one FILE, then a second operand";
     EXPECT_FALSE(ParseArguments({"view", "-", "--follow"}).Arguments.Follow);
+}
+
+TEST(Arguments, SpoolMaxIsASizeInBytesOrBinaryUnits)
+{
+    const std::vector<std::pair<std::string, long long>> sizes = {{"0", 0}, {"4096", 4096}, {"64K", 64 << 10},
+        {"64k", 64 << 10}, {"512M", 512LL << 20}, {"1G", 1LL << 30}, {"2t", 2LL << 40}, {"1048576T", 1LL << 60}};
+    for (const auto& size : sizes) {
+        const CParsedArguments parsed = ParseArguments({"view", "--spool-max", size.first, "-"});
+        ASSERT_TRUE(parsed.IsValid) << size.first << ": " << parsed.Problem;
+        EXPECT_EQ(parsed.Arguments.SpoolMaxBytes, size.second) << size.first;
+    }
+    EXPECT_EQ(ParseArguments({"view", "-"}).Arguments.SpoolMaxBytes, -1) << "the spool's own default";
 }
 
 TEST(Arguments, ResultsGoToStandardErrorUnlessToldOtherwise)

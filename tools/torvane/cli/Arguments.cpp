@@ -33,6 +33,28 @@ bool parseSeconds(const std::string& text, int& milliseconds)
     return true;
 }
 
+// A size in bytes: a whole number, with K, M, G or T (either case) for
+// KiB, MiB, GiB or TiB; at most LargestSpoolMax.
+bool parseSize(const std::string& text, long long& bytes)
+{
+    static const char units[] = "KMGT";
+    std::string digits = text;
+    int shift = 0;
+    if (!digits.empty()) {
+        const char last = static_cast<char>(digits.back() & ~0x20);
+        if (const char* unit = last != '\0' ? std::strchr(units, last) : nullptr) {
+            shift = 10 * static_cast<int>(unit - units + 1);
+            digits.pop_back();
+        }
+    }
+    long long count = 0;
+    if (!ParseWholeNumber(digits, LargestSpoolMax >> shift, count)) {
+        return false;
+    }
+    bytes = count << shift;
+    return true;
+}
+
 struct CCommandName {
     const char* Name;
     TSubcommand Subcommand;
@@ -69,6 +91,7 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Menu, "--timeout", TOptionKind::Value},
     {TSubcommand::View, "--caption", TOptionKind::Value},
     {TSubcommand::View, "--follow", TOptionKind::Flag},
+    {TSubcommand::View, "--spool-max", TOptionKind::Value},
     {TSubcommand::Input, "--max", TOptionKind::Value},
     {TSubcommand::Input, "--default", TOptionKind::Value},
     {TSubcommand::Input, "--password", TOptionKind::Flag},
@@ -361,6 +384,12 @@ private:
             } else {
                 fail("--timeout needs a number of seconds from 0 to " + std::to_string(LongestTimeoutSeconds)
                     + ", with at most three decimals, not " + QuotedInProblem(value));
+            }
+        } else if (name == "--spool-max") {
+            if (!parseSize(value, arguments().SpoolMaxBytes)) {
+                fail("--spool-max needs a size in bytes, with K, M, G or T for KiB, MiB, GiB or TiB (0 for no "
+                     "limit), not "
+                    + QuotedInProblem(value));
             }
         } else if (name == "--button") {
             arguments().ButtonLabel = value;

@@ -49,6 +49,7 @@ struct CArguments {
     TAnswer DefaultAnswer = TAnswer::None;  // yesno
     std::string ViewPath;   // view; empty or "-": standard input
     bool Follow = false;    // view --follow
+    long long SpoolMaxBytes = -1;  // view --spool-max; -1: the spool's default, 0: no limit
     int MaxCharacters = 4096;  // input, form (each field)
     std::string DefaultText;   // input --default
     TInputEcho Echo = TInputEcho::Text;  // input --password, --password-stars; the last one counts
@@ -78,6 +79,9 @@ constexpr int LargestHistorySize = 1000000;
 
 // The longest --timeout, in seconds: its milliseconds fit an int with room to spare.
 constexpr int LongestTimeoutSeconds = 1000000;
+
+// The largest --spool-max, in bytes (1 EiB).
+constexpr long long LargestSpoolMax = 1LL << 60;
 
 CParsedArguments ParseArguments(const std::vector<std::string>& arguments);
 

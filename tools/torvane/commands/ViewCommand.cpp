@@ -102,6 +102,9 @@ int RunView(CCommandContext& context)
     // arrives, between keys. The spool reads its own copy of the descriptor,
     // so the terminal may take descriptor 0 for the keys.
     CSpooledLineSource lines;
+    if (arguments.SpoolMaxBytes >= 0) {
+        lines.SetSpoolLimit(static_cast<std::uint64_t>(arguments.SpoolMaxBytes));
+    }
     const bool opened =
         fromStandardInput ? lines.Open(STDIN_FILENO, SpoolFolder()) : lines.OpenPath(shownPath, SpoolFolder());
     // One step before the screen is taken: an input that cannot be read at all
