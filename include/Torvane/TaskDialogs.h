@@ -38,9 +38,9 @@ struct CMessageBoxOptions {
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
 };
 
-/// Shows `text` where a menu has its caption, broken into rows between words
-/// at the width (a word wider than the width is cut; its own line feeds are
-/// kept), and below
+/// Shows `text` where a menu has its caption, broken into rows at the width
+/// as WrapText (Windows.h) breaks it, between words, carriage returns left
+/// out, and below
 /// it, on the last row, the one button highlighted as the menu highlights
 /// its selection. Enter, Escape and Space close it with DS_Chosen. A text
 /// taller than the rows above the button scrolls: Up/Down by a row, Page
