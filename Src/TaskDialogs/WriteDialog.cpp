@@ -25,14 +25,11 @@ void drawWriteFrame(CDialogScreen& screen, const Kestrum::CUnicodeString& captio
         MoveConsoleCursor(0, 0);
         return;
     }
-    SetConsoleColor(CC_Default, CC_Default);
-    MoveConsoleCursor(MenuLayout::CaptionRow, MenuLayout::CaptionColumn);
-    Write(caption, false);
+    const int top = DrawCaption(caption, size);
     const int width = size.x - MenuLayout::ColumnsBesidesLine;
     const int footerRow = size.y - 1;
     MoveConsoleCursor(footerRow, MenuLayout::EntryColumn);
     WriteFitted((asking ? MSG_TORVANE_WRITE_DISCARD : MSG_TORVANE_WRITE_KEYS).UnicodeStr(), width);
-    const int top = RowBelowCaption(caption, size);
     int height = footerRow - 1 - top;  // a blank row above the footer
     height = height < 1 ? 1 : height;
     editor.SetSize(width, height);

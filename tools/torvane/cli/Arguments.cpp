@@ -1,8 +1,10 @@
 #include "cli/Arguments.h"
 
 #include <climits>
+#include <iterator>
 #include <cstring>
 
+#include "cli/NearestName.h"
 #include "cli/ProblemLines.h"
 
 namespace Torvane {
@@ -28,6 +30,28 @@ bool parseSeconds(const std::string& text, int& milliseconds)
         return false;
     }
     milliseconds = static_cast<int>(seconds * 1000 + thousandths);
+    return true;
+}
+
+// A size in bytes: a whole number, with K, M, G or T (either case) for
+// KiB, MiB, GiB or TiB; at most LargestSpoolMax.
+bool parseSize(const std::string& text, long long& bytes)
+{
+    static const char units[] = "KMGT";
+    std::string digits = text;
+    int shift = 0;
+    if (!digits.empty()) {
+        const char last = static_cast<char>(digits.back() & ~0x20);
+        if (const char* unit = last != '\0' ? std::strchr(units, last) : nullptr) {
+            shift = 10 * static_cast<int>(unit - units + 1);
+            digits.pop_back();
+        }
+    }
+    long long count = 0;
+    if (!ParseWholeNumber(digits, LargestSpoolMax >> shift, count)) {
+        return false;
+    }
+    bytes = count << shift;
     return true;
 }
 
@@ -68,6 +92,7 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Menu, "--timeout", TOptionKind::Value},
     {TSubcommand::View, "--caption", TOptionKind::Value},
     {TSubcommand::View, "--follow", TOptionKind::Flag},
+    {TSubcommand::View, "--spool-max", TOptionKind::Value},
     {TSubcommand::Input, "--max", TOptionKind::Value},
     {TSubcommand::Input, "--default", TOptionKind::Value},
     {TSubcommand::Input, "--password", TOptionKind::Flag},
@@ -78,6 +103,9 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Pause, "--timeout", TOptionKind::Value},
     {TSubcommand::YesNo, "--default", TOptionKind::Value},
     {TSubcommand::YesNo, "--timeout", TOptionKind::Value},
+    {TSubcommand::YesNo, "--yes-label", TOptionKind::Value},
+    {TSubcommand::YesNo, "--no-label", TOptionKind::Value},
+    {TSubcommand::Pause, "--prompt", TOptionKind::Value},
     {TSubcommand::Checklist, "--caption", TOptionKind::Value},
     {TSubcommand::Checklist, "--on", TOptionKind::Value},
     {TSubcommand::Checklist, "--radio", TOptionKind::Flag},
@@ -96,6 +124,13 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Write, "--max", TOptionKind::Value},
     {TSubcommand::Write, "--timeout", TOptionKind::Value},
 };
+
+// --title is another name for --caption, in every command that has one.
+constexpr const char* CaptionOption = "--caption";
+constexpr const char* TitleOption = "--title";
+
+// The program's own options, for the hint of an unknown option.
+constexpr const char* programOptionNames[] = {"--help", "--version", "--output-fd", "--stdout", "--no-alternate-screen"};
 
 // Walks the words of the command line, splitting "--name=value".
 class CArgumentReader {
@@ -192,7 +227,7 @@ private:
                 return;
             }
             if (!takeProgramOption(name, hasAttached, value)) {
-                fail("unknown option " + QuotedInProblem(name));
+                failUnknownOption(name);
             }
         }
     }
@@ -240,6 +275,23 @@ private:
         }
     }
 
+    // "unknown option '--titel'; did you mean '--title'?"
+    void failUnknownOption(const std::string& name)
+    {
+        std::vector<std::string> known(std::begin(programOptionNames), std::end(programOptionNames));
+        for (const COptionName& option : commandOptions) {
+            if (option.Subcommand == arguments().Subcommand && arguments().Subcommand != TSubcommand::None) {
+                known.push_back(option.Name);
+                if (option.Name == std::string(CaptionOption)) {
+                    known.push_back(TitleOption);
+                }
+            }
+        }
+        const std::string nearest = NearestName(name, known);
+        fail("unknown option " + QuotedInProblem(name)
+            + (nearest.empty() ? std::string() : "; did you mean " + QuotedInProblem(nearest) + "?"));
+    }
+
     // The option `name` of the command, or null when it has none of that name.
     const COptionName* commandOption(const std::string& name) const
     {
@@ -277,9 +329,9 @@ private:
             if (takeProgramOption(name, hasAttached, attached)) {
                 continue;
             }
-            const COptionName* option = commandOption(name);
+            const COptionName* option = commandOption(name == TitleOption ? CaptionOption : name);
             if (option == nullptr) {
-                fail("unknown option " + QuotedInProblem(name));
+                failUnknownOption(name);
                 return;
             }
             if (option->Kind == TOptionKind::Flag) {
@@ -292,7 +344,7 @@ private:
             }
             std::string value;
             if (takeValue(name, hasAttached, attached, value)) {
-                applyOption(name, value);
+                applyOption(option->Name, value);
             }
         }
     }
@@ -314,6 +366,12 @@ private:
     {
         if (name == "--caption") {
             arguments().Caption = value;
+        } else if (name == "--yes-label") {
+            arguments().YesLabel = value;
+        } else if (name == "--no-label") {
+            arguments().NoLabel = value;
+        } else if (name == "--prompt") {
+            arguments().Prompt = value;
         } else if (name == "--default") {
             applyDefault(value);
         } else if (name == "--items") {
@@ -331,6 +389,12 @@ private:
             } else {
                 fail("--timeout needs a number of seconds from 0 to " + std::to_string(LongestTimeoutSeconds)
                     + ", with at most three decimals, not " + QuotedInProblem(value));
+            }
+        } else if (name == "--spool-max") {
+            if (!parseSize(value, arguments().SpoolMaxBytes)) {
+                fail("--spool-max needs a size in bytes, with K, M, G or T for KiB, MiB, GiB or TiB (0 for no "
+                     "limit), not "
+                    + QuotedInProblem(value));
             }
         } else if (name == "--button") {
             arguments().ButtonLabel = value;

@@ -71,6 +71,12 @@ CUnicodeString SafeArgument(const std::string& argument)
     return DecodeSafeText(argument.data(), static_cast<int>(argument.size()));
 }
 
+CUnicodeString TextArgument(const std::string& argument)
+{
+    const CUnicodeString decoded = DecodedArgument(argument);
+    return DecodeItemText(decoded.Ptr(), decoded.Length());
+}
+
 CUnicodeString DecodedArgument(const std::string& argument)
 {
     return Kestrum::CString(argument.data(), static_cast<int>(argument.size())).CreateUnicodeString(Kestrum::CP_UTF8);

@@ -89,7 +89,7 @@ int editLine(CCommandContext& context)
     ConsoleTools::CLineInputResult typed;
     {
         CDialogScreen screen(context.UseAlternateScreen);
-        typed = ConsoleTools::ShowLineInput(SafeArgument(arguments.Text), options);
+        typed = ConsoleTools::ShowLineInput(TextArgument(arguments.Text), options);
     }
     const int status = DialogExitStatus(TSubcommand::Input, typed.Status);
     if (status == ES_Done && !arguments.HistoryPath.empty()) {
