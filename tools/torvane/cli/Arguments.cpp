@@ -72,6 +72,7 @@ constexpr CCommandName commandNames[] = {
     {"message", TSubcommand::Message},
     {"info", TSubcommand::Info},
     {"form", TSubcommand::Form},
+    {"write", TSubcommand::Write},
 };
 
 // A flag stands alone; any other option takes a value.
@@ -118,6 +119,10 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Form, "--required", TOptionKind::Value},
     {TSubcommand::Form, "--max", TOptionKind::Value},
     {TSubcommand::Form, "--timeout", TOptionKind::Value},
+    {TSubcommand::Write, "--caption", TOptionKind::Value},
+    {TSubcommand::Write, "--default", TOptionKind::Value},
+    {TSubcommand::Write, "--max", TOptionKind::Value},
+    {TSubcommand::Write, "--timeout", TOptionKind::Value},
 };
 
 // --title is another name for --caption, in every command that has one.
@@ -414,6 +419,7 @@ private:
             long long characters = 0;
             if (ParseWholeNumber(value, LargestInputLine, characters) && characters > 0) {
                 arguments().MaxCharacters = static_cast<int>(characters);
+                arguments().MaxGiven = true;
             } else {
                 fail("--max needs a number of characters from 1 to " + std::to_string(LargestInputLine) + ", not "
                     + QuotedInProblem(value));
@@ -445,6 +451,7 @@ private:
             }
             break;
         case TSubcommand::Input:
+        case TSubcommand::Write:
             arguments().DefaultText = value;
             break;
         default:
@@ -497,6 +504,11 @@ private:
             break;
         case TSubcommand::Form:
             checkFormFields(positional);
+            break;
+        case TSubcommand::Write:
+            if (!positional.empty()) {
+                fail("takes no arguments, got " + QuotedInProblem(positional[0]) + ": the caption is --caption TEXT");
+            }
             break;
         case TSubcommand::Demo:
             if (!positional.empty()) {

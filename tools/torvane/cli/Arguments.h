@@ -17,7 +17,7 @@
 namespace Torvane {
 namespace Command {
 
-enum class TSubcommand { None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Message, Info, Form };
+enum class TSubcommand { None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Message, Info, Form, Write };
 
 // form --field LABEL[=DEFAULT] and --password-field LABEL, in the order given.
 struct CFormFieldArgument {
@@ -39,7 +39,7 @@ struct CArguments {
     int OutputDescriptor = 2;    // --output-fd N; --stdout is 1. The last one given counts.
     bool NoAlternateScreen = false;  // --no-alternate-screen
 
-    std::string Caption;    // menu, view, checklist, form
+    std::string Caption;    // menu, view, checklist, form, write
     std::string DefaultKey; // menu
     std::string ItemsPath;  // menu, checklist; empty: none; "-": standard input
     std::vector<std::pair<std::string, std::string>> KeyTextPairs;  // menu, checklist
@@ -50,8 +50,9 @@ struct CArguments {
     std::string ViewPath;   // view; empty or "-": standard input
     bool Follow = false;    // view --follow
     long long SpoolMaxBytes = -1;  // view --spool-max; -1: the spool's default, 0: no limit
-    int MaxCharacters = 4096;  // input, form (each field)
-    std::string DefaultText;   // input --default
+    int MaxCharacters = 4096;  // input, form (each field), write (when MaxGiven)
+    bool MaxGiven = false;     // --max was given
+    std::string DefaultText;   // input, write --default
     TInputEcho Echo = TInputEcho::Text;  // input --password, --password-stars; the last one counts
     std::string Text;       // input: the prompt; pause, gauge, message, info: the message; yesno: the question
     std::string YesLabel;     // yesno --yes-label; empty: the usual text

@@ -19,6 +19,7 @@ constexpr const char* programHelp =
     "  message    show a text with one button\n"
     "  info       write a text on the screen and go on at once\n"
     "  form       ask for several fields at once; report one line per field\n"
+    "  write      edit a text of several lines; report it\n"
     "  demo       walk through every dialog\n"
     "\n"
     "Program options (also accepted among a command's options):\n"
@@ -328,12 +329,37 @@ constexpr const char* formHelp =
     "Example: { read -r user; read -r host; } < <(torvane --stdout form --field User\n"
     "         --field Host=localhost)\n";
 
+constexpr const char* writeHelp =
+    "Usage: torvane write [--caption TEXT] [--default TEXT] [--max CHARACTERS]\n"
+    "                     [--timeout SECONDS]\n"
+    "Edit a text of several lines; write it as typed, with a final line feed.\n"
+    "\n"
+    "  --caption TEXT     the line above the text\n"
+    "  --default TEXT     the text to start from; the cursor starts at its end\n"
+    "  --max CHARACTERS   take at most this many characters, line feeds included\n"
+    "                     (default 1048576)\n"
+    "  --timeout SECONDS  stop waiting after this long without a key; each key\n"
+    "                     starts the time again\n"
+    "\n"
+    "The text wraps at the screen's width; only the line feeds typed are kept.\n"
+    "Keys: Enter starts a new line; Tab puts in spaces to the next multiple of 4\n"
+    "columns; Left/Right, Up/Down, Page Up/Page Down move; Home/End (and Ctrl-A,\n"
+    "Ctrl-E) go to the start and end of the line, Ctrl-Home/Ctrl-End of the text;\n"
+    "Backspace and Delete remove. Pasted text goes in as it is, its line feeds\n"
+    "included. Ctrl-D takes the text. Esc cancels at once when nothing changed;\n"
+    "after a change it asks first: y or a second Esc discards, any other key goes\n"
+    "back to the text.\n"
+    "A line feed is added unless the text ends with one.\n"
+    "Exit status 0 when taken, 1 after Esc, when the time runs out or input ends\n"
+    "first, 2 on a usage error, 4 on a failure (see 'torvane --help').\n"
+    "Example: torvane --stdout write --caption 'Commit message' > msg.txt\n";
+
 constexpr const char* demoHelp =
     "Usage: torvane demo\n"
     "A menu that leads to every dialog: the viewer, line input in the terminal's\n"
     "line mode and with editing keys, a question, a checklist, a progress gauge,\n"
-    "a message that waits for a key, a form and a message box. Choose Quit to\n"
-    "leave.\n"
+    "a message that waits for a key, a form, a message box and a text of several\n"
+    "lines. Choose Quit to leave.\n"
     "\n"
     "Exit status 0 after Quit, 1 after Esc in the menu or when input ends, 4 on a\n"
     "failure.\n";
@@ -365,6 +391,8 @@ const char* HelpText(TSubcommand subcommand)
         return infoHelp;
     case TSubcommand::Form:
         return formHelp;
+    case TSubcommand::Write:
+        return writeHelp;
     case TSubcommand::None:
         break;
     }
