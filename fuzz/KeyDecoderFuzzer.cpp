@@ -7,7 +7,10 @@
 //   - pauses between keys change nothing: a Finish wherever no key is pending
 //     gives the same keys;
 //   - text without controls decodes to the characters the framework's UTF-8
-//     decoder gives, a C1 control as KC_Unknown.
+//     decoder gives, a C1 control as KC_Unknown;
+//   - whatever a reply string holds, it is one KC_TerminalReply, and an X10
+//     mouse report takes exactly three bytes, whatever they are: the keys
+//     after either are the keys of the bytes after it alone.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +34,7 @@ std::string describe(const CKey& key)
 
 void checkKey(const CKey& key, const std::string& input)
 {
-    FUZZ_CHECK(key.Code >= KC_Character && key.Code <= KC_Unknown, describe(key) + " from " + printable(input));
+    FUZZ_CHECK(key.Code >= KC_Character && key.Code <= KC_TerminalReply, describe(key) + " from " + printable(input));
     FUZZ_CHECK((key.Modifiers & ~0xFu) == 0, describe(key) + " from " + printable(input));
     const std::uint32_t value = static_cast<std::uint32_t>(key.Character);
     switch (key.Code) {
@@ -113,6 +116,48 @@ void checkTextAgainstTheFrameworksDecoder(const std::string& input, const std::v
     }
 }
 
+bool sameKeys(const std::vector<CKey>& a, const std::vector<CKey>& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// `wrapped` decodes to `event` and then to the keys of `after` alone.
+void checkReadWhole(const std::string& wrapped, TKeyCode event, const std::string& after)
+{
+    const std::vector<CKey> keys = decode(wrapped, false);
+    std::vector<CKey> expected;
+    CKey whole;
+    whole.Code = event;
+    expected.push_back(whole);
+    const std::vector<CKey> rest = decode(after, false);
+    expected.insert(expected.end(), rest.begin(), rest.end());
+    FUZZ_CHECK(sameKeys(keys, expected), "not read whole: " + printable(wrapped));
+}
+
+void checkRepliesAndReportsAreReadWhole(const std::string& input)
+{
+    // The body of a string: anything but what ends one (ESC, BEL, CAN, SUB).
+    std::string body;
+    for (const char byte : input) {
+        if (byte != '\x1b' && byte != '\x07' && byte != '\x18' && byte != '\x1a') {
+            body += byte;
+        }
+    }
+    checkReadWhole("\x1b]" + body + "\x07" + input, KC_TerminalReply, input);
+    checkReadWhole("\x1bP" + body + "\x1b\\" + input, KC_TerminalReply, input);
+    if (input.size() >= 3) {
+        checkReadWhole("\x1b[M" + input, KC_MouseReport, input.substr(3));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -129,5 +174,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(same, "pauses between keys changed the keys of " + printable(input));
     checkTextAgainstTheFrameworksDecoder(input, keys);
+    checkRepliesAndReportsAreReadWhole(input);
     return 0;
 }

@@ -48,26 +48,17 @@ CArray<CMenuItem> toppings()
 
 TEST(ChecklistTest, MarksBeforeActiveEntriesAndTheSelectionAsInTheMenu)
 {
-    CDialogRun run(checklist(toppings(), checklistOptions({L"ham"})));
-    ASSERT_TRUE(run.WaitForDialog());
-    // The selection starts on the first entry that is on.
-    ASSERT_TRUE(run.Session().WaitFor([](const CScreen& screen) {
-        return screen.TrimmedRow(1) == "    Toppings" && screen.TrimmedRow(3) == "  Pick any:"
-            && screen.TrimmedRow(4) == "  [ ] Cheese" && screen.TrimmedRow(5) == "  [x] Ham"
-            && screen.TrimmedRow(6) == "      sliced thin" && screen.TrimmedRow(7) == ""
-            && screen.TrimmedRow(8) == "  [ ] Olives" && HighlightedExactly(screen, 5, 2, 7)
-            && HighlightedExactly(screen, 6, 2, 15);
-    })) << run.Screen().Dump();
-    // Up to Cheese and Space: on, and still selected.
-    ASSERT_TRUE(run.TypeAndWait("\x1b[A ", [](const CScreen& screen) {
-        return screen.TrimmedRow(4) == "  [x] Cheese" && HighlightedExactly(screen, 4, 2, 10);
-    })) << run.Screen().Dump();
-    // Down twice, past the separator, to Olives; Space twice leaves it off.
-    ASSERT_TRUE(run.TypeAndWait("\x1b[B\x1b[B  ", [](const CScreen& screen) {
-        return screen.TrimmedRow(8) == "  [ ] Olives" && HighlightedExactly(screen, 8, 2, 10);
-    })) << run.Screen().Dump();
-    run.Session().Type("\x1b[A \r");  // Ham off
-    run.ExpectResult("chosen [cheese]");
+    ExpectScreensThenResult(checklist(toppings(), checklistOptions({L"ham"})),
+        {// The selection starts on the first entry that is on.
+            FirstFrame({{1, "    Toppings"}, {3, "  Pick any:"}, {4, "  [ ] Cheese"}, {5, "  [x] Ham"},
+                           {6, "      sliced thin"}, {7, ""}, {8, "  [ ] Olives"}},
+                {{5, 2, 7}, {6, 2, 15}}),
+            // Up to Cheese and Space: on, and still selected.
+            AfterKeys("\x1b[A ", {{4, "  [x] Cheese"}}, {{4, 2, 10}}),
+            // Down twice, past the separator, to Olives; Space twice leaves it off.
+            AfterKeys("\x1b[B\x1b[B  ", {{8, "  [ ] Olives"}}, {{8, 2, 10}})},
+        "\x1b[A \r",  // Ham off
+        "chosen [cheese]");
 }
 
 TEST(ChecklistTest, KeysAndResults)
@@ -98,17 +89,10 @@ TEST(ChecklistTest, KeysAndResults)
 
 TEST(ChecklistTest, RadioMarks)
 {
-    CDialogRun run(checklist(toppings(), checklistOptions({L"ham"}, true)));
-    ASSERT_TRUE(run.WaitForDialog());
-    ASSERT_TRUE(run.Session().WaitFor([](const CScreen& screen) {
-        return screen.TrimmedRow(4) == "  ( ) Cheese" && screen.TrimmedRow(5) == "  (*) Ham"
-            && screen.TrimmedRow(8) == "  ( ) Olives";
-    })) << run.Screen().Dump();
-    ASSERT_TRUE(run.TypeAndWait("\x1b[A ", [](const CScreen& screen) {
-        return screen.TrimmedRow(4) == "  (*) Cheese" && screen.TrimmedRow(5) == "  ( ) Ham";
-    })) << run.Screen().Dump();
-    run.Session().Type("\r");
-    run.ExpectResult("chosen [cheese]");
+    ExpectScreensThenResult(checklist(toppings(), checklistOptions({L"ham"}, true)),
+        {FirstFrame({{4, "  ( ) Cheese"}, {5, "  (*) Ham"}, {8, "  ( ) Olives"}}),
+            AfterKeys("\x1b[A ", {{4, "  (*) Cheese"}, {5, "  ( ) Ham"}})},
+        "\r", "chosen [cheese]");
 }
 
 TEST(ChecklistTest, TimeoutAndEndOfInput)
@@ -127,20 +111,13 @@ TEST(ChecklistTest, TimeoutAndEndOfInput)
 
 TEST(ChecklistTest, AResizeRedrawsAtOnce)
 {
-    CDialogRun run(checklist(toppings(), checklistOptions({})), CPtyOptions{80, 24, false});
-    ASSERT_TRUE(run.WaitForDialog());
-    ASSERT_TRUE(run.Session().WaitFor([](const CScreen& screen) { return screen.TrimmedRow(8) == "  [ ] Olives"; }));
-    const std::size_t before = run.Session().Output().size();
-    run.Session().Resize(14, 8);
-    // Eleven columns for an entry: "sliced thin" wraps, and the window of
-    // five rows ends with it.
-    ASSERT_TRUE(run.Session().WaitForOutput("\x1b[2J", before));
-    ASSERT_TRUE(run.Session().WaitFor([](const CScreen& screen) {
-        return screen.TrimmedRow(4) == "  [ ] Cheese" && screen.TrimmedRow(6) == "      sliced" && screen.TrimmedRow(7) == "  thin";
-    })) << run.Screen().Dump();
-    run.Session().Resize(80, 24);  // room for the result's row
-    run.Session().Type(" \r");
-    run.ExpectResult("chosen [cheese]");
+    ExpectScreensThenResult(checklist(toppings(), checklistOptions({})),
+        {FirstFrame({{8, "  [ ] Olives"}}),
+            // Eleven columns for an entry: "sliced thin" wraps, and the window of
+            // five rows ends with it.
+            AfterResize(14, 8, {{4, "  [ ] Cheese"}, {6, "      sliced"}, {7, "  thin"}}),
+            AfterResize(80, 24, {})},  // room for the result's row
+        " \r", "chosen [cheese]", CPtyOptions{80, 24, false});
 }
 
 TEST(ChecklistTest, NothingToChooseFails)

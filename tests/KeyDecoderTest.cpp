@@ -83,7 +83,6 @@ TEST(KeyDecoderTest, UnknownSequencesAreReadWholeAndTheNextKeyStaysWhole)
         {"F5", "\x1b[15~x", {Key(KC_Unknown), Char(L'x')}},
         {"Ctrl-F5", "\x1b[15;5~x", {Key(KC_Unknown), Char(L'x')}},
         {"F1 on the Linux console", "\x1b[[Ax", {Key(KC_Unknown), Char(L'x')}},
-        {"an SGR mouse report", "\x1b[<0;10;20Mx", {Key(KC_Unknown), Char(L'x')}},
         {"a private reply", "\x1b[?1;2cx", {Key(KC_Unknown), Char(L'x')}},
         {"an intermediate byte", "\x1b[1 qx", {Key(KC_Unknown), Char(L'x')}},
         {"rxvt's Shift-Insert", "\x1b[2$x", {Key(KC_Unknown), Char(L'x')}},
@@ -92,6 +91,41 @@ TEST(KeyDecoderTest, UnknownSequencesAreReadWholeAndTheNextKeyStaysWhole)
         {"too many parameters", "\x1b[1;1;1;1;1;1Ax", {Key(KC_Unknown), Char(L'x')}},
         {"sub-parameters", "\x1b[1:5Ax", {Key(KC_Unknown), Char(L'x')}},
         {"two keys in a row", "\x1b[A\x1b[B", {Key(KC_Up), Key(KC_Down)}},
+    });
+}
+
+// What the terminal sends unasked never reaches a field as text: each report
+// or reply is one event, and the key after it stays whole.
+TEST(KeyDecoderTest, MouseReportsAndReplyStringsAreReadWhole)
+{
+    const std::string longTitle = "\x1b]l" + std::string(5000, 't') + "\x1b\\";
+    expectDecoded({
+        {"X10 press", "\x1b[M !!x", {Key(KC_MouseReport), Char(L'x')}},
+        {"X10 with bytes that look like keys", "\x1b[M\x1b[Ax", {Key(KC_MouseReport), Char(L'x')}},
+        {"X10 at a far column", "\x1b[M#\xff\xc3x", {Key(KC_MouseReport), Char(L'x')}},
+        {"SGR press", "\x1b[<0;10;20Mx", {Key(KC_MouseReport), Char(L'x')}},
+        {"SGR release", "\x1b[<0;10;20mx", {Key(KC_MouseReport), Char(L'x')}},
+        {"SGR wheel", "\x1b[<65;300;40M", {Key(KC_MouseReport)}},
+        {"urxvt", "\x1b[32;10;20Mx", {Key(KC_MouseReport), Char(L'x')}},
+        {"OSC 11 reply ended by BEL", "\x1b]11;rgb:0000/0000/0000\x07" "b", {Key(KC_TerminalReply), Char(L'b')}},
+        {"OSC 11 reply ended by ST", "\x1b]11;rgb:0000/0000/0000\x1b\\b", {Key(KC_TerminalReply), Char(L'b')}},
+        {"DCS reply (DECRQSS)", "\x1bP1$r0m\x1b\\x", {Key(KC_TerminalReply), Char(L'x')}},
+        {"DCS of XTGETTCAP", "\x1bP1+r544e=787465726d\x1b\\", {Key(KC_TerminalReply)}},
+        {"APC", "\x1b_Gi=1;OK\x1b\\x", {Key(KC_TerminalReply), Char(L'x')}},
+        {"PM and SOS", "\x1b^p\x1b\\\x1bXs\x1b\\", {Key(KC_TerminalReply), Key(KC_TerminalReply)}},
+        {"a reply with UTF-8 and controls in it", "\x1b]l\xc3\xa9\r\n\x1b\\x",
+            {Key(KC_TerminalReply), Char(L'x')}},
+        {"a title of 5000 bytes", longTitle + "x", {Key(KC_TerminalReply), Char(L'x')}},
+        {"a string cut off by CAN", "\x1b]11;rgb\x18x", {Key(KC_TerminalReply), Char(L'x')}},
+        {"a string cut off by SUB", "\x1bPq\x1ax", {Key(KC_TerminalReply), Char(L'x')}},
+        {"a string ended by a key's ESC", "\x1b]11;rgb\x1b[A", {Key(KC_Up)}},
+        {"a string cut off by the pause", "\x1b]11;rgb", {Key(KC_TerminalReply)}},
+        {"a string's ESC cut off by the pause", "\x1b]11;rgb\x1b", {Key(KC_TerminalReply)}},
+        {"Alt-] alone", "\x1b]", {Char(L']', KM_Alt)}},
+        {"Alt-P alone", "\x1bP", {Char(L'P', KM_Alt)}},
+        {"Alt-_ and Alt-^ alone", "\x1b_", {Char(L'_', KM_Alt)}},
+        {"Alt-M is no mouse report", "\x1bM", {Char(L'M', KM_Alt)}},
+        {"CSI M cut off by the pause", "\x1b[M !", {Key(KC_MouseReport)}},
     });
 }
 

@@ -170,19 +170,11 @@ TEST(MenuDialogTest, FramesAreShowMenusFrames)
 
 TEST(MenuDialogTest, AResizeRedrawsAtOnceOnACleanScreen)
 {
-    CDialogRun run(menuDialog(OneLineMenu(30), withDefault(L"k25")), CPtyOptions{80, 24, false});
-    ASSERT_TRUE(run.WaitForDialog());
-    ASSERT_TRUE(run.Session().WaitFor([](const CScreen& screen) { return screen.TrimmedRow(23) == "  Entry 25"; }))
-        << run.Screen().Dump();
-    run.Session().Resize(40, 10);
     // No key: the frame for 10 rows, with the selection on its last row and
     // nothing of the 24-row frame left.
-    ASSERT_TRUE(run.Session().WaitFor([](const CScreen& screen) {
-        return screen.TrimmedRow(9) == "  Entry 25" && screen.TrimmedRow(3) == "  Entry 19";
-    })) << run.Screen().Dump();
-    EXPECT_TRUE(HighlightedExactly(run.Screen(), 9, 2, 8)) << run.Screen().Dump();
-    run.Session().Type("\r");
-    run.ExpectResult("chosen [k25]");
+    ExpectScreensThenResult(menuDialog(OneLineMenu(30), withDefault(L"k25")),
+        {FirstFrame({{23, "  Entry 25"}}), AfterResize(40, 10, {{9, "  Entry 25"}, {3, "  Entry 19"}}, {{9, 2, 8}})},
+        "\r", "chosen [k25]", CPtyOptions{80, 24, false});
 }
 
 TEST(MenuDialogTest, ATerminalTooSmallShowsNothingUntilItGrows)

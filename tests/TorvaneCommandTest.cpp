@@ -333,6 +333,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneCommandMax,
         CMaxCase{"CutAfterOneWideCharacter", "1", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "\xe6\x97\xa5"}),
     CaseName<CMaxCase>);
 
+TEST_F(TorvaneCommand, InputTakesNoPartOfTerminalRepliesOrMouseReportsAsText)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand({"--output-fd", "3", "input", "? "}) + " 3>" + quotedPathOf("result"));
+    ASSERT_TRUE(session.WaitForText("?")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    // A reply split across reads: its second half comes once the first was read.
+    const std::string firstHalf = "a\x1b]11;rgb:00";
+    const unsigned long long before = session.ChildBytesRead();
+    session.Type(firstHalf);
+    ASSERT_TRUE(session.WaitForChildBytesRead(before + firstHalf.size()));
+    session.Type("00/0000/0000\x07" "b\x1b[M !!\x1b[<0;3;4M\x1bP1$r0m\x1b\\c");
+    ASSERT_TRUE(session.WaitForText("abc")) << session.Screen().Dump();
+    EXPECT_EQ(session.Screen().TrimmedRow(3), "  abc") << session.Screen().Dump();
+    session.Type("\r");
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(Printable(readFile("result")), Printable("abc\n"));
+}
+
 // ---- pause ----------------------------------------------------------------
 
 TEST_F(TorvaneCommand, PauseShowsTheMessageAndWaitsForOneKey)
@@ -390,6 +409,41 @@ TEST_F(TorvaneCommand, DemoLeadsToEveryDialogAndBackUntilQuit)
         ASSERT_TRUE(session.WaitForText("Quit")) << session.Screen().Dump();
         ASSERT_TRUE(session.WaitForKeyRead());
     }
+    session.Type(KeyEnd + KeyEnter);
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneCommand, DemoLeadsToTheTaskDialogsFromItsSecondMenu)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand({"demo"}));
+    ASSERT_TRUE(session.WaitForText("More dialogs")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type(KeyEnd + "\x1b[A" + KeyEnter);  // the entry above Quit
+    ASSERT_TRUE(session.WaitForText("More dialogs (Esc: back)")) << session.Screen().Dump();
+    const CDemoStep steps[] = {
+        {KeyEnter, "About you", false, "Ada\tParis\x04", "Hello, Ada from Paris, who likes Pear."},
+        {KeyDown + KeyEnter, "Back to the menu", false, "\r", nullptr},
+        {KeyDown + KeyEnter, "Dear reader,", false, "Hi\x04", "You wrote 15 characters on 2 lines."},
+    };
+    for (const CDemoStep& step : steps) {
+        SCOPED_TRACE(step.Shown);
+        ASSERT_TRUE(session.WaitForKeyRead());
+        session.Type(step.Choose);
+        ASSERT_TRUE(session.WaitForText(step.Shown)) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        session.Type(step.Keys);
+        if (step.Message != nullptr) {
+            ASSERT_TRUE(session.WaitForText(step.Message)) << session.Screen().Dump();
+            ASSERT_TRUE(session.WaitForKeyRead());
+            session.Type(" ");
+        }
+        ASSERT_TRUE(session.WaitForText("More dialogs (Esc: back)")) << session.Screen().Dump();
+    }
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type(KeyEscape);
+    ASSERT_TRUE(session.WaitForText("Quit")) << "Esc goes back to the first menu\n" << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
     session.Type(KeyEnd + KeyEnter);
     EXPECT_EQ(finish(session), 0);
 }

@@ -31,37 +31,31 @@ constexpr int YesWidth = 5;
 constexpr int NoColumn = 12;
 constexpr int NoWidth = 4;
 
-bool yesFocused(const CScreen& screen, int row)
+// The answers' row and its focus, the highlighted answer.
+std::pair<int, std::string> answersOn(int row)
 {
-    return screen.TrimmedRow(row) == "     Yes     No" && HighlightedExactly(screen, row, YesColumn, YesWidth)
-        && !HighlightedExactly(screen, row, NoColumn, NoWidth);
+    return {row, "     Yes     No"};
 }
 
-bool noFocused(const CScreen& screen, int row)
+CHighlight yesOn(int row)
 {
-    return screen.TrimmedRow(row) == "     Yes     No" && HighlightedExactly(screen, row, NoColumn, NoWidth)
-        && !HighlightedExactly(screen, row, YesColumn, YesWidth);
+    return {row, YesColumn, YesWidth};
+}
+
+CHighlight noOn(int row)
+{
+    return {row, NoColumn, NoWidth};
 }
 
 TEST(YesNoTest, TheQuestionAndTheFocusAfterEachKey)
 {
-    CDialogRun run(question(L"Delete the file?"));
-    ASSERT_TRUE(run.WaitForDialog());
-    ASSERT_TRUE(run.Session().WaitFor([](const CScreen& screen) {
-        return screen.TrimmedRow(1) == "    Delete the file?" && screen.TrimmedRow(2) == "" && yesFocused(screen, 3);
-    })) << run.Screen().Dump();
-    struct {
-        const char* Key;
-        bool Yes;
-    } const steps[] = {{"\x1b[C", false}, {"\x1b[C", false}, {"\x1b[D", true}, {"\t", false}, {"\t", true},
-        {"\x1b[Z", false}, {"\x1bOD", true}};
-    for (const auto& step : steps) {
-        ASSERT_TRUE(run.TypeAndWait(step.Key, [&step](const CScreen& screen) {
-            return step.Yes ? yesFocused(screen, 3) : noFocused(screen, 3);
-        })) << TorvaneTest::Printable(step.Key) << "\n" << run.Screen().Dump();
-    }
-    run.Session().Type("\r");
-    run.ExpectResult("chosen");
+    ExpectScreensThenResult(question(L"Delete the file?"),
+        {FirstFrame({{1, "    Delete the file?"}, {2, ""}, answersOn(3)}, {yesOn(3)}),
+            AfterKeys("\x1b[C", {answersOn(3)}, {noOn(3)}), AfterKeys("\x1b[C", {answersOn(3)}, {noOn(3)}),
+            AfterKeys("\x1b[D", {answersOn(3)}, {yesOn(3)}), AfterKeys("\t", {answersOn(3)}, {noOn(3)}),
+            AfterKeys("\t", {answersOn(3)}, {yesOn(3)}), AfterKeys("\x1b[Z", {answersOn(3)}, {noOn(3)}),
+            AfterKeys("\x1bOD", {answersOn(3)}, {yesOn(3)})},
+        "\r", "chosen");
 }
 
 TEST(YesNoTest, KeysAnswer)
@@ -110,46 +104,30 @@ TEST(YesNoTest, TheEndOfInput)
 
 TEST(YesNoTest, AnswersGoBelowAQuestionOfSeveralRows)
 {
-    // Two lines, the second wrapped by the terminal at 30 columns.
-    CDialogRun run(question(L"First line\nand a second line that is longer than thirty"), CPtyOptions{30, 12, false});
-    ASSERT_TRUE(run.WaitForDialog());
-    EXPECT_TRUE(run.Session().WaitFor([](const CScreen& screen) {
-        return screen.TrimmedRow(1) == "    First line" && screen.TrimmedRow(2) == "and a second line that is long"
-            && screen.TrimmedRow(3) == "er than thirty" && screen.TrimmedRow(4) == "" && yesFocused(screen, 5);
-    })) << run.Screen().Dump();
-    run.Session().Type("n");
-    run.ExpectResult("no");
+    // Two lines, the second wrapped at a word to the 25 columns from 4 to the one before the last.
+    ExpectScreensThenResult(question(L"First line\nand a second line that is longer than thirty"),
+        {FirstFrame({{1, "    First line"}, {2, "    and a second line that is"}, {3, "    longer than thirty"}, {4, ""},
+                        answersOn(5)},
+            {yesOn(5)})},
+        "n", "no", CPtyOptions{30, 12, false});
 }
 
 TEST(YesNoTest, TheAnswersAreMessagesAHostMayReplace)
 {
-    CDialogRun run([] {
-        Kestrum::SetMessageText(L"MSG_TORVANE_YES", L"Ja");
-        Kestrum::SetMessageText(L"MSG_TORVANE_NO", L"Nein");
-        return std::string(StatusName(AskYesNo(L"Weiter?")));
-    });
-    ASSERT_TRUE(run.WaitForDialog());
-    EXPECT_TRUE(run.Session().WaitFor([](const CScreen& screen) {
-        return screen.TrimmedRow(3) == "     Ja     Nein" && HighlightedExactly(screen, 3, 4, 4);
-    })) << run.Screen().Dump();
-    run.Session().Type("y");
-    run.ExpectResult("chosen");
+    ExpectScreensThenResult(
+        [] {
+            Kestrum::SetMessageText(L"MSG_TORVANE_YES", L"Ja");
+            Kestrum::SetMessageText(L"MSG_TORVANE_NO", L"Nein");
+            return std::string(StatusName(AskYesNo(L"Weiter?")));
+        },
+        {FirstFrame({{3, "     Ja     Nein"}}, {{3, 4, 4}})}, "y", "chosen");
 }
 
 TEST(YesNoTest, AResizeRedrawsAtOnce)
 {
-    CDialogRun run(question(L"Go on?"), CPtyOptions{80, 24, false});
-    ASSERT_TRUE(run.WaitForDialog());
-    ASSERT_TRUE(run.Session().WaitFor([](const CScreen& screen) { return yesFocused(screen, 3); }));
-    const std::size_t before = run.Session().Output().size();
-    run.Session().Resize(20, 6);
-    // Drawn again on a cleared screen, with no key.
-    ASSERT_TRUE(run.Session().WaitForOutput("\x1b[2J", before)) << run.Screen().Dump();
-    ASSERT_TRUE(run.Session().WaitFor([](const CScreen& screen) {
-        return screen.Columns() == 20 && screen.TrimmedRow(1) == "    Go on?" && yesFocused(screen, 3);
-    })) << run.Screen().Dump();
-    run.Session().Type("\x1b[C\r");
-    run.ExpectResult("no");
+    ExpectScreensThenResult(question(L"Go on?"),
+        {FirstFrame({answersOn(3)}, {yesOn(3)}), AfterResize(20, 6, {{1, "    Go on?"}, answersOn(3)}, {yesOn(3)})},
+        "\x1b[C\r", "no", CPtyOptions{80, 24, false});
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 // 0x3F, intermediate bytes 0x20 to 0x2F and one final byte 0x40 to 0x7E; SS3
 // (ESC O) then, as xterm sends modified keys, optional parameters and a final
 // byte. A sequence is always read to its final byte, whatever it names, so
-// that no part of an unknown key is taken for letters.
+// that no part of an unknown key is taken for letters. What the terminal
+// sends unasked is read whole the same way: mouse reports (X10's CSI M and
+// three raw bytes, SGR's CSI < ... M or m) and the control strings of its
+// replies (OSC, DCS, SOS, PM, APC), up to ST (ESC \) or BEL.
 
 #include "KeyDecoder.h"
 
@@ -23,6 +26,25 @@ constexpr unsigned char Delete = 0x7F;            // DEL, sent by most terminals
 constexpr unsigned char ControlSequenceIntroducer = '[';  // ESC [
 constexpr unsigned char SingleShiftThree = 'O';           // ESC O
 constexpr unsigned char ControlCharacterOffset = 0x40;    // 0x01 + 0x40 = "A": Ctrl-A
+constexpr unsigned char Bell = 0x07;              // BEL: xterm's end of an OSC string
+constexpr unsigned char Cancel = 0x18;            // CAN: cuts a control string off
+constexpr unsigned char Substitute = 0x1A;        // SUB: cuts a control string off
+constexpr unsigned char StringTerminatorFinal = '\\';  // ESC \: ST
+
+// ESC and these start a control string, which the terminal ends with ST:
+// OSC (ESC ]), DCS (ESC P), SOS (ESC X), PM (ESC ^), APC (ESC _).
+bool startsControlString(unsigned char byte)
+{
+    return byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_';
+}
+
+// Mouse reports: CSI M and three bytes (X10, and xterm's normal tracking);
+// CSI < button ; column ; row M or m (SGR); CSI button ; column ; row M (urxvt).
+constexpr unsigned char MouseFinal = 'M';
+constexpr unsigned char MouseReleaseFinal = 'm';
+constexpr unsigned char SgrMouseMarker = '<';
+constexpr int MouseX10Bytes = 3;
+constexpr int UrxvtMouseParameters = 3;
 
 // Final bytes of CSI and SS3 that name a key by themselves.
 struct CFinalKey {
@@ -143,6 +165,11 @@ TKeyDecodeStep CKeyDecoder::Feed(unsigned char byte, CKey& key) noexcept
         return feedSequence(byte, key);
     case TState::Utf8:
         return feedUtf8(byte, key);
+    case TState::String:
+    case TState::StringEscape:
+        return feedString(byte, key);
+    case TState::MouseX10:
+        return feedMouseX10(key);
     }
     return KD_NeedMore;
 }
@@ -173,6 +200,11 @@ TKeyDecodeStep CKeyDecoder::feedEscape(unsigned char byte, CKey& key) noexcept
         state = TState::SingleShift;
         return KD_NeedMore;
     default:
+        if (startsControlString(byte)) {
+            state = TState::String;
+            stringIntroducer = byte;
+            return KD_NeedMore;
+        }
         // ESC before a key is how terminals send that key with Alt.
         modifiers = KM_Alt;
         state = TState::Ground;
@@ -202,6 +234,9 @@ void CKeyDecoder::takeParameterByte(unsigned char byte) noexcept
             ++parameterCount;
         }
     } else {
+        if (!anyParameterByte && byte >= '<') {
+            privateMarker = byte;
+        }
         unusable = true;  // ":" sub-parameters and the private markers "<", "=", ">", "?"
     }
 }
@@ -222,8 +257,8 @@ TKeyDecodeStep CKeyDecoder::feedSequence(unsigned char byte, CKey& key) noexcept
         return KD_NeedMore;
     }
     if (isParameterByte(byte)) {
-        anyParameterByte = true;
         takeParameterByte(byte);
+        anyParameterByte = true;
         return KD_NeedMore;
     }
     if (byte == RxvtShiftFinal && state == TState::ControlString && parameterCount > 0 && !unusable) {
@@ -233,6 +268,11 @@ TKeyDecodeStep CKeyDecoder::feedSequence(unsigned char byte, CKey& key) noexcept
     if (isIntermediateByte(byte) && state == TState::ControlString) {
         anyParameterByte = true;
         unusable = true;  // no key of the table has intermediates
+        return KD_NeedMore;
+    }
+    if (byte == MouseFinal && state == TState::ControlString && !anyParameterByte) {
+        state = TState::MouseX10;
+        mouseBytesLeft = MouseX10Bytes;
         return KD_NeedMore;
     }
     if (isFinalByte(byte)) {
@@ -247,6 +287,11 @@ TKeyDecodeStep CKeyDecoder::feedSequence(unsigned char byte, CKey& key) noexcept
 CKey CKeyDecoder::finishedSequence(unsigned char final) const noexcept
 {
     unsigned keyModifiers = modifiers;
+    const bool sgrMouse = privateMarker == SgrMouseMarker && (final == MouseFinal || final == MouseReleaseFinal);
+    const bool urxvtMouse = privateMarker == 0 && final == MouseFinal && parameterCount == UrxvtMouseParameters;
+    if (state == TState::ControlString && (sgrMouse || urxvtMouse)) {
+        return keyOf(KC_MouseReport);
+    }
     if (unusable) {
         return keyOf(KC_Unknown, keyModifiers);
     }
@@ -302,6 +347,44 @@ TKeyDecodeStep CKeyDecoder::feedUtf8(unsigned char byte, CKey& key) noexcept
     return KD_NeedMore;
 }
 
+TKeyDecodeStep CKeyDecoder::feedString(unsigned char byte, CKey& key) noexcept
+{
+    if (state == TState::StringEscape) {
+        if (byte == StringTerminatorFinal) {
+            key = done(keyOf(KC_TerminalReply));
+            return KD_KeyDone;
+        }
+        // Not ST: the string ended at that ESC, which starts what follows.
+        // The string is passed over unreported, being nothing to act on.
+        *this = CKeyDecoder();
+        state = TState::Escape;
+        return feedEscape(byte, key);
+    }
+    switch (byte) {
+    case Bell:
+    case Cancel:
+    case Substitute:
+        key = done(keyOf(KC_TerminalReply));
+        return KD_KeyDone;
+    case Escape:
+        state = TState::StringEscape;
+        return KD_NeedMore;
+    default:
+        anyStringByte = true;
+        return KD_NeedMore;
+    }
+}
+
+TKeyDecodeStep CKeyDecoder::feedMouseX10(CKey& key) noexcept
+{
+    // Button and position, each a byte of any value: none of them is a key.
+    if (--mouseBytesLeft > 0) {
+        return KD_NeedMore;
+    }
+    key = done(keyOf(KC_MouseReport));
+    return KD_KeyDone;
+}
+
 bool CKeyDecoder::Finish(CKey& key) noexcept
 {
     switch (state) {
@@ -322,6 +405,16 @@ bool CKeyDecoder::Finish(CKey& key) noexcept
         return true;
     case TState::Utf8:
         key = done(characterKey(ReplacementCharacter, modifiers));
+        return true;
+    case TState::String:
+        // ESC and an introducer alone: Alt with that letter (Alt-] is ESC ]).
+        key = done(anyStringByte ? keyOf(KC_TerminalReply) : singleByteKey(stringIntroducer, KM_Alt));
+        return true;
+    case TState::StringEscape:
+        key = done(keyOf(KC_TerminalReply));
+        return true;
+    case TState::MouseX10:
+        key = done(keyOf(KC_MouseReport));  // cut off, but plainly a report
         return true;
     }
     return false;

@@ -42,6 +42,9 @@ private:
         LinuxFunction,  // after ESC [ [: one more byte (the Linux console's F1 to F5)
         SingleShift,    // after ESC O: optional parameters, then a final byte
         Utf8,           // inside a multibyte character
+        String,         // after ESC ], P, X, ^ or _: a reply string up to ST or BEL
+        StringEscape,   // an ESC inside a reply string: ST, or the end of the string
+        MouseX10,       // after ESC [ M: three bytes of button and position
     };
     static constexpr int MaxParameters = 4;
     static constexpr std::uint32_t ParameterLimit = 65535;  // larger values name no key
@@ -51,6 +54,8 @@ private:
     TKeyDecodeStep feedSequence(unsigned char byte, CKey& key) noexcept;
     // A byte of a character from 0x80 on, the first one included.
     TKeyDecodeStep feedUtf8(unsigned char byte, CKey& key) noexcept;
+    TKeyDecodeStep feedString(unsigned char byte, CKey& key) noexcept;
+    TKeyDecodeStep feedMouseX10(CKey& key) noexcept;
     void takeParameterByte(unsigned char byte) noexcept;
     CKey finishedSequence(unsigned char final) const noexcept;
     CKey done(CKey key) noexcept;
@@ -62,6 +67,12 @@ private:
     int parameterCount = 0;         // numbers begun so far, at most MaxParameters
     bool anyParameterByte = false;  // something followed the introducer
     bool unusable = false;          // private parameters, intermediates, too many or too large numbers
+    unsigned char privateMarker = 0;  // "<", "=", ">" or "?" as the first parameter byte
+    // A reply string: its introducer, and whether anything followed it; or
+    // the bytes of an X10 mouse report still to come.
+    unsigned char stringIntroducer = 0;
+    bool anyStringByte = false;
+    int mouseBytesLeft = 0;
     Kestrum::Utf8::CStepDecoder utf8;  // the character in progress
 };
 

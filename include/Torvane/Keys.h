@@ -20,8 +20,20 @@
 ///
 /// A modifier parameter (ESC [ 1 ; 5 C is Ctrl-Right, ESC [ 5 ; 2 ~ Shift-Page
 /// Up, ESC O 5 C) gives the key with its modifiers. Every other sequence (F
-/// keys, the Linux console's ESC [ [ A, mouse reports) is read to its final
-/// byte and given as KC_Unknown.
+/// keys, the Linux console's ESC [ [ A) is read to its final byte and given as
+/// KC_Unknown.
+///
+/// What the terminal sends on its own is read whole too, so that none of it
+/// is taken for typed text, and given as one event to pass over:
+/// - a mouse report, KC_MouseReport: X10's ESC [ M and three bytes, SGR's
+///   ESC [ < b ; x ; y M (or m), urxvt's ESC [ b ; x ; y M;
+/// - a reply string, KC_TerminalReply: OSC (ESC ]), DCS (ESC P), SOS (ESC X),
+///   PM (ESC ^) and APC (ESC _), up to ST (ESC \) or BEL, or cut off by CAN
+///   or SUB. An ESC inside one that does not start ST ends it and starts a
+///   key of its own. An introducer that nothing follows within the escape
+///   wait is that letter with KM_Alt (Alt-] is ESC ]).
+/// Like a key's bytes, the bytes of these may come in separate reads, each
+/// within the escape wait of the one before.
 ///
 /// Single bytes: LF and CR are Enter, HT is Tab, DEL and BS are Backspace, the
 /// other C0 controls are Ctrl with a character (0x01 is Ctrl-A). A lone ESC is
@@ -54,6 +66,8 @@ enum TKeyCode : int {
     KC_PasteEnd,
     KC_Control,  ///< a C0 control other than the above; CKey::Character is the byte + 0x40 ('A' for 0x01)
     KC_Unknown,  ///< a sequence or a character that is no key of this table, read whole
+    KC_MouseReport,    ///< a mouse report, read whole; not decoded yet
+    KC_TerminalReply,  ///< a reply string of the terminal (OSC, DCS, ...), read whole
     // Not keys: why ReadKey gave none.
     KC_EndOfInput,       ///< standard input ended or failed: no key can come any more
     KC_TimedOut,         ///< no key came within the timeout

@@ -12,7 +12,10 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "CaptureStdout.h"
 #include "DialogTestHelpers.h"
 #include "PtySession.h"
 #include "Screen.h"
@@ -138,6 +141,130 @@ inline bool HighlightedExactly(const TorvaneTest::CScreen& screen, int row, int 
     }
     return !(column > 0 && screen.ColorsAt(row, column - 1) == bar)
         && !(column + count < screen.Columns() && screen.ColorsAt(row, column + count) == bar);
+}
+
+// ---- Type a key, wait for this screen ---------------------------------------------
+
+// Cells [Column, Column + Count) of Row in the highlight (black on white).
+struct CHighlight {
+    int Row;
+    int Column;
+    int Count;
+};
+
+// Where the cursor must be; a row below 0 when anywhere.
+struct CCursorAt {
+    int Row = -1;
+    int Column = -1;
+};
+
+// One step of a dialog as a user sees it: keys typed (none: the first frame)
+// or a resize, then the screen it must come to: the rows named, as they read
+// with trailing blanks trimmed, and, when any are named, exactly these
+// highlighted cells on the whole screen, and the cursor where named.
+struct CScreenStep {
+    std::string Keys;
+    int ResizeColumns = 0;  // 0: no resize
+    int ResizeRows = 0;
+    std::vector<std::pair<int, std::string>> Rows;
+    std::vector<CHighlight> Highlights;
+    CCursorAt Cursor;
+};
+
+inline CScreenStep AfterKeys(const std::string& keys, std::vector<std::pair<int, std::string>> rows,
+    std::vector<CHighlight> highlights = {})
+{
+    return CScreenStep{keys, 0, 0, std::move(rows), std::move(highlights), CCursorAt()};
+}
+
+// Keys, then the rows named and the cursor at `cursor`.
+inline CScreenStep AfterKeys(const std::string& keys, std::vector<std::pair<int, std::string>> rows, CCursorAt cursor)
+{
+    return CScreenStep{keys, 0, 0, std::move(rows), {}, cursor};
+}
+
+inline CScreenStep FirstFrame(std::vector<std::pair<int, std::string>> rows, std::vector<CHighlight> highlights = {})
+{
+    return AfterKeys("", std::move(rows), std::move(highlights));
+}
+
+inline CScreenStep AfterResize(int columns, int rows, std::vector<std::pair<int, std::string>> shown,
+    std::vector<CHighlight> highlights = {}, CCursorAt cursor = CCursorAt())
+{
+    return CScreenStep{"", columns, rows, std::move(shown), std::move(highlights), cursor};
+}
+
+// What of `step` the screen does not show yet; empty once it shows all of it.
+inline std::string ScreenMismatch(const TorvaneTest::CScreen& screen, const CScreenStep& step)
+{
+    if (step.ResizeColumns != 0 && (screen.Columns() != step.ResizeColumns || screen.Rows() != step.ResizeRows)) {
+        return "the screen is not resized yet";
+    }
+    for (const auto& row : step.Rows) {
+        if (row.first >= screen.Rows() || screen.TrimmedRow(row.first) != row.second) {
+            return "row " + std::to_string(row.first) + " should read \"" + row.second + "\"";
+        }
+    }
+    if (step.Cursor.Row >= 0
+        && (screen.Cursor().Row != step.Cursor.Row || screen.Cursor().Column != step.Cursor.Column)) {
+        return "the cursor should be at row " + std::to_string(step.Cursor.Row) + ", column "
+            + std::to_string(step.Cursor.Column) + ", not at row " + std::to_string(screen.Cursor().Row)
+            + ", column " + std::to_string(screen.Cursor().Column);
+    }
+    if (step.Highlights.empty()) {
+        return "";
+    }
+    const TorvaneTest::CCellColors bar{0, 7};
+    for (int row = 0; row < screen.Rows(); ++row) {
+        for (int column = 0; column < screen.Columns(); ++column) {
+            bool expected = false;
+            for (const CHighlight& span : step.Highlights) {
+                expected = expected || (span.Row == row && column >= span.Column && column < span.Column + span.Count);
+            }
+            if ((screen.ColorsAt(row, column) == bar) != expected) {
+                return "row " + std::to_string(row) + ", column " + std::to_string(column)
+                    + (expected ? " should be highlighted" : " should not be highlighted");
+            }
+        }
+    }
+    return "";
+}
+
+// Runs `dialog`, then each step in turn: types its keys (and waits until the
+// dialog has read them and waits for more) or resizes the terminal (and waits
+// for the screen to be cleared, drawn anew with no key), then waits for the
+// step's screen. Then types `lastKeys` and expects the dialog to
+// give `result` and leave the terminal as it found it.
+inline void ExpectScreensThenResult(const std::function<std::string()>& dialog, const std::vector<CScreenStep>& steps,
+    const std::string& lastKeys, const std::string& result,
+    const TorvaneTest::CPtyOptions& options = TorvaneTest::CPtyOptions())
+{
+    CDialogRun run(dialog, options);
+    ASSERT_TRUE(run.WaitForDialog());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const CScreenStep& step = steps[i];
+        std::string what = "step " + std::to_string(i);
+        if (step.ResizeColumns != 0) {
+            what += ", resized to " + std::to_string(step.ResizeColumns) + "x" + std::to_string(step.ResizeRows);
+            const std::size_t before = run.Session().Output().size();
+            run.Session().Resize(step.ResizeColumns, step.ResizeRows);
+            ASSERT_TRUE(run.Session().WaitForOutput("\x1b[2J", before)) << what << ": no clear\n" << run.Screen().Dump();
+        } else if (!step.Keys.empty()) {
+            // Once the child has read the keys and waits for more, all it drew
+            // for them is here: a screen left as it was cannot pass for the next.
+            what += ", after " + TorvaneTest::Printable(step.Keys);
+            const unsigned long long before = run.Session().ChildBytesRead();
+            run.Session().Type(step.Keys);
+            ASSERT_TRUE(run.Session().WaitForChildBytesRead(before + step.Keys.size())) << what;
+            ASSERT_TRUE(run.Session().WaitForBlockedRead()) << what;
+            run.Session().ReadWritten();
+        }
+        ASSERT_TRUE(run.Session().WaitFor([&step](const TorvaneTest::CScreen& screen) {
+            return ScreenMismatch(screen, step).empty();
+        })) << what << ": " << ScreenMismatch(run.Screen(), step) << "\n" << run.Screen().Dump();
+    }
+    run.Session().Type(lastKeys);
+    run.ExpectResult(result);
 }
 
 } // namespace ConsoleTools

@@ -40,7 +40,7 @@ inline std::string KeyName(const CKey& key)
 {
     static const char* const names[] = {"Char", "Enter", "Tab", "Backspace", "Escape", "Up", "Down", "Right",
         "Left", "Home", "End", "Insert", "Delete", "PageUp", "PageDown", "PasteStart", "PasteEnd", "Control",
-        "Unknown", "EndOfInput", "TimedOut", "TerminalChanged"};
+        "Unknown", "MouseReport", "TerminalReply", "EndOfInput", "TimedOut", "TerminalChanged"};
     std::string name;
     if (key.Modifiers & KM_Shift) {
         name += "Shift+";

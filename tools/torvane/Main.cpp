@@ -50,6 +50,14 @@ int runSubcommand(CCommandContext& context)
         return RunChecklist(context);
     case TSubcommand::Gauge:
         return RunGauge(context);
+    case TSubcommand::Message:
+        return RunMessage(context);
+    case TSubcommand::Info:
+        return RunInfo(context);
+    case TSubcommand::Form:
+        return RunForm(context);
+    case TSubcommand::Write:
+        return RunWrite(context);
     case TSubcommand::None:
     case TSubcommand::Whiptail:  // run before the program's own command line is read
     case TSubcommand::Dialog:

@@ -17,6 +17,9 @@ bool UsesEscapeDelay(TSubcommand subcommand)
     case TSubcommand::Demo:
     case TSubcommand::YesNo:
     case TSubcommand::Checklist:
+    case TSubcommand::Message:
+    case TSubcommand::Form:
+    case TSubcommand::Write:
         return true;
     default:
         return false;

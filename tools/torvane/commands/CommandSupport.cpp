@@ -24,16 +24,6 @@ using Kestrum::CUnicodeString;
 
 namespace {
 
-bool hasActiveEntry(const CArray<CMenuItem>& entries)
-{
-    for (int i = 0; i < entries.Size(); ++i) {
-        if (!entries[i].Key.IsEmpty()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Standard input: what the script piped in, read before the terminal takes
 // descriptor 0 for the keys.
 CFileContents readItems(const std::string& path)
@@ -71,6 +61,12 @@ CUnicodeString SafeArgument(const std::string& argument)
     return DecodeSafeText(argument.data(), static_cast<int>(argument.size()));
 }
 
+CUnicodeString TextArgument(const std::string& argument)
+{
+    const CUnicodeString decoded = DecodedArgument(argument);
+    return DecodeItemText(decoded.Ptr(), decoded.Length());
+}
+
 CUnicodeString DecodedArgument(const std::string& argument)
 {
     return Kestrum::CString(argument.data(), static_cast<int>(argument.size())).CreateUnicodeString(Kestrum::CP_UTF8);
@@ -86,6 +82,16 @@ int DeliverLines(const CCommandContext& context, TSubcommand subcommand, const C
 {
     const int named = context.Arguments.OutputDescriptor;
     return WriteResultLines(context.Terminal.Original(named), named, lines, subcommand) ? ES_Done : ES_Failed;
+}
+
+bool HiddenResultWouldShow(const CCommandContext& context, TSubcommand subcommand, const std::string& example)
+{
+    if (!isatty(context.Arguments.OutputDescriptor)) {
+        return false;
+    }
+    ReportProblem(UsageErrorLine(subcommand,
+        "the password would be shown on the terminal: send the result to a pipe or a file, as with " + example));
+    return true;
 }
 
 bool CollectEntries(const CArguments& arguments, TSubcommand subcommand, CArray<CMenuItem>& entries, int& status)
@@ -107,7 +113,7 @@ bool CollectEntries(const CArguments& arguments, TSubcommand subcommand, CArray<
         entry.Text = DecodeItemText(text.Ptr(), text.Length());
         entries.Add(entry);
     }
-    if (!hasActiveEntry(entries)) {
+    if (!ConsoleTools::HasActiveEntry(entries)) {
         ReportProblem(UsageErrorLine(subcommand, entries.IsEmpty()
                 ? "no entry to choose: there are no entries"
                 : "no entry to choose: every entry is a comment or a separator"));

@@ -8,7 +8,7 @@
 #include "commands/CommandSupport.h"
 #include "sources/FileContents.h"
 #include "sources/SafeText.h"
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "Torvane/ConsoleTools.h"
 
 namespace Torvane {
@@ -173,7 +173,7 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
     const CPeerLook& look, const CArray<CUnicodeString>& lines)
 {
     const CBoxOptions shown = boxOptions(context, box, options, look);
-    CDialogScreen screen(context.UseAlternateScreen);
+    CFullScreenSession screen(context.UseAlternateScreen);
     switch (box.Box) {
     case TPeerBox::InputBox:
     case TPeerBox::PasswordBox: {
