@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "Kestrum/Message.h"
 #include "Menu.h"
 #include "Torvane/ControlSequences.h"
 #include "Torvane/DisplayWidth.h"
@@ -11,13 +12,18 @@
 namespace Torvane {
 namespace ConsoleTools {
 
-CDialogScreen::CDialogScreen(bool withBracketedPaste) : bracketedPaste(withBracketedPaste)
+namespace {
+
+const Kestrum::CMessage MSG_TORVANE_TOO_SMALL(L"MSG_TORVANE_TOO_SMALL");
+
+} // namespace
+
+CDialogScreen::CDialogScreen(TDialogCursor wantedCursor, bool withBracketedPaste)
+    : cursor(wantedCursor), bracketedPaste(withBracketedPaste)
 {
     SetConsoleColor(CC_Default, CC_Default);
     ClearScreen();
-    if (bracketedPaste) {
-        std::fputs(ControlSequence::BracketedPasteOn, stdout);
-    }
+    setModes();
     lastSize = GetConsoleSize();
 }
 
@@ -26,8 +32,37 @@ CDialogScreen::~CDialogScreen()
     if (bracketedPaste) {
         std::fputs(ControlSequence::BracketedPasteOff, stdout);
     }
+    if (cursor == TDialogCursor::Hidden) {
+        std::fputs(ControlSequence::ShowCursor, stdout);
+    }
     SetConsoleColor(CC_Default, CC_Default);
     ClearScreen();
+}
+
+void CDialogScreen::setModes()
+{
+    if (bracketedPaste) {
+        std::fputs(ControlSequence::BracketedPasteOn, stdout);
+    }
+    if (cursor == TDialogCursor::Hidden) {
+        std::fputs(ControlSequence::HideCursor, stdout);
+    }
+}
+
+void CDialogScreen::Repaint()
+{
+    NotifyTerminalChanged();  // the next wait reports it: TerminalChanged, then a cleared frame
+}
+
+void CDialogScreen::DrawTooSmall()
+{
+    const CPoint size = BeginFrame();
+    const CUnicodeString message = MSG_TORVANE_TOO_SMALL.UnicodeStr();
+    SetConsoleColor(CC_Default, CC_Default);
+    MoveConsoleCursor(0, 0);
+    // A console is at least one cell; the message only where it fits whole.
+    Write(DisplayWidth(message) <= size.x ? message : CUnicodeString(L"!"), false);
+    MoveConsoleCursor(0, 0);
 }
 
 CPoint CDialogScreen::BeginFrame()
@@ -45,9 +80,7 @@ CPoint CDialogScreen::BeginFrame()
 void CDialogScreen::TerminalChanged()
 {
     keyReadModes.SetFlags();
-    if (bracketedPaste) {
-        std::fputs(ControlSequence::BracketedPasteOn, stdout);
-    }
+    setModes();
     clearBeforeFrame = true;
 }
 

@@ -11,13 +11,30 @@
 namespace Torvane {
 namespace ConsoleTools {
 
+// Where a dialog wants the terminal's cursor.
+enum class TDialogCursor {
+    Hidden,          // a list or buttons: the selection shows where the user is
+    InsertionPoint,  // an editor: the frame leaves it where text goes in
+};
+
+// The smallest terminal a dialog is drawn on: the menu's caption column and
+// a line of 4 columns beside it, and one row below the caption's blank row.
+constexpr int SmallestDialogColumns = 7;
+constexpr int SmallestDialogRows = 4;
+
+inline bool TooSmallForDialog(const CPoint& size)
+{
+    return size.x < SmallestDialogColumns || size.y < SmallestDialogRows;
+}
+
 // The terminal as a dialog holds it. Key-read modes for the whole call, so
 // that a key typed between two reads does not echo; default colours and a
 // cleared screen at the start and on every way out, exceptions included;
-// and, when asked, bracketed paste, off again on every way out.
+// the cursor hidden when asked, and bracketed paste when asked, both put back
+// on every way out.
 class CDialogScreen {
 public:
-    explicit CDialogScreen(bool bracketedPaste = false);
+    explicit CDialogScreen(TDialogCursor cursor, bool bracketedPaste = false);
     ~CDialogScreen();
     CDialogScreen(const CDialogScreen&) = delete;
     CDialogScreen& operator=(const CDialogScreen&) = delete;
@@ -32,8 +49,20 @@ public:
     // screen for the next frame.
     void TerminalChanged();
 
+    // Ctrl-L: the whole screen drawn again, whatever another program wrote
+    // on it; a screen model in between is told to send a full frame.
+    void Repaint();
+
+    // While the terminal is too small for the dialog, the frame says so in
+    // whatever fits: "too small" (MSG_TORVANE_TOO_SMALL), else "!".
+    void DrawTooSmall();
+
 private:
+    // The modes asked for, again after a continue may have put them back.
+    void setModes();
+
     CTerminalControlSwitcher keyReadModes{STDOUT_FILENO, ICANON | ECHO, 0};
+    const TDialogCursor cursor;
     const bool bracketedPaste;
     CPoint lastSize;
     bool clearBeforeFrame = false;
@@ -61,20 +90,46 @@ private:
     bool drawn = false;
 };
 
+// Ctrl-L, which redraws the screen in every dialog.
+inline bool IsRepaintKey(const CKey& key)
+{
+    return key.Code == KC_Control && key.Character == L'L' && key.Modifiers == KM_None;
+}
+
+// What still acts while the terminal is too small to show the dialog: Escape,
+// and the timeout and the end of input, which are no keys. Ctrl-C is the
+// terminal's signal, and a resize a terminal change.
+inline bool ActsOnTooSmallTerminal(const CKey& key)
+{
+    return key.Code == KC_Escape || key.Code == KC_TimedOut || key.Code == KC_EndOfInput;
+}
+
 // The key loop of every dialog: its frame drawn by `draw` at the start and
-// whenever no key waits, drawn again after a terminal change, and every other
-// key (the timeout and the end of input included) given to `act`, which
-// returns true to end the loop.
+// whenever no key waits, drawn again after a terminal change or Ctrl-L, and
+// every other key (the timeout and the end of input included) given to `act`,
+// which returns true to end the loop. While the terminal is too small for a
+// dialog, the frame says so instead, and `act` gets only what
+// ActsOnTooSmallTerminal lets through: a key must not choose what nobody sees.
 template <class TDraw, class TAct>
 void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, const TAct& act)
 {
+    bool tooSmall = false;
     for (;;) {
         if (keys.DrawNow()) {
-            draw();
+            tooSmall = TooSmallForDialog(GetConsoleSize());
+            if (tooSmall) {
+                screen.DrawTooSmall();
+            } else {
+                draw();
+            }
         }
         const CKey key = keys.Next();
         if (key.Code == KC_TerminalChanged) {
             screen.TerminalChanged();
+        } else if (IsRepaintKey(key)) {
+            screen.Repaint();
+        } else if (tooSmall && !ActsOnTooSmallTerminal(key)) {
+            continue;
         } else if (act(key)) {
             return;
         }
