@@ -580,6 +580,20 @@ int CLineSource::InputDescriptor()
     return -1;
 }
 
+void CLineSource::WantLines(std::int64_t /*count*/)
+{
+}
+
+CUnicodeString CLineSource::Notice()
+{
+    return CUnicodeString();
+}
+
+bool CLineSource::LineIsCut(std::int64_t /*index*/)
+{
+    return false;
+}
+
 std::int64_t CLineSource::NextLineThatMayShow(const CUnicodeString& /*text*/, std::int64_t from, std::int64_t to,
     bool forward)
 {

@@ -76,6 +76,8 @@ def targets(rows):
                    / (3 * cpu_time(rows, "BM_MenuFrameAfterDown/entries:100/shape:0/at%:50")), 1.5))
     checks.append(("screen model, a viewer page, vs drawing the page",
                    cpu_time(rows, "BM_ScreenModelViewerPageDown") / cpu_time(rows, "BM_ViewerPageStep/lines:1000"), 2.5))
+    checks.append(("gauge, CPU for 100 MB of percentage lines from a pipe vs one second",
+                   cpu_time(rows, "BM_GaugeReadsPercentageLines/iterations:1") / 1.0, 1.0))
     return checks
 
 

@@ -11,12 +11,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "FuzzCheck.h"
 #include "GaugeInput.h"
 #include "GaugeLayout.h"
+#include "ScreenGrid.h"
 #include "Kestrum/String.h"
 #include "Utf8.h"
 
@@ -123,14 +125,24 @@ void checkLayout(const std::vector<CGaugeLine>& lines, const std::uint8_t* data,
             percent = line.Percent;
         }
     }
-    Kestrum::CArray<CGaugeCell> cells;
-    int rows = 0;
-    layOutGauge(text, percent, console, cells, rows);
-    FUZZ_CHECK(rows >= 0 && rows <= console.y && cells.Size() == rows * console.x, "cells outside the console");
-    for (int row = 0; row < rows; ++row) {
-        const CGaugeCell& last = cells[row * console.x + console.x - 1];
-        FUZZ_CHECK(last.Text.IsEmpty() && !last.Continuation && !last.Highlighted, "the last column written");
-        FUZZ_CHECK(!cells[row * console.x].Continuation, "a row starting with half a character");
+    if (!gaugeFits(console)) {
+        return;
+    }
+    CScreenGrid cells(console.x, console.y);
+    const int rows = layOutGauge(text, percent, cells);
+    FUZZ_CHECK(rows > 0 && rows <= console.y, "rows outside the console");
+    const CScreenCell blank = BlankCell(DefaultColorIndex, DefaultColorIndex);
+    for (int row = 0; row < console.y; ++row) {
+        const CScreenCell& last = cells.At(row, console.x - 1);
+        FUZZ_CHECK(std::memcmp(&last, &blank, sizeof blank) == 0, "the last column written");
+        FUZZ_CHECK(cells.At(row, 0).Width != 0, "a row starting with half a character");
+        for (int column = 0; column < console.x; ++column) {
+            const CScreenCell& cell = cells.At(row, column);
+            FUZZ_CHECK(!cell.Unknown(), "a cell left unknown");
+            FUZZ_CHECK(cell.Width != 2 || (column + 1 < console.x && cells.At(row, column + 1).Width == 0),
+                "a double-width character without its right half");
+            FUZZ_CHECK(row < rows || std::memcmp(&cell, &blank, sizeof blank) == 0, "a cell below the gauge written");
+        }
     }
 }
 

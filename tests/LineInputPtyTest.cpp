@@ -40,40 +40,31 @@ bool fieldShows(const CScreen& screen, const std::string& text, int cursorColumn
     return screen.TrimmedRow(3) == row && screen.Cursor().Row == 3 && screen.Cursor().Column == cursorColumn;
 }
 
+// The field after `keys`: row 3 from column 2, `text` then blanks, and the cursor.
+CScreenStep fieldAfter(const std::string& keys, const std::string& text, int cursorColumn)
+{
+    return AfterKeys(keys, {{3, text.empty() ? "" : "  " + text}}, CCursorAt{3, cursorColumn});
+}
+
 TEST(LineInputTest, TheFieldAndTheCursorAfterEachKey)
 {
-    CDialogRun run(lineInput());
-    ASSERT_TRUE(run.WaitForDialog());
-    ASSERT_TRUE(run.Session().WaitFor([](const CScreen& screen) {
-        return screen.TrimmedRow(1) == "    Name:" && fieldShows(screen, "", 2);
-    })) << run.Screen().Dump();
-    const struct {
-        const char* Key;
-        const char* Shown;
-        int CursorColumn;
-    } steps[] = {
-        {"a", "a", 3},
-        {"b", "ab", 4},
-        {"\x1b[D", "ab", 3},
-        {"c", "acb", 4},
-        {"\x1b[H", "acb", 2},
-        {"\x1b[3~", "cb", 2},
-        {"\x1b[F", "cb", 4},
-        {"\x7f", "c", 3},
-        {"\xe9\x95\xb7", "c\xe9\x95\xb7", 5},
-        {"e\xcc\x81", "c\xe9\x95\xb7" "e\xcc\x81", 6},
-        {"\x1b[D", "c\xe9\x95\xb7" "e\xcc\x81", 5},
-        {"\x01", "c\xe9\x95\xb7" "e\xcc\x81", 2},
-        {"\x05", "c\xe9\x95\xb7" "e\xcc\x81", 6},
-        {"\x17", "", 2},
-    };
-    for (const auto& step : steps) {
-        ASSERT_TRUE(run.TypeAndWait(step.Key, [&step](const CScreen& screen) {
-            return fieldShows(screen, step.Shown, step.CursorColumn);
-        })) << TorvaneTest::Printable(step.Key) << "\n" << run.Screen().Dump();
-    }
-    run.Session().Type("done\r");
-    run.ExpectResult("chosen [done]");
+    ExpectScreensThenResult(lineInput(),
+        {AfterKeys("", {{1, "    Name:"}, {3, ""}}, CCursorAt{3, 2}),
+            fieldAfter("a", "a", 3),
+            fieldAfter("b", "ab", 4),
+            fieldAfter("\x1b[D", "ab", 3),
+            fieldAfter("c", "acb", 4),
+            fieldAfter("\x1b[H", "acb", 2),
+            fieldAfter("\x1b[3~", "cb", 2),
+            fieldAfter("\x1b[F", "cb", 4),
+            fieldAfter("\x7f", "c", 3),
+            fieldAfter("\xe9\x95\xb7", "c\xe9\x95\xb7", 5),
+            fieldAfter("e\xcc\x81", "c\xe9\x95\xb7" "e\xcc\x81", 6),
+            fieldAfter("\x1b[D", "c\xe9\x95\xb7" "e\xcc\x81", 5),
+            fieldAfter("\x01", "c\xe9\x95\xb7" "e\xcc\x81", 2),
+            fieldAfter("\x05", "c\xe9\x95\xb7" "e\xcc\x81", 6),
+            fieldAfter("\x17", "", 2)},
+        "done\r", "chosen [done]");
 }
 
 TEST(LineInputTest, KeysAndResults)
@@ -109,21 +100,13 @@ TEST(LineInputTest, KeysAndResults)
 
 TEST(LineInputTest, ALongLineScrollsSideways)
 {
-    // 20 columns: a field of 17.
-    CDialogRun run(lineInput(), CPtyOptions{20, 8, false});
-    ASSERT_TRUE(run.WaitForDialog());
-    ASSERT_TRUE(run.TypeAndWait("abcdefghijklmnopqrstuvwxyz",
-        [](const CScreen& screen) { return fieldShows(screen, "klmnopqrstuvwxyz", 18); }))
-        << run.Screen().Dump();
-    ASSERT_TRUE(run.TypeAndWait("\x1b[H", [](const CScreen& screen) { return fieldShows(screen, "abcdefghijklmnopq", 2); }))
-        << run.Screen().Dump();
-    // Wide characters scroll by whole characters.
-    ASSERT_TRUE(run.TypeAndWait("\x1b[F\xe9\x95\xb7\xe9\x95\xb7",
-        [](const CScreen& screen) { return fieldShows(screen, "opqrstuvwxyz\xe9\x95\xb7\xe9\x95\xb7", 18); }))
-        << run.Screen().Dump();
-    run.Session().Resize(80, 8);
-    run.Session().Type("\r");
-    run.ExpectResult("chosen [abcdefghijklmnopqrstuvwxyz\xe9\x95\xb7\xe9\x95\xb7]");
+    // 20 columns: a field of 17. Wide characters scroll by whole characters.
+    ExpectScreensThenResult(lineInput(),
+        {fieldAfter("abcdefghijklmnopqrstuvwxyz", "klmnopqrstuvwxyz", 18),
+            fieldAfter("\x1b[H", "abcdefghijklmnopq", 2),
+            fieldAfter("\x1b[F\xe9\x95\xb7\xe9\x95\xb7", "opqrstuvwxyz\xe9\x95\xb7\xe9\x95\xb7", 18),
+            AfterResize(80, 8, {})},
+        "\r", "chosen [abcdefghijklmnopqrstuvwxyz\xe9\x95\xb7\xe9\x95\xb7]", CPtyOptions{20, 8, false});
 }
 
 TEST(LineInputTest, PasswordsShowStarsOrNothing)
@@ -206,18 +189,10 @@ TEST(LineInputTest, AResizeRedrawsTheFieldForTheNewWidth)
 {
     CLineInputOptions options;
     options.DefaultText = L"abcdefghijklmnopqrstuvwxyz";
-    CDialogRun run(lineInput(options), CPtyOptions{80, 8, false});
-    ASSERT_TRUE(run.WaitForDialog());
-    ASSERT_TRUE(run.Session().WaitFor([](const CScreen& screen) {
-        return fieldShows(screen, "abcdefghijklmnopqrstuvwxyz", 28);
-    })) << run.Screen().Dump();
-    run.Session().Resize(12, 8);
-    ASSERT_TRUE(run.Session().WaitFor([](const CScreen& screen) {
-        return screen.Columns() == 12 && fieldShows(screen, "stuvwxyz", 10);
-    })) << run.Screen().Dump();
-    run.Session().Resize(80, 8);
-    run.Session().Type("\r");
-    run.ExpectResult("chosen [abcdefghijklmnopqrstuvwxyz]");
+    ExpectScreensThenResult(lineInput(options),
+        {fieldAfter("", "abcdefghijklmnopqrstuvwxyz", 28),
+            AfterResize(12, 8, {{3, "  stuvwxyz"}}, {}, CCursorAt{3, 10}), AfterResize(80, 8, {})},
+        "\r", "chosen [abcdefghijklmnopqrstuvwxyz]", CPtyOptions{80, 8, false});
 }
 
 TEST(LineInputTest, KeyReadModesWhileItRuns)

@@ -392,6 +392,8 @@ TEST_F(TorvaneCommand, DemoLeadsToEveryDialogAndBackUntilQuit)
         {KeyDown + KeyEnter, "Toppings", false, KeyDown + " \r", "You chose: cheese olives"},
         {KeyDown + KeyEnter, "any key stops the count", false, " ", "The gauge stopped at"},
         {KeyDown + KeyEnter, "current message handler", false, " ", nullptr},
+        {KeyDown + KeyEnter, "About you", false, "Ada\tParis\x04", "Hello, Ada from Paris, who likes Pear."},
+        {KeyDown + KeyEnter, "Back to the menu", false, "\r", nullptr},
     };
     for (const CDemoStep& step : steps) {
         SCOPED_TRACE(step.Shown);

@@ -146,7 +146,8 @@ protected:
 
 TEST_P(ShellCompletion, CompletesTheCommand)
 {
-    expectCompletion("torvane m", "torvane menu");
+    expectCompletion("torvane men", "torvane menu");  // "m" is also message
+    expectCompletion("torvane mes", "torvane message");
     expectCompletion("torvane --output-fd 3 v", "torvane --output-fd 3 view");
 }
 
@@ -154,6 +155,7 @@ TEST_P(ShellCompletion, CompletesACommandsOption)
 {
     expectCompletion("torvane view --c", "torvane view --caption");
     expectCompletion("torvane menu --i", "torvane menu --items");
+    expectCompletion("torvane form --pa", "torvane form --password-field");
 }
 
 TEST_P(ShellCompletion, CompletesTheProgramsOptionsAfterTheCommand)

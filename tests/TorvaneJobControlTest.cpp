@@ -204,7 +204,7 @@ protected:
 
 // ---- Ctrl-Z, then fg --------------------------------------------------------
 
-enum class TDialog { Menu, Viewer, Pause };
+enum class TDialog { Menu, Viewer, Pause, Form };
 
 struct CSuspendCase {
     const char* Name;
@@ -236,6 +236,9 @@ protected:
         case TDialog::Pause:
             words.insert(words.end(), {"pause", "Saved."});
             break;
+        case TDialog::Form:
+            words.insert(words.end(), {"form", "--field", "Name=Ada", "--field", "Town"});
+            break;
         }
         return words;
     }
@@ -261,6 +264,8 @@ protected:
                 && screen.TrimmedRow(screen.Rows() - 1).rfind("lines 1-21 of 100", 0) == 0;
         case TDialog::Pause:
             return rowHolding(screen, "Press any key to continue...") >= 0;
+        case TDialog::Form:
+            return rowHolding(screen, "    Town") >= 0;
         }
         return false;
     }
@@ -275,6 +280,8 @@ protected:
             return KeyPageDown;
         case TDialog::Pause:
             return "x";
+        case TDialog::Form:
+            return "!";
         }
         return "";
     }
@@ -290,6 +297,8 @@ protected:
             return rowHolding(screen, "line 41") >= 0 && rowHolding(screen, "line 1") < 0;
         case TDialog::Pause:
             return atPrompt(screen);  // the dialog ended
+        case TDialog::Form:
+            return rowHolding(screen, "    Name Ada!") >= 0;
         }
         return false;
     }
@@ -355,6 +364,11 @@ TEST_P(TorvaneCommandSuspend, CtrlZGivesTheShellItsScreenAndFgBringsTheDialogBac
     case TDialog::Pause:
         EXPECT_EQ(statusInShell(session), "status 0");
         break;
+    case TDialog::Form:
+        session.Type("\x04");  // Ctrl-D takes the form
+        EXPECT_EQ(statusInShell(session), "status 0");
+        EXPECT_EQ(readFile("result"), "Ada!\n\n");
+        break;
     }
     EXPECT_TRUE(SameModes(session.Modes(), shellModes));
     endShell(session);
@@ -367,6 +381,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneCommandSuspend,
         CSuspendCase{"MenuInDash", Dash, TDialog::Menu, true},
         CSuspendCase{"ViewerInDash", Dash, TDialog::Viewer, true},
         CSuspendCase{"PauseInDash", Dash, TDialog::Pause, true},
+        CSuspendCase{"FormInBash", Bash, TDialog::Form, true},
         CSuspendCase{"MenuOnTheNormalScreenInBash", Bash, TDialog::Menu, false},
         CSuspendCase{"ViewerOnTheNormalScreenInDash", Dash, TDialog::Viewer, false}),
     CaseName<CSuspendCase>);

@@ -52,10 +52,7 @@ void drawLineFrame(CDialogScreen& screen, const CUnicodeString& caption, CLineEd
         MoveConsoleCursor(0, 0);
         return;
     }
-    SetConsoleColor(CC_Default, CC_Default);
-    MoveConsoleCursor(MenuLayout::CaptionRow, MenuLayout::CaptionColumn);
-    Write(caption, false);
-    const int row = RowBelowCaption(caption, size);
+    const int row = DrawCaption(caption, size);
     const CLineView view = editor.View(width);
     MoveConsoleCursor(row, MenuLayout::EntryColumn);
     Write(view.Shown, false);

@@ -3,6 +3,7 @@
 #include "GaugeInput.h"
 
 #include <climits>
+#include <cstring>
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -116,18 +117,44 @@ CGaugeLine CGaugeLineSplitter::takeLine()
     return line;
 }
 
+void CGaugeLineSplitter::keep(const char* data, std::size_t count)
+{
+    // One byte past the limit is kept, so that the cut can tell whether the
+    // limit falls inside a character.
+    const std::size_t kept = static_cast<std::size_t>(bytes.Length());
+    const std::size_t room = kept <= GaugeLineLimit ? GaugeLineLimit + 1 - kept : 0;
+    const std::size_t adding = count < room ? count : room;
+    if (adding > 0) {
+        bytes.concatStr(data, static_cast<int>(adding));
+    }
+    overLimit = static_cast<std::size_t>(bytes.Length()) > GaugeLineLimit;
+}
+
+std::size_t CGaugeLineSplitter::Feed(const char* data, std::size_t count, CGaugeLine& line, bool& ended)
+{
+    const char* const lineFeed = static_cast<const char*>(std::memchr(data, LineFeed, count));
+    const std::size_t lineBytes = lineFeed != nullptr ? static_cast<std::size_t>(lineFeed - data) : count;
+    ended = lineFeed != nullptr;
+    if (ended && bytes.IsEmpty()) {
+        line = ParseGaugeLine(data, utf8PrefixWithin(data, lineBytes, GaugeLineLimit));
+        return lineBytes + 1;
+    }
+    keep(data, lineBytes);
+    if (!ended) {
+        return count;
+    }
+    line = takeLine();
+    return lineBytes + 1;
+}
+
 bool CGaugeLineSplitter::Feed(unsigned char byte, CGaugeLine& line)
 {
     if (byte == static_cast<unsigned char>(LineFeed)) {
         line = takeLine();
         return true;
     }
-    // One byte past the limit is kept, so that the cut can tell whether the
-    // limit falls inside a character.
-    if (static_cast<std::size_t>(bytes.Length()) <= GaugeLineLimit) {
-        bytes += static_cast<char>(byte);
-    }
-    overLimit = static_cast<std::size_t>(bytes.Length()) > GaugeLineLimit;
+    const char kept = static_cast<char>(byte);
+    keep(&kept, 1);
     return false;
 }
 

@@ -1,6 +1,8 @@
 // Splitting a gauge's input into lines, byte by byte, without any I/O.
 #pragma once
 
+#include <cstddef>
+
 #include "Kestrum/String.h"
 #include "Torvane/ProgressGauge.h"
 
@@ -12,6 +14,11 @@ namespace ConsoleTools {
 // that fits; the rest of it is dropped.
 class CGaugeLineSplitter {
 public:
+    // Takes `count` bytes up to and with the first line feed among them, and
+    // returns how many it took; `ended` says whether they ended a line, which
+    // `line` then holds. A line that lies whole in the bytes is read where it
+    // is, without a copy.
+    std::size_t Feed(const char* bytes, std::size_t count, CGaugeLine& line, bool& ended);
     // Takes one byte; true when it ended a line, which `line` then holds.
     bool Feed(unsigned char byte, CGaugeLine& line);
     // The input ended: true when a last line without a line feed was
@@ -20,6 +27,8 @@ public:
 
 private:
     CGaugeLine takeLine();
+    // Keeps bytes of the line in progress, as far as the limit allows.
+    void keep(const char* data, std::size_t count);
 
     Kestrum::CString bytes;
     bool overLimit = false;

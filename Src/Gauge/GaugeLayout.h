@@ -1,11 +1,10 @@
-// Where the gauge's text and bar go, as screen cells, and the writes that
-// turn one set of cells into another on the screen.
+// Where the gauge's text and bar go, as the cells of a screen grid; the
+// screen renderer turns one grid into the next on the terminal.
 #pragma once
 
-#include "Kestrum/Array.h"
 #include "Kestrum/Point.h"
 #include "Kestrum/UnicodeString.h"
-#include "Torvane/ProgressGauge.h"
+#include "ScreenGrid.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -17,19 +16,22 @@ constexpr int BarColumn = 2;     // the bar spans the menu's entry columns
 constexpr int ColumnsBesidesBar = 3;
 constexpr int MinimumColumns = 10;
 constexpr int MinimumRows = 4;
+// Beyond any real terminal: a console larger than this shows nothing, so that
+// its cells are never allocated.
+constexpr long long MostCells = 1 << 22;
+// The bar's filled part: black on white, as the menu's selection.
+constexpr std::uint8_t FilledForeground = 0;
+constexpr std::uint8_t FilledBackground = 7;
 } // namespace GaugeLayout
 
-// The gauge's cells on a console of `size`, row by row, size.x a row; `rows`
-// gets the number of rows from the top that hold anything (0 when the
-// console is too small, or too large to lay out).
-void layOutGauge(const Kestrum::CUnicodeString& text, int percent, const Kestrum::CPoint& size,
-    Kestrum::CArray<CGaugeCell>& cells, int& rows);
+// Whether the gauge can be laid out on a console of `size` at all.
+bool gaugeFits(const Kestrum::CPoint& size);
 
-// Writes what differs between `drawn` (`drawnRows` rows) and `wanted`
-// (`wantedRows` rows), both `columns` wide; a row that one of them lacks is
-// blank. Assumes the default colours in effect and leaves them so.
-void drawChangedCells(const Kestrum::CArray<CGaugeCell>& drawn, int drawnRows,
-    const Kestrum::CArray<CGaugeCell>& wanted, int wantedRows, int columns);
+// Lays the gauge out on `cells`, which must be the console's size (and
+// gaugeFits): every cell a default blank but the text's and the bar's. A
+// cell keeps at most the zero-width characters a grid cell holds; later ones
+// are left out. Returns the rows from the top that hold anything.
+int layOutGauge(const Kestrum::CUnicodeString& text, int percent, CScreenGrid& cells);
 
 } // namespace ConsoleTools
 } // namespace Torvane

@@ -4,10 +4,14 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <utility>
+#include <memory>
+#include <string>
 
 #include "GaugeInput.h"
 #include "GaugeLayout.h"
+#include "ScreenGrid.h"
+#include "ScreenRenderer.h"
+#include "TerminalLayer.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/ProgressGauge.h"
 
@@ -22,8 +26,38 @@ int heldToPercent(int percent)
 
 } // namespace
 
+class CProgressGauge::CCells {
+public:
+    // The screen was just cleared, at `size`.
+    void Cleared(const Kestrum::CPoint& size)
+    {
+        fits = gaugeFits(size);
+        if (fits) {
+            wanted.Resize(size.x, size.y);
+            renderer.Erased(size.x, size.y);
+        }
+    }
+
+    void Draw(const Kestrum::CUnicodeString& text, int percent)
+    {
+        if (!fits) {
+            return;  // too small (or too large) to show anything
+        }
+        layOutGauge(text, percent, wanted);
+        out.clear();
+        renderer.RenderCells(wanted, CScreenPen(), out);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+    }
+
+private:
+    bool fits = false;
+    CScreenGrid wanted{1, 1};
+    CScreenRenderer renderer{1, 1};
+    std::string out;
+};
+
 CProgressGauge::CProgressGauge(const Kestrum::CUnicodeString& gaugeText, int initialPercent)
-    : echoOff(STDOUT_FILENO, ECHO, 0), text(gaugeText), percent(heldToPercent(initialPercent))
+    : echoOff(STDOUT_FILENO, ECHO, 0), text(gaugeText), percent(heldToPercent(initialPercent)), cells(new CCells)
 {
     SetConsoleColor(CC_Default, CC_Default);
     ClearScreen();
@@ -53,21 +87,15 @@ void CProgressGauge::TerminalChanged()
 void CProgressGauge::Draw()
 {
     const Kestrum::CPoint size = GetConsoleSize();
-    Kestrum::CArray<CGaugeCell> wanted;
-    int wantedRows = 0;
-    layOutGauge(text, percent, size, wanted, wantedRows);
     if (!drawnWhole || size != drawnSize) {
         // Start from a cleared screen, which is what blank cells show.
         SetConsoleColor(CC_Default, CC_Default);
         ClearScreen();
-        drawn.DeleteAll();
-        drawnRows = 0;
+        cells->Cleared(size);
         drawnSize = size;
         drawnWhole = true;
     }
-    drawChangedCells(drawn, drawnRows, wanted, wantedRows, size.x);
-    drawn = std::move(wanted);
-    drawnRows = wantedRows;
+    cells->Draw(text, percent);
 }
 
 namespace {
@@ -82,36 +110,63 @@ void applyLine(const CGaugeLine& line, CProgressGauge& gauge)
     }
 }
 
-// Reads what standard input holds now, without waiting, into the gauge.
-// False once the input has ended.
-bool takeAvailableLines(CGaugeLineSplitter& splitter, CProgressGauge& gauge)
+// What one read of standard input came to.
+enum class TRead { Bytes, Interrupted, Ended };
+
+// Reads what standard input has now into `buffer`, after a wait said it is
+// ready: the bytes its stream holds already, else one read of the descriptor
+// (a pipe gives what it holds, up to the buffer), so that a fast producer is
+// read a block at a time.
+TRead readAvailable(char* buffer, std::size_t capacity, std::size_t& count)
 {
-    for (;;) {
-        const int byte = std::getchar();
-        if (byte == EOF) {
-            if (std::ferror(stdin) != 0 && errno == EINTR) {
-                std::clearerr(stdin);  // a signal, not the end: come back after a wait
-                return true;
+    count = 0;
+    const int descriptor = fileno(stdin);
+    if (descriptor < 0 || StdinHasBufferedBytes() || std::feof(stdin) != 0 || std::ferror(stdin) != 0) {
+        // A stream without a descriptor (a memory stream) never waits.
+        while (count < capacity && (count == 0 || descriptor < 0 || StdinHasBufferedBytes())) {
+            const int byte = std::getchar();
+            if (byte == EOF) {
+                break;
             }
-            CGaugeLine line;
-            if (splitter.Finish(line)) {
-                applyLine(line, gauge);
-            }
-            return false;
+            buffer[count++] = static_cast<char>(byte);
         }
+        if (count > 0) {
+            return TRead::Bytes;
+        }
+        if (std::ferror(stdin) != 0 && errno == EINTR) {
+            std::clearerr(stdin);  // a signal, not the end: come back after a wait
+            return TRead::Interrupted;
+        }
+        return TRead::Ended;
+    }
+    const ssize_t got = read(descriptor, buffer, capacity);
+    if (got > 0) {
+        count = static_cast<std::size_t>(got);
+        return TRead::Bytes;
+    }
+    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+        return TRead::Interrupted;
+    }
+    if (got < 0) {
+        // The stream reads again so that it records the error, as the
+        // caller's ferror(stdin) expects of a failed read.
+        static_cast<void>(std::getchar());
+    }
+    return TRead::Ended;
+}
+
+// Takes the lines of `count` bytes into the gauge.
+void takeLines(CGaugeLineSplitter& splitter, const char* bytes, std::size_t count, CProgressGauge& gauge)
+{
+    while (count > 0) {
         CGaugeLine line;
-        if (splitter.Feed(static_cast<unsigned char>(byte), line)) {
+        bool ended = false;
+        const std::size_t taken = splitter.Feed(bytes, count, line, ended);
+        if (ended) {
             applyLine(line, gauge);
         }
-        // Only bytes that are there already: the gauge is drawn before waiting.
-        const TKeyWait more = WaitForKey(0);
-        if (more == KW_TerminalChanged) {
-            gauge.TerminalChanged();
-            return true;
-        }
-        if (more != KW_KeyReady) {
-            return true;
-        }
+        bytes += taken;
+        count -= taken;
     }
 }
 
@@ -119,16 +174,32 @@ bool takeAvailableLines(CGaugeLineSplitter& splitter, CProgressGauge& gauge)
 
 TDialogStatus ShowProgressGauge(const Kestrum::CUnicodeString& text, int percent)
 {
+    // As much as a pipe holds: a producer that writes faster than the
+    // terminal shows is read a pipeful at a time, between two frames.
+    constexpr std::size_t ReadBytes = 64 * 1024;
     CProgressGauge gauge(text, percent);
     CGaugeLineSplitter splitter;
+    std::unique_ptr<char[]> buffer(new char[ReadBytes]);
     for (;;) {
         gauge.Draw();
         if (WaitForKey(-1) == KW_TerminalChanged) {
             gauge.TerminalChanged();
             continue;
         }
-        if (!takeAvailableLines(splitter, gauge)) {
+        std::size_t count = 0;
+        switch (readAvailable(buffer.get(), ReadBytes, count)) {
+        case TRead::Bytes:
+            takeLines(splitter, buffer.get(), count, gauge);
+            break;
+        case TRead::Interrupted:
+            break;
+        case TRead::Ended: {
+            CGaugeLine line;
+            if (splitter.Finish(line)) {
+                applyLine(line, gauge);
+            }
             return DS_Chosen;
+        }
         }
     }
 }

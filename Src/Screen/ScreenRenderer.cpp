@@ -202,9 +202,29 @@ void CScreenRenderer::Adopt(const CScreenModel& model)
     colors = model.Pen();
 }
 
+void CScreenRenderer::Erased(int columns, int rows)
+{
+    Forget(columns, rows);
+    shown.Fill(DefaultBlank);
+    cursor = CScreenCursor{0, 0, false, true};
+    colors = CScreenPen();
+    lastSentWasCell = false;
+}
+
 void CScreenRenderer::Render(const CScreenModel& model, const CScreenChanges& changes, std::string& out)
 {
-    const CScreenGrid& target = model.Grid();
+    renderCells(model.Grid(), changes, out);
+    placeCursor(model, out);
+}
+
+void CScreenRenderer::RenderCells(const CScreenGrid& target, const CScreenPen& finalColors, std::string& out)
+{
+    renderCells(target, CScreenChanges(), out);
+    selectColors(finalColors, out);
+}
+
+void CScreenRenderer::renderCells(const CScreenGrid& target, const CScreenChanges& changes, std::string& out)
+{
     if (shown.Columns() != target.Columns() || shown.Rows() != target.Rows()) {
         Forget(target.Columns(), target.Rows());
     }
@@ -212,7 +232,6 @@ void CScreenRenderer::Render(const CScreenModel& model, const CScreenChanges& ch
     const TBase base = cheapestBase(target, changes);
     establishBase(base, changes.Scrolls, out);
     writeChangedCells(target, out);
-    placeCursor(model, out);
 }
 
 // ---- Where to begin -------------------------------------------------------------

@@ -45,6 +45,18 @@ public:
     // terminal is then taken to be in the model's state.
     void Render(const CScreenModel& model, const CScreenChanges& changes, std::string& out);
 
+    // Appends to `out` the bytes that make the terminal show `target`, known
+    // in full, and end in `finalColors`; the cursor stays where the last cell
+    // written left it. For a screen that is only cells, whose cursor nobody
+    // looks at (the progress gauge's). A target of another size than the
+    // renderer's makes the terminal's screen unknown first.
+    void RenderCells(const CScreenGrid& target, const CScreenPen& finalColors, std::string& out);
+
+    // The terminal was erased in its default colours with the cursor at the
+    // top left, by bytes that did not go through the renderer; it is
+    // `columns` by `rows` now.
+    void Erased(int columns, int rows);
+
     // The bytes the model was given went to the terminal as they were: the
     // terminal is in the model's state, as far as the model knows it.
     void Adopt(const CScreenModel& model);
@@ -59,6 +71,8 @@ private:
     TBase cheapestBase(const CScreenGrid& target, const CScreenChanges& changes) const;
     void establishBase(TBase base, int scrolls, std::string& out);
     void writeChangedCells(const CScreenGrid& target, std::string& out);
+    // The base and the changed cells: a render without the cursor.
+    void renderCells(const CScreenGrid& target, const CScreenChanges& changes, std::string& out);
     void placeCursor(const CScreenModel& model, std::string& out);
 
     bool cursorAt(int row, int column) const

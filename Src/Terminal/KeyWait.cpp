@@ -99,9 +99,14 @@ bool takePendingChange()
     return true;
 }
 
-// Bytes the stdin stream holds already: the next getchar takes one without
-// reading the descriptor, so polling it would wait in vain.
-bool stdinHasBufferedBytes()
+bool readable(const pollfd& polled)
+{
+    return (polled.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+} // namespace
+
+bool StdinHasBufferedBytes() noexcept
 {
 #if defined(__GLIBC__)
     return stdin->_IO_read_ptr < stdin->_IO_read_end;
@@ -111,13 +116,6 @@ bool stdinHasBufferedBytes()
 #error "Reading the stdin stream's buffer is not known on this C library"
 #endif
 }
-
-bool readable(const pollfd& polled)
-{
-    return (polled.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
-} // namespace
 
 void NotifyTerminalChanged() noexcept
 {
@@ -151,7 +149,7 @@ TKeyWait WaitForKey(int timeoutMilliseconds, int otherDescriptor)
     // A stream without a descriptor (a memory stream put in place of stdin)
     // never waits for one: its next read returns at once.
     const int input = fileno(stdin);
-    if (input < 0 || stdinHasBufferedBytes() || std::feof(stdin) != 0 || std::ferror(stdin) != 0) {
+    if (input < 0 || StdinHasBufferedBytes() || std::feof(stdin) != 0 || std::ferror(stdin) != 0) {
         return KW_KeyReady;
     }
     pollfd polled[3] = {{input, POLLIN, 0}, {changePipeReadEnd, POLLIN, 0}, {otherDescriptor, POLLIN, 0}};

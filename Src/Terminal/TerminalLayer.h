@@ -17,6 +17,10 @@ std::uint16_t getColorCode(TConsoleColor color);
 // changed since. Async-signal-safe.
 unsigned TerminalChangeCount() noexcept;
 
+// Bytes the stdin stream holds already: the next getchar takes one without
+// reading the descriptor, so polling the descriptor would wait in vain.
+bool StdinHasBufferedBytes() noexcept;
+
 namespace InternalErrorSite {
 
 // Hosts triage internal-error reports by path and line, so these stay fixed

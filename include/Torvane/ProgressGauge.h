@@ -8,12 +8,13 @@
 /// (each line feed starts one) go from row 1, column 4, each cut with "..."
 /// to the columns left before the last, counted in display columns; lines
 /// that would push the bar off the screen are not shown. Controls in the
-/// text show as U+FFFD, a tab as a space.
+/// text show as U+FFFD, a tab as a space; a character keeps at most two
+/// zero-width characters after it.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
-#include "Kestrum/Array.h"
 #include "Kestrum/Point.h"
 #include "Kestrum/UnicodeString.h"
 #include "Torvane/ConsoleTools.h"
@@ -50,13 +51,6 @@ constexpr std::size_t GaugeLineLimit = 4096;
 
 // ---- The gauge on the screen --------------------------------------------------
 
-/// One screen cell as the gauge draws it; only CProgressGauge uses it.
-struct CGaugeCell {
-    Kestrum::CUnicodeString Text;  ///< a character with the zero-width ones after it; empty: a blank
-    bool Continuation = false;     ///< the right half of the double-width character before it
-    bool Highlighted = false;      ///< inside the filled part of the bar
-};
-
 /// A gauge on the whole screen for the object's lifetime. Construction clears
 /// the screen in the default colours, destruction clears it again; nothing is
 /// drawn before the first Draw. Echo is off meanwhile, so that keys typed
@@ -80,7 +74,7 @@ public:
     /// Brings the screen up to date, writing only the cells that differ from
     /// what the last Draw left (a cursor move, a colour change where the
     /// highlight starts or ends, the characters): a step of one percent costs
-    /// a few bytes. When the console size differs from the last Draw's, or
+    /// a few bytes. The cursor is left where the last cell written left it. When the console size differs from the last Draw's, or
     /// after TerminalChanged, the screen is cleared and drawn whole for the
     /// size it has now. Leaves the default colours in effect. A console under
     /// 4 rows or 10 columns shows nothing.
@@ -91,13 +85,14 @@ public:
     void TerminalChanged();
 
 private:
+    class CCells;  // the cells wanted and the renderer that brings the screen to them
+
     CTerminalControlSwitcher echoOff;
     Kestrum::CUnicodeString text;
     int percent;
-    bool drawnWhole = false;  // `drawn` holds what the screen shows
+    bool drawnWhole = false;  // the renderer knows what the screen shows
     Kestrum::CPoint drawnSize;
-    int drawnRows = 0;                   // the rows from the top that `drawn` holds; the rest are blank
-    Kestrum::CArray<CGaugeCell> drawn;  // row by row, drawnSize.x cells a row
+    std::unique_ptr<CCells> cells;
 };
 
 /// Shows a gauge with `text` and reads its input lines (ParseGaugeLine) from

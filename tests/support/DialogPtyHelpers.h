@@ -152,22 +152,35 @@ struct CHighlight {
     int Count;
 };
 
+// Where the cursor must be; a row below 0 when anywhere.
+struct CCursorAt {
+    int Row = -1;
+    int Column = -1;
+};
+
 // One step of a dialog as a user sees it: keys typed (none: the first frame)
 // or a resize, then the screen it must come to: the rows named, as they read
 // with trailing blanks trimmed, and, when any are named, exactly these
-// highlighted cells on the whole screen.
+// highlighted cells on the whole screen, and the cursor where named.
 struct CScreenStep {
     std::string Keys;
     int ResizeColumns = 0;  // 0: no resize
     int ResizeRows = 0;
     std::vector<std::pair<int, std::string>> Rows;
     std::vector<CHighlight> Highlights;
+    CCursorAt Cursor;
 };
 
 inline CScreenStep AfterKeys(const std::string& keys, std::vector<std::pair<int, std::string>> rows,
     std::vector<CHighlight> highlights = {})
 {
-    return CScreenStep{keys, 0, 0, std::move(rows), std::move(highlights)};
+    return CScreenStep{keys, 0, 0, std::move(rows), std::move(highlights), CCursorAt()};
+}
+
+// Keys, then the rows named and the cursor at `cursor`.
+inline CScreenStep AfterKeys(const std::string& keys, std::vector<std::pair<int, std::string>> rows, CCursorAt cursor)
+{
+    return CScreenStep{keys, 0, 0, std::move(rows), {}, cursor};
 }
 
 inline CScreenStep FirstFrame(std::vector<std::pair<int, std::string>> rows, std::vector<CHighlight> highlights = {})
@@ -176,9 +189,9 @@ inline CScreenStep FirstFrame(std::vector<std::pair<int, std::string>> rows, std
 }
 
 inline CScreenStep AfterResize(int columns, int rows, std::vector<std::pair<int, std::string>> shown,
-    std::vector<CHighlight> highlights = {})
+    std::vector<CHighlight> highlights = {}, CCursorAt cursor = CCursorAt())
 {
-    return CScreenStep{"", columns, rows, std::move(shown), std::move(highlights)};
+    return CScreenStep{"", columns, rows, std::move(shown), std::move(highlights), cursor};
 }
 
 // What of `step` the screen does not show yet; empty once it shows all of it.
@@ -191,6 +204,12 @@ inline std::string ScreenMismatch(const TorvaneTest::CScreen& screen, const CScr
         if (row.first >= screen.Rows() || screen.TrimmedRow(row.first) != row.second) {
             return "row " + std::to_string(row.first) + " should read \"" + row.second + "\"";
         }
+    }
+    if (step.Cursor.Row >= 0
+        && (screen.Cursor().Row != step.Cursor.Row || screen.Cursor().Column != step.Cursor.Column)) {
+        return "the cursor should be at row " + std::to_string(step.Cursor.Row) + ", column "
+            + std::to_string(step.Cursor.Column) + ", not at row " + std::to_string(screen.Cursor().Row)
+            + ", column " + std::to_string(screen.Cursor().Column);
     }
     if (step.Highlights.empty()) {
         return "";

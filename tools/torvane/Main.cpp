@@ -49,6 +49,12 @@ int runSubcommand(CCommandContext& context)
         return RunChecklist(context);
     case TSubcommand::Gauge:
         return RunGauge(context);
+    case TSubcommand::Message:
+        return RunMessage(context);
+    case TSubcommand::Info:
+        return RunInfo(context);
+    case TSubcommand::Form:
+        return RunForm(context);
     case TSubcommand::None:
         break;
     }

@@ -1,8 +1,10 @@
 #include "cli/Arguments.h"
 
 #include <climits>
+#include <iterator>
 #include <cstring>
 
+#include "cli/NearestName.h"
 #include "cli/ProblemLines.h"
 
 namespace Torvane {
@@ -31,6 +33,28 @@ bool parseSeconds(const std::string& text, int& milliseconds)
     return true;
 }
 
+// A size in bytes: a whole number, with K, M, G or T (either case) for
+// KiB, MiB, GiB or TiB; at most LargestSpoolMax.
+bool parseSize(const std::string& text, long long& bytes)
+{
+    static const char units[] = "KMGT";
+    std::string digits = text;
+    int shift = 0;
+    if (!digits.empty()) {
+        const char last = static_cast<char>(digits.back() & ~0x20);
+        if (const char* unit = last != '\0' ? std::strchr(units, last) : nullptr) {
+            shift = 10 * static_cast<int>(unit - units + 1);
+            digits.pop_back();
+        }
+    }
+    long long count = 0;
+    if (!ParseWholeNumber(digits, LargestSpoolMax >> shift, count)) {
+        return false;
+    }
+    bytes = count << shift;
+    return true;
+}
+
 struct CCommandName {
     const char* Name;
     TSubcommand Subcommand;
@@ -45,6 +69,9 @@ constexpr CCommandName commandNames[] = {
     {"yesno", TSubcommand::YesNo},
     {"checklist", TSubcommand::Checklist},
     {"gauge", TSubcommand::Gauge},
+    {"message", TSubcommand::Message},
+    {"info", TSubcommand::Info},
+    {"form", TSubcommand::Form},
 };
 
 // A flag stands alone; any other option takes a value.
@@ -64,6 +91,7 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Menu, "--timeout", TOptionKind::Value},
     {TSubcommand::View, "--caption", TOptionKind::Value},
     {TSubcommand::View, "--follow", TOptionKind::Flag},
+    {TSubcommand::View, "--spool-max", TOptionKind::Value},
     {TSubcommand::Input, "--max", TOptionKind::Value},
     {TSubcommand::Input, "--default", TOptionKind::Value},
     {TSubcommand::Input, "--password", TOptionKind::Flag},
@@ -74,12 +102,30 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Pause, "--timeout", TOptionKind::Value},
     {TSubcommand::YesNo, "--default", TOptionKind::Value},
     {TSubcommand::YesNo, "--timeout", TOptionKind::Value},
+    {TSubcommand::YesNo, "--yes-label", TOptionKind::Value},
+    {TSubcommand::YesNo, "--no-label", TOptionKind::Value},
+    {TSubcommand::Pause, "--prompt", TOptionKind::Value},
     {TSubcommand::Checklist, "--caption", TOptionKind::Value},
     {TSubcommand::Checklist, "--on", TOptionKind::Value},
     {TSubcommand::Checklist, "--radio", TOptionKind::Flag},
     {TSubcommand::Checklist, "--items", TOptionKind::Value},
     {TSubcommand::Checklist, "--timeout", TOptionKind::Value},
+    {TSubcommand::Message, "--button", TOptionKind::Value},
+    {TSubcommand::Message, "--timeout", TOptionKind::Value},
+    {TSubcommand::Form, "--caption", TOptionKind::Value},
+    {TSubcommand::Form, "--field", TOptionKind::Value},
+    {TSubcommand::Form, "--password-field", TOptionKind::Value},
+    {TSubcommand::Form, "--required", TOptionKind::Value},
+    {TSubcommand::Form, "--max", TOptionKind::Value},
+    {TSubcommand::Form, "--timeout", TOptionKind::Value},
 };
+
+// --title is another name for --caption, in every command that has one.
+constexpr const char* CaptionOption = "--caption";
+constexpr const char* TitleOption = "--title";
+
+// The program's own options, for the hint of an unknown option.
+constexpr const char* programOptionNames[] = {"--help", "--version", "--output-fd", "--stdout", "--no-alternate-screen"};
 
 // Walks the words of the command line, splitting "--name=value".
 class CArgumentReader {
@@ -176,7 +222,7 @@ private:
                 return;
             }
             if (!takeProgramOption(name, hasAttached, value)) {
-                fail("unknown option " + QuotedInProblem(name));
+                failUnknownOption(name);
             }
         }
     }
@@ -224,6 +270,23 @@ private:
         }
     }
 
+    // "unknown option '--titel'; did you mean '--title'?"
+    void failUnknownOption(const std::string& name)
+    {
+        std::vector<std::string> known(std::begin(programOptionNames), std::end(programOptionNames));
+        for (const COptionName& option : commandOptions) {
+            if (option.Subcommand == arguments().Subcommand && arguments().Subcommand != TSubcommand::None) {
+                known.push_back(option.Name);
+                if (option.Name == std::string(CaptionOption)) {
+                    known.push_back(TitleOption);
+                }
+            }
+        }
+        const std::string nearest = NearestName(name, known);
+        fail("unknown option " + QuotedInProblem(name)
+            + (nearest.empty() ? std::string() : "; did you mean " + QuotedInProblem(nearest) + "?"));
+    }
+
     // The option `name` of the command, or null when it has none of that name.
     const COptionName* commandOption(const std::string& name) const
     {
@@ -261,9 +324,9 @@ private:
             if (takeProgramOption(name, hasAttached, attached)) {
                 continue;
             }
-            const COptionName* option = commandOption(name);
+            const COptionName* option = commandOption(name == TitleOption ? CaptionOption : name);
             if (option == nullptr) {
-                fail("unknown option " + QuotedInProblem(name));
+                failUnknownOption(name);
                 return;
             }
             if (option->Kind == TOptionKind::Flag) {
@@ -276,7 +339,7 @@ private:
             }
             std::string value;
             if (takeValue(name, hasAttached, attached, value)) {
-                applyOption(name, value);
+                applyOption(option->Name, value);
             }
         }
     }
@@ -298,6 +361,12 @@ private:
     {
         if (name == "--caption") {
             arguments().Caption = value;
+        } else if (name == "--yes-label") {
+            arguments().YesLabel = value;
+        } else if (name == "--no-label") {
+            arguments().NoLabel = value;
+        } else if (name == "--prompt") {
+            arguments().Prompt = value;
         } else if (name == "--default") {
             applyDefault(value);
         } else if (name == "--items") {
@@ -316,6 +385,18 @@ private:
                 fail("--timeout needs a number of seconds from 0 to " + std::to_string(LongestTimeoutSeconds)
                     + ", with at most three decimals, not " + QuotedInProblem(value));
             }
+        } else if (name == "--spool-max") {
+            if (!parseSize(value, arguments().SpoolMaxBytes)) {
+                fail("--spool-max needs a size in bytes, with K, M, G or T for KiB, MiB, GiB or TiB (0 for no "
+                     "limit), not "
+                    + QuotedInProblem(value));
+            }
+        } else if (name == "--button") {
+            arguments().ButtonLabel = value;
+        } else if (name == "--field" || name == "--password-field") {
+            addFormField(value, name == "--password-field");
+        } else if (name == "--required") {
+            arguments().RequiredLabels.push_back(value);
         } else if (name == "--history") {
             if (value.empty()) {
                 fail("--history needs a file name");
@@ -338,6 +419,18 @@ private:
                     + QuotedInProblem(value));
             }
         }
+    }
+
+    // LABEL=DEFAULT splits at the first "="; a password field has no default,
+    // so its label is taken whole.
+    void addFormField(const std::string& value, bool password)
+    {
+        CFormFieldArgument field;
+        const std::size_t equals = password ? std::string::npos : value.find('=');
+        field.Label = value.substr(0, equals);
+        field.Default = equals == std::string::npos ? "" : value.substr(equals + 1);
+        field.Password = password;
+        arguments().FormFields.push_back(field);
     }
 
     // --default means the entry of a menu, the answer of a question, the text of an input.
@@ -392,6 +485,19 @@ private:
                 arguments().Text = positional[0];
             }
             break;
+        case TSubcommand::Message:
+        case TSubcommand::Info:
+            if (positional.size() != 1) {
+                fail(positional.empty() ? std::string("needs one TEXT")
+                                        : "takes one TEXT, got " + std::to_string(positional.size())
+                                            + " arguments (options go before TEXT)");
+            } else {
+                arguments().Text = positional[0];
+            }
+            break;
+        case TSubcommand::Form:
+            checkFormFields(positional);
+            break;
         case TSubcommand::Demo:
             if (!positional.empty()) {
                 fail("takes no arguments");
@@ -399,6 +505,28 @@ private:
             break;
         case TSubcommand::None:
             break;
+        }
+    }
+
+    void checkFormFields(const std::vector<std::string>& positional)
+    {
+        if (!positional.empty()) {
+            fail("takes no arguments, got " + QuotedInProblem(positional[0]) + ": give each field with --field LABEL");
+            return;
+        }
+        if (arguments().FormFields.empty()) {
+            fail("no fields: give at least one --field LABEL[=DEFAULT] or --password-field LABEL");
+            return;
+        }
+        for (const std::string& label : arguments().RequiredLabels) {
+            bool found = false;
+            for (const CFormFieldArgument& field : arguments().FormFields) {
+                found = found || field.Label == label;
+            }
+            if (!found) {
+                fail("--required " + QuotedInProblem(label) + " names no field");
+                return;
+            }
         }
     }
 

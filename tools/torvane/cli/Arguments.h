@@ -17,7 +17,14 @@
 namespace Torvane {
 namespace Command {
 
-enum class TSubcommand { None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge };
+enum class TSubcommand { None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Message, Info, Form };
+
+// form --field LABEL[=DEFAULT] and --password-field LABEL, in the order given.
+struct CFormFieldArgument {
+    std::string Label;
+    std::string Default;
+    bool Password = false;
+};
 
 // yesno --default.
 enum class TAnswer { None, Yes, No };
@@ -32,22 +39,29 @@ struct CArguments {
     int OutputDescriptor = 2;    // --output-fd N; --stdout is 1. The last one given counts.
     bool NoAlternateScreen = false;  // --no-alternate-screen
 
-    std::string Caption;    // menu, view, checklist
+    std::string Caption;    // menu, view, checklist, form
     std::string DefaultKey; // menu
     std::string ItemsPath;  // menu, checklist; empty: none; "-": standard input
     std::vector<std::pair<std::string, std::string>> KeyTextPairs;  // menu, checklist
     std::vector<std::string> OnKeys;  // checklist --on, in the order given
     bool Radio = false;               // checklist --radio
-    int TimeoutMilliseconds = -1;     // menu, yesno, checklist, pause, input --timeout; -1: none (also for 0)
+    int TimeoutMilliseconds = -1;     // menu, yesno, checklist, pause, input, message, form --timeout; -1: none (also for 0)
     TAnswer DefaultAnswer = TAnswer::None;  // yesno
     std::string ViewPath;   // view; empty or "-": standard input
     bool Follow = false;    // view --follow
-    int MaxCharacters = 4096;  // input
+    long long SpoolMaxBytes = -1;  // view --spool-max; -1: the spool's default, 0: no limit
+    int MaxCharacters = 4096;  // input, form (each field)
     std::string DefaultText;   // input --default
     TInputEcho Echo = TInputEcho::Text;  // input --password, --password-stars; the last one counts
-    std::string Text;       // input: the prompt; pause, gauge: the message; yesno: the question
+    std::string Text;       // input: the prompt; pause, gauge, message, info: the message; yesno: the question
+    std::string YesLabel;     // yesno --yes-label; empty: the usual text
+    std::string NoLabel;      // yesno --no-label
+    std::string Prompt;       // pause --prompt; empty: the usual text
     std::string HistoryPath;  // input --history; empty: none
     int HistorySize = 500;    // input --history-size
+    std::string ButtonLabel;  // message --button; empty: the toolkit's "OK"
+    std::vector<CFormFieldArgument> FormFields;  // form
+    std::vector<std::string> RequiredLabels;     // form --required, in the order given
 };
 
 // An accepted command line, or the one problem found in it.
@@ -65,6 +79,9 @@ constexpr int LargestHistorySize = 1000000;
 
 // The longest --timeout, in seconds: its milliseconds fit an int with room to spare.
 constexpr int LongestTimeoutSeconds = 1000000;
+
+// The largest --spool-max, in bytes (1 EiB).
+constexpr long long LargestSpoolMax = 1LL << 60;
 
 CParsedArguments ParseArguments(const std::vector<std::string>& arguments);
 

@@ -17,6 +17,8 @@ bool UsesEscapeDelay(TSubcommand subcommand)
     case TSubcommand::Demo:
     case TSubcommand::YesNo:
     case TSubcommand::Checklist:
+    case TSubcommand::Message:
+    case TSubcommand::Form:
         return true;
     default:
         return false;

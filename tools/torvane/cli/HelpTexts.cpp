@@ -16,6 +16,9 @@ constexpr const char* programHelp =
     "  gauge      show a progress bar fed by standard input\n"
     "  view       show a text file, or standard input, in a scrolled viewer\n"
     "  pause      show a message and wait for a key\n"
+    "  message    show a text with one button\n"
+    "  info       write a text on the screen and go on at once\n"
+    "  form       ask for several fields at once; report one line per field\n"
     "  demo       walk through every dialog\n"
     "\n"
     "Program options (also accepted among a command's options):\n"
@@ -54,6 +57,11 @@ constexpr const char* programHelp =
     "shown text, since a key from a file may hold control sequences.\n"
     "Options end at the first argument (a KEY, a TEXT, a FILE) or at '--'; what\n"
     "follows is an argument even if it starts with '-'.\n"
+    "In every text argument (a caption, a question, a message, a prompt) \\n starts\n"
+    "a new line and \\\\ is a backslash, as in menu entries; a line wider than the\n"
+    "screen wraps at words, its following rows indented as its first. --title is\n"
+    "another name for --caption. An unknown option is named with the nearest known\n"
+    "one: unknown option '--titel'; did you mean '--title'?\n"
     "Text from files and arguments is read as UTF-8; control characters are shown\n"
     "as ^X (C1 controls as M-^X) and tabs become spaces, so no file can move the\n"
     "cursor, change colours or the title, or reach the clipboard.\n"
@@ -85,7 +93,8 @@ constexpr const char* menuHelp =
     "                    [--timeout SECONDS] [--] [KEY TEXT]...\n"
     "Show a menu; write the key of the chosen entry.\n"
     "\n"
-    "  --caption TEXT     the line above the entries\n"
+    "  --caption TEXT     the text above the entries\n"
+    "  --title TEXT       the same as --caption\n"
     "  --default KEY      the entry selected first (the last one with this key),\n"
     "                     and the one chosen when the time runs out\n"
     "  --items FILE       entries from FILE, before those given as KEY TEXT pairs;\n"
@@ -113,7 +122,8 @@ constexpr const char* checklistHelp =
     "                         [--timeout SECONDS] [--] [KEY TEXT]...\n"
     "Show entries to turn on and off; write the keys of those that are on.\n"
     "\n"
-    "  --caption TEXT     the line above the entries\n"
+    "  --caption TEXT     the text above the entries\n"
+    "  --title TEXT       the same as --caption\n"
     "  --on KEY           the entry with this key starts on; once for each entry\n"
     "  --radio            exactly one entry is on: Space moves the mark to the\n"
     "                     selected entry\n"
@@ -134,34 +144,44 @@ constexpr const char* checklistHelp =
     "Example: toppings=$(torvane --stdout checklist --on c c Cheese o Olives)\n";
 
 constexpr const char* yesNoHelp =
-    "Usage: torvane yesno [--default yes|no] [--timeout SECONDS] TEXT\n"
+    "Usage: torvane yesno [--default yes|no] [--timeout SECONDS]\n"
+    "                     [--yes-label TEXT] [--no-label TEXT] TEXT\n"
     "Ask TEXT with the answers Yes and No; the exit status is the answer.\n"
     "\n"
     "  --default yes|no   the answer focused first, and the one given when the\n"
     "                     time runs out\n"
     "  --timeout SECONDS  stop waiting after this long without a key (0 for no\n"
     "                     limit); each key starts the time again\n"
+    "  --yes-label TEXT   the text of Yes\n"
+    "  --no-label TEXT    the text of No\n"
     "\n"
-    "Keys: y and n answer at once; Left, Right and Tab move between the answers;\n"
-    "Enter gives the focused one; Esc cancels. Nothing is written.\n"
+    "Keys: y and n answer at once (with labels whose first letters differ, those\n"
+    "letters instead, in either case); Left, Right and Tab move between the\n"
+    "answers; Enter and Space give the focused one; Esc cancels. Nothing is\n"
+    "written.\n"
     "Exit status 0 for yes, 1 for no, after Esc, when the time runs out without a\n"
     "default or when input ends first, 4 on a failure (see 'torvane --help').\n"
     "Example: if torvane yesno 'Delete the old backups?'; then rm -r old; fi\n";
 
 constexpr const char* viewHelp =
-    "Usage: torvane view [--caption TEXT] [--follow] FILE | -\n"
+    "Usage: torvane view [--caption TEXT] [--follow] [--spool-max SIZE] FILE | -\n"
     "Show a text in a scrolled viewer. A file is read as the pages need it, so a\n"
     "file of any size shows at once. With '-' the text is standard input: a file\n"
     "given as standard input is read the same way, a pipe is kept in a temporary\n"
-    "file in $TMPDIR as it arrives and shown while it does. The keys then come from\n"
-    "the terminal (/dev/tty). No FILE is the same as '-' when standard input is not\n"
-    "a terminal; on a terminal '-' must be given.\n"
+    "file in $TMPDIR as it arrives and shown while it does, read only 4 MiB past\n"
+    "the page unless End, a search or --follow needs more; its writer waits. A\n"
+    "named pipe, a device or a file of /proc or /sys is read as a pipe. The keys\n"
+    "then come from the terminal (/dev/tty). No FILE is the same as '-' when\n"
+    "standard input is not a terminal; on a terminal '-' must be given.\n"
     "\n"
-    "  --caption TEXT  the line above the text (default: the file name, or\n"
-    "                  'standard input')\n"
-    "  --follow        start at the end and keep the last page in view as lines\n"
-    "                  come in, as tail -f does, until a key moves up; End follows\n"
-    "                  again\n"
+    "  --caption TEXT    the line above the text (default: the file name, or\n"
+    "                    'standard input')\n"
+    "  --title TEXT      the same as --caption\n"
+    "  --follow          start at the end and keep the last page in view as lines\n"
+    "                    come in, as tail -f does, until a key moves up; End\n"
+    "                    follows again\n"
+    "  --spool-max SIZE  keep at most SIZE bytes of a pipe (K, M, G, T: KiB, MiB,\n"
+    "                    GiB, TiB; 0: no limit; default 1G), then stop reading it\n"
     "\n"
     "Keys: Up/Down a line, Page Up/Page Down/space a page, Home/End the start and\n"
     "the end (of what has come so far), Left/Right half a screen sideways. / and ?\n"
@@ -170,7 +190,9 @@ constexpr const char* viewHelp =
     "literal and case-sensitive, over the text as shown; a key stops a long one.\n"
     "The footer shows the lines in view, the total (>= N while still counting or\n"
     "reading, and 'more coming' while input may still come) and how far down the\n"
-    "page is.\n"
+    "page is; 'cut short' and why, when the text stops at the limit or a full\n"
+    "disk, and 'line N cut short' for a line in view longer than 256 KiB, of\n"
+    "which the rest is not shown.\n"
     "\n"
     "Environment:\n"
     "  TORVANE_ESCAPE_DELAY_MS  how long Esc waits for the rest of a key, as for the\n"
@@ -242,20 +264,76 @@ constexpr const char* gaugeHelp =
     "Example: { echo 50; echo 'Almost there'; echo 100; } | torvane gauge 'Copying'\n";
 
 constexpr const char* pauseHelp =
-    "Usage: torvane pause [--timeout SECONDS] TEXT\n"
+    "Usage: torvane pause [--timeout SECONDS] [--prompt TEXT] TEXT\n"
     "Show TEXT and a prompt through the toolkit's message handler; wait for one key.\n"
     "\n"
     "  --timeout SECONDS  stop waiting after this long (0 for no limit)\n"
+    "  --prompt TEXT      the line under TEXT (default: Press any key to\n"
+    "                     continue...)\n"
     "\n"
     "Exit status 0 after a key, 1 when the time runs out or input ends first, 4 on\n"
     "a failure (see 'torvane --help').\n"
     "Example: printf '%s\\n' one two | while read -r h; do torvane pause \"$h\"; done\n";
 
+constexpr const char* messageHelp =
+    "Usage: torvane message [--button LABEL] [--timeout SECONDS] TEXT\n"
+    "Show TEXT with one button below it; wait until it is closed.\n"
+    "\n"
+    "  --button LABEL     the button's text (default: OK)\n"
+    "  --timeout SECONDS  close after this long without a key (status 1); each key\n"
+    "                     starts the time again\n"
+    "\n"
+    "TEXT wraps at the screen's width; a text taller than the screen scrolls with\n"
+    "Up/Down, Page Up/Page Down and Home/End. Enter, Space or Esc closes it.\n"
+    "Options go before TEXT. Nothing is written.\n"
+    "Exit status 0 when closed, 1 when the time runs out or input ends first, 2 on\n"
+    "a usage error, 4 on a failure (see 'torvane --help').\n"
+    "Example: torvane message --button Continue 'The backup is done.'\n";
+
+constexpr const char* infoHelp =
+    "Usage: torvane info TEXT\n"
+    "Write TEXT at the cursor on the normal screen, followed by a line feed, and\n"
+    "end at once: the text stays on the screen while the script goes on, and the\n"
+    "dialogs after it give the screen back as they found it. Nothing is read.\n"
+    "Exit status 0, 2 on a usage error, 4 on a failure (see 'torvane --help').\n"
+    "Example: torvane info 'Copying the photos...'; cp -r photos /backup\n";
+
+constexpr const char* formHelp =
+    "Usage: torvane form [--caption TEXT] [--field LABEL[=DEFAULT]]...\n"
+    "                    [--password-field LABEL]... [--required LABEL]...\n"
+    "                    [--max CHARACTERS] [--timeout SECONDS]\n"
+    "Ask for several fields at once; write what each holds, one line per field in\n"
+    "the order given.\n"
+    "\n"
+    "  --caption TEXT           the line above the fields\n"
+    "  --field LABEL[=DEFAULT]  a field and the text it starts with (split at the\n"
+    "                           first '=')\n"
+    "  --password-field LABEL   a field that shows a star for each character\n"
+    "  --required LABEL         the form is not taken while this field is empty\n"
+    "  --max CHARACTERS         each field takes at most this many (default 4096)\n"
+    "  --timeout SECONDS        stop waiting after this long without a key; each\n"
+    "                           key starts the time again\n"
+    "\n"
+    "Keys: Tab and Down go to the next field, Shift-Tab and Up to the previous\n"
+    "one, round the ends; Enter goes to the next field and takes the form on the\n"
+    "last one; Ctrl-D takes it from any field; Esc cancels. In a field, the keys of\n"
+    "'torvane input' edit, but Ctrl-D: Delete removes the character under the\n"
+    "cursor. The cursor starts at the end of a default. Taken with a required\n"
+    "field empty, the form stays open, marks the field with * and says so on the\n"
+    "last row. Fields that do not fit the screen scroll.\n"
+    "With a --password-field the result must go to a pipe or a file.\n"
+    "Exit status 0 when taken, 1 after Esc, when the time runs out or input ends\n"
+    "first, 2 on a usage error (a password to a terminal among them), 4 on a\n"
+    "failure (see 'torvane --help').\n"
+    "Example: { read -r user; read -r host; } < <(torvane --stdout form --field User\n"
+    "         --field Host=localhost)\n";
+
 constexpr const char* demoHelp =
     "Usage: torvane demo\n"
     "A menu that leads to every dialog: the viewer, line input in the terminal's\n"
     "line mode and with editing keys, a question, a checklist, a progress gauge,\n"
-    "and a message that waits for a key. Choose Quit to leave.\n"
+    "a message that waits for a key, a form and a message box. Choose Quit to\n"
+    "leave.\n"
     "\n"
     "Exit status 0 after Quit, 1 after Esc in the menu or when input ends, 4 on a\n"
     "failure.\n";
@@ -281,6 +359,12 @@ const char* HelpText(TSubcommand subcommand)
         return checklistHelp;
     case TSubcommand::Gauge:
         return gaugeHelp;
+    case TSubcommand::Message:
+        return messageHelp;
+    case TSubcommand::Info:
+        return infoHelp;
+    case TSubcommand::Form:
+        return formHelp;
     case TSubcommand::None:
         break;
     }

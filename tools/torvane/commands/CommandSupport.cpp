@@ -71,6 +71,12 @@ CUnicodeString SafeArgument(const std::string& argument)
     return DecodeSafeText(argument.data(), static_cast<int>(argument.size()));
 }
 
+CUnicodeString TextArgument(const std::string& argument)
+{
+    const CUnicodeString decoded = DecodedArgument(argument);
+    return DecodeItemText(decoded.Ptr(), decoded.Length());
+}
+
 CUnicodeString DecodedArgument(const std::string& argument)
 {
     return Kestrum::CString(argument.data(), static_cast<int>(argument.size())).CreateUnicodeString(Kestrum::CP_UTF8);
@@ -86,6 +92,16 @@ int DeliverLines(const CCommandContext& context, TSubcommand subcommand, const C
 {
     const int named = context.Arguments.OutputDescriptor;
     return WriteResultLines(context.Terminal.Original(named), named, lines, subcommand) ? ES_Done : ES_Failed;
+}
+
+bool HiddenResultWouldShow(const CCommandContext& context, TSubcommand subcommand, const std::string& example)
+{
+    if (!isatty(context.Arguments.OutputDescriptor)) {
+        return false;
+    }
+    ReportProblem(UsageErrorLine(subcommand,
+        "the password would be shown on the terminal: send the result to a pipe or a file, as with " + example));
+    return true;
 }
 
 bool CollectEntries(const CArguments& arguments, TSubcommand subcommand, CArray<CMenuItem>& entries, int& status)

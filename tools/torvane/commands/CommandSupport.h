@@ -24,6 +24,11 @@ bool TakeScreen(CCommandContext& context, std::string& problem);
 // Outside text from an argument, as the toolkit may show it (SafeText.h).
 Kestrum::CUnicodeString SafeArgument(const std::string& argument);
 
+// A text argument (a caption, a question, a message, a prompt): a backslash
+// and n in it is a line break and two backslashes one, as in menu entries;
+// then made safe.
+Kestrum::CUnicodeString TextArgument(const std::string& argument);
+
 // Decoded, not changed: a key is never shown and goes back to the caller as it came.
 Kestrum::CUnicodeString DecodedArgument(const std::string& argument);
 
@@ -32,6 +37,10 @@ Kestrum::CUnicodeString DecodedArgument(const std::string& argument);
 int Deliver(const CCommandContext& context, TSubcommand subcommand, const Kestrum::CUnicodeString& result);
 int DeliverLines(const CCommandContext& context, TSubcommand subcommand,
     const Kestrum::CArray<Kestrum::CUnicodeString>& lines);
+
+// A hidden line (a password) must not end up on the screen: true, after
+// saying so as a usage error, when the result would go to a terminal.
+bool HiddenResultWouldShow(const CCommandContext& context, TSubcommand subcommand, const std::string& example);
 
 // Fills `entries` from --items (a file, or "-" for standard input, read to
 // its end) and the KEY TEXT pairs. False after the problem was reported, with

@@ -29,6 +29,9 @@ int RunView(CCommandContext& context);
 int RunInput(CCommandContext& context);      // InputCommand.cpp
 int RunPause(CCommandContext& context);
 int RunGauge(CCommandContext& context);      // GaugeCommand.cpp
+int RunMessage(CCommandContext& context);    // MessageCommand.cpp
+int RunInfo(CCommandContext& context);       // InfoCommand.cpp
+int RunForm(CCommandContext& context);       // FormCommand.cpp
 
 } // namespace Command
 } // namespace Torvane

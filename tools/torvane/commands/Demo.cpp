@@ -17,6 +17,7 @@
 #include "Torvane/Dialogs.h"
 #include "Torvane/LineInput.h"
 #include "Torvane/ProgressGauge.h"
+#include "Torvane/TaskDialogs.h"
 
 namespace Torvane {
 namespace Command {
@@ -36,6 +37,8 @@ constexpr const wchar_t* YesNoKey = L"yesno";
 constexpr const wchar_t* ChecklistKey = L"checklist";
 constexpr const wchar_t* GaugeKey = L"gauge";
 constexpr const wchar_t* PauseKey = L"pause";
+constexpr const wchar_t* FormKey = L"form";
+constexpr const wchar_t* MessageKey = L"message";
 constexpr const wchar_t* QuitKey = L"quit";
 
 constexpr const wchar_t* aboutText =
@@ -53,6 +56,7 @@ constexpr const wchar_t* aboutText =
     L"  - line input in the terminal's own line mode, and a line editor;\n"
     L"  - a yes/no question, a checklist and a progress gauge;\n"
     L"  - a message handler that shows a message and waits for one key;\n"
+    L"  - a message box, an info line and a form of several fields;\n"
     L"  - the primitives under them: keys, cursor, colours, clearing, the size.\n"
     L"\n"
     L"Keys in this viewer:\n"
@@ -69,6 +73,9 @@ constexpr const wchar_t* aboutText =
     L"  torvane checklist --caption Toppings c Cheese o Olives\n"
     L"  long-job | torvane gauge 'Copying...'\n"
     L"  torvane pause 'Done.'\n"
+    L"  torvane message 'The backup is done.'\n"
+    L"  torvane info 'Copying the photos...'\n"
+    L"  torvane form --field User --field Host=localhost\n"
     L"\n"
     L"Text from files and arguments is made safe before it is shown: control\n"
     L"characters appear as ^X, so a file cannot move the cursor or change colours.\n";
@@ -84,8 +91,7 @@ CMenuItem entry(const wchar_t* key, const wchar_t* text)
 CArray<CMenuItem> demoMenu()
 {
     CArray<CMenuItem> entries;
-    entries.Add(entry(L"", L"Every dialog of the toolkit, one entry each.\n"
-                           L"Up/Down, Home/End and Page Up/Page Down move; Enter chooses; Esc leaves."));
+    entries.Add(entry(L"", L"Every dialog of the toolkit, one entry each: Enter chooses, Esc leaves."));
     entries.Add(entry(L"", L""));
     entries.Add(entry(ViewKey, L"View a text\n  a scrolled viewer: lines, pages, q to come back"));
     entries.Add(entry(InputKey, L"Type a line\n  read in the terminal's own line mode, then shown in a message"));
@@ -94,8 +100,8 @@ CArray<CMenuItem> demoMenu()
     entries.Add(entry(ChecklistKey, L"Choose several\n  Space turns an entry on or off, Enter takes them"));
     entries.Add(entry(GaugeKey, L"Watch a progress gauge\n  it fills by itself; any key stops it"));
     entries.Add(entry(PauseKey, L"Show a message\n  through the message handler, which waits for a key"));
-    entries.Add(entry(L"", L""));
-    entries.Add(entry(L"", L"(entries without a key, like this one, are never selected)"));
+    entries.Add(entry(FormKey, L"Fill in a form\n  Tab/Up/Down between the fields, Ctrl-D takes them all"));
+    entries.Add(entry(MessageKey, L"Read a message box\n  a text that wraps and scrolls, and one button"));
     entries.Add(entry(QuitKey, L"Quit"));
     return entries;
 }
@@ -240,6 +246,44 @@ TDialogStatus showMessage()
     return tell(L"This message comes through the framework's current message handler.");
 }
 
+TDialogStatus fillForm(int escapeDelay)
+{
+    CArray<ConsoleTools::CFormField> fields;
+    const wchar_t* labels[] = {L"Name", L"Town", L"Favourite fruit"};
+    for (const wchar_t* label : labels) {
+        ConsoleTools::CFormField field;
+        field.Label = label;
+        fields.Add(field);
+    }
+    fields[2].Default = L"Pear";
+    fields[0].Required = true;
+    ConsoleTools::CFormOptions options;
+    options.EscapeDelayMilliseconds = escapeDelay;
+    const ConsoleTools::CFormResult filled = ConsoleTools::ShowForm(L"About you (Name is required)", fields, options);
+    switch (filled.Status) {
+    case ConsoleTools::DS_Chosen:
+        return tell(L"Hello, " + MakeSafeForTerminal(filled.Values[0]) + L" from "
+            + MakeSafeForTerminal(filled.Values[1]) + L", who likes " + MakeSafeForTerminal(filled.Values[2]) + L".");
+    case ConsoleTools::DS_InputEnded:
+        return filled.Status;
+    default:
+        return tell(L"You cancelled the form.");
+    }
+}
+
+TDialogStatus readMessageBox(int escapeDelay)
+{
+    ConsoleTools::CMessageBoxOptions options;
+    options.Button = L"Back to the menu";
+    options.EscapeDelayMilliseconds = escapeDelay;
+    const TDialogStatus status = ConsoleTools::ShowMessageBox(
+        L"A message box shows a text that breaks between words at the width of the screen, and one button. "
+        L"A text taller than the screen scrolls with Up, Down, Page Up, Page Down, Home and End, while the "
+        L"button stays in view.\n\nEnter, Space or Esc closes it.",
+        options);
+    return status == ConsoleTools::DS_InputEnded ? status : ConsoleTools::DS_Chosen;
+}
+
 TDialogStatus runStep(const CUnicodeString& key, int escapeDelay)
 {
     if (key == ViewKey) {
@@ -259,6 +303,12 @@ TDialogStatus runStep(const CUnicodeString& key, int escapeDelay)
     }
     if (key == GaugeKey) {
         return watchGauge();
+    }
+    if (key == FormKey) {
+        return fillForm(escapeDelay);
+    }
+    if (key == MessageKey) {
+        return readMessageBox(escapeDelay);
     }
     return showMessage();
 }

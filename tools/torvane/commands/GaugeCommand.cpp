@@ -27,7 +27,7 @@ int RunGauge(CCommandContext& context)
     ConsoleTools::TDialogStatus status = ConsoleTools::DS_Failed;
     {
         CDialogScreen screen(context.UseAlternateScreen);
-        status = ConsoleTools::ShowProgressGauge(SafeArgument(context.Arguments.Text));
+        status = ConsoleTools::ShowProgressGauge(TextArgument(context.Arguments.Text));
     }
     // The gauge ends at the end of its input; a read that failed is no end.
     if (std::ferror(stdin) != 0) {

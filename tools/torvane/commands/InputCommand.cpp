@@ -89,7 +89,7 @@ int editLine(CCommandContext& context)
     ConsoleTools::CLineInputResult typed;
     {
         CDialogScreen screen(context.UseAlternateScreen);
-        typed = ConsoleTools::ShowLineInput(SafeArgument(arguments.Text), options);
+        typed = ConsoleTools::ShowLineInput(TextArgument(arguments.Text), options);
     }
     const int status = DialogExitStatus(TSubcommand::Input, typed.Status);
     if (status == ES_Done && !arguments.HistoryPath.empty()) {
@@ -136,10 +136,8 @@ int RunInput(CCommandContext& context)
 {
     const CArguments& arguments = context.Arguments;
     // Checked before anything is shown: a hidden line must not end up on the screen.
-    if (arguments.Echo != TInputEcho::Text && isatty(arguments.OutputDescriptor)) {
-        ReportProblem(UsageErrorLine(TSubcommand::Input,
-            "the password would be shown on the terminal: send the result to a pipe or a file, as "
-            "with pw=$(torvane --stdout input --password PROMPT)"));
+    if (arguments.Echo != TInputEcho::Text
+        && HiddenResultWouldShow(context, TSubcommand::Input, "pw=$(torvane --stdout input --password PROMPT)")) {
         return ES_UsageError;
     }
     // Without a terminal, the line comes from standard input.

@@ -20,7 +20,7 @@ int RunPause(CCommandContext& context)
     if (!TakeDialogTerminal(context, TSubcommand::Pause)) {
         return ES_Failed;
     }
-    const CUnicodeString message = SafeArgument(context.Arguments.Text);
+    const CUnicodeString message = TextArgument(context.Arguments.Text);
     const int timeout = context.Arguments.TimeoutMilliseconds;
     ConsoleTools::TDialogStatus status = ConsoleTools::DS_Chosen;
     {
@@ -28,7 +28,7 @@ int RunPause(CCommandContext& context)
         if (screen.OnAlternateScreen()) {
             ConsoleTools::MoveConsoleCursor(0, 0);  // the message at the top of the blank screen
         }
-        CRedrawnMessageHandler handler(timeout);
+        CRedrawnMessageHandler handler(timeout, TextArgument(context.Arguments.Prompt));
         Kestrum::CMessageHandlerSwitcher switcher(&handler, true, false);
         Kestrum::ShowMessage(message.Ptr());
         if (handler.TimedOut()) {

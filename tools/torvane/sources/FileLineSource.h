@@ -28,7 +28,9 @@ public:
 
     // Opens the regular file at `path` and counts all its lines, for a viewer
     // that takes the count once. Returns 0, or an errno value: the file's own,
-    // or ENOTSUP when it is not a regular file (it cannot be read at an offset).
+    // or ENOTSUP when it is not a regular file (it cannot be read at an
+    // offset) or its size says nothing of its bytes (FileSizeSaysNothing):
+    // such files are read as streams.
     int Open(const char* path);
 
     // Opens the regular file at `path` and reads nothing yet: the lines are
@@ -46,6 +48,7 @@ public:
     std::int64_t LineCount() override { return index ? index->LineCount() : 0; }
     bool MoreMayCome() override { return index && !caughtUp && Error() == 0; }
     Kestrum::CUnicodeString Line(std::int64_t number) override;
+    bool LineIsCut(std::int64_t number) override { return index && index->LineIsCut(number); }
     // From the bytes of the lines (CShownTextFilter), one read at a time.
     std::int64_t NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
         bool forward) override;
@@ -60,6 +63,13 @@ private:
     CSearchFilterCache filter;
     bool caughtUp = false;
 };
+
+// Whether the regular file open on `descriptor` is one whose size says
+// nothing of what reading it gives, from `start` on: a file of a kernel file
+// system (procfs, sysfs and the like, whose files are made as they are read),
+// or one of size 0 that gives bytes all the same. Its bytes are to be read
+// once, as a stream, not at offsets.
+bool FileSizeSaysNothing(int descriptor, std::uint64_t start);
 
 } // namespace Command
 } // namespace Torvane

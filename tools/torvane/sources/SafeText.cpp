@@ -2,6 +2,7 @@
 
 #include "Kestrum/String.h"
 #include "Torvane/DisplayWidth.h"
+#include "Torvane/InertText.h"
 
 namespace Torvane {
 namespace Command {
@@ -9,32 +10,9 @@ namespace {
 
 constexpr int TabStop = 8;
 
-bool isControl(wchar_t character)
-{
-    const auto code = static_cast<unsigned long>(character);
-    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
-}
-
 bool needsChange(wchar_t character)
 {
-    return isControl(character) && character != L'\n' && character != L'\r';
-}
-
-// Writes the visible form of a control character other than LF and CR;
-// returns the number of characters written.
-int writeCaretNotation(wchar_t character, wchar_t* out)
-{
-    auto code = static_cast<unsigned long>(character);
-    int written = 0;
-    if (code >= 0x80) {
-        out[written++] = L'M';
-        out[written++] = L'-';
-        code -= 0x80;
-    }
-    out[written++] = L'^';
-    // Caret notation flips bit 6: 0x00-0x1F show as "@" to "_", 0x7F as "?".
-    out[written++] = static_cast<wchar_t>(code ^ 0x40);
-    return written;
+    return ConsoleTools::IsControlCharacter(character) && character != L'\n' && character != L'\r';
 }
 
 // Walks the text once, handing every output character to `emit`; the first
@@ -55,7 +33,7 @@ void forEachSafeCharacter(const wchar_t* chars, int length, TEmit&& emit)
             }
             column = 0;
         } else if (needsChange(character)) {
-            const int count = writeCaretNotation(character, shown);
+            const int count = ConsoleTools::WriteCaretNotation(character, shown);
             for (int s = 0; s < count; ++s) {
                 emit(shown[s]);
             }

@@ -1,0 +1,215 @@
+// The matcher's character rules on utf8proc's tables.
+
+#include "FilterCharacters.h"
+
+#include <utf8proc.h>
+
+#include "Torvane/Matcher.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+namespace {
+
+constexpr std::uint32_t ReplacementCharacter = 0xFFFD;
+
+bool isScalarValue(std::uint32_t value) noexcept
+{
+    return value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+}
+
+// The full case folding of `character` (CaseFolding.txt's C and F entries),
+// as utf8proc gives it; at most a few characters.
+int fullFolding(std::uint32_t character, utf8proc_int32_t* out, int room) noexcept
+{
+    int boundary = 0;
+    const utf8proc_ssize_t written = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(character), out, room,
+        UTF8PROC_CASEFOLD, &boundary);
+    return written < 0 || written > room ? 0 : static_cast<int>(written);
+}
+
+bool sameFolding(const utf8proc_int32_t* a, int lengthA, const utf8proc_int32_t* b, int lengthB) noexcept
+{
+    if (lengthA != lengthB) {
+        return false;
+    }
+    for (int i = 0; i < lengthA; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::uint32_t computeSimpleFold(std::uint32_t character) noexcept
+{
+    constexpr int Room = 8;
+    utf8proc_int32_t folded[Room];
+    const int length = fullFolding(character, folded, Room);
+    if (length == 1) {
+        return static_cast<std::uint32_t>(folded[0]);  // a C entry: simple and full folding agree
+    }
+    if (length == 0) {
+        return character;
+    }
+    // An F entry ("ß" to "ss"). Its S entry, where it has one, is the
+    // lowercase mapping, which folds fully to the same characters ("ẞ" to
+    // "ß"); where the lowercase mapping folds otherwise ("İ" to "i"), there
+    // is no S entry and the character folds to itself.
+    const std::uint32_t lower = static_cast<std::uint32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(character)));
+    utf8proc_int32_t lowerFolded[Room];
+    const int lowerLength = fullFolding(lower, lowerFolded, Room);
+    return sameFolding(folded, length, lowerFolded, lowerLength) ? lower : character;
+}
+
+std::uint32_t computeBase(std::uint32_t character) noexcept
+{
+    utf8proc_int32_t decomposed[8];
+    int boundary = 0;
+    const utf8proc_ssize_t written = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(character), decomposed, 8,
+        UTF8PROC_DECOMPOSE, &boundary);
+    if (written < 1 || written > 8) {
+        return 0;
+    }
+    const std::uint32_t first = static_cast<std::uint32_t>(decomposed[0]);
+    return IsAsciiLetter(first) ? first : 0;
+}
+
+// The rules' results for recently seen characters: a line's text repeats its
+// few scripts, and utf8proc's decomposition takes a while per call.
+struct CCachedRules {
+    std::uint32_t Character = 0xFFFFFFFFu;
+    std::uint32_t Fold = 0;
+    std::uint32_t Base = 0;
+};
+
+constexpr std::size_t CacheSize = 1024;
+thread_local CCachedRules cache[CacheSize];
+
+const CCachedRules& rulesOf(std::uint32_t character) noexcept
+{
+    CCachedRules& slot = cache[(character ^ (character >> 10)) % CacheSize];
+    if (slot.Character != character) {
+        slot.Character = character;
+        slot.Fold = isScalarValue(character) ? computeSimpleFold(character) : character;
+        slot.Base = isScalarValue(character) ? computeBase(character) : 0;
+    }
+    return slot;
+}
+
+bool inRange(unsigned char byte, unsigned char low, unsigned char high) noexcept
+{
+    return byte >= low && byte <= high;
+}
+
+} // namespace
+
+std::uint32_t SimpleCaseFold(std::uint32_t character) noexcept
+{
+    if (character < 0x80) {
+        return AsciiFold(character);
+    }
+    return rulesOf(character).Fold;
+}
+
+std::uint32_t AsciiBaseLetter(std::uint32_t character) noexcept
+{
+    if (character < 0x80) {
+        return IsAsciiLetter(character) ? character : 0;
+    }
+    return rulesOf(character).Base;
+}
+
+bool IsUpperOrTitle(std::uint32_t character) noexcept
+{
+    if (character < 0x80) {
+        return character >= 'A' && character <= 'Z';
+    }
+    if (!isScalarValue(character)) {
+        return false;
+    }
+    const utf8proc_int32_t value = static_cast<utf8proc_int32_t>(character);
+    return utf8proc_isupper(value) || utf8proc_category(value) == UTF8PROC_CATEGORY_LT;
+}
+
+bool IsLower(std::uint32_t character) noexcept
+{
+    if (character < 0x80) {
+        return character >= 'a' && character <= 'z';
+    }
+    return isScalarValue(character) && utf8proc_islower(static_cast<utf8proc_int32_t>(character));
+}
+
+int WideWordStartBonus(std::uint32_t previous, std::uint32_t current, bool atLineStart) noexcept
+{
+    if (atLineStart || previous == '/') {
+        return FilterScore::BonusLineStartOrSlash;
+    }
+    switch (previous) {
+    case ' ':
+    case '_':
+    case '-':
+    case '.':
+    case ':':
+        return FilterScore::BonusAfterSeparator;
+    default:
+        break;
+    }
+    return IsUpperOrTitle(current) && IsLower(previous) ? FilterScore::BonusCaseChange : 0;
+}
+
+std::size_t DecodeUtf8(const char* text, std::size_t length, std::uint32_t* out) noexcept
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = p + length;
+    std::uint32_t* written = out;
+    while (p < end) {
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            *written++ = lead;
+            ++p;
+            continue;
+        }
+        // The lead byte fixes the continuation bytes and the range of the
+        // first one, which rules out overlong forms, surrogates and values
+        // beyond U+10FFFF; a byte out of range ends the ill-formed part.
+        int continuations = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        std::uint32_t value = 0;
+        if (inRange(lead, 0xC2, 0xDF)) {
+            continuations = 1;
+            value = lead & 0x1Fu;
+        } else if (inRange(lead, 0xE0, 0xEF)) {
+            continuations = 2;
+            value = lead & 0x0Fu;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (inRange(lead, 0xF0, 0xF4)) {
+            continuations = 3;
+            value = lead & 0x07u;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            *written++ = ReplacementCharacter;
+            ++p;
+            continue;
+        }
+        ++p;
+        bool complete = true;
+        for (int i = 0; i < continuations; ++i) {
+            if (p == end || !inRange(*p, low, high)) {
+                complete = false;
+                break;
+            }
+            value = (value << 6) | (*p & 0x3Fu);
+            low = 0x80;
+            high = 0xBF;
+            ++p;
+        }
+        *written++ = complete ? value : ReplacementCharacter;
+    }
+    return static_cast<std::size_t>(written - out);
+}
+
+} // namespace ConsoleTools
+} // namespace Torvane

@@ -1,0 +1,620 @@
+// The matcher: a line's characters prepared once, then each term found
+// (greedily, to reject a line early), scored by the dynamic-programming pass
+// of Torvane/Matcher.h, and traced back for its positions when asked.
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "FilterCharacters.h"
+#include "Torvane/Matcher.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+
+using Kestrum::CArray;
+
+namespace {
+
+constexpr int Unreachable = INT_MIN / 4;  // far below any score, with room to add to it
+
+// One character of a term, as lines are compared with it.
+struct CTermCharacter {
+    std::uint32_t Value = 0;   // folded when the term ignores case
+    bool AsciiLetter = false;  // also matches characters that decompose to it
+};
+
+struct CPreparedTerm {
+    TFilterTermKind Kind = FT_Fuzzy;
+    bool Negated = false;
+    bool CaseSensitive = false;
+    bool Ascii = true;  // every character is ASCII: an ASCII line is compared byte for byte
+    std::vector<CTermCharacter> Characters;
+};
+
+CPreparedTerm prepare(const CFilterTerm& term)
+{
+    CPreparedTerm prepared;
+    prepared.Kind = term.Kind;
+    prepared.Negated = term.Negated;
+    prepared.CaseSensitive = term.CaseSensitive;
+    for (int i = 0; i < term.Text.Length(); ++i) {
+        const std::uint32_t value = static_cast<std::uint32_t>(term.Text[i]);
+        CTermCharacter character;
+        character.Value = term.CaseSensitive ? value : SimpleCaseFold(value);
+        character.AsciiLetter = IsAsciiLetter(value);
+        // What is compared counts: the Kelvin sign folds to 'k', which ASCII lines hold.
+        prepared.Ascii = prepared.Ascii && character.Value < 0x80;
+        prepared.Characters.push_back(character);
+    }
+    return prepared;
+}
+
+bool isAscii(const char* bytes, std::size_t length) noexcept
+{
+    std::size_t i = 0;
+    std::uint64_t high = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        high |= word;
+    }
+    for (; i < length; ++i) {
+        high |= static_cast<unsigned char>(bytes[i]);
+    }
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+struct CAsciiFoldTable {
+    unsigned char Folded[128];
+    CAsciiFoldTable()
+    {
+        for (int i = 0; i < 128; ++i) {
+            Folded[i] = static_cast<unsigned char>(AsciiFold(static_cast<std::uint32_t>(i)));
+        }
+    }
+};
+const CAsciiFoldTable asciiFold;
+
+// ---- The line's characters, as each kind of term compares them ----------------
+
+// An ASCII line: its bytes.
+struct CAsciiLine {
+    const unsigned char* Bytes;
+    int Length;
+    std::uint32_t At(int j) const { return Bytes[j]; }
+};
+
+constexpr std::uint64_t EveryByte = 0x0101010101010101ull;
+constexpr std::uint64_t HighBits = 0x8080808080808080ull;
+
+// Where a byte of `word` is zero: the lowest set high bit marks the first one.
+inline std::uint64_t zeroBytes(std::uint64_t word)
+{
+    return (word - EveryByte) & ~word & HighBits;
+}
+
+// The first position from `from` on whose byte is `a` or `b`, or `length`:
+// eight bytes at a time, since most of a line is passed over.
+inline int findEither(const unsigned char* bytes, int from, int length, unsigned char a, unsigned char b)
+{
+    const std::uint64_t wordA = EveryByte * a;
+    const std::uint64_t wordB = EveryByte * b;
+    int j = from;
+    for (; j + 8 <= length; j += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + j, 8);
+        const std::uint64_t found = zeroBytes(word ^ wordA) | zeroBytes(word ^ wordB);
+        if (found != 0) {
+            return j + (__builtin_ctzll(found) >> 3);  // little-endian: the lowest byte comes first
+        }
+    }
+    for (; j < length; ++j) {
+        if (bytes[j] == a || bytes[j] == b) {
+            return j;
+        }
+    }
+    return length;
+}
+
+struct CAsciiSensitive : CAsciiLine {
+    bool Equal(int j, const CTermCharacter& c) const { return Bytes[j] == c.Value; }
+    int Find(int from, const CTermCharacter& c) const
+    {
+        const unsigned char value = static_cast<unsigned char>(c.Value);
+        return findEither(Bytes, from, Length, value, value);
+    }
+};
+
+struct CAsciiIgnoringCase : CAsciiLine {
+    bool Equal(int j, const CTermCharacter& c) const { return asciiFold.Folded[Bytes[j]] == c.Value; }
+    int Find(int from, const CTermCharacter& c) const
+    {
+        const unsigned char value = static_cast<unsigned char>(c.Value);
+        const unsigned char other = IsAsciiLetter(value) ? static_cast<unsigned char>(value ^ 0x20) : value;
+        return findEither(Bytes, from, Length, value, other);
+    }
+};
+
+// Any other line: its characters and what the rules make of them.
+struct CWideLine {
+    const std::uint32_t* Raw;
+    const std::uint32_t* Compared;  // folded when case is ignored
+    const std::uint32_t* Base;      // the ASCII base letter (folded when case is ignored), or 0
+    int Length;
+    std::uint32_t At(int j) const { return Raw[j]; }
+    bool Equal(int j, const CTermCharacter& c) const
+    {
+        return Compared[j] == c.Value || (c.AsciiLetter && Base[j] == c.Value);
+    }
+    int Find(int from, const CTermCharacter& c) const
+    {
+        while (from < Length && !Equal(from, c)) {
+            ++from;
+        }
+        return from;
+    }
+};
+
+template <class TLine>
+int bonusAt(const TLine& line, int j)
+{
+    return WordStartBonus(j > 0 ? line.At(j - 1) : 0, line.At(j), j == 0);
+}
+
+// ---- Terms of consecutive characters -----------------------------------------
+
+template <class TLine>
+bool occursAt(const TLine& line, const std::vector<CTermCharacter>& term, int start)
+{
+    const int length = static_cast<int>(term.size());
+    for (int k = 0; k < length; ++k) {
+        if (!line.Equal(start + k, term[k])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What the fuzzy pass would score for the term matched at [start, start + length).
+template <class TLine>
+int runScore(const TLine& line, int start, int length)
+{
+    int score = FilterScore::Match * length + bonusAt(line, start) - FilterScore::Lead * start;
+    for (int k = 1; k < length; ++k) {
+        score += std::max(FilterScore::Consecutive, bonusAt(line, start + k));
+    }
+    return score;
+}
+
+// The best-scoring occurrence of a term of consecutive characters that the
+// kind allows, or -1; its score in `score`.
+template <class TLine>
+int bestOccurrence(const TLine& line, const CPreparedTerm& term, bool scoreIt, int& score)
+{
+    const int length = static_cast<int>(term.Characters.size());
+    const int last = line.Length - length;
+    if (last < 0) {
+        return -1;
+    }
+    int from = 0;
+    int to = last;
+    switch (term.Kind) {
+    case FT_Prefix:
+        to = 0;
+        break;
+    case FT_Suffix:
+        from = last;
+        break;
+    case FT_Whole:
+        if (last != 0) {
+            return -1;
+        }
+        break;
+    default:
+        break;
+    }
+    int best = -1;
+    score = Unreachable;
+    if (from == to) {
+        if (!occursAt(line, term.Characters, from)) {
+            return -1;
+        }
+        score = scoreIt ? runScore(line, from, length) : 0;
+        return from;
+    }
+    for (int start = line.Find(from, term.Characters[0]); start <= to; start = line.Find(start + 1, term.Characters[0])) {
+        if (!occursAt(line, term.Characters, start)) {
+            continue;
+        }
+        if (!scoreIt) {
+            return start;
+        }
+        const int here = runScore(line, start, length);
+        if (here > score) {
+            score = here;
+            best = start;
+        }
+    }
+    return best;
+}
+
+// ---- Fuzzy terms -------------------------------------------------------------
+
+// The range the pass needs: from the first place the term's first character
+// matches to the last place its last one does; false when the characters do
+// not all appear in order.
+template <class TLine>
+bool fuzzyRange(const TLine& line, const std::vector<CTermCharacter>& term, int& first, int& last)
+{
+    const int length = static_cast<int>(term.size());
+    int j = 0;
+    first = -1;
+    for (int i = 0; i < length; ++i, ++j) {
+        j = line.Find(j, term[i]);
+        if (j == line.Length) {
+            return false;
+        }
+        if (i == 0) {
+            first = j;
+        }
+    }
+    last = line.Length - 1;
+    while (!line.Equal(last, term[length - 1])) {
+        --last;
+    }
+    return true;
+}
+
+struct CPassScratch {
+    std::vector<int> Bonus;
+    std::vector<int> RowM;
+    std::vector<int> RowD;
+    std::vector<int> Matrix;  // every row of M, when positions are traced
+};
+
+// The pass of Torvane/Matcher.h over [first, last] (absolute positions), with
+// M kept for a trace when `keep`; gives the score and, in `end`, the first
+// position where the last character's best match ends.
+template <class TLine>
+int fuzzyPass(const TLine& line, const std::vector<CTermCharacter>& term, int first, int last, bool keep,
+    CPassScratch& scratch, int& end)
+{
+    const int width = last - first + 1;
+    const int height = static_cast<int>(term.size());
+    scratch.Bonus.resize(width);
+    for (int j = 0; j < width; ++j) {
+        scratch.Bonus[j] = bonusAt(line, first + j);
+    }
+    if (scratch.RowM.size() < static_cast<std::size_t>(width)) {
+        scratch.RowM.resize(width);
+        scratch.RowD.resize(width);
+    }
+    std::fill_n(scratch.RowM.begin(), width, Unreachable);
+    std::fill_n(scratch.RowD.begin(), width, Unreachable);
+    if (keep) {
+        scratch.Matrix.assign(static_cast<std::size_t>(width) * height, Unreachable);
+    }
+    int* rowM = scratch.RowM.data();
+    int* rowD = scratch.RowD.data();
+    const int* bonus = scratch.Bonus.data();
+    for (int i = 0; i < height; ++i) {
+        const CTermCharacter& character = term[i];
+        // Row i is computed from row i - 1 in place, right to left, so that
+        // rowM[j - 1] and rowD[j - 1] still hold row i - 1's values.
+        int previousM = Unreachable;  // row i - 1 at j - 1
+        int previousD = Unreachable;
+        int carriedD = Unreachable;   // row i at j - 1
+        for (int j = 0; j < width; ++j) {
+            const int aboveM = rowM[j];
+            const int aboveD = rowD[j];
+            int m = Unreachable;
+            if (line.Equal(first + j, character)) {
+                int best;
+                if (i == 0) {
+                    best = bonus[j] - FilterScore::Lead * (first + j);
+                } else {
+                    best = std::max(previousD + bonus[j], previousM + std::max(FilterScore::Consecutive, bonus[j]));
+                }
+                if (best > Unreachable / 2) {
+                    m = FilterScore::Match + best;
+                }
+            }
+            carriedD = std::max(m, carriedD - FilterScore::Gap);
+            if (carriedD < Unreachable / 2) {
+                carriedD = Unreachable;
+            }
+            rowM[j] = m;
+            rowD[j] = carriedD;
+            previousM = aboveM;
+            previousD = aboveD;
+        }
+        if (keep) {
+            std::copy(rowM, rowM + width, scratch.Matrix.begin() + static_cast<std::ptrdiff_t>(i) * width);
+        }
+    }
+    int score = Unreachable;
+    end = -1;
+    for (int j = 0; j < width; ++j) {
+        if (rowM[j] > score) {
+            score = rowM[j];
+            end = j;
+        }
+    }
+    end += first;
+    return score;
+}
+
+// The positions of the alignment that gave the pass's score, from the kept matrix.
+template <class TLine>
+void tracePositions(const TLine& line, const std::vector<CTermCharacter>& term, int first, int last, int end,
+    const CPassScratch& scratch, std::vector<int>& positions)
+{
+    (void)line;
+    const int width = last - first + 1;
+    const int height = static_cast<int>(term.size());
+    const int* bonus = scratch.Bonus.data();
+    auto matrix = [&](int i, int j) { return scratch.Matrix[static_cast<std::size_t>(i) * width + j]; };
+    int j = end - first;
+    for (int i = height - 1; i >= 0; --i) {
+        positions.push_back(first + j);
+        if (i == 0) {
+            break;
+        }
+        const int wanted = matrix(i, j) - FilterScore::Match;
+        if (j > 0 && matrix(i - 1, j - 1) > Unreachable &&
+            matrix(i - 1, j - 1) + std::max(FilterScore::Consecutive, bonus[j]) == wanted) {
+            --j;
+            continue;
+        }
+        // From D: the nearest earlier match of the previous character whose
+        // score, less the gap after it, is what this match was built on.
+        const int fromD = wanted - bonus[j];
+        int k = j - 1;
+        while (k >= 0 && !(matrix(i - 1, k) > Unreachable && matrix(i - 1, k) - FilterScore::Gap * (j - 1 - k) == fromD)) {
+            --k;
+        }
+        j = k < 0 ? 0 : k;  // never below 0: the matrix holds the alignment
+    }
+    std::reverse(positions.end() - height, positions.end());
+}
+
+// The leftmost alignment: for lines too long to trace.
+template <class TLine>
+void leftmostPositions(const TLine& line, const std::vector<CTermCharacter>& term, std::vector<int>& positions)
+{
+    int j = 0;
+    for (const CTermCharacter& character : term) {
+        while (j < line.Length && !line.Equal(j, character)) {
+            ++j;
+        }
+        positions.push_back(j++);
+    }
+}
+
+} // namespace
+
+// ---- The matcher ---------------------------------------------------------------
+
+class CFilterMatcher::CImpl {
+public:
+    explicit CImpl(const CFilterQuery& query) : query(query)
+    {
+        for (int i = 0; i < query.Terms().Size(); ++i) {
+            terms.push_back(prepare(query.Terms()[i]));
+        }
+    }
+
+    const CFilterQuery& Query() const { return query; }
+
+    bool MatchBytes(const char* bytes, std::size_t length, std::vector<int>* positions, int& score)
+    {
+        if (terms.empty()) {
+            score = 0;
+            return true;
+        }
+        const int shortLength = static_cast<int>(std::min<std::size_t>(length, INT_MAX / 2));
+        if (isAscii(bytes, length)) {
+            CAsciiLine ascii{reinterpret_cast<const unsigned char*>(bytes), shortLength};
+            return matchAll(
+                [&](const CPreparedTerm& term, auto&& use) {
+                    if (!term.Ascii) {
+                        return false;  // a character beyond ASCII cannot be among ASCII bytes
+                    }
+                    if (term.CaseSensitive) {
+                        return use(CAsciiSensitive{ascii});
+                    }
+                    return use(CAsciiIgnoringCase{ascii});
+                },
+                positions, score);
+        }
+        raw.resize(length);
+        const std::size_t count = DecodeUtf8(bytes, length, raw.data());
+        return matchWide(static_cast<int>(std::min<std::size_t>(count, INT_MAX / 2)), positions, score);
+    }
+
+    bool MatchWide(const wchar_t* text, int length, std::vector<int>* positions, int& score)
+    {
+        if (terms.empty()) {
+            score = 0;
+            return true;
+        }
+        raw.resize(length);
+        for (int i = 0; i < length; ++i) {
+            raw[i] = static_cast<std::uint32_t>(text[i]);
+        }
+        return matchWide(length, positions, score);
+    }
+
+private:
+    bool matchWide(int length, std::vector<int>* positions, int& score)
+    {
+        foldedAndBase(length);
+        const CWideLine sensitive{raw.data(), raw.data(), base.data(), length};
+        const CWideLine ignoringCase{raw.data(), folded.data(), baseFolded.data(), length};
+        return matchAll(
+            [&](const CPreparedTerm& term, auto&& use) { return use(term.CaseSensitive ? sensitive : ignoringCase); },
+            positions, score);
+    }
+
+    void foldedAndBase(int length)
+    {
+        folded.resize(length);
+        base.resize(length);
+        baseFolded.resize(length);
+        for (int j = 0; j < length; ++j) {
+            const std::uint32_t c = raw[j];
+            folded[j] = SimpleCaseFold(c);
+            base[j] = AsciiBaseLetter(c);
+            baseFolded[j] = AsciiFold(base[j]);
+        }
+    }
+
+    // Every term against the line, each seen through the view `withView`
+    // gives it; negated terms first, as they cost no pass.
+    template <class TWithView>
+    bool matchAll(const TWithView& withView, std::vector<int>* positions, int& score)
+    {
+        for (const CPreparedTerm& term : terms) {
+            if (!term.Negated) {
+                continue;
+            }
+            int ignored = 0;
+            const bool holds = withView(term, [&](const auto& line) { return bestOccurrence(line, term, false, ignored) >= 0; });
+            if (holds) {
+                return false;
+            }
+        }
+        // Every term is found before any is scored: the pass costs more than finding.
+        for (const CPreparedTerm& term : terms) {
+            if (term.Negated || terms.size() == 1) {
+                continue;
+            }
+            int ignored = 0;
+            const bool holds = withView(term, [&](const auto& line) {
+                int first = 0;
+                int last = 0;
+                return term.Characters.empty() ||
+                       (term.Kind == FT_Fuzzy ? fuzzyRange(line, term.Characters, first, last)
+                                              : bestOccurrence(line, term, false, ignored) >= 0);
+            });
+            if (!holds) {
+                return false;
+            }
+        }
+        int total = 0;
+        for (const CPreparedTerm& term : terms) {
+            if (term.Negated) {
+                continue;
+            }
+            int termScore = 0;
+            const bool matched =
+                withView(term, [&](const auto& line) { return matchTerm(line, term, positions, termScore); });
+            if (!matched) {
+                return false;
+            }
+            total += termScore;
+        }
+        score = total;
+        if (positions != nullptr) {
+            std::sort(positions->begin(), positions->end());
+            positions->erase(std::unique(positions->begin(), positions->end()), positions->end());
+        }
+        return true;
+    }
+
+    template <class TLine>
+    bool matchTerm(const TLine& line, const CPreparedTerm& term, std::vector<int>* positions, int& score)
+    {
+        const int length = static_cast<int>(term.Characters.size());
+        if (length == 0) {
+            score = 0;
+            return true;
+        }
+        if (term.Kind != FT_Fuzzy) {
+            const int start = bestOccurrence(line, term, true, score);
+            if (start < 0) {
+                return false;
+            }
+            for (int k = 0; positions != nullptr && k < length; ++k) {
+                positions->push_back(start + k);
+            }
+            return true;
+        }
+        int first = 0;
+        int last = 0;
+        if (!fuzzyRange(line, term.Characters, first, last)) {
+            return false;
+        }
+        const bool trace = positions != nullptr &&
+                           static_cast<std::int64_t>(last - first + 1) * length <= FilterScore::MaxTracedCells;
+        int end = 0;
+        score = fuzzyPass(line, term.Characters, first, last, trace, scratch, end);
+        if (positions != nullptr) {
+            if (trace) {
+                tracePositions(line, term.Characters, first, last, end, scratch, *positions);
+            } else {
+                leftmostPositions(line, term.Characters, *positions);
+            }
+        }
+        return true;
+    }
+
+    CFilterQuery query;
+    std::vector<CPreparedTerm> terms;
+    std::vector<std::uint32_t> raw;
+    std::vector<std::uint32_t> folded;
+    std::vector<std::uint32_t> base;
+    std::vector<std::uint32_t> baseFolded;
+    CPassScratch scratch;
+};
+
+CFilterMatcher::CFilterMatcher(const CFilterQuery& query) : impl(new CImpl(query)) {}
+
+CFilterMatcher::~CFilterMatcher() = default;
+
+const CFilterQuery& CFilterMatcher::Query() const
+{
+    return impl->Query();
+}
+
+bool CFilterMatcher::Matches(const char* utf8, std::size_t length, int& score)
+{
+    return impl->MatchBytes(utf8, length, nullptr, score);
+}
+
+bool CFilterMatcher::Matches(const wchar_t* text, int length, int& score)
+{
+    return impl->MatchWide(text, length, nullptr, score);
+}
+
+namespace {
+
+bool withPositions(const std::vector<int>& found, CArray<int>& positions, bool matched)
+{
+    positions = CArray<int>();
+    for (const int position : found) {
+        positions.Add(position);
+    }
+    return matched;
+}
+
+} // namespace
+
+bool CFilterMatcher::MatchPositions(const char* utf8, std::size_t length, CArray<int>& positions, int& score)
+{
+    std::vector<int> found;
+    const bool matched = impl->MatchBytes(utf8, length, &found, score);
+    return withPositions(matched ? found : std::vector<int>(), positions, matched);
+}
+
+bool CFilterMatcher::MatchPositions(const wchar_t* text, int length, CArray<int>& positions, int& score)
+{
+    std::vector<int> found;
+    const bool matched = impl->MatchWide(text, length, &found, score);
+    return withPositions(matched ? found : std::vector<int>(), positions, matched);
+}
+
+} // namespace ConsoleTools
+} // namespace Torvane

@@ -1,0 +1,100 @@
+// The form: a caption, the field list below it, and the keys on the last row.
+
+#include "DialogSession.h"
+#include "FieldList.h"
+#include "Kestrum/Message.h"
+#include "Menu.h"
+#include "TextRows.h"
+#include "Torvane/TaskDialogs.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+namespace {
+
+const Kestrum::CMessage MSG_TORVANE_FORM_REQUIRED(L"MSG_TORVANE_FORM_REQUIRED");
+const Kestrum::CMessage MSG_TORVANE_FORM_KEYS(L"MSG_TORVANE_FORM_KEYS");
+
+constexpr int SmallestRows = 5;
+constexpr int SmallestColumns = 8;
+
+Kestrum::CArray<CFieldSpec> specsOf(const Kestrum::CArray<CFormField>& fields)
+{
+    Kestrum::CArray<CFieldSpec> specs;
+    for (int i = 0; i < fields.Size(); ++i) {
+        CFieldSpec spec;
+        spec.Label = fields[i].Label;
+        spec.Initial = fields[i].Default;
+        spec.Echo = fields[i].Echo;
+        spec.Required = fields[i].Required;
+        specs.Add(spec);
+    }
+    return specs;
+}
+
+void drawFormFrame(CDialogScreen& screen, const Kestrum::CUnicodeString& caption, CFieldList& list)
+{
+    const CPoint size = screen.BeginFrame();
+    if (size.y < SmallestRows || size.x < SmallestColumns) {
+        MoveConsoleCursor(0, 0);
+        return;
+    }
+    const int belowCaption = DrawCaption(caption, size);
+    // The last row names the keys, or what keeps the form open.
+    const int footerRow = size.y - 1;
+    MoveConsoleCursor(footerRow, MenuLayout::EntryColumn);
+    const bool refused = list.Missing() >= 0;
+    WriteFitted((refused ? MSG_TORVANE_FORM_REQUIRED : MSG_TORVANE_FORM_KEYS).UnicodeStr(),
+        size.x - MenuLayout::ColumnsBesidesLine);
+    CFieldArea area;
+    area.Top = belowCaption;
+    area.Left = MenuLayout::EntryColumn;
+    area.Rows = footerRow - 1 - area.Top;  // a blank row above the footer
+    if (area.Rows < 1) {
+        area.Rows = area.Top < footerRow ? 1 : 0;
+    }
+    area.Columns = size.x - MenuLayout::ColumnsBesidesLine;
+    DrawFieldList(list, area);
+}
+
+} // namespace
+
+CFormResult ShowForm(const Kestrum::CUnicodeString& caption, const Kestrum::CArray<CFormField>& fields,
+    const CFormOptions& options)
+{
+    CFormResult result;
+    if (fields.IsEmpty()) {
+        return result;
+    }
+    CFieldList list(specsOf(fields), options.MaxCharacters);
+    CDialogScreen screen(TDialogCursor::InsertionPoint, options.BracketedPaste);
+    CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
+    runKeyLoop(screen, keys, [&] { drawFormFrame(screen, caption, list); }, [&](const CKey& key) {
+        switch (key.Code) {
+        case KC_TimedOut:
+            result.Status = DS_TimedOut;
+            return true;
+        case KC_EndOfInput:
+            result.Status = DS_InputEnded;
+            return true;
+        default:
+            break;
+        }
+        switch (list.Apply(key)) {
+        case FL_Submitted:
+            result.Status = DS_Chosen;
+            result.Values = list.Values();
+            return true;
+        case FL_Cancelled:
+            result.Status = DS_Cancelled;
+            return true;
+        case FL_Refused:
+        case FL_Editing:
+            break;
+        }
+        return false;
+    });
+    return result;
+}
+
+} // namespace ConsoleTools
+} // namespace Torvane

@@ -1,0 +1,150 @@
+// The message: a text that wraps and scrolls, and one button that closes it.
+
+#include "DialogSession.h"
+#include "Kestrum/Message.h"
+#include "Menu.h"
+#include "TextRows.h"
+#include "Torvane/TaskDialogs.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+namespace {
+
+const Kestrum::CMessage MSG_TORVANE_OK(L"MSG_TORVANE_OK");
+
+constexpr int TextRow = MenuLayout::CaptionRow;
+constexpr int TextColumn = MenuLayout::CaptionColumn;
+constexpr int RowsBesidesText = 4;  // the blank top row, a blank row, the button's, a blank bottom row
+constexpr int SmallestRows = 4;
+constexpr int SmallestColumns = 6;
+
+// The text's window: which rows show, kept as a value apart from the drawing.
+struct CMessageWindow {
+    int Top = 0;  // the first row of the text in view
+
+    void Fit(int rowCount, int height)
+    {
+        const int lastTop = rowCount > height ? rowCount - height : 0;
+        Top = Top > lastTop ? lastTop : Top < 0 ? 0 : Top;
+    }
+};
+
+class CMessageBox {
+public:
+    CMessageBox(const Kestrum::CUnicodeString& text, const CMessageBoxOptions& options)
+        : text(text), button(options.Button)
+    {
+    }
+
+    void Draw(CDialogScreen& screen)
+    {
+        const CPoint size = screen.BeginFrame();
+        if (size.y < SmallestRows || size.x < SmallestColumns) {
+            MoveConsoleCursor(0, 0);
+            return;
+        }
+        layOut(size);
+        SetConsoleColor(CC_Default, CC_Default);
+        const int shown = rows.Size() - window.Top < height ? rows.Size() - window.Top : height;
+        for (int i = 0; i < shown; ++i) {
+            MoveConsoleCursor(TextRow + i, TextColumn);
+            WriteRowPadded(text, rows[window.Top + i], width);
+        }
+        MoveConsoleCursor(TextRow + shown + 1, TextColumn);
+        const Kestrum::CUnicodeString label = button.IsEmpty() ? MSG_TORVANE_OK.UnicodeStr() : button;
+        SetConsoleColor(CC_Black, CC_White);  // as the menu highlights its selection
+        WriteFitted(L" " + label + L" ", size.x - TextColumn - 1, false);
+        SetConsoleColor(CC_Default, CC_Default);
+        MoveConsoleCursor(0, 0);
+    }
+
+    // False when the key closes the message.
+    bool Scroll(const CKey& key)
+    {
+        switch (key.Code) {
+        case KC_Up:
+            --window.Top;
+            break;
+        case KC_Down:
+            ++window.Top;
+            break;
+        case KC_PageUp:
+            window.Top -= height;
+            break;
+        case KC_PageDown:
+            window.Top += height;
+            break;
+        case KC_Home:
+            window.Top = 0;
+            break;
+        case KC_End:
+            window.Top = rows.Size();
+            break;
+        default:
+            break;
+        }
+        window.Fit(rows.Size(), height);
+        return true;
+    }
+
+private:
+    void layOut(const CPoint& size)
+    {
+        const int newWidth = size.x - 2 * TextColumn > 0 ? size.x - 2 * TextColumn : 1;
+        if (newWidth != width || rows.IsEmpty()) {
+            width = newWidth;
+            rows = BreakAtWords(text, width);
+        }
+        height = size.y - RowsBesidesText > 0 ? size.y - RowsBesidesText : 0;
+        window.Fit(rows.Size(), height);
+    }
+
+    const Kestrum::CUnicodeString& text;
+    Kestrum::CUnicodeString button;
+    Kestrum::CArray<CMenuRow> rows;
+    int width = 0;
+    int height = 1;
+    CMessageWindow window;
+};
+
+} // namespace
+
+TDialogStatus ShowMessageBox(const Kestrum::CUnicodeString& text, const CMessageBoxOptions& options)
+{
+    CMessageBox box(text, options);
+    CDialogScreen screen(TDialogCursor::Hidden);
+    CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
+    TDialogStatus status = DS_Failed;
+    runKeyLoop(screen, keys, [&] { box.Draw(screen); }, [&](const CKey& key) {
+        switch (key.Code) {
+        case KC_Enter:
+        case KC_Escape:
+            status = DS_Chosen;
+            return true;
+        case KC_Character:
+            if (key.Character == L' ' && key.Modifiers == KM_None) {
+                status = DS_Chosen;
+                return true;
+            }
+            return false;
+        case KC_EndOfInput:
+            status = DS_InputEnded;
+            return true;
+        case KC_TimedOut:
+            status = DS_TimedOut;
+            return true;
+        default:
+            return !box.Scroll(key);
+        }
+    });
+    return status;
+}
+
+TDialogStatus ShowInfo(const Kestrum::CUnicodeString& text)
+{
+    Write(text, true);
+    return DS_Chosen;
+}
+
+} // namespace ConsoleTools
+} // namespace Torvane

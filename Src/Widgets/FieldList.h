@@ -1,0 +1,89 @@
+// Fields under one another, each a line being edited, one of them focused:
+// the state of a form, without any I/O, and its drawing in a rectangle.
+#pragma once
+
+#include "Kestrum/Array.h"
+#include "Kestrum/UnicodeString.h"
+#include "LineEditor.h"
+#include "Torvane/Keys.h"
+#include "Torvane/LineInput.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+
+// One field as the list starts it.
+struct CFieldSpec {
+    Kestrum::CUnicodeString Label;    // shown inert by the caller's choice; one row
+    Kestrum::CUnicodeString Initial;  // the text to start from; the cursor starts at its end
+    TLineEcho Echo = LE_Text;
+    bool Required = false;            // the list is not submitted while this field is empty
+};
+
+// What a key did to the list.
+enum TFieldListStep : int {
+    FL_Editing = 0,  // the edit goes on (focus moved, text changed, or nothing)
+    FL_Submitted,    // Enter on the last field or Ctrl-D anywhere, every required field filled
+    FL_Refused,      // a submit with a required field empty: the focus is on the first such field
+    FL_Cancelled,    // Escape
+};
+
+// Keys: Tab and Down focus the next field, Shift-Tab and Up the previous
+// one, both round the ends; Enter the next one, and on the last field it
+// submits; Ctrl-D submits from any field; Escape cancels; every other key
+// goes to the focused field's line editor (Ctrl-D is taken here, so Delete
+// removes the character under the cursor). A pasted line feed is a space.
+class CFieldList {
+public:
+    // `maxCharacters` holds for every field (negative: no limit). An empty
+    // list submits at the first Enter.
+    CFieldList(const Kestrum::CArray<CFieldSpec>& fields, int maxCharacters);
+
+    TFieldListStep Apply(const CKey& key);
+
+    int Count() const { return editors.Size(); }
+    int Focus() const { return focus; }
+    const CFieldSpec& Spec(int index) const { return specs[index]; }
+    CLineEditor& Editor(int index) { return editors[index]; }
+    const CLineEditor& Editor(int index) const { return editors[index]; }
+    // The required field shown as missing after the last refused submit; -1 for none.
+    int Missing() const { return missing; }
+
+    // The fields' texts, in order.
+    Kestrum::CArray<Kestrum::CUnicodeString> Values() const;
+
+    // The widest label, in display columns.
+    int LabelColumns() const;
+
+    // The first field of a window `height` rows tall that keeps the focused
+    // field in view, moved as little as it can from the last window's.
+    int FirstShown(int height);
+
+private:
+    void moveFocus(int step);
+    TFieldListStep submit();
+
+    Kestrum::CArray<CFieldSpec> specs;
+    Kestrum::CArray<CLineEditor> editors;
+    int focus = 0;
+    int first = 0;
+    int missing = -1;
+};
+
+// Where DrawFieldList draws, in screen cells.
+struct CFieldArea {
+    int Top = 0;
+    int Left = 0;
+    int Rows = 0;
+    int Columns = 0;
+};
+
+// Draws the window of fields in `area`: one row each, the labels in one
+// column as wide as the widest (cut when the area is narrow), then a space
+// and the field in the menu's highlight colours, a "*" before the label of
+// the missing field. Leaves the cursor in the focused field, or at the
+// area's top left when it does not show. Uses the console calls of the
+// toolkit (MoveConsoleCursor, Write, SetConsoleColor).
+void DrawFieldList(CFieldList& list, const CFieldArea& area);
+
+} // namespace ConsoleTools
+} // namespace Torvane

@@ -1,0 +1,524 @@
+// The matcher as a user meets it: which lines a query finds, in what order,
+// and which characters are highlighted; then the whole matcher against a
+// brute-force reference of the documented rules on random lines.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "FilterCharacters.h"
+#include "Kestrum/String.h"
+#include "Torvane/FilterSearch.h"
+#include "Torvane/Matcher.h"
+
+namespace {
+
+using namespace Torvane::ConsoleTools;
+using Kestrum::CUnicodeString;
+
+CUnicodeString wide(const std::string& utf8)
+{
+    return Kestrum::CString(utf8.data(), static_cast<int>(utf8.size())).CreateUnicodeString(Kestrum::CP_UTF8);
+}
+
+CFilterQuery query(const std::string& text, bool exact = false)
+{
+    return CFilterQuery(wide(text), exact);
+}
+
+bool matches(const std::string& queryText, const std::string& line, bool exact = false)
+{
+    CFilterMatcher matcher(query(queryText, exact));
+    int score = 0;
+    return matcher.Matches(line.data(), line.size(), score);
+}
+
+std::vector<int> positionsOf(const std::string& queryText, const std::string& line)
+{
+    CFilterMatcher matcher(query(queryText));
+    Kestrum::CArray<int> positions;
+    int score = 0;
+    EXPECT_TRUE(matcher.MatchPositions(line.data(), line.size(), positions, score)) << queryText << " in " << line;
+    return std::vector<int>(positions.Ptr(), positions.Ptr() + positions.Size());
+}
+
+// The lines of `input` that `queryText` finds, in ranked order.
+std::vector<std::string> ranked(const std::string& queryText, const std::vector<std::string>& input, bool sort = true)
+{
+    CLineStore store;
+    for (const std::string& line : input) {
+        store.AddLine(line.data(), line.size());
+    }
+    CFilterSearch search(store, sort);
+    search.SetQuery(query(queryText));
+    search.Step(store.Count());
+    std::vector<std::string> result;
+    for (std::int64_t rank = 0; rank < search.MatchCount(); ++rank) {
+        const CLineBytes line = store.Line(search.MatchLine(rank));
+        result.emplace_back(line.Data, line.Length);
+    }
+    return result;
+}
+
+// ---- Ranking: what any user expects first -----------------------------------
+
+struct CRankingCase {
+    const char* Rule;
+    const char* Query;
+    std::vector<std::string> Lines;     // in input order
+    std::vector<std::string> Expected;  // ranked
+};
+
+TEST(FilterRanking, OrdersAsUsersExpect)
+{
+    const CRankingCase cases[] = {
+        {"consecutive before scattered", "abc", {"xaxbxcx", "xxabcxx"}, {"xxabcxx", "xaxbxcx"}},
+        {"a run at a word start before scattered word starts", "abc", {"a_b_c", "abc_d"}, {"abc_d", "a_b_c"}},
+        {"word start after a slash before inside a word", "foo", {"xfoox", "x/foo"}, {"x/foo", "xfoox"}},
+        {"word start after a separator", "bar", {"foobar", "foo_bar"}, {"foo_bar", "foobar"}},
+        {"word start at a case change", "bar", {"foobar", "fooBar"}, {"fooBar", "foobar"}},
+        {"word start after a space, a dot, a colon, a hyphen", "b",
+            {"ab", "a b", "a.b", "a:b", "a-b"}, {"a b", "a.b", "a:b", "a-b", "ab"}},
+        {"initials at word starts", "fb", {"xfbx", "foo_bar"}, {"foo_bar", "xfbx"}},
+        {"shorter first on equal scores", "ab", {"abcdef", "abc", "ab"}, {"ab", "abc", "abcdef"}},
+        {"input order on ties", "a", {"ab", "ac", "ad"}, {"ab", "ac", "ad"}},
+        {"the basename's match before a directory's", "conf", {"conf/a/b/x.c", "a/b/x/conf"}, {"conf/a/b/x.c", "a/b/x/conf"}},
+        {"an earlier match before a later one", "x", {"aaaa/x", "a/x"}, {"a/x", "aaaa/x"}},
+    };
+    for (const CRankingCase& c : cases) {
+        EXPECT_EQ(ranked(c.Query, c.Lines), c.Expected) << c.Rule;
+    }
+}
+
+TEST(FilterRanking, NoSortAndNegationsOnlyKeepInputOrder)
+{
+    const std::vector<std::string> lines{"xaxbxcx", "xxabcxx", "abc"};
+    EXPECT_EQ(ranked("abc", lines, false), lines);
+    EXPECT_EQ(ranked("!zzz", lines), lines);
+    EXPECT_EQ(ranked("", lines), lines);
+}
+
+TEST(FilterRanking, HighlightsTheAlignmentThatScores)
+{
+    EXPECT_EQ(positionsOf("abc", "a_abc"), (std::vector<int>{2, 3, 4}));  // the run, not the first a
+    EXPECT_EQ(positionsOf("fb", "foo_bar"), (std::vector<int>{0, 4}));
+    EXPECT_EQ(positionsOf("main", "src/domain/main.c"), (std::vector<int>{11, 12, 13, 14}));
+    EXPECT_EQ(positionsOf("^src main$", "src/domain"), (std::vector<int>{0, 1, 2, 6, 7, 8, 9}));
+    // Positions count characters, not bytes.
+    EXPECT_EQ(positionsOf("cafe", "\xc3\xa0 Caf\xc3\xa9"), (std::vector<int>{2, 3, 4, 5}));
+}
+
+// ---- Term kinds ------------------------------------------------------------------
+
+struct CTermCase {
+    const char* Query;
+    const char* Line;
+    bool Matches;
+};
+
+TEST(FilterTerms, EveryKindAndTheirCombinations)
+{
+    const CTermCase cases[] = {
+        {"abc", "a-b-c", true},      {"abc", "cba", false},       {"abc", "ab", false},
+        {"'abc", "xabcx", true},     {"'abc", "a-b-c", false},
+        {"^abc", "abcd", true},      {"^abc", "xabc", false},
+        {"abc$", "xabc", true},      {"abc$", "abcx", false},
+        {"^abc$", "abc", true},      {"^abc$", "abcd", false},    {"^abc$", "xabc", false},
+        {"!abc", "xyz", true},       {"!abc", "xabcx", false},    {"!abc", "a-b-c", true},  // never fuzzy
+        {"!^abc", "xabc", true},     {"!^abc", "abcx", false},
+        {"!abc$", "abcx", true},     {"!abc$", "xabc", false},
+        {"!^abc$", "abcd", true},    {"!^abc$", "abc", false},
+        {"a b", "b a", true},        {"a b c", "a b", false},     {"^src .c$ !test", "src/x.c", true},
+        {"^src .c$ !test", "src/test.c", false},                  {"^src .c$ !test", "lib/x.c", false},
+        {"foo\\ bar", "foo bar", true}, {"foo\\ bar", "foobar", false},
+        {"", "anything", true},      {"   ", "anything", true},
+        // Marks with nothing to act on stand for themselves.
+        {"^", "a^b", true},          {"^", "ab", false},          {"!", "a!", true},       {"$", "x$", true},
+        {"'", "it's", true},
+    };
+    for (const CTermCase& c : cases) {
+        EXPECT_EQ(matches(c.Query, c.Line), c.Matches) << "'" << c.Query << "' on '" << c.Line << "'";
+    }
+}
+
+TEST(FilterTerms, ExactMakesPlainTermsSubstringsAndQuotedOnesFuzzy)
+{
+    EXPECT_TRUE(matches("abc", "xabcx", true));
+    EXPECT_FALSE(matches("abc", "a-b-c", true));
+    EXPECT_TRUE(matches("'abc", "a-b-c", true));
+    EXPECT_TRUE(matches("^ab", "abc", true));
+}
+
+TEST(FilterTerms, ParsesKindsAndCase)
+{
+    const CFilterQuery parsed = query("!^Abc$ 'x y$ ^z");
+    ASSERT_EQ(parsed.Terms().Size(), 4);
+    EXPECT_EQ(parsed.Terms()[0].Kind, FT_Whole);
+    EXPECT_TRUE(parsed.Terms()[0].Negated);
+    EXPECT_TRUE(parsed.Terms()[0].CaseSensitive);
+    EXPECT_TRUE(parsed.Terms()[0].Text == wide("Abc"));
+    EXPECT_EQ(parsed.Terms()[1].Kind, FT_Substring);
+    EXPECT_EQ(parsed.Terms()[2].Kind, FT_Suffix);
+    EXPECT_EQ(parsed.Terms()[3].Kind, FT_Prefix);
+    EXPECT_FALSE(parsed.Terms()[3].CaseSensitive);
+}
+
+// ---- Smart case and accents ---------------------------------------------------------
+
+TEST(FilterCharacters, SmartCaseAndAccents)
+{
+    const CTermCase cases[] = {
+        {"readme", "README.md", true},   {"ReadMe", "README.md", false},  {"ReadMe", "ReadMe.md", true},
+        {"README", "readme", false},
+        // Unicode simple case folding, not ASCII only.
+        {"\xcf\x83\xce\xb1\xcf\x82", "\xce\xa3\xce\x91\xce\xa3", true},  // σας finds ΣΑΣ
+        {"\xc3\xa9t\xc3\xa9", "\xc3\x89T\xc3\x89", true},                // été finds ÉTÉ
+        {"stra\xc3\x9f" "e", "STRASSE", false},                            // ß folds to ss only fully
+        {"k", "\xe2\x84\xaa", true},                                       // the Kelvin sign folds to k
+        {"\xc4\xb0", "i", false},                                          // İ has no simple folding
+        // An ASCII letter finds its accented forms; an accented letter only itself.
+        {"cafe", "Caf\xc3\xa9", true},   {"resume", "r\xc3\xa9sum\xc3\xa9", true},
+        {"caf\xc3\xa9", "cafe", false},  {"caf\xc3\xa9", "CAF\xc3\x89", true},
+        {"e", "\xc3\xa8", true},         {"u", "\xc7\x98", true},           // ǘ decomposes to u and two marks
+        {"o", "\xc3\xb8", false},        // ø has no decomposition
+        // Under case sensitivity the base letter's case counts.
+        {"Eu", "\xc3\x89u", true},       {"Eu", "\xc3\xa9u", false},        {"eU", "\xc3\xa9U", true},
+        // Decomposed input: the mark is a character of its own.
+        {"cafe", "cafe\xcc\x81", true},
+        // Ill-formed bytes are U+FFFD and match nothing typed.
+        {"ab", "a\xff" "b", true},        {"a\xef\xbf\xbd" "b", "a\xff" "b", true},
+    };
+    for (const CTermCase& c : cases) {
+        EXPECT_EQ(matches(c.Query, c.Line), c.Matches) << "'" << c.Query << "' on '" << c.Line << "'";
+    }
+}
+
+TEST(FilterCharacters, SimpleFoldingTable)
+{
+    EXPECT_EQ(SimpleCaseFold(0x1E9E), 0xDFu);    // ẞ to ß (S entry)
+    EXPECT_EQ(SimpleCaseFold(0xDF), 0xDFu);      // ß stays (F entry only)
+    EXPECT_EQ(SimpleCaseFold(0x1F88), 0x1F80u);  // ᾈ to ᾀ (S entry)
+    EXPECT_EQ(SimpleCaseFold(0x130), 0x130u);    // İ stays (F and T entries only)
+    EXPECT_EQ(SimpleCaseFold(0x3C2), 0x3C3u);    // ς to σ
+    EXPECT_EQ(SimpleCaseFold(0x212A), 0x6Bu);    // the Kelvin sign to k
+    EXPECT_EQ(SimpleCaseFold(0x13F8), 0x13F0u);  // Cherokee folds to its uppercase
+    EXPECT_EQ(AsciiBaseLetter(0xC9), static_cast<std::uint32_t>('E'));
+    EXPECT_EQ(AsciiBaseLetter(0xF8), 0u);
+}
+
+// ---- Narrowing ---------------------------------------------------------------------
+
+TEST(FilterQueryNarrowing, ByTypingFurtherOnly)
+{
+    struct {
+        const char* Earlier;
+        const char* Later;
+        bool Narrows;
+    } cases[] = {
+        {"ab", "abc", true},      {"ab", "ab c", true},      {"ab", "abc$", true},   {"'ab", "'abc", true},
+        {"^ab", "^abc", true},    {"ab$", "ab$", true},      {"ab", "aBc", true},    {"aB", "aBc", true},
+        {"abc", "ab", false},     {"ab", "ba", false},       {"'ab", "abc", false},  {"aB", "abc", false},
+        {"!abc", "!ab", true},    {"!ab", "!abc", false},    {"ab$", "abc$", false}, {"a b", "a", false},
+        {"", "a", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(query(c.Later).Narrows(query(c.Earlier)), c.Narrows) << c.Earlier << " -> " << c.Later;
+    }
+}
+
+TEST(FilterSearchSteps, NarrowsCancelsAndSeesNewLines)
+{
+    CLineStore store;
+    const std::vector<std::string> input{"alpha", "beta", "gamma", "delta", "alphabet"};
+    for (const std::string& line : input) {
+        store.AddLine(line.data(), line.size());
+    }
+    CFilterSearch search(store, true);
+    search.SetQuery(query("a"));
+    EXPECT_FALSE(search.Step(2));   // a slice: not done yet
+    search.SetQuery(query("al"));   // typed on while it ran
+    while (!search.Step(1)) {
+    }
+    ASSERT_EQ(search.MatchCount(), 2);
+    EXPECT_EQ(search.MatchLine(0), 0u);
+    EXPECT_EQ(search.MatchLine(1), 4u);
+    const std::string late = "al";
+    store.AddLine(late.data(), late.size());
+    EXPECT_FALSE(search.Complete());
+    search.Step(10);
+    ASSERT_EQ(search.MatchCount(), 3);
+    EXPECT_EQ(search.MatchLine(0), 5u);  // the shortest, ranked in
+    search.SetQuery(query("alp"));  // narrowed from the three
+    search.Step(10);
+    EXPECT_EQ(search.MatchCount(), 2);
+    search.SetQuery(query("e"));    // not narrowing: every line again
+    search.Step(10);
+    EXPECT_EQ(search.MatchCount(), 3);
+}
+
+// ---- Against a brute-force reference -----------------------------------------------
+
+// The documented rules, written the slow way: every alignment is tried.
+struct CReference {
+    std::vector<std::uint32_t> Characters;
+
+    static bool equal(std::uint32_t line, std::uint32_t term, bool sensitive)
+    {
+        const bool asciiLetter = IsAsciiLetter(term);
+        if (sensitive) {
+            return line == term || (asciiLetter && AsciiBaseLetter(line) == term);
+        }
+        return SimpleCaseFold(line) == SimpleCaseFold(term) ||
+               (asciiLetter && AsciiFold(AsciiBaseLetter(line)) == AsciiFold(term));
+    }
+
+    int bonus(int j) const { return WordStartBonus(j > 0 ? Characters[j - 1] : 0, Characters[j], j == 0); }
+
+    int alignmentScore(const std::vector<int>& at) const
+    {
+        int score = 0;
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            score += FilterScore::Match;
+            if (i == 0) {
+                score += bonus(at[0]) - FilterScore::Lead * at[0];
+            } else if (at[i] == at[i - 1] + 1) {
+                score += std::max(FilterScore::Consecutive, bonus(at[i]));
+            } else {
+                score += bonus(at[i]) - FilterScore::Gap * (at[i] - at[i - 1] - 1);
+            }
+        }
+        return score;
+    }
+
+    // The best score of the term's characters in order from `from`, or INT_MIN.
+    int bestFuzzy(const std::vector<std::uint32_t>& term, bool sensitive, std::vector<int>& at) const
+    {
+        if (at.size() == term.size()) {
+            return alignmentScore(at);
+        }
+        int best = INT_MIN;
+        const int from = at.empty() ? 0 : at.back() + 1;
+        for (int j = from; j < static_cast<int>(Characters.size()); ++j) {
+            if (equal(Characters[j], term[at.size()], sensitive)) {
+                at.push_back(j);
+                best = std::max(best, bestFuzzy(term, sensitive, at));
+                at.pop_back();
+            }
+        }
+        return best;
+    }
+
+    int bestRun(const CFilterTerm& term, const std::vector<std::uint32_t>& text, bool& found) const
+    {
+        found = false;
+        int best = INT_MIN;
+        const int n = static_cast<int>(Characters.size());
+        const int k = static_cast<int>(text.size());
+        for (int start = 0; start + k <= n; ++start) {
+            if ((term.Kind == FT_Prefix || term.Kind == FT_Whole) && start != 0) {
+                continue;
+            }
+            if ((term.Kind == FT_Suffix || term.Kind == FT_Whole) && start + k != n) {
+                continue;
+            }
+            bool all = true;
+            for (int t = 0; t < k && all; ++t) {
+                all = equal(Characters[start + t], text[t], term.CaseSensitive);
+            }
+            if (all) {
+                std::vector<int> at;
+                for (int t = 0; t < k; ++t) {
+                    at.push_back(start + t);
+                }
+                found = true;
+                best = std::max(best, alignmentScore(at));
+            }
+        }
+        return best;
+    }
+
+    bool Match(const CFilterQuery& query, int& score) const
+    {
+        score = 0;
+        for (int i = 0; i < query.Terms().Size(); ++i) {
+            const CFilterTerm& term = query.Terms()[i];
+            std::vector<std::uint32_t> text;
+            for (int c = 0; c < term.Text.Length(); ++c) {
+                text.push_back(static_cast<std::uint32_t>(term.Text[c]));
+            }
+            bool found = false;
+            int termScore = 0;
+            if (term.Kind == FT_Fuzzy) {
+                std::vector<int> at;
+                termScore = bestFuzzy(text, term.CaseSensitive, at);
+                found = termScore != INT_MIN;
+            } else {
+                termScore = bestRun(term, text, found);
+            }
+            if (found == term.Negated) {
+                return false;
+            }
+            score += term.Negated ? 0 : termScore;
+        }
+        return true;
+    }
+};
+
+std::string randomText(std::mt19937& random, int maximum, bool forQuery)
+{
+    static const char* const pieces[] = {"a", "b", "c", "A", "B", "e", "E", "/", "_", "-", ".", " ", ":",
+        "\xc3\xa9", "\xc3\x89", "\xc3\xa0", "\xcf\x83", "\xce\xa3", "\xcf\x82", "\xff", "x", "X", "\r"};
+    static const char* const marks[] = {"", "", "", "'", "^", "!", "!^"};
+    std::uniform_int_distribution<int> lengthOf(forQuery ? 1 : 0, maximum);
+    std::uniform_int_distribution<int> pieceOf(0, forQuery ? 17 : 22);
+    std::string text;
+    if (forQuery) {
+        text = marks[std::uniform_int_distribution<int>(0, 6)(random)];
+    }
+    const int length = lengthOf(random);
+    for (int i = 0; i < length; ++i) {
+        const char* piece = pieces[pieceOf(random)];
+        if (forQuery && piece[0] == ' ') {
+            continue;
+        }
+        text += piece;
+    }
+    if (forQuery && random() % 5 == 0) {
+        text += "$";
+    }
+    return text;
+}
+
+TEST(FilterDifferential, SameMatchesAndScoresAsTheReference)
+{
+    std::mt19937 random(20270102);
+    for (int round = 0; round < 300; ++round) {
+        std::string queryText = randomText(random, 3, true);
+        if (random() % 3 == 0) {
+            queryText += " " + randomText(random, 2, true);
+        }
+        const bool exact = random() % 6 == 0;
+        const CFilterQuery parsed(wide(queryText), exact);
+        CFilterMatcher matcher(parsed);
+        std::vector<std::string> lines;
+        std::vector<int> scores;
+        for (int i = 0; i < 40; ++i) {
+            lines.push_back(randomText(random, 10, false));
+        }
+        CLineStore store;
+        std::vector<std::pair<int, std::size_t>> expected;  // score, line
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            store.AddLine(lines[i].data(), lines[i].size());
+            const CLineBytes shown = store.ShownLine(static_cast<std::int64_t>(i));
+            CReference reference;
+            reference.Characters.resize(shown.Length);
+            reference.Characters.resize(DecodeUtf8(shown.Data, shown.Length, reference.Characters.data()));
+            int referenceScore = 0;
+            const bool referenceMatch = reference.Match(parsed, referenceScore);
+            int score = 0;
+            Kestrum::CArray<int> positions;
+            const bool matched = matcher.MatchPositions(shown.Data, shown.Length, positions, score);
+            ASSERT_EQ(matched, referenceMatch) << "'" << queryText << "' on '" << lines[i] << "'";
+            if (!matched) {
+                continue;
+            }
+            EXPECT_EQ(score, referenceScore) << "'" << queryText << "' on '" << lines[i] << "'";
+            for (int p = 0; p < positions.Size(); ++p) {
+                ASSERT_LT(positions[p], static_cast<int>(reference.Characters.size()));
+                ASSERT_TRUE(p == 0 || positions[p - 1] < positions[p]);
+            }
+            expected.emplace_back(referenceScore, i);
+        }
+        if (parsed.Ranks()) {
+            std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
+                return RanksBefore(a.first, store.ShownLine(a.second).Length, a.second, b.first,
+                    store.ShownLine(b.second).Length, b.second);
+            });
+        }
+        CFilterSearch search(store, true);
+        search.SetQuery(parsed);
+        while (!search.Step(7)) {
+        }
+        ASSERT_EQ(search.MatchCount(), static_cast<std::int64_t>(expected.size())) << queryText;
+        for (std::size_t r = 0; r < expected.size(); ++r) {
+            EXPECT_EQ(search.MatchLine(static_cast<std::int64_t>(r)), expected[r].second) << queryText;
+        }
+    }
+}
+
+// ---- The store ---------------------------------------------------------------------------
+
+TEST(FilterLineStore, SplitsInputAcrossBlocksAndKeepsLinesAsRead)
+{
+    CLineStore store;
+    std::string input;
+    for (int i = 0; i < 40000; ++i) {
+        input += "line " + std::to_string(i) + (i % 3 == 0 ? "\r\n" : "\n");
+    }
+    input += "last";
+    std::size_t offset = 0;
+    while (offset < input.size()) {
+        std::size_t room = 0;
+        char* space = store.Space(room);
+        const std::size_t piece = std::min<std::size_t>({room, input.size() - offset, 1000});
+        std::copy(input.data() + offset, input.data() + offset + piece, space);
+        store.Commit(piece);
+        offset += piece;
+    }
+    EXPECT_TRUE(store.HasPending());
+    store.EndInput();
+    ASSERT_EQ(store.Count(), 40001);
+    for (int i : {0, 1, 2, 39999}) {
+        const CLineBytes line = store.Line(i);
+        const CLineBytes shown = store.ShownLine(i);
+        const std::string expected = "line " + std::to_string(i);
+        EXPECT_EQ(std::string(shown.Data, shown.Length), expected);
+        EXPECT_EQ(std::string(line.Data, line.Length), expected + (i % 3 == 0 ? "\r" : ""));
+    }
+    const CLineBytes last = store.Line(40000);
+    EXPECT_EQ(std::string(last.Data, last.Length), "last");
+    std::int64_t visited = 0;
+    store.VisitShownLines(0, store.Count(), [&](std::int64_t index, const CLineBytes& line) {
+        const CLineBytes shown = store.ShownLine(index);
+        EXPECT_EQ(line.Data, shown.Data);
+        EXPECT_EQ(line.Length, shown.Length);
+        ++visited;
+    });
+    EXPECT_EQ(visited, 40001);
+}
+
+TEST(FilterLineStore, NulDelimitedKeepsLineFeedsAndCarriageReturns)
+{
+    CLineStore store('\0');
+    const std::string input("a\nb\0c\r\0", 7);
+    std::size_t room = 0;
+    char* space = store.Space(room);
+    std::copy(input.begin(), input.end(), space);
+    store.Commit(input.size());
+    store.EndInput();
+    ASSERT_EQ(store.Count(), 2);
+    EXPECT_EQ(std::string(store.ShownLine(0).Data, store.ShownLine(0).Length), "a\nb");
+    EXPECT_EQ(std::string(store.ShownLine(1).Data, store.ShownLine(1).Length), "c\r");
+}
+
+TEST(FilterLineStore, LongLineIsMatchedWhole)
+{
+    std::string line(1 << 20, 'x');
+    line[10] = 'a';
+    line[(1 << 20) - 5] = 'z';
+    CLineStore store;
+    store.AddLine(line.data(), line.size());
+    CFilterMatcher matcher(query("az"));
+    int score = 0;
+    Kestrum::CArray<int> positions;
+    const CLineBytes stored = store.ShownLine(0);
+    ASSERT_TRUE(matcher.MatchPositions(stored.Data, stored.Length, positions, score));
+    ASSERT_EQ(positions.Size(), 2);
+    EXPECT_EQ(positions[0], 10);
+    EXPECT_EQ(positions[1], (1 << 20) - 5);
+}
+
+} // namespace
