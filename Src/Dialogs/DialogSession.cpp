@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "Kestrum/Message.h"
 #include "Menu.h"
 #include "Torvane/ControlSequences.h"
 #include "Torvane/DisplayWidth.h"
@@ -13,14 +12,8 @@
 namespace Torvane {
 namespace ConsoleTools {
 
-namespace {
-
-const Kestrum::CMessage MSG_TORVANE_TOO_SMALL(L"MSG_TORVANE_TOO_SMALL");
-
-} // namespace
-
-CDialogScreen::CDialogScreen(TDialogCursor wantedCursor, bool withBracketedPaste)
-    : cursor(wantedCursor), bracketedPaste(withBracketedPaste)
+CDialogScreen::CDialogScreen(TDialogCursor wantedCursor, bool withBracketedPaste, CPoint smallestSize)
+    : cursor(wantedCursor), bracketedPaste(withBracketedPaste), smallest(smallestSize)
 {
     SetConsoleColor(CC_Default, CC_Default);
     ClearScreen();
@@ -58,11 +51,9 @@ void CDialogScreen::Repaint()
 void CDialogScreen::DrawTooSmall()
 {
     const CPoint size = BeginFrame();
-    const CUnicodeString message = MSG_TORVANE_TOO_SMALL.UnicodeStr();
     SetConsoleColor(CC_Default, CC_Default);
     MoveConsoleCursor(0, 0);
-    // A console is at least one cell; the message only where it fits whole.
-    Write(DisplayWidth(message) <= size.x ? message : CUnicodeString(L"!"), false);
+    Write(TooSmallNotice(size.x), false);
     MoveConsoleCursor(0, 0);
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "Deadline.h"
+#include "FullScreenKeys.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/Keys.h"
 
@@ -17,16 +18,6 @@ enum class TDialogCursor {
     InsertionPoint,  // an editor: the frame leaves it where text goes in
 };
 
-// The smallest terminal a dialog is drawn on: the menu's caption column and
-// a line of 4 columns beside it, and one row below the caption's blank row.
-constexpr int SmallestDialogColumns = 7;
-constexpr int SmallestDialogRows = 4;
-
-inline bool TooSmallForDialog(const CPoint& size)
-{
-    return size.x < SmallestDialogColumns || size.y < SmallestDialogRows;
-}
-
 // The terminal as a dialog holds it. Key-read modes for the whole call, so
 // that a key typed between two reads does not echo; default colours and a
 // cleared screen at the start and on every way out, exceptions included;
@@ -34,7 +25,9 @@ inline bool TooSmallForDialog(const CPoint& size)
 // on every way out.
 class CDialogScreen {
 public:
-    explicit CDialogScreen(TDialogCursor cursor, bool bracketedPaste = false);
+    // `smallest`: the terminal the dialog needs, when more than the smallest
+    // dialog's (FullScreenKeys.h).
+    explicit CDialogScreen(TDialogCursor cursor, bool bracketedPaste = false, CPoint smallest = CPoint());
     ~CDialogScreen();
     CDialogScreen(const CDialogScreen&) = delete;
     CDialogScreen& operator=(const CDialogScreen&) = delete;
@@ -48,6 +41,12 @@ public:
     // (a stop and continue may have put the terminal back), and a cleared
     // screen for the next frame.
     void TerminalChanged();
+
+    // Too small to draw the dialog on.
+    bool TooSmall(const CPoint& size) const
+    {
+        return TooSmallForDialog(size) || size.x < smallest.x || size.y < smallest.y;
+    }
 
     // Ctrl-L: the whole screen drawn again, whatever another program wrote
     // on it; a screen model in between is told to send a full frame.
@@ -64,6 +63,7 @@ private:
     CTerminalControlSwitcher keyReadModes{STDOUT_FILENO, ICANON | ECHO, 0};
     const TDialogCursor cursor;
     const bool bracketedPaste;
+    const CPoint smallest;
     CPoint lastSize;
     bool clearBeforeFrame = false;
 };
@@ -90,20 +90,6 @@ private:
     bool drawn = false;
 };
 
-// Ctrl-L, which redraws the screen in every dialog.
-inline bool IsRepaintKey(const CKey& key)
-{
-    return key.Code == KC_Control && key.Character == L'L' && key.Modifiers == KM_None;
-}
-
-// What still acts while the terminal is too small to show the dialog: Escape,
-// and the timeout and the end of input, which are no keys. Ctrl-C is the
-// terminal's signal, and a resize a terminal change.
-inline bool ActsOnTooSmallTerminal(const CKey& key)
-{
-    return key.Code == KC_Escape || key.Code == KC_TimedOut || key.Code == KC_EndOfInput;
-}
-
 // The key loop of every dialog: its frame drawn by `draw` at the start and
 // whenever no key waits, drawn again after a terminal change or Ctrl-L, and
 // every other key (the timeout and the end of input included) given to `act`,
@@ -116,7 +102,7 @@ void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, con
     bool tooSmall = false;
     for (;;) {
         if (keys.DrawNow()) {
-            tooSmall = TooSmallForDialog(GetConsoleSize());
+            tooSmall = screen.TooSmall(GetConsoleSize());
             if (tooSmall) {
                 screen.DrawTooSmall();
             } else {
