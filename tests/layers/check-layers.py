@@ -32,7 +32,7 @@ ALLOWED = {
     "Src/ConsoleMessageHandlerWithPause.cpp": PUBLIC,
     "Src/Keys": PUBLIC,
     "Src/LineEdit": PUBLIC,
-    "Src/Dialogs": PUBLIC + ["Src/Keys", "Src/LineEdit", "Src/Menu"],
+    "Src/Dialogs": PUBLIC + ["Src/Keys", "Src/LineEdit", "Src/Menu", "Src/Text", "Src/Filter"],
     "Src/Widgets": PUBLIC + ["Src/LineEdit", "Src/Text"],
     "Src/TaskDialogs": PUBLIC + ["Src/Dialogs", "Src/Widgets", "Src/Keys", "Src/LineEdit", "Src/Menu", "Src/Text"],
     "Src/Gauge": PUBLIC + ["Src/Screen", "Src/Terminal"],

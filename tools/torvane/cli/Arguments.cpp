@@ -48,6 +48,7 @@ constexpr CCommandName commandNames[] = {
     {"message", TSubcommand::Message},
     {"info", TSubcommand::Info},
     {"form", TSubcommand::Form},
+    {"filter", TSubcommand::Filter},
 };
 
 // A flag stands alone; any other option takes a value.
@@ -90,6 +91,17 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Form, "--required", TOptionKind::Value},
     {TSubcommand::Form, "--max", TOptionKind::Value},
     {TSubcommand::Form, "--timeout", TOptionKind::Value},
+    {TSubcommand::Filter, "--caption", TOptionKind::Value},
+    {TSubcommand::Filter, "--prompt", TOptionKind::Value},
+    {TSubcommand::Filter, "--query", TOptionKind::Value},
+    {TSubcommand::Filter, "--multi", TOptionKind::Flag},
+    {TSubcommand::Filter, "--no-sort", TOptionKind::Flag},
+    {TSubcommand::Filter, "--exact", TOptionKind::Flag},
+    {TSubcommand::Filter, "--select-1", TOptionKind::Flag},
+    {TSubcommand::Filter, "--exit-0", TOptionKind::Flag},
+    {TSubcommand::Filter, "--items", TOptionKind::Value},
+    {TSubcommand::Filter, "--filter", TOptionKind::Value},
+    {TSubcommand::Filter, "--read0", TOptionKind::Flag},
 };
 
 // Walks the words of the command line, splitting "--name=value".
@@ -302,6 +314,18 @@ private:
             arguments().Echo = TInputEcho::Stars;
         } else if (name == "--follow") {
             arguments().Follow = true;
+        } else if (name == "--multi") {
+            arguments().Multi = true;
+        } else if (name == "--no-sort") {
+            arguments().NoSort = true;
+        } else if (name == "--exact") {
+            arguments().Exact = true;
+        } else if (name == "--select-1") {
+            arguments().SelectOne = true;
+        } else if (name == "--exit-0") {
+            arguments().ExitZero = true;
+        } else if (name == "--read0") {
+            arguments().Read0 = true;
         }
     }
 
@@ -316,6 +340,14 @@ private:
                 fail("--items needs a file name");
             }
             arguments().ItemsPath = value;
+        } else if (name == "--prompt") {
+            arguments().Prompt = value;
+            arguments().HasPrompt = true;
+        } else if (name == "--query") {
+            arguments().Query = value;
+        } else if (name == "--filter") {
+            arguments().FilterQuery = value;
+            arguments().HasFilter = true;
         } else if (name == "--on") {
             arguments().OnKeys.push_back(value);
         } else if (name == "--timeout") {
@@ -435,6 +467,7 @@ private:
             checkFormFields(positional);
             break;
         case TSubcommand::Demo:
+        case TSubcommand::Filter:
             if (!positional.empty()) {
                 fail("takes no arguments");
             }

@@ -17,7 +17,7 @@
 namespace Torvane {
 namespace Command {
 
-enum class TSubcommand { None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Message, Info, Form };
+enum class TSubcommand { None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Message, Info, Form, Filter };
 
 // form --field LABEL[=DEFAULT] and --password-field LABEL, in the order given.
 struct CFormFieldArgument {
@@ -39,9 +39,9 @@ struct CArguments {
     int OutputDescriptor = 2;    // --output-fd N; --stdout is 1. The last one given counts.
     bool NoAlternateScreen = false;  // --no-alternate-screen
 
-    std::string Caption;    // menu, view, checklist, form
+    std::string Caption;    // menu, view, checklist, form, filter
     std::string DefaultKey; // menu
-    std::string ItemsPath;  // menu, checklist; empty: none; "-": standard input
+    std::string ItemsPath;  // menu, checklist, filter; empty: none; "-": standard input
     std::vector<std::pair<std::string, std::string>> KeyTextPairs;  // menu, checklist
     std::vector<std::string> OnKeys;  // checklist --on, in the order given
     bool Radio = false;               // checklist --radio
@@ -58,6 +58,19 @@ struct CArguments {
     std::string ButtonLabel;  // message --button; empty: the toolkit's "OK"
     std::vector<CFormFieldArgument> FormFields;  // form
     std::vector<std::string> RequiredLabels;     // form --required, in the order given
+
+    // filter
+    std::string Prompt;        // --prompt: before the query; empty: the usual "> "
+    bool HasPrompt = false;
+    std::string Query;         // --query: the query to start from
+    bool Multi = false;        // --multi
+    bool NoSort = false;       // --no-sort
+    bool Exact = false;        // --exact
+    bool SelectOne = false;    // --select-1
+    bool ExitZero = false;     // --exit-0
+    bool Read0 = false;        // --read0
+    bool HasFilter = false;    // --filter Q: no screen
+    std::string FilterQuery;
 };
 
 // An accepted command line, or the one problem found in it.
