@@ -81,14 +81,15 @@ void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, con
     }
 }
 
-// The rows that `caption` takes when written at (1, 4) on a console
-// `columns` wide: the terminal wraps it at the right edge, and each line feed
-// starts a row.
-int CaptionRows(const CUnicodeString& caption, int columns);
+// The rows of `caption` as the dialogs show it at (1, 4) on a console
+// `columns` wide: each line feed starts a row, and a line wider than the
+// columns up to the one before the last wraps at words (WrapWords).
+CArray<CUnicodeString> CaptionLines(const CUnicodeString& caption, int columns);
 
-// Where a dialog's first row below its caption goes: a blank row after the
-// caption, but never below the last row.
-int RowBelowCaption(const CUnicodeString& caption, const CPoint& size);
+// Draws the rows of `caption` from (1, 4) in the default colours and gives
+// the row where what follows the caption goes: after a blank row, but never
+// below the last row; caption rows that would reach it are not drawn.
+int DrawCaption(const CUnicodeString& caption, const CPoint& size);
 
 } // namespace ConsoleTools
 } // namespace Torvane

@@ -76,16 +76,24 @@ struct CYesNoOptions {
     TYesNoDefault Default = YN_NoDefault;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The answers' texts instead of MSG_TORVANE_YES and MSG_TORVANE_NO (each
+    /// empty: that message). When either is given and the two begin with
+    /// letters that differ, ignoring case, those letters are the hotkeys
+    /// instead of y and n.
+    CUnicodeString YesLabel;
+    CUnicodeString NoLabel;  ///< see YesLabel
 };
 
-/// Asks `question` (drawn where a menu draws its caption) with two answers,
-/// Yes and No, on a row below it; the focused answer is highlighted as the
-/// menu highlights its selection. Their texts are the messages
-/// MSG_TORVANE_YES and MSG_TORVANE_NO.
+/// Asks `question` (drawn where a menu draws its caption, wrapped at words
+/// as WrapWords does to the column before the last) with two answers, Yes
+/// and No, on a row below it; the focused answer is highlighted as the menu
+/// highlights its selection. Their texts are the messages MSG_TORVANE_YES
+/// and MSG_TORVANE_NO, or the options' labels.
 ///
-/// "y" or "Y" answers yes (DS_Chosen), "n" or "N" no (DS_No), at once. Left
-/// focuses Yes (drawn on the left), Right No, Tab and Shift-Tab the other
-/// answer; Enter gives the focused one. Other keys do nothing. A terminal
+/// "y" or "Y" answers yes (DS_Chosen), "n" or "N" no (DS_No), at once (or
+/// the labels' first letters, see CYesNoOptions::YesLabel). Left focuses Yes
+/// (drawn on the left), Right No, Tab and Shift-Tab the other answer; Enter
+/// and Space give the focused one. Other keys do nothing. A terminal
 /// under 4 rows or 4 columns shows nothing until it grows.
 TDialogStatus AskYesNo(const CUnicodeString& question, const CYesNoOptions& options = CYesNoOptions());
 

@@ -53,7 +53,8 @@ struct CLineInputResult {
     Kestrum::CUnicodeString Line;
 };
 
-/// Shows `caption` at the top of a cleared screen and a one-row field below
+/// Shows `caption` at the top of a cleared screen (wrapped at words as
+/// WrapWords does, to the column before the last) and a one-row field below
 /// it, as the menu places its caption and entries, and lets the user type a
 /// line with readline's keys (its emacs mode):
 ///

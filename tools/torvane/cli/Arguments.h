@@ -17,7 +17,7 @@
 namespace Torvane {
 namespace Command {
 
-enum class TSubcommand { None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Message, Info, Form, Filter };
+enum class TSubcommand { None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Message, Info, Form, Write, Filter };
 
 // form --field LABEL[=DEFAULT] and --password-field LABEL, in the order given.
 struct CFormFieldArgument {
@@ -39,7 +39,7 @@ struct CArguments {
     int OutputDescriptor = 2;    // --output-fd N; --stdout is 1. The last one given counts.
     bool NoAlternateScreen = false;  // --no-alternate-screen
 
-    std::string Caption;    // menu, view, checklist, form, filter
+    std::string Caption;    // menu, view, checklist, form, write, filter
     std::string DefaultKey; // menu
     std::string ItemsPath;  // menu, checklist, filter; empty: none; "-": standard input
     std::vector<std::pair<std::string, std::string>> KeyTextPairs;  // menu, checklist
@@ -49,10 +49,15 @@ struct CArguments {
     TAnswer DefaultAnswer = TAnswer::None;  // yesno
     std::string ViewPath;   // view; empty or "-": standard input
     bool Follow = false;    // view --follow
-    int MaxCharacters = 4096;  // input, form (each field)
-    std::string DefaultText;   // input --default
+    long long SpoolMaxBytes = -1;  // view --spool-max; -1: the spool's default, 0: no limit
+    int MaxCharacters = 4096;  // input, form (each field), write (when MaxGiven)
+    bool MaxGiven = false;     // --max was given
+    std::string DefaultText;   // input, write --default
     TInputEcho Echo = TInputEcho::Text;  // input --password, --password-stars; the last one counts
     std::string Text;       // input: the prompt; pause, gauge, message, info: the message; yesno: the question
+    std::string YesLabel;     // yesno --yes-label; empty: the usual text
+    std::string NoLabel;      // yesno --no-label
+    std::string Prompt;       // pause --prompt; empty: the usual text
     std::string HistoryPath;  // input --history; empty: none
     int HistorySize = 500;    // input --history-size
     std::string ButtonLabel;  // message --button; empty: the toolkit's "OK"
@@ -88,6 +93,9 @@ constexpr int LargestHistorySize = 1000000;
 
 // The longest --timeout, in seconds: its milliseconds fit an int with room to spare.
 constexpr int LongestTimeoutSeconds = 1000000;
+
+// The largest --spool-max, in bytes (1 EiB).
+constexpr long long LargestSpoolMax = 1LL << 60;
 
 CParsedArguments ParseArguments(const std::vector<std::string>& arguments);
 
