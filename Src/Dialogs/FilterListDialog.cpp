@@ -144,9 +144,14 @@ CUnicodeString countText(std::int64_t matches, std::int64_t known, bool moreMayC
     return CUnicodeString(text.c_str());
 }
 
+// The query row: the top row, or below the caption as DrawCaption places what follows it.
 int queryRow(const CUnicodeString& caption, const CPoint& size)
 {
-    return caption.IsEmpty() ? 0 : RowBelowCaption(caption, size);
+    if (caption.IsEmpty()) {
+        return 0;
+    }
+    const int row = MenuLayout::CaptionRow + CaptionLines(caption, size.x).Size() + 1;
+    return std::min(row, size.y - 1);
 }
 
 // `text` from the cursor on, then spaces up to `columns` in all.
@@ -220,8 +225,7 @@ void drawFilterFrame(CDialogScreen& screen, const CUnicodeString& caption, CFilt
     }
     SetConsoleColor(CC_Default, CC_Default);
     if (!caption.IsEmpty()) {
-        MoveConsoleCursor(MenuLayout::CaptionRow, MenuLayout::CaptionColumn);
-        Write(caption, false);
+        DrawCaption(caption, size);
     }
     int cursorColumn = 0;
     drawQueryRow(state, options, row, size.x - 1, moreMayCome, cursorColumn);

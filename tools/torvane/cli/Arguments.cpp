@@ -396,6 +396,7 @@ private:
             arguments().NoLabel = value;
         } else if (name == "--prompt") {
             arguments().Prompt = value;
+            arguments().HasPrompt = true;
         } else if (name == "--default") {
             applyDefault(value);
         } else if (name == "--items") {
@@ -403,9 +404,6 @@ private:
                 fail("--items needs a file name");
             }
             arguments().ItemsPath = value;
-        } else if (name == "--prompt") {
-            arguments().Prompt = value;
-            arguments().HasPrompt = true;
         } else if (name == "--query") {
             arguments().Query = value;
         } else if (name == "--filter") {

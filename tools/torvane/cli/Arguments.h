@@ -57,7 +57,7 @@ struct CArguments {
     std::string Text;       // input: the prompt; pause, gauge, message, info: the message; yesno: the question
     std::string YesLabel;     // yesno --yes-label; empty: the usual text
     std::string NoLabel;      // yesno --no-label
-    std::string Prompt;       // pause --prompt; empty: the usual text
+    std::string Prompt;       // pause, filter --prompt; empty: the usual text
     std::string HistoryPath;  // input --history; empty: none
     int HistorySize = 500;    // input --history-size
     std::string ButtonLabel;  // message --button; empty: the toolkit's "OK"
@@ -65,8 +65,7 @@ struct CArguments {
     std::vector<std::string> RequiredLabels;     // form --required, in the order given
 
     // filter
-    std::string Prompt;        // --prompt: before the query; empty: the usual "> "
-    bool HasPrompt = false;
+    bool HasPrompt = false;    // --prompt was given: an empty one is no prompt
     std::string Query;         // --query: the query to start from
     bool Multi = false;        // --multi
     bool NoSort = false;       // --no-sort

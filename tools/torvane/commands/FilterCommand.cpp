@@ -13,7 +13,7 @@
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
 #include "sources/FileContents.h"
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "terminal/KeyReadModes.h"
 #include "Torvane/FilterList.h"
 #include "Torvane/FilterSearch.h"
@@ -128,7 +128,7 @@ int filterOnScreen(CCommandContext& context, const CLinesInput& input)
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     ConsoleTools::CFilterListResult chosen;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         CKeyReadModes keyReads;
         chosen = ConsoleTools::ShowFilterList(SafeArgument(arguments.Caption), lines, options);
     }
