@@ -18,6 +18,8 @@ const CMessageResource defaultMessages[] = {
     {L"MSG_TORVANE_OK", L"OK"},
     {L"MSG_TORVANE_FORM_REQUIRED", L"Fill in the fields marked with *"},
     {L"MSG_TORVANE_FORM_KEYS", L"Tab/Up/Down: field  Enter: next  Ctrl-D: done  Esc: cancel"},
+    {L"MSG_TORVANE_WRITE_KEYS", L"Ctrl-D: done  Esc: cancel"},
+    {L"MSG_TORVANE_WRITE_DISCARD", L"Discard the changes? y or Esc: discard, any other key: go on"},
     // The viewer's position footer and notes (ShowScrolledLines' options).
     {L"MSG_TORVANE_VIEWER_LINES", L"lines"},
     {L"MSG_TORVANE_VIEWER_OF", L"of"},

@@ -9,18 +9,13 @@ namespace Torvane {
 namespace ConsoleTools {
 namespace {
 
-// The menu's step functions take the array by non-const reference but only read it.
-CArray<CMenuItem>& readOnly(const CArray<CMenuItem>& entries)
-{
-    return const_cast<CArray<CMenuItem>&>(entries);
-}
-
 // Up to a page of single steps by `step`, stopping where the next would go
 // round an end of the list.
-int pageStep(const CArray<CMenuItem>& entries, int selection, int (*step)(CArray<CMenuItem>&, int), int direction)
+int pageStep(const CArray<CMenuItem>& entries, int selection, int (*step)(const CArray<CMenuItem>&, int),
+    int direction)
 {
     for (int i = 0; i < MenuLayout::PageSteps; ++i) {
-        const int next = step(readOnly(entries), selection);
+        const int next = step(entries, selection);
         if ((next - selection) * direction <= 0) {
             break;
         }
@@ -34,7 +29,7 @@ int nextWithKeyStarting(const CArray<CMenuItem>& entries, int selection, wchar_t
     const int count = entries.Size();
     for (int step = 1; step <= count; ++step) {
         const int i = (selection + step) % count;
-        if (!entries[i].Key.IsEmpty() && entries[i].Key[0] == character) {
+        if (entries[i].IsActive() && entries[i].Key[0] == character) {
             return i;
         }
     }
@@ -49,27 +44,17 @@ static_assert(SmallestDialogRows - MenuLayout::RowsBesidesWindow == 1, "one entr
 
 } // namespace
 
-bool hasActiveEntry(const CArray<CMenuItem>& entries)
-{
-    for (int i = 0; i < entries.Size(); ++i) {
-        if (!entries[i].Key.IsEmpty()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 int selectionAfterWholeKey(const CArray<CMenuItem>& entries, int selection, const CKey& key)
 {
     switch (key.Code) {
     case KC_Up:
-        return findPreviousActiveIndex(readOnly(entries), selection);
+        return findPreviousActiveIndex(entries, selection);
     case KC_Down:
-        return findNextActiveIndex(readOnly(entries), selection);
+        return findNextActiveIndex(entries, selection);
     case KC_Home:
-        return findNextActiveIndex(readOnly(entries), entries.Size() - 1);
+        return findNextActiveIndex(entries, entries.Size() - 1);
     case KC_End:
-        return findPreviousActiveIndex(readOnly(entries), 0);
+        return findPreviousActiveIndex(entries, 0);
     case KC_PageUp:
         return pageStep(entries, selection, findPreviousActiveIndex, -1);
     case KC_PageDown:

@@ -12,7 +12,6 @@ namespace Torvane {
 namespace ConsoleTools {
 
 // True when `entries` has an entry that can be selected.
-bool hasActiveEntry(const CArray<CMenuItem>& entries);
 
 // Moves `selection` (an active entry) for a navigation key: Up/Down round
 // the ends, Home/End, Page Up/Page Down by up to 15 active entries without

@@ -97,16 +97,16 @@ CLineInputResult ShowLineInput(const CUnicodeString& caption, const CLineInputOp
             std::fputs(ControlSequence::Bell, stdout);
         }
         switch (step) {
-        case LS_Accepted:
+        case ED_Accepted:
             result = resultOf(DS_Chosen, editor.Text());
             return true;
-        case LS_Cancelled:
+        case ED_Cancelled:
             result = resultOf(DS_Cancelled);
             return true;
-        case LS_Ended:
+        case ED_Ended:
             result = resultOf(DS_InputEnded);
             return true;
-        case LS_Editing:
+        case ED_Editing:
             break;
         }
         return false;

@@ -465,15 +465,15 @@ private:
                 break;
             }
             switch (editor.Apply(key.Key)) {
-            case LS_Accepted:
+            case ED_Accepted:
                 accepted = true;
                 prompt = nullptr;
                 break;
-            case LS_Cancelled:
-            case LS_Ended:  // Ctrl-D on an empty prompt gives up, as Escape does
+            case ED_Cancelled:
+            case ED_Ended:  // Ctrl-D on an empty prompt gives up, as Escape does
                 prompt = nullptr;
                 break;
-            case LS_Editing:
+            case ED_Editing:
                 break;
             }
         }

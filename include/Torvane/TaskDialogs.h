@@ -1,6 +1,7 @@
 /// \file
 /// The dialogs a script needs beside the menu and the questions of
-/// Dialogs.h: a message, an info line, a form of several fields.
+/// Dialogs.h: a message, an info line, a form of several fields, a text of
+/// several lines.
 ///
 /// Common to the full-screen ones (all but ShowInfo), as in Dialogs.h:
 /// - Keys come through ReadKey; Escape gives DS_Cancelled, the end of input
@@ -47,9 +48,9 @@ struct CMessageBoxOptions {
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
 };
 
-/// Shows `text` where a menu has its caption, broken into rows between words
-/// at the width (a word wider than the width is cut; its own line feeds are
-/// kept), and below
+/// Shows `text` where a menu has its caption, broken into rows at the width
+/// as WrapText (Windows.h) breaks it, between words, carriage returns left
+/// out, and below
 /// it, on the last row, the one button highlighted as the menu highlights
 /// its selection. Enter, Escape and Space close it with DS_Chosen. A text
 /// taller than the rows above the button scrolls: Up/Down by a row, Page
@@ -112,6 +113,54 @@ struct CFormResult {
 /// is too small for it.
 CFormResult ShowForm(const Kestrum::CUnicodeString& caption, const Kestrum::CArray<CFormField>& fields,
     const CFormOptions& options = CFormOptions());
+
+// ---- Text of several lines ------------------------------------------------------
+
+/// How ShowTextEditor starts and when it gives up.
+struct CTextEditorOptions {
+    /// The text to start from; the cursor starts at its end. Controls other
+    /// than the line feed are dropped (CR LF and a lone CR become a line
+    /// feed), and so are the characters beyond MaxCharacters.
+    Kestrum::CUnicodeString DefaultText;
+    /// The most characters (code points, line feeds included) the text
+    /// holds; negative for no limit.
+    int MaxCharacters = -1;
+    /// Asks the terminal to mark pasted text (DEC mode 2004) while the dialog
+    /// runs, so that a pasted line feed is text and not a key. Turned off
+    /// again on every way out of the call, exceptions included.
+    bool BracketedPaste = true;
+    int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
+    int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+};
+
+/// What ShowTextEditor gives back.
+struct CTextEditorResult {
+    TDialogStatus Status = DS_Failed;  ///< how the dialog ended
+    /// DS_Chosen: the text as typed, its line feeds the ones typed or pasted
+    /// (the soft wrap adds none); otherwise empty.
+    Kestrum::CUnicodeString Text;
+};
+
+/// Shows `caption` where a menu has its caption and below it the text,
+/// broken into rows at the width as the menu breaks an entry's text, and the
+/// keys on the last row.
+///
+/// Characters go in at the cursor, Enter puts in a line feed, Tab spaces to
+/// the next multiple of 4 columns of the line. Left/Right move over one
+/// character, Up/Down to the same column of the row above or below, Page
+/// Up/Page Down by the rows shown, Home/End (and Ctrl-A/Ctrl-E) to the start
+/// and end of the line as typed, Ctrl-Home/Ctrl-End to the start and end of
+/// the text; Backspace and Delete remove the character before and under the
+/// cursor. Pasted text goes in as it is (a tab as a space, each line end, CR
+/// or LF, as a line feed, other controls dropped).
+///
+/// Ctrl-D ends with DS_Chosen. Escape ends with DS_Cancelled at once when the
+/// text is as it started; after a change the last row asks
+/// MSG_TORVANE_WRITE_DISCARD first: "y", "Y" or a second Escape cancel, any
+/// other key goes back to the text (and does nothing else). A terminal under
+/// 5 rows or 8 columns shows nothing until it grows; keys still act.
+CTextEditorResult ShowTextEditor(const Kestrum::CUnicodeString& caption,
+    const CTextEditorOptions& options = CTextEditorOptions());
 
 } // namespace ConsoleTools
 } // namespace Torvane

@@ -5,7 +5,7 @@
 #include "cli/ExitStatus.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "Torvane/TaskDialogs.h"
 
 namespace Torvane {
@@ -67,7 +67,7 @@ int RunForm(CCommandContext& context)
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     ConsoleTools::CFormResult filled;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         filled = ConsoleTools::ShowForm(SafeArgument(arguments.Caption), formFields(arguments), options);
     }
     const int status = DialogExitStatus(TSubcommand::Form, filled.Status);

@@ -19,7 +19,7 @@
 #include "sources/FileContents.h"
 #include "sources/HistoryFile.h"
 #include "sources/LineInput.h"
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "terminal/ScreenOutput.h"
 #include "Torvane/LineInput.h"
 
@@ -88,7 +88,7 @@ int editLine(CCommandContext& context)
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     ConsoleTools::CLineInputResult typed;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         typed = ConsoleTools::ShowLineInput(TextArgument(arguments.Text), options);
     }
     const int status = DialogExitStatus(TSubcommand::Input, typed.Status);
