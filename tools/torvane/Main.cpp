@@ -57,6 +57,8 @@ int runSubcommand(CCommandContext& context)
         return RunForm(context);
     case TSubcommand::Write:
         return RunWrite(context);
+    case TSubcommand::Filter:
+        return RunFilter(context);
     case TSubcommand::None:
         break;
     }
