@@ -71,7 +71,7 @@ TBoxEnd ShowGaugeBox(const CUnicodeString& text, int percent, const CBoxOptions&
         button = false;
     }
     CTerminalControlSwitcher echoOff(STDOUT_FILENO, ECHO, 0);  // typed keys do not spoil the bar
-    CDialogScreen screen;
+    CDialogScreen screen(TDialogCursor::Hidden);
     CGaugeFeed feed(text, percent);
     CGaugeLineSplitter splitter;
     bool ended = false;

@@ -11,7 +11,7 @@ namespace ConsoleTools {
 
 CBoxResult ShowInputBox(const CUnicodeString& text, const CInputBoxOptions& input, const CBoxOptions& options)
 {
-    CDialogScreen screen;
+    CDialogScreen screen(TDialogCursor::InsertionPoint);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxFocus focus(options, BF_InRing);
     CLineEditor editor(input.InitialText, input.MaxCharacters, input.Echo);

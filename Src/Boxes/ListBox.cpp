@@ -210,7 +210,7 @@ CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& 
     const CPoint body(static_cast<int>(widest > 1000 ? 1000 : widest),
         list.GrowToWindow && options.Placement.Rows != 0 ? -1 : listRows);
 
-    CDialogScreen screen;
+    CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxFocus focus(options, options.ListTakesFocus ? BF_InRing : BF_Always);
     int rows = 0;

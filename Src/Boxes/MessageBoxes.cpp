@@ -51,7 +51,7 @@ template <class TDrawBody>
 CBoxResult runTextBox(const CUnicodeString& text, const CPoint& body, const CBoxOptions& options,
     CDialogKeys& keys, const TDrawBody& drawBody)
 {
-    CDialogScreen screen;
+    CDialogScreen screen(TDialogCursor::Hidden);
     CBoxFocus focus(options, BF_None);
     CBoxResult result;
     int firstLine = 0;
@@ -108,7 +108,7 @@ CBoxResult ShowPauseBox(const CUnicodeString& text, int seconds, const CBoxOptio
     constexpr int Second = 1000;
     const int total = seconds > 0 ? (seconds > 1000000 ? 1000000 : seconds) : 0;
     const CDeadline end = CDeadline::In(total * Second);
-    CDialogScreen screen;
+    CDialogScreen screen(TDialogCursor::Hidden);
     CBoxFocus focus(options, BF_None);
     CBoxResult result;
     for (;;) {

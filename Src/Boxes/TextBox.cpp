@@ -66,7 +66,7 @@ CUnicodeString fromColumn(const CUnicodeString& line, int column)
 
 CBoxResult ShowTextBox(const CArray<CUnicodeString>& lines, const CBoxOptions& options)
 {
-    CDialogScreen screen;
+    CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxFocus focus(options, BF_Always);
     CBoxResult result;

@@ -34,7 +34,7 @@ template <class TUse>
 TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CArray<CMenuItem>& shown, int& selection,
     int timeoutMilliseconds, int escapeDelayMilliseconds, const TUse& use)
 {
-    CDialogScreen screen;
+    CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(timeoutMilliseconds, escapeDelayMilliseconds);
     CMenuRows rows(shown);
     TDialogStatus status = DS_Failed;

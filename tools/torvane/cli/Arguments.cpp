@@ -73,6 +73,7 @@ constexpr CCommandName commandNames[] = {
     {"info", TSubcommand::Info},
     {"form", TSubcommand::Form},
     {"write", TSubcommand::Write},
+    {"filter", TSubcommand::Filter},
 };
 
 // A flag stands alone; any other option takes a value.
@@ -123,6 +124,17 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Write, "--default", TOptionKind::Value},
     {TSubcommand::Write, "--max", TOptionKind::Value},
     {TSubcommand::Write, "--timeout", TOptionKind::Value},
+    {TSubcommand::Filter, "--caption", TOptionKind::Value},
+    {TSubcommand::Filter, "--prompt", TOptionKind::Value},
+    {TSubcommand::Filter, "--query", TOptionKind::Value},
+    {TSubcommand::Filter, "--multi", TOptionKind::Flag},
+    {TSubcommand::Filter, "--no-sort", TOptionKind::Flag},
+    {TSubcommand::Filter, "--exact", TOptionKind::Flag},
+    {TSubcommand::Filter, "--select-1", TOptionKind::Flag},
+    {TSubcommand::Filter, "--exit-0", TOptionKind::Flag},
+    {TSubcommand::Filter, "--items", TOptionKind::Value},
+    {TSubcommand::Filter, "--filter", TOptionKind::Value},
+    {TSubcommand::Filter, "--read0", TOptionKind::Flag},
 };
 
 // --title is another name for --caption, in every command that has one.
@@ -359,6 +371,18 @@ private:
             arguments().Echo = TInputEcho::Stars;
         } else if (name == "--follow") {
             arguments().Follow = true;
+        } else if (name == "--multi") {
+            arguments().Multi = true;
+        } else if (name == "--no-sort") {
+            arguments().NoSort = true;
+        } else if (name == "--exact") {
+            arguments().Exact = true;
+        } else if (name == "--select-1") {
+            arguments().SelectOne = true;
+        } else if (name == "--exit-0") {
+            arguments().ExitZero = true;
+        } else if (name == "--read0") {
+            arguments().Read0 = true;
         }
     }
 
@@ -372,6 +396,7 @@ private:
             arguments().NoLabel = value;
         } else if (name == "--prompt") {
             arguments().Prompt = value;
+            arguments().HasPrompt = true;
         } else if (name == "--default") {
             applyDefault(value);
         } else if (name == "--items") {
@@ -379,6 +404,11 @@ private:
                 fail("--items needs a file name");
             }
             arguments().ItemsPath = value;
+        } else if (name == "--query") {
+            arguments().Query = value;
+        } else if (name == "--filter") {
+            arguments().FilterQuery = value;
+            arguments().HasFilter = true;
         } else if (name == "--on") {
             arguments().OnKeys.push_back(value);
         } else if (name == "--timeout") {
@@ -511,6 +541,7 @@ private:
             }
             break;
         case TSubcommand::Demo:
+        case TSubcommand::Filter:
             if (!positional.empty()) {
                 fail("takes no arguments");
             }

@@ -14,6 +14,7 @@ constexpr const char* programHelp =
     "  yesno      ask a question; the exit status is the answer\n"
     "  input      read one line, typed with editing keys\n"
     "  gauge      show a progress bar fed by standard input\n"
+    "  filter     narrow lines of standard input as you type; write the chosen one\n"
     "  view       show a text file, or standard input, in a scrolled viewer\n"
     "  pause      show a message and wait for a key\n"
     "  message    show a text with one button\n"
@@ -52,6 +53,10 @@ constexpr const char* programHelp =
     "  again, and its keys act at once. Continued with bg, it stops again before\n"
     "  it writes (SIGTTOU), until fg. With SIGTSTP ignored (trap '' TSTP, a shell\n"
     "  without job control) Ctrl-Z does nothing.\n"
+    "  Ctrl-L draws the whole screen again. A terminal under 7 columns or 4 rows\n"
+    "  shows \"too small\" (or \"!\") instead of the dialog, and until it grows\n"
+    "  no key but Esc acts. The lists and the viewer hide the cursor; every way\n"
+    "  out shows it again and turns bracketed paste off.\n"
     "\n"
     "The result (a chosen key, a typed line) is followed by a line feed. To a pipe\n"
     "or a file it is written exactly as given; to a terminal it is made inert like\n"
@@ -143,6 +148,49 @@ constexpr const char* checklistHelp =
     "ends first, 2 when no entry can be chosen, 3 when FILE cannot be read, 4 on a\n"
     "failure (see 'torvane --help').\n"
     "Example: toppings=$(torvane --stdout checklist --on c c Cheese o Olives)\n";
+
+constexpr const char* filterHelp =
+    "Usage: torvane filter [--caption TEXT] [--prompt TEXT] [--query Q] [--multi]\n"
+    "                      [--no-sort] [--exact] [--select-1] [--exit-0]\n"
+    "                      [--items FILE] [--filter Q] [--read0]\n"
+    "Narrow the lines of standard input as you type; write the chosen line.\n"
+    "\n"
+    "  --caption TEXT  the line above the query\n"
+    "  --prompt TEXT   what stands before the query (default '> ')\n"
+    "  --query Q       the query to start with\n"
+    "  --multi         Tab marks lines; every marked line is written\n"
+    "  --no-sort       keep the lines' order instead of ranking them\n"
+    "  --exact         plain terms match as substrings, not fuzzily\n"
+    "  --select-1      once the input has ended, choose at once if exactly one\n"
+    "                  line matches\n"
+    "  --exit-0        once the input has ended, exit 1 at once if none matches\n"
+    "  --items FILE    plain lines from FILE instead of standard input ('-' is\n"
+    "                  standard input); unlike menu's, no KEY-tab-TEXT\n"
+    "  --filter Q      no screen: write every line that Q matches, ranked, and\n"
+    "                  exit 0, or 1 when none matches\n"
+    "  --read0         lines end with NUL bytes instead of line feeds\n"
+    "\n"
+    "The query is split at spaces into terms; a line matches every term:\n"
+    "  word   its characters in order (fuzzy)   'word  a substring\n"
+    "  ^word  at the start                      word$  at the end\n"
+    "  !word  not holding it (also !^word, !word$)\n"
+    "A term with an uppercase letter matches case-sensitively; an ASCII letter\n"
+    "also matches its accented forms (cafe finds Caf\xc3\xa9). Consecutive matches and\n"
+    "matches at a word's start rank first, then shorter lines, then input order.\n"
+    "\n"
+    "Keys: typed text edits the query (Left/Right, Backspace, Delete, Ctrl-A,\n"
+    "Ctrl-E, Ctrl-K, Ctrl-U, Ctrl-W); Up/Down, Page Up/Page Down move the\n"
+    "selection; Home/End go to the first and the last match; Enter chooses; Esc\n"
+    "cancels. With --multi, Tab marks the selected line and moves down, Shift-Tab\n"
+    "marks and moves up, Alt-A marks every match; Enter writes the marked lines\n"
+    "(the selected one when none is marked).\n"
+    "The list shows at once and grows while lines arrive; the count N/M (matches\n"
+    "of lines read) has a sign after it while more may come. A carriage return\n"
+    "before the line feed is neither shown nor matched; lines are written as read.\n"
+    "Exit status 0 after Enter, 1 after Esc, when input ends or nothing matches\n"
+    "(--filter, --exit-0), 2 on a usage error, 3 when FILE cannot be read, 4 on a\n"
+    "failure (see 'torvane --help').\n"
+    "Example: file=$(find . -type f | torvane --stdout filter --caption Open)\n";
 
 constexpr const char* yesNoHelp =
     "Usage: torvane yesno [--default yes|no] [--timeout SECONDS]\n"
@@ -238,7 +286,9 @@ constexpr const char* inputHelp =
     "                                      Ctrl-R again: further back, Esc: undo\n"
     "  Tab                                 nothing\n"
     "  Enter, Esc                          take the line, cancel\n"
-    "A line wider than the screen scrolls sideways.\n"
+    "A line wider than the screen scrolls sideways. Pasted text is marked by the\n"
+    "terminal (bracketed paste), so a pasted line feed or tab becomes a space and\n"
+    "a paste never ends the line.\n"
     "A hidden line is still the result: with --password or --password-stars it\n"
     "must go to a pipe or a file, and a terminal as its destination is refused.\n"
     "Without a terminal to read from and draw on, the line comes from standard\n"
@@ -449,6 +499,8 @@ const char* HelpText(TSubcommand subcommand)
         return formHelp;
     case TSubcommand::Write:
         return writeHelp;
+    case TSubcommand::Filter:
+        return filterHelp;
     case TSubcommand::None:
         break;
     }
