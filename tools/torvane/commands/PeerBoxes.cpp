@@ -20,9 +20,9 @@ using Kestrum::CUnicodeString;
 // As each program behaves; whiptail's checklists are another kind of list
 // than its menus, with keys of their own.
 const CPeerLook WhiptailLook{TSubcommand::Whiptail, L"Ok", L"Cancel", L"Yes", L"No", L"Extra", L"Help", BS_Compact,
-    false, false, false, true, false, false, false, true, false, true};
+    false, false, false, true, false, false, false, true, false, true, false};
 const CPeerLook DialogLook{TSubcommand::Dialog, L"OK", L"Cancel", L"Yes", L"No", L"Extra", L"Help", BS_Padded, true,
-    true, true, false, true, true, true, true, true, false};
+    true, true, false, true, true, true, true, true, false, true};
 
 CUnicodeString PeerText(const std::string& text, bool expandNewlines)
 {
@@ -144,6 +144,7 @@ CBoxResult showListBox(const CPeerBox& box, const CPeerOptions& options, const C
     const bool menu = list.Kind == LK_Menu;
     list.HomeEndMove = menu || look.ChecklistHomeEnd;
     list.PageUpToFirstInView = menu && look.MenuPageUpToFirstInView;
+    list.RadioFirstOnWins = look.RadioFirstOnWins;
     return ShowListBox(PeerText(box.Text), listEntries(box), list, shown);
 }
 
