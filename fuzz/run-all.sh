@@ -49,8 +49,10 @@ runTarget() {
     mkdir -p "$dir"
     cp -r "$root/fuzz/corpus/$target" "$dir/corpus"
     local rc=0
+    # At a lower priority: run beside CI's other builds and tests, the fuzzers
+    # take the cores those leave idle (pty tests mostly wait) for their time.
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
-        "$buildDir/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        nice -n 10 "$buildDir/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus" >"$dir/log" 2>&1 || rc=$?
     echo "$rc" >"$dir/rc"
 }
