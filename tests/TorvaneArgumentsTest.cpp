@@ -113,7 +113,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageErrorTable,
         CUsageErrorCase{"FlagWithAValue", {"checklist", "--radio=yes", "a", "A"},
             "torvane checklist: option --radio takes no value (see 'torvane checklist --help')"},
         CUsageErrorCase{"PasswordOfAnotherCommand", {"menu", "--password", "1", "a"},
-            "torvane menu: unknown option '--password' (see 'torvane menu --help')"}),
+            "torvane menu: unknown option '--password' (see 'torvane menu --help')"},
+        CUsageErrorCase{"SpoolMaxWithAFraction", {"view", "--spool-max", "1.5G", "-"},
+            "torvane view: --spool-max needs a size in bytes, with K, M, G or T for KiB, MiB, GiB or TiB (0 for no "
+            "limit), not '1.5G' (see 'torvane view --help')"},
+        CUsageErrorCase{"SpoolMaxWithTwoLetters", {"view", "--spool-max=1KB", "-"},
+            "torvane view: --spool-max needs a size in bytes, with K, M, G or T for KiB, MiB, GiB or TiB (0 for no "
+            "limit), not '1KB' (see 'torvane view --help')"},
+        CUsageErrorCase{"SpoolMaxOnlyAUnit", {"view", "--spool-max", "G", "-"},
+            "torvane view: --spool-max needs a size in bytes, with K, M, G or T for KiB, MiB, GiB or TiB (0 for no "
+            "limit), not 'G' (see 'torvane view --help')"},
+        CUsageErrorCase{"SpoolMaxPastTheLargest", {"view", "--spool-max", "1048577T", "-"},
+            "torvane view: --spool-max needs a size in bytes, with K, M, G or T for KiB, MiB, GiB or TiB (0 for no "
+            "limit), not '1048577T' (see 'torvane view --help')"},
+        CUsageErrorCase{"SpoolMaxOfAnotherCommand", {"menu", "--spool-max", "1G", "1", "a"},
+            "torvane menu: unknown option '--spool-max' (see 'torvane menu --help')"},
+        // The nearest known option as a hint: a swap, a letter left out, added or changed.
+        CUsageErrorCase{"HintForASwap", {"menu", "--titel", "T", "1", "a"},
+            "torvane menu: unknown option '--titel'; did you mean '--title'? (see 'torvane menu --help')"},
+        CUsageErrorCase{"HintForALetterLeftOut", {"view", "--folow", "f"},
+            "torvane view: unknown option '--folow'; did you mean '--follow'? (see 'torvane view --help')"},
+        CUsageErrorCase{"HintForTwoEditsOfALongName", {"input", "--pasword-stras", "p"},
+            "torvane input: unknown option '--pasword-stras'; did you mean '--password-stars'? (see 'torvane input "
+            "--help')"},
+        CUsageErrorCase{"HintForAProgramOption", {"--stdot", "menu", "1", "a"},
+            "torvane: unknown option '--stdot'; did you mean '--stdout'? (see 'torvane --help')"},
+        CUsageErrorCase{"HintForAProgramOptionAmongACommands", {"yesno", "--stdot", "Q"},
+            "torvane yesno: unknown option '--stdot'; did you mean '--stdout'? (see 'torvane yesno --help')"},
+        CUsageErrorCase{"NoHintForTwoEditsOfAShortName", {"checklist", "--rdaoi", "1", "a"},
+            "torvane checklist: unknown option '--rdaoi' (see 'torvane checklist --help')"},
+        CUsageErrorCase{"NoHintForAnOptionOfAnotherCommand", {"pause", "--caption", "x", "T"},
+            "torvane pause: unknown option '--caption' (see 'torvane pause --help')"}),
     [](const ::testing::TestParamInfo<CUsageErrorCase>& info) { return std::string(info.param.Name); });
 
 TEST(Arguments, MenuWithEveryOption)
@@ -130,6 +160,35 @@ TEST(Arguments, MenuWithEveryOption)
     ASSERT_EQ(arguments.KeyTextPairs.size(), 2u);
     EXPECT_EQ(arguments.KeyTextPairs[1].first, "2");
     EXPECT_EQ(arguments.KeyTextPairs[1].second, "Pear");
+}
+
+TEST(Arguments, TitleIsAnotherNameForCaption)
+{
+    for (const char* command : {"menu", "checklist", "view"}) {
+        SCOPED_TRACE(command);
+        const CParsedArguments parsed = ParseArguments({command, "--caption", "first", "--title=Second", "1", "a"});
+        if (std::string(command) == "view") {
+            ASSERT_FALSE(parsed.IsValid) << "view takes one file, and that is all this checks";
+            const CParsedArguments viewed = ParseArguments({command, "--title", "Log", "file"});
+            ASSERT_TRUE(viewed.IsValid) << viewed.Problem;
+            EXPECT_EQ(viewed.Arguments.Caption, "Log");
+            continue;
+        }
+        ASSERT_TRUE(parsed.IsValid) << parsed.Problem;
+        EXPECT_EQ(parsed.Arguments.Caption, "Second") << "the last one given counts";
+    }
+}
+
+TEST(Arguments, YesNoLabelsAndThePausePrompt)
+{
+    const CParsedArguments asked = ParseArguments({"yesno", "--yes-label", "Delete", "--no-label=Keep", "Q"});
+    ASSERT_TRUE(asked.IsValid) << asked.Problem;
+    EXPECT_EQ(asked.Arguments.YesLabel, "Delete");
+    EXPECT_EQ(asked.Arguments.NoLabel, "Keep");
+    const CParsedArguments paused = ParseArguments({"pause", "--prompt", "Enter to go on", "Done"});
+    ASSERT_TRUE(paused.IsValid) << paused.Problem;
+    EXPECT_EQ(paused.Arguments.Prompt, "Enter to go on");
+    EXPECT_EQ(paused.Arguments.Text, "Done");
 }
 
 TEST(Arguments, DoubleDashEndsOptions)
@@ -156,6 +215,18 @@ TEST(Arguments, OptionsEndAtTheFirstOperand)
     const CParsedArguments view = ParseArguments({"view", "-", "--follow"});
     EXPECT_FALSE(view.IsValid) << "one FILE, then a second operand";
     EXPECT_FALSE(ParseArguments({"view", "-", "--follow"}).Arguments.Follow);
+}
+
+TEST(Arguments, SpoolMaxIsASizeInBytesOrBinaryUnits)
+{
+    const std::vector<std::pair<std::string, long long>> sizes = {{"0", 0}, {"4096", 4096}, {"64K", 64 << 10},
+        {"64k", 64 << 10}, {"512M", 512LL << 20}, {"1G", 1LL << 30}, {"2t", 2LL << 40}, {"1048576T", 1LL << 60}};
+    for (const auto& size : sizes) {
+        const CParsedArguments parsed = ParseArguments({"view", "--spool-max", size.first, "-"});
+        ASSERT_TRUE(parsed.IsValid) << size.first << ": " << parsed.Problem;
+        EXPECT_EQ(parsed.Arguments.SpoolMaxBytes, size.second) << size.first;
+    }
+    EXPECT_EQ(ParseArguments({"view", "-"}).Arguments.SpoolMaxBytes, -1) << "the spool's own default";
 }
 
 TEST(Arguments, ResultsGoToStandardErrorUnlessToldOtherwise)

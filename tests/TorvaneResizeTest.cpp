@@ -50,6 +50,36 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width)
     return rows;
 }
 
+// Words of `text` (one space between two) filled greedily into rows of
+// `width`; a word longer than a row is cut by columns.
+std::vector<std::string> wrappedAtWords(const std::string& text, std::size_t width)
+{
+    std::vector<std::string> rows;
+    std::string row;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        end = end == std::string::npos ? text.size() : end;
+        std::string word = text.substr(start, end - start);
+        while (word.size() > width) {
+            if (!row.empty()) {
+                rows.push_back(row);
+                row.clear();
+            }
+            rows.push_back(word.substr(0, width));
+            word = word.substr(width);
+        }
+        if (!row.empty() && row.size() + 1 + word.size() > width) {
+            rows.push_back(row);
+            row.clear();
+        }
+        row += (row.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    rows.push_back(row);
+    return rows;
+}
+
 enum class TDialog { Menu, Viewer, Pause };
 
 // The menu: four entries of 60 letters, each wrapped at three columns less
@@ -80,11 +110,11 @@ std::vector<std::string> viewerScreen(int columns, int rows)
     return shown;
 }
 
-// The pause: the message and the prompt at the top, wrapped by the terminal.
+// The pause: the message and the prompt at the top, wrapped at words.
 std::vector<std::string> pauseScreen(int columns, int rows)
 {
-    std::vector<std::string> shown = wrapped(Message, static_cast<std::size_t>(columns));
-    for (const std::string& part : wrapped(Prompt, static_cast<std::size_t>(columns))) {
+    std::vector<std::string> shown = wrappedAtWords(Message, static_cast<std::size_t>(columns));
+    for (const std::string& part : wrappedAtWords(Prompt, static_cast<std::size_t>(columns))) {
         shown.push_back(part);
     }
     shown.resize(static_cast<std::size_t>(rows));

@@ -289,6 +289,117 @@ TEST(SpooledInput, ASpoolThatCannotGrowFailsAndKeepsWhatItStored)
     expectLines(source, stored, stored.Size());
     EXPECT_EQ(Torvane::Command::DescribeSpoolFailure("-", source),
         "cannot keep '-' in a temporary file in '" + folder.Path() + "': File too large");
+    EXPECT_TRUE(source.Notice() == L"cut short: File too large");
+}
+
+// Steps, waiting for input when a step must, until one pauses or the input ends.
+TLearnStep learnUntilPaused(CLineSource& source)
+{
+    for (;;) {
+        const TLearnStep step = source.LearnMore();
+        if (step != LS_Learned && step != LS_MustWait) {
+            return step;
+        }
+        if (step == LS_MustWait) {
+            pollfd arrival{source.InputDescriptor(), POLLIN, 0};
+            EXPECT_GE(poll(&arrival, 1, -1), 0);
+        }
+    }
+}
+
+constexpr std::uint64_t ReadAhead = CSpooledLineSource::ReadAhead;
+constexpr std::uint64_t ReadSize = CSpooledLineSource::ReadSize;
+
+TEST(SpooledInput, ReadsOnlyItsReadAheadPastTheLinesWanted)
+{
+    constexpr long Lines = 1L << 18;  // 16 MiB of 64-byte lines
+    const CTemporaryFolder folder;
+    const CProducer producer([](int output) {
+        std::string block;
+        for (long i = 0; i < Lines; ++i) {
+            block += largeInputLine(i);
+            if (block.size() >= 1 << 16 || i == Lines - 1) {
+                if (!WriteAll(output, block)) {
+                    return;
+                }
+                block.clear();
+            }
+        }
+    });
+    CSpooledLineSource source;
+    ASSERT_TRUE(source.Open(producer.ReadEnd, folder.Path()));
+    // A page of 21 lines: the read-ahead past them, and not a step more.
+    source.WantLines(21);
+    ASSERT_EQ(learnUntilPaused(source), LS_Paused);
+    const auto keptBytes = [&] { return static_cast<std::uint64_t>(source.LineCount()) * 64; };
+    EXPECT_GE(keptBytes(), 21 * 64 + ReadAhead - 64);
+    EXPECT_LE(keptBytes(), 21 * 64 + ReadAhead + ReadSize);
+    EXPECT_TRUE(source.MoreMayCome());
+    EXPECT_EQ(source.LearnMore(), LS_Paused) << "a pause holds until more is wanted";
+
+    // The page moved past what is kept: the read-ahead counts from there.
+    const std::int64_t further = source.LineCount() + 1000;
+    source.WantLines(further);
+    ASSERT_EQ(learnUntilPaused(source), LS_Paused);
+    EXPECT_GE(keptBytes(), static_cast<std::uint64_t>(further) * 64 + ReadAhead - 64);
+    EXPECT_LE(keptBytes(), static_cast<std::uint64_t>(further) * 64 + ReadAhead + ReadSize);
+
+    // End, a search or following want every line: read to the end.
+    source.WantLines(INT64_MAX);
+    ASSERT_EQ(learnUntilPaused(source), LS_AtEnd);
+    EXPECT_EQ(source.LineCount(), Lines);
+    EXPECT_EQ(std::string(Kestrum::CString(source.Line(Lines - 1), Kestrum::CP_UTF8).Ptr()),
+        largeInputLine(Lines - 1).substr(0, 63));
+}
+
+TEST(SpooledInput, AnEndlessLineIsReadOnlyItsReadAheadAndShownCut)
+{
+    const CTemporaryFolder folder;
+    // As /dev/zero gives: zero bytes and never a line feed.
+    const CProducer producer([](int output) {
+        const std::string zeros(1 << 16, '\0');
+        while (WriteAll(output, zeros)) {
+        }
+    });
+    CSpooledLineSource source;
+    ASSERT_TRUE(source.Open(producer.ReadEnd, folder.Path()));
+    source.WantLines(21);
+    ASSERT_EQ(learnUntilPaused(source), LS_Paused);
+    EXPECT_EQ(source.LineCount(), 1);
+    EXPECT_TRUE(source.LineIsCut(0));
+    EXPECT_FALSE(source.LineIsCut(1));
+    EXPECT_EQ(source.Line(0).Length(), 2 * Torvane::Command::CLineIndex::LongestLineRead) << "each zero byte as ^@";
+}
+
+TEST(SpooledInput, StopsAtItsLimitWithANoticeAndLeavesTheProducerWaiting)
+{
+    const CTemporaryFolder folder;
+    const std::string text = NumberedLines(40000);  // about 500 KB
+    const CProducer producer([&](int output) { WriteAll(output, text); });
+    CSpooledLineSource source;
+    source.SetSpoolLimit(100000);
+    ASSERT_TRUE(source.Open(producer.ReadEnd, folder.Path()));
+    EXPECT_EQ(learnAll(source), LS_Failed);
+    EXPECT_TRUE(source.ReachedLimit());
+    EXPECT_EQ(source.Failure(), Torvane::Command::SF_None) << "a limit reached is no failure to report";
+    EXPECT_FALSE(source.MoreMayCome());
+    EXPECT_GE(source.InputDescriptor(), 0) << "closing the input would kill the producer";
+    EXPECT_EQ(source.LearnMore(), LS_Failed);
+    const CArray<CUnicodeString> stored = ExpectedLines(text.substr(0, 100000));
+    ASSERT_EQ(source.LineCount(), stored.Size());
+    expectLines(source, stored, stored.Size());
+    EXPECT_TRUE(source.Notice() == L"cut short at --spool-max 100000 bytes");
+}
+
+TEST(SpooledInput, SizesAreNamedInTheirLargestWholeUnit)
+{
+    using Torvane::Command::DescribeSize;
+    EXPECT_EQ(DescribeSize(0), "0 bytes");
+    EXPECT_EQ(DescribeSize(1000), "1000 bytes");
+    EXPECT_EQ(DescribeSize(64 * 1024), "64 KiB");
+    EXPECT_EQ(DescribeSize(1536 * 1024), "1536 KiB");
+    EXPECT_EQ(DescribeSize(std::uint64_t(1) << 30), "1 GiB");
+    EXPECT_EQ(DescribeSize(std::uint64_t(3) << 40), "3 TiB");
 }
 
 TEST(SpooledInput, AnInputThatCannotBeReadIsReportedAsSuch)
@@ -306,6 +417,28 @@ TEST(SpooledInput, AnInputThatCannotBeReadIsReportedAsSuch)
     EXPECT_EQ(directory.Failure(), Torvane::Command::SF_CannotRead);
     EXPECT_EQ(directory.Error(), EISDIR);
     EXPECT_EQ(Torvane::Command::DescribeSpoolFailure("/", directory), "cannot read '/': Is a directory");
+}
+
+TEST(SpooledInput, ANamedPipeOpensBeforeItsWriterAndWaitsForIt)
+{
+    const CTemporaryFolder folder;
+    const std::string fifo = folder.Path() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    {
+        CSpooledLineSource source;
+        // No writer yet: opening must not wait for one, nor see an end.
+        ASSERT_TRUE(source.OpenPath(fifo.c_str(), folder.Path()));
+        EXPECT_EQ(source.LearnMore(), LS_MustWait);
+        EXPECT_EQ(fcntl(source.InputDescriptor(), F_GETFL) & O_NONBLOCK, 0);
+        const int writer = open(fifo.c_str(), O_WRONLY);
+        ASSERT_GE(writer, 0);
+        ASSERT_TRUE(WriteAll(writer, "late\n"));
+        close(writer);
+        EXPECT_EQ(learnAll(source), LS_AtEnd);
+        ASSERT_EQ(source.LineCount(), 1);
+        EXPECT_TRUE(source.Line(0) == L"late");
+    }
+    unlink(fifo.c_str());
 }
 
 TEST(SpooledInput, ANamedPipeIsSpooledAsItArrives)

@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +20,7 @@
 #include "cli/EscapeDelay.h"
 #include "PtySession.h"
 #include "TorvaneCommandFixture.h"
+#include "sources/SpooledInput.h"
 #include "Viewer.h"
 
 namespace {
@@ -331,10 +339,12 @@ TEST_F(TorvaneView, ASpoolBeyondTheFileSizeLimitIsAFailureNotASignal)
     CPtySession session;
     // 256 blocks of 512 bytes: the spool stops at 128 KiB of the 218 KB, once the viewer is open.
     startView(session, "ulimit -f 256; cat " + quotedPathOf("big") + " | " + torvaneCommand({"view", "-"}));
-    // The lines kept stay shown; the total is exact, as nothing more can come.
+    // The lines kept stay shown; the total is exact, as nothing more can come,
+    // and the footer says at once that the text is cut, and why.
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
         const std::string footer = screen.TrimmedRow(23);
-        return footer.rfind("lines 1-21 of ", 0) == 0 && footer.find("\xe2\x89\xa5") == std::string::npos;
+        return footer.rfind("lines 1-21 of ", 0) == 0 && footer.find("\xe2\x89\xa5") == std::string::npos
+            && footer.find(")  cut short: File too large") != std::string::npos;
     })) << session.Screen().Dump();
     session.Type("q");
     EXPECT_EQ(session.WaitForExit(), 4) << session.Screen().Dump();
@@ -353,13 +363,156 @@ TEST_F(TorvaneView, ASpoolThatCanKeepNothingEndsWithStatusFour)
     const std::string message = "torvane view: cannot keep '-' in a temporary file in '" + directory + "': File too large";
     // The line is longer than a row: it is looked for in what was written.
     ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
-        return session.Output().find(message) != std::string::npos || screen.TrimmedRow(23) == "lines 0 of 0 (100%)";
+        return session.Output().find(message) != std::string::npos
+            || screen.TrimmedRow(23) == "lines 0 of 0 (100%)  cut short: File too large";
     })) << session.Screen().Dump();
     if (session.Output().find(message) == std::string::npos) {
         session.Type("q");
     }
     EXPECT_EQ(session.WaitForExit(), 4) << session.Screen().Dump();
     EXPECT_NE(session.Output().find(message + "\r\n"), std::string::npos) << session.Screen().Dump();
+}
+
+// ---- Inputs that never end, or never start ---------------------------------------
+
+// The size of the spool that process `pid` keeps open, or -1 when it has none.
+long long spoolSizeOf(const std::string& pid)
+{
+    const std::string folder = "/proc/" + pid + "/fd";
+    long long size = -1;
+    if (DIR* descriptors = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(descriptors)) {
+            const std::string path = folder + "/" + entry->d_name;
+            char target[4096];
+            const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+            struct stat status {};
+            if (length > 0 && std::string(target, static_cast<std::size_t>(length)).find("torvane-view-")
+                    != std::string::npos && stat(path.c_str(), &status) == 0) {
+                size = status.st_size;
+            }
+        }
+        closedir(descriptors);
+    }
+    return size;
+}
+
+// The total of a footer "lines A-B of ≥ N ...", or -1.
+long long footerTotal(const std::string& footer)
+{
+    const std::size_t at = footer.find("\xe2\x89\xa5 ");
+    return at == std::string::npos ? -1 : std::atoll(footer.c_str() + at + 4);
+}
+
+TEST_F(TorvaneView, AFastPipeIsReadOnlyAFewMiBPastThePage)
+{
+    CPtySession session;
+    // `yes` writes as fast as it is read: the viewer must make it wait.
+    writeFile("view.sh", "echo $$ > " + quotedPathOf("pid") + "\n" + torvaneCommand({"view", "-"}) + "\n");
+    startView(session, "yes | sh " + quotedPathOf("view.sh"));
+    const std::string pid = readFile("pid").substr(0, readFile("pid").find('\n'));
+    constexpr long long ReadAhead = Torvane::Command::CSpooledLineSource::ReadAhead;
+    constexpr long long ReadSize = Torvane::Command::CSpooledLineSource::ReadSize;
+    // "y\n" is 2 bytes: the read-ahead past the page is reached...
+    ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
+        return footerTotal(screen.TrimmedRow(23)) * 2 >= ReadAhead;
+    })) << session.Screen().Dump();
+    // ...and it holds, past keys that move the page and the time they take.
+    for (int down = 2; down <= 4; ++down) {
+        const std::string shown = std::to_string(down);
+        ASSERT_NO_FATAL_FAILURE(session.Type(KeyDown));
+        ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
+            return screen.TrimmedRow(23).rfind("lines " + shown + "-", 0) == 0;
+        })) << session.Screen().Dump();
+        const long long kept = spoolSizeOf(pid);
+        EXPECT_GE(kept, ReadAhead);
+        EXPECT_LE(kept, 2 * (20 + down) + ReadAhead + ReadSize) << "after " << down - 1 << " Down";
+    }
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneView, ASpoolStopsAtItsLimitAndTheFooterSaysSo)
+{
+    const std::string text = numbered(20000);
+    writeFile("text", text);
+    CPtySession session;
+    startView(session, "cat " + quotedPathOf("text") + " | " + torvaneCommand({"view", "--spool-max", "64K", "-"}));
+    // Every line wholly kept, and the start of the one cut.
+    const std::string kept = text.substr(0, 64 * 1024);
+    const long long lines = std::count(kept.begin(), kept.end(), '\n') + (kept.back() != '\n');
+    const std::string last = kept.substr(kept.rfind('\n') + 1);
+    press(session, KeyEnd, "line " + std::to_string(lines - 20),
+        "lines " + std::to_string(lines - 20) + "-" + std::to_string(lines) + " of " + std::to_string(lines)
+            + " (100%)  cut short at --spool-max 64 KiB");
+    EXPECT_EQ(session.Screen().TrimmedRow(22), last);
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0) << "a limit asked for is no failure";
+}
+
+TEST_F(TorvaneView, AnEndlessDeviceShowsWhatItGivesAndEveryKeyActs)
+{
+    std::string zeros;
+    for (int i = 0; i < 38; ++i) {
+        zeros += "^@";
+    }
+    const std::string footer = "lines 1-1 of \xe2\x89\xa5 1 (\xe2\x89\xa4 100%)  line 1 cut short";
+    for (const std::string& key : {std::string("q"), KeyEscape}) {
+        CPtySession session;
+        startView(session, torvaneCommand({"view", "/dev/zero"}), "lines 1-1 of \xe2\x89\xa5 1");
+        // Zero bytes in caret notation, cut at the row's end; a line with no end is cut.
+        press(session, "", zeros + "^...", footer);
+        press(session, "/", zeros + "^...", "/");
+        press(session, KeyEscape, zeros + "^...", footer);
+        session.Type(key);
+        EXPECT_EQ(finish(session), 0) << TorvaneTest::Printable(key);
+    }
+}
+
+TEST_F(TorvaneView, ANamedPipeShowsAndTakesKeysWhileItsWriterIsAwaited)
+{
+    const std::string fifo = pathOf("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    {
+        // No writer ever: an empty page that says more is coming, and q closes it.
+        CPtySession session;
+        startView(session, torvaneCommand({"view", fifo}), "lines 0 of \xe2\x89\xa5 0");
+        EXPECT_EQ(session.Screen().TrimmedRow(23), "lines 0 of \xe2\x89\xa5 0 (\xe2\x89\xa4 100%), more coming");
+        session.Type("q");
+        EXPECT_EQ(finish(session), 0);
+    }
+    CPtySession session;
+    startView(session, torvaneCommand({"view", fifo}), "lines 0 of \xe2\x89\xa5 0");
+    // The viewer holds the pipe open for reading, so this open does not wait.
+    const int writer = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, "from the writer\n", 16), 16);
+    close(writer);
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(2) == "from the writer" && screen.TrimmedRow(23) == "lines 1-1 of 1 (100%)";
+    })) << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneView, KernelFilesShowWhatReadingThemGives)
+{
+    // Their sizes say nothing: 0 for procfs, a page for sysfs, whatever the text.
+    for (const std::string path : {"/proc/version", "/sys/devices/system/cpu/online"}) {
+        std::ifstream file(path);
+        std::string text;
+        if (!std::getline(file, text)) {
+            continue;  // not on this system
+        }
+        CPtySession session;
+        startView(session, torvaneCommand({"view", path}));
+        ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+            return screen.TrimmedRow(23) == "lines 1-1 of 1 (100%)";
+        })) << path << "\n" << session.Screen().Dump();
+        const std::string row = session.Screen().TrimmedRow(2);
+        EXPECT_EQ(row, text.size() <= 80 ? text : text.substr(0, 77) + "...") << path;
+        session.Type("q");
+        EXPECT_EQ(finish(session), 0) << path;
+    }
 }
 
 // ---- A key stops a long search (the library viewer on an endless source) -------

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -93,10 +94,32 @@ std::string viewerOutput(CLineSource& source, const CScrolledLinesOptions& optio
         [&] { TorvaneTest::WithStdin(keys, [&] { ShowScrolledLines(L"Differential", source, options); }); });
 }
 
+// The lines known whole, which says of a line longer than the lazy source
+// reads that it is cut, as the lazy source does: the footer names it.
+class CWholeLines final : public CLineSource {
+public:
+    explicit CWholeLines(const std::string& bytes) : lines(TorvaneTest::ExpectedLines(bytes))
+    {
+        std::size_t start = 0;
+        while (start < bytes.size()) {
+            const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+            cut.push_back(end - start > static_cast<std::size_t>(CFileLineSource::LongestLineRead));
+            start = end + 1;
+        }
+    }
+
+    std::int64_t LineCount() override { return lines.Size(); }
+    CUnicodeString Line(std::int64_t index) override { return lines[static_cast<int>(index)]; }
+    bool LineIsCut(std::int64_t index) override { return cut[static_cast<std::size_t>(index)]; }
+
+private:
+    CArray<CUnicodeString> lines;
+    std::vector<bool> cut;
+};
+
 std::string wholeOutput(const std::string& bytes, const CScrolledLinesOptions& options, const std::string& keys)
 {
-    const CArray<CUnicodeString> lines = TorvaneTest::ExpectedLines(bytes);
-    CArrayLineSource whole(lines);
+    CWholeLines whole(bytes);
     return viewerOutput(whole, options, keys);
 }
 

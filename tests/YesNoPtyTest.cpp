@@ -104,9 +104,9 @@ TEST(YesNoTest, TheEndOfInput)
 
 TEST(YesNoTest, AnswersGoBelowAQuestionOfSeveralRows)
 {
-    // Two lines, the second wrapped by the terminal at 30 columns.
+    // Two lines, the second wrapped at a word to the 25 columns from 4 to the one before the last.
     ExpectScreensThenResult(question(L"First line\nand a second line that is longer than thirty"),
-        {FirstFrame({{1, "    First line"}, {2, "and a second line that is long"}, {3, "er than thirty"}, {4, ""},
+        {FirstFrame({{1, "    First line"}, {2, "    and a second line that is"}, {3, "    longer than thirty"}, {4, ""},
                         answersOn(5)},
             {yesOn(5)})},
         "n", "no", CPtyOptions{30, 12, false});

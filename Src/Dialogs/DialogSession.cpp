@@ -7,17 +7,17 @@
 #include "Menu.h"
 #include "Torvane/ControlSequences.h"
 #include "Torvane/DisplayWidth.h"
+#include "Torvane/TextWrap.h"
 
 namespace Torvane {
 namespace ConsoleTools {
 
-CDialogScreen::CDialogScreen(bool withBracketedPaste) : bracketedPaste(withBracketedPaste)
+CDialogScreen::CDialogScreen(TDialogCursor wantedCursor, bool withBracketedPaste, CPoint smallestSize)
+    : cursor(wantedCursor), bracketedPaste(withBracketedPaste), smallest(smallestSize)
 {
     SetConsoleColor(CC_Default, CC_Default);
     ClearScreen();
-    if (bracketedPaste) {
-        std::fputs(ControlSequence::BracketedPasteOn, stdout);
-    }
+    setModes();
     lastSize = GetConsoleSize();
 }
 
@@ -26,8 +26,35 @@ CDialogScreen::~CDialogScreen()
     if (bracketedPaste) {
         std::fputs(ControlSequence::BracketedPasteOff, stdout);
     }
+    if (cursor == TDialogCursor::Hidden) {
+        std::fputs(ControlSequence::ShowCursor, stdout);
+    }
     SetConsoleColor(CC_Default, CC_Default);
     ClearScreen();
+}
+
+void CDialogScreen::setModes()
+{
+    if (bracketedPaste) {
+        std::fputs(ControlSequence::BracketedPasteOn, stdout);
+    }
+    if (cursor == TDialogCursor::Hidden) {
+        std::fputs(ControlSequence::HideCursor, stdout);
+    }
+}
+
+void CDialogScreen::Repaint()
+{
+    NotifyTerminalChanged();  // the next wait reports it: TerminalChanged, then a cleared frame
+}
+
+void CDialogScreen::DrawTooSmall()
+{
+    const CPoint size = BeginFrame();
+    SetConsoleColor(CC_Default, CC_Default);
+    MoveConsoleCursor(0, 0);
+    Write(TooSmallNotice(size.x), false);
+    MoveConsoleCursor(0, 0);
 }
 
 CPoint CDialogScreen::BeginFrame()
@@ -45,9 +72,7 @@ CPoint CDialogScreen::BeginFrame()
 void CDialogScreen::TerminalChanged()
 {
     keyReadModes.SetFlags();
-    if (bracketedPaste) {
-        std::fputs(ControlSequence::BracketedPasteOn, stdout);
-    }
+    setModes();
     clearBeforeFrame = true;
 }
 
@@ -96,36 +121,23 @@ bool CDialogKeys::DrawNow()
     }
 }
 
-int CaptionRows(const CUnicodeString& caption, int columns)
+CArray<CUnicodeString> CaptionLines(const CUnicodeString& caption, int columns)
 {
-    int rows = 1;
-    int column = MenuLayout::CaptionColumn;
-    for (int i = 0; i < caption.Length(); ++i) {
-        const wchar_t character = caption[i];
-        if (character == L'\n') {
-            ++rows;
-            column = 0;
-            continue;
-        }
-        if (character == L'\r') {
-            column = 0;
-            continue;
-        }
-        const int width = CharacterWidth(character);
-        if (width > 0 && column + width > columns) {
-            ++rows;  // the terminal wraps before a character that does not fit
-            column = 0;
-        }
-        column += width;
-    }
-    return rows;
+    return WrapWords(caption, columns - MenuLayout::CaptionColumn - 1);
 }
 
-int RowBelowCaption(const CUnicodeString& caption, const CPoint& size)
+int DrawCaption(const CUnicodeString& caption, const CPoint& size)
 {
-    const long long row = static_cast<long long>(MenuLayout::CaptionRow) + CaptionRows(caption, size.x) + 1;
+    const CArray<CUnicodeString> lines = CaptionLines(caption, size.x);
+    const long long below = static_cast<long long>(MenuLayout::CaptionRow) + (lines.IsEmpty() ? 1 : lines.Size()) + 1;
     const int lastRow = size.y - 1;
-    return row > lastRow ? lastRow : static_cast<int>(row);
+    const int belowRow = below > lastRow ? lastRow : static_cast<int>(below);
+    SetConsoleColor(CC_Default, CC_Default);
+    for (int i = 0; i < lines.Size() && MenuLayout::CaptionRow + i < belowRow; ++i) {
+        MoveConsoleCursor(MenuLayout::CaptionRow + i, MenuLayout::CaptionColumn);
+        Write(lines[i], false);
+    }
+    return belowRow;
 }
 
 } // namespace ConsoleTools

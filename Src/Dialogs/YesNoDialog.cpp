@@ -1,5 +1,7 @@
 // The yes/no question.
 
+#include <utf8proc.h>
+
 #include "DialogSession.h"
 #include "Kestrum/Message.h"
 #include "Menu.h"
@@ -25,21 +27,59 @@ void drawAnswer(const CUnicodeString& text, bool focused)
     SetConsoleColor(CC_Default, CC_Default);
 }
 
+// The answers' texts: the options' labels, else the messages.
+struct CAnswerTexts {
+    CUnicodeString Yes;
+    CUnicodeString No;
+};
+
+CAnswerTexts answerTexts(const CYesNoOptions& options)
+{
+    return {options.YesLabel.IsEmpty() ? MSG_TORVANE_YES.UnicodeStr() : options.YesLabel,
+        options.NoLabel.IsEmpty() ? MSG_TORVANE_NO.UnicodeStr() : options.NoLabel};
+}
+
+wchar_t folded(wchar_t character)
+{
+    const unsigned long value = static_cast<unsigned long>(character);
+    return value > 0x10FFFF ? character
+                            : static_cast<wchar_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(value)));
+}
+
+// The letters that answer at once: y and n, or the labels' first letters
+// (folded to lower case) when labels are given and their first letters differ.
+struct CHotkeys {
+    wchar_t Yes = L'y';
+    wchar_t No = L'n';
+};
+
+CHotkeys hotkeys(const CYesNoOptions& options)
+{
+    CHotkeys keys;
+    if (options.YesLabel.IsEmpty() && options.NoLabel.IsEmpty()) {
+        return keys;
+    }
+    const CAnswerTexts texts = answerTexts(options);
+    if (texts.Yes.IsEmpty() || texts.No.IsEmpty() || folded(texts.Yes[0]) == folded(texts.No[0])) {
+        return keys;
+    }
+    keys.Yes = folded(texts.Yes[0]);
+    keys.No = folded(texts.No[0]);
+    return keys;
+}
+
 // The question where a menu has its caption, a blank row, then the answers.
-void drawYesNoFrame(CDialogScreen& screen, const CUnicodeString& question, bool yesFocused)
+void drawYesNoFrame(CDialogScreen& screen, const CUnicodeString& question, const CAnswerTexts& texts, bool yesFocused)
 {
     const CPoint size = screen.BeginFrame();
-    if (size.x <= MenuLayout::CaptionColumn || size.y <= MenuLayout::FirstEntryRow) {  // no room beside or below
+    if (TooSmallForDialog(size)) {  // shrunk since the key loop looked
         MoveConsoleCursor(0, 0);
         return;
     }
-    SetConsoleColor(CC_Default, CC_Default);
-    MoveConsoleCursor(MenuLayout::CaptionRow, MenuLayout::CaptionColumn);
-    Write(question, false);
-    MoveConsoleCursor(RowBelowCaption(question, size), MenuLayout::CaptionColumn);
-    drawAnswer(MSG_TORVANE_YES.UnicodeStr(), yesFocused);
+    MoveConsoleCursor(DrawCaption(question, size), MenuLayout::CaptionColumn);
+    drawAnswer(texts.Yes, yesFocused);
     Write(AnswerGap, false);
-    drawAnswer(MSG_TORVANE_NO.UnicodeStr(), !yesFocused);
+    drawAnswer(texts.No, !yesFocused);
     MoveConsoleCursor(0, 0);
 }
 
@@ -53,20 +93,25 @@ TDialogStatus answer(bool yes)
 TDialogStatus AskYesNo(const CUnicodeString& question, const CYesNoOptions& options)
 {
     bool yesFocused = options.Default != YN_DefaultNo;
-    CDialogScreen screen;
+    CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     TDialogStatus status = DS_Failed;
     auto end = [&status](TDialogStatus with) {
         status = with;
         return true;
     };
-    runKeyLoop(screen, keys, [&] { drawYesNoFrame(screen, question, yesFocused); }, [&](const CKey& key) {
+    const CHotkeys letters = hotkeys(options);
+    runKeyLoop(screen, keys, [&] { drawYesNoFrame(screen, question, answerTexts(options), yesFocused); },
+        [&](const CKey& key) {
         switch (key.Code) {
         case KC_Character:
-            if (key.Modifiers == KM_None && (key.Character == L'y' || key.Character == L'Y')) {
+            if (key.Modifiers == KM_None && key.Character == L' ') {
+                return end(answer(yesFocused));  // Space presses the focused answer, as a button's
+            }
+            if (key.Modifiers == KM_None && folded(key.Character) == letters.Yes) {
                 return end(DS_Chosen);
             }
-            if (key.Modifiers == KM_None && (key.Character == L'n' || key.Character == L'N')) {
+            if (key.Modifiers == KM_None && folded(key.Character) == letters.No) {
                 return end(DS_No);
             }
             return false;

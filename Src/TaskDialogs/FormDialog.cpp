@@ -38,9 +38,7 @@ void drawFormFrame(CDialogScreen& screen, const Kestrum::CUnicodeString& caption
         MoveConsoleCursor(0, 0);
         return;
     }
-    SetConsoleColor(CC_Default, CC_Default);
-    MoveConsoleCursor(MenuLayout::CaptionRow, MenuLayout::CaptionColumn);
-    Write(caption, false);
+    const int belowCaption = DrawCaption(caption, size);
     // The last row names the keys, or what keeps the form open.
     const int footerRow = size.y - 1;
     MoveConsoleCursor(footerRow, MenuLayout::EntryColumn);
@@ -48,7 +46,7 @@ void drawFormFrame(CDialogScreen& screen, const Kestrum::CUnicodeString& caption
     WriteFitted((refused ? MSG_TORVANE_FORM_REQUIRED : MSG_TORVANE_FORM_KEYS).UnicodeStr(),
         size.x - MenuLayout::ColumnsBesidesLine);
     CFieldArea area;
-    area.Top = RowBelowCaption(caption, size);
+    area.Top = belowCaption;
     area.Left = MenuLayout::EntryColumn;
     area.Rows = footerRow - 1 - area.Top;  // a blank row above the footer
     if (area.Rows < 1) {
@@ -68,7 +66,7 @@ CFormResult ShowForm(const Kestrum::CUnicodeString& caption, const Kestrum::CArr
         return result;
     }
     CFieldList list(specsOf(fields), options.MaxCharacters);
-    CDialogScreen screen;
+    CDialogScreen screen(TDialogCursor::InsertionPoint, options.BracketedPaste, CPoint(SmallestColumns, SmallestRows));
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     runKeyLoop(screen, keys, [&] { drawFormFrame(screen, caption, list); }, [&](const CKey& key) {
         switch (key.Code) {

@@ -13,11 +13,14 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <string>
 
 #include "FullScreenInput.h"
+#include "FullScreenKeys.h"
 #include "Kestrum/Message.h"
 #include "LineEditor.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/ControlSequences.h"
 #include "Torvane/Keys.h"
 #include "Viewer.h"
 #include "ViewerCommands.h"
@@ -30,12 +33,17 @@ namespace ConsoleTools {
 namespace {
 
 const Kestrum::CMessage MSG_TORVANE_VIEWER_MORE_COMING(L"MSG_TORVANE_VIEWER_MORE_COMING");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_LINE(L"MSG_TORVANE_VIEWER_LINE");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_CUT_SHORT(L"MSG_TORVANE_VIEWER_CUT_SHORT");
 
 using Clock = std::chrono::steady_clock;
 
 // The first page of an input that is still arriving waits at most this long
 // after its first byte for a page of lines.
 constexpr auto FirstPageWait = std::chrono::milliseconds(100);
+// Without a byte, it waits this long: an input still awaited (a named pipe
+// without a writer) then shows as an empty page that says more is coming.
+constexpr auto EmptyFirstPageWait = std::chrono::milliseconds(500);
 // Frames that only learning asks for come at most this often: a long count
 // or a flood of input redraws ten times a second, not once a step.
 constexpr auto LearningFrameInterval = std::chrono::milliseconds(100);
@@ -59,6 +67,62 @@ std::int64_t saturatingSum(std::int64_t a, std::int64_t b)
     return __builtin_add_overflow(a, b, &sum) ? (b > 0 ? INT64_MAX : INT64_MIN) : sum;
 }
 
+// The terminal's modes while the viewer reads whole keys: the cursor hidden
+// but in the search prompt, and bracketed paste on while a search can be
+// typed; both put back on every way out, and set again after a continue.
+// The classic viewer keeps its bytes: it changes no mode.
+class CViewerModes {
+public:
+    CViewerModes(bool active, bool paste) : active(active), paste(active && paste)
+    {
+        Again();
+    }
+    ~CViewerModes() { Leave(); }
+    CViewerModes(const CViewerModes&) = delete;
+    CViewerModes& operator=(const CViewerModes&) = delete;
+
+    // The terminal's own modes again, before the screen is left cleared.
+    void Leave()
+    {
+        if (left) {
+            return;
+        }
+        left = true;
+        if (paste) {
+            std::fputs(ControlSequence::BracketedPasteOff, stdout);
+        }
+        if (active && !cursorShown) {
+            std::fputs(ControlSequence::ShowCursor, stdout);
+        }
+    }
+
+    // After a terminal change: a stop and continue may have put them back.
+    void Again()
+    {
+        if (paste) {
+            std::fputs(ControlSequence::BracketedPasteOn, stdout);
+        }
+        if (active) {
+            std::fputs(cursorShown ? ControlSequence::ShowCursor : ControlSequence::HideCursor, stdout);
+        }
+    }
+
+    // The cursor shown at the prompt's insertion point, else hidden.
+    void ShowCursor(bool shown)
+    {
+        if (active && shown != cursorShown) {
+            cursorShown = shown;
+            std::fputs(shown ? ControlSequence::ShowCursor : ControlSequence::HideCursor, stdout);
+        }
+    }
+
+private:
+    const bool active;
+    const bool paste;
+    bool cursorShown = false;
+    bool left = false;
+};
+
 // One key as the viewer read it: a byte of the classic table, or a whole key.
 struct CViewerKey {
     TViewerCommand Command = TViewerCommand::None;
@@ -76,6 +140,8 @@ public:
     void Run()
     {
         ClearScreen();
+        CViewerModes wanted(wholeKeys, options.Search);
+        modes = &wanted;
         waitForFirstPage();
         if (following) {
             goToEnd();
@@ -89,6 +155,8 @@ public:
                 drawFrame();
             }
         }
+        wanted.Leave();
+        modes = nullptr;
         MoveConsoleCursor(0, 0);
         ClearScreen();
     }
@@ -108,6 +176,32 @@ private:
 
     bool mayLearnNow() const { return lastStep == LS_Learned; }
 
+    // Tells the source how far the viewer looks: to the end of the page
+    // asked for, or every line while following or while End or a search runs.
+    void wantLinesFor(const CPageRequest& request)
+    {
+        source.WantLines(following || wantingEveryLine ? INT64_MAX : LinesForFullPage(request, source.LineCount()));
+    }
+
+    // While it lives the source reads on without a read-ahead bound.
+    class CEveryLineWanted {
+    public:
+        explicit CEveryLineWanted(CScrolledLinesViewer& viewer) : viewer(viewer)
+        {
+            viewer.wantingEveryLine = true;
+            viewer.source.WantLines(INT64_MAX);
+            if (viewer.lastStep == LS_Paused) {
+                viewer.lastStep = LS_Learned;
+            }
+        }
+        ~CEveryLineWanted() { viewer.wantingEveryLine = false; }
+        CEveryLineWanted(const CEveryLineWanted&) = delete;
+        CEveryLineWanted& operator=(const CEveryLineWanted&) = delete;
+
+    private:
+        CScrolledLinesViewer& viewer;
+    };
+
     // HasAtLeast, and when it says no, one more step to tell why: the viewer
     // then knows whether to wait for input or to stop learning.
     bool hasAtLeast(std::int64_t count)
@@ -120,17 +214,21 @@ private:
     }
 
     // The first frame waits for a page of lines, the end, 100 ms after the
-    // first byte, or a key, whichever comes first.
+    // first byte (500 ms while none has come), or a key, whichever comes first.
     void waitForFirstPage()
     {
         // Keys are looked for as bytes come: in line mode one would wait for Enter.
         CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
+        const Clock::time_point began = Clock::now();
         for (;;) {
-            const int pageHeight = PageHeight(GetConsoleSize());
-            if (source.LineCount() >= pageHeight) {
+            const Clock::time_point due = learnedAnything ? firstLearned + FirstPageWait : began + EmptyFirstPageWait;
+            CPageRequest request;
+            request.ConsoleSize = GetConsoleSize();
+            wantLinesFor(request);
+            if (source.LineCount() >= PageHeight(request.ConsoleSize)) {
                 return;
             }
-            if (learnedAnything && Clock::now() >= firstLearned + FirstPageWait) {
+            if (Clock::now() >= due) {
                 return;
             }
             if (mayLearnNow()) {
@@ -143,8 +241,7 @@ private:
             if (lastStep != LS_MustWait) {
                 return;  // at the end, or failed: what there is makes the page
             }
-            const int timeout = learnedAnything ? millisecondsUntil(firstLearned + FirstPageWait) : -1;
-            switch (input.Poll(timeout, source.InputDescriptor())) {
+            switch (input.Poll(millisecondsUntil(due), source.InputDescriptor())) {
             case KW_KeyReady:
                 return;
             case KW_DescriptorReady:
@@ -163,6 +260,7 @@ private:
     {
         const Clock::time_point started = Clock::now();
         CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
+        const CEveryLineWanted everyLine(*this);
         if (lastStep == LS_AtEnd || lastStep == LS_MustWait) {
             lastStep = LS_Learned;  // look again: a file may have grown, a pipe delivered
         }
@@ -190,7 +288,8 @@ private:
                                        || count < saturatingSum(page.First, page.Height))) {
             return true;
         }
-        return options.PositionFooter && (exactTotal() != drawn.Exact || moreComing() != drawn.MoreComing);
+        return options.PositionFooter
+            && (exactTotal() != drawn.Exact || moreComing() != drawn.MoreComing || source.Notice() != drawn.Notice);
     }
 
     bool exactTotal() { return !source.MoreMayCome(); }
@@ -202,8 +301,8 @@ private:
     // open), learning between keys and drawing what learning changes.
     CViewerKey nextKey()
     {
-        if (lastStep == LS_AtEnd) {
-            lastStep = LS_Learned;  // each key looks once more: a file may have changed
+        if (lastStep == LS_AtEnd || lastStep == LS_Paused) {
+            lastStep = LS_Learned;  // each key looks once more: a file may have changed, the page moved
         }
         CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
         for (;;) {
@@ -230,6 +329,7 @@ private:
             }
             case KW_TerminalChanged:
                 keyRead.SetFlags();  // a stop and continue may have put the modes back
+                modes->Again();
                 drawFrame();
                 break;
             case KW_DescriptorReady:
@@ -273,6 +373,7 @@ private:
         switch (key.Key.Code) {
         case KC_TerminalChanged:
             input.NoteTerminalChanged();
+            modes->Again();
             drawFrame();
             return false;
         case KC_TimedOut:
@@ -280,7 +381,15 @@ private:
         default:
             break;
         }
+        if (IsRepaintKey(key.Key)) {
+            NotifyTerminalChanged();  // the next wait reports it, and the frame is drawn on a cleared screen
+            return false;
+        }
         key.Command = viewerCommandOfKey(key.Key, options);
+        if (drawn.TooSmall) {
+            // Nothing acts on what nobody sees; Escape may close.
+            return ActsOnTooSmallTerminal(key.Key) && key.Command == TViewerCommand::Close;
+        }
         return prompt != nullptr || key.Command != TViewerCommand::None;
     }
 
@@ -356,15 +465,15 @@ private:
                 break;
             }
             switch (editor.Apply(key.Key)) {
-            case LS_Accepted:
+            case ED_Accepted:
                 accepted = true;
                 prompt = nullptr;
                 break;
-            case LS_Cancelled:
-            case LS_Ended:  // Ctrl-D on an empty prompt gives up, as Escape does
+            case ED_Cancelled:
+            case ED_Ended:  // Ctrl-D on an empty prompt gives up, as Escape does
                 prompt = nullptr;
                 break;
-            case LS_Editing:
+            case ED_Editing:
                 break;
             }
         }
@@ -391,6 +500,7 @@ private:
     void runSearch(bool forward, std::int64_t start)
     {
         CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
+        const CEveryLineWanted everyLine(*this);
         if (search.Run(source, forward, start, *this) == TSearchOutcome::Found) {
             showFound(search.Found());
         }
@@ -439,10 +549,16 @@ private:
     {
         consoleSize = GetConsoleSize();
         const bool clearing = input.FrameNeedsClearing(consoleSize);
+        drawn.TooSmall = !classicLook && TooSmallForDialog(consoleSize);
+        if (drawn.TooSmall) {
+            drawTooSmall();
+            return;
+        }
         CPageRequest request;
         request.FirstLine = firstLine;
         request.Following = following;
         request.ConsoleSize = consoleSize;
+        wantLinesFor(request);
         hasAtLeast(LinesForFullPage(request, source.LineCount()));
         const CViewerPage page = SettlePage(request, source.LineCount());
         firstLine = page.First;
@@ -456,11 +572,30 @@ private:
         drawn.Page = page;
         drawn.Exact = exactTotal();
         drawn.MoreComing = moreComing();
+        if (!classicLook) {
+            drawn.Notice = source.Notice();
+            drawn.CutLine = firstCutLineShown();
+        }
         if (classicLook) {
             printText(caption, source, page.First, page.Height, consoleSize);
         } else {
             drawPage();
         }
+        lastFrame = Clock::now();
+        redrawWanted = false;
+    }
+
+    // Only what fits, on a cleared screen; once the terminal grows, its new
+    // size clears it again for the page.
+    void drawTooSmall()
+    {
+        ClearScreen();
+        framesDrawn = true;
+        SetConsoleColor(CC_Default, CC_Default);
+        MoveConsoleCursor(0, 0);
+        Write(TooSmallNotice(consoleSize.x), false);
+        MoveConsoleCursor(0, 0);
+        modes->ShowCursor(false);
         lastFrame = Clock::now();
         redrawWanted = false;
     }
@@ -477,20 +612,41 @@ private:
         }
         if (prompt != nullptr) {
             drawPrompt();
+            modes->ShowCursor(true);
             return;
         }
         printFooterRow(footerText(), consoleSize);
         MoveConsoleCursor(0, 0);
+        modes->ShowCursor(false);
+    }
+
+    // The first line of the page that the source cut, or -1.
+    std::int64_t firstCutLineShown()
+    {
+        for (std::int64_t i = 0; i < drawn.Page.RowsShown; ++i) {
+            if (source.LineIsCut(drawn.Page.First + i)) {
+                return drawn.Page.First + i;
+            }
+        }
+        return -1;
     }
 
     CUnicodeString footerText() const
     {
         if (!options.PositionFooter) {
-            return note.IsEmpty() ? footerMessage() : note;
+            return !note.IsEmpty() ? note : !drawn.Notice.IsEmpty() ? drawn.Notice : footerMessage();
         }
         CUnicodeString footer = positionText(drawn.Page.First, drawn.Page.RowsShown, drawn.Page.Count, drawn.Exact);
         if (drawn.MoreComing) {
             footer += CUnicodeString(L", ") + MSG_TORVANE_VIEWER_MORE_COMING.UnicodeStr();
+        }
+        if (!drawn.Notice.IsEmpty()) {
+            footer += CUnicodeString(L"  ") + drawn.Notice;
+        }
+        if (drawn.CutLine >= 0) {
+            footer += CUnicodeString(L"  ") + MSG_TORVANE_VIEWER_LINE.UnicodeStr() + CUnicodeString(L" ")
+                + CUnicodeString(std::to_wstring(drawn.CutLine + 1).c_str()) + CUnicodeString(L" ")
+                + MSG_TORVANE_VIEWER_CUT_SHORT.UnicodeStr();
         }
         if (!note.IsEmpty()) {
             footer += CUnicodeString(L"  ") + note;
@@ -525,6 +681,9 @@ private:
         CViewerPage Page;
         bool Exact = true;
         bool MoreComing = false;
+        CUnicodeString Notice;      // the source's, when the frame was drawn
+        std::int64_t CutLine = -1;  // the first line in view that the source cut
+        bool TooSmall = false;      // the terminal could not show the page
     };
 
     const CUnicodeString& caption;
@@ -538,6 +697,7 @@ private:
     std::int64_t column = 0;  // the first terminal column of the lines in view
     CPoint consoleSize;
     bool following;
+    bool wantingEveryLine = false;  // End or a search runs
     bool closing = false;
 
     TLearnStep lastStep = LS_Learned;  // LS_Learned: a step may learn more at once
@@ -552,6 +712,7 @@ private:
     CUnicodeString note;  // shown in the footer until the next key
     CLineEditor* prompt = nullptr;  // the search prompt while it is open
     wchar_t promptCharacter = SearchForwardPrompt;
+    CViewerModes* modes = nullptr;  // while Run runs
 };
 
 } // namespace

@@ -17,9 +17,9 @@ namespace ConsoleTools {
 
 /// One match: the line, its score and its length as shown.
 struct CFilterMatch {
-    std::uint32_t Line = 0;
-    std::int32_t Score = 0;
-    std::uint32_t Length = 0;
+    std::uint32_t Line = 0;    ///< its index in the store
+    std::int32_t Score = 0;    ///< CFilterMatcher's score
+    std::uint32_t Length = 0;  ///< bytes as shown, for the ranking
 };
 
 /// The search of one store, for one query at a time.
@@ -44,7 +44,9 @@ public:
     CFilterSearch(const CFilterSearch&) = delete;
     CFilterSearch& operator=(const CFilterSearch&) = delete;
 
+    /// Starts the search for `query` (see above).
     void SetQuery(const CFilterQuery& query);
+    /// The query searched for.
     const CFilterQuery& Query() const { return query; }
 
     /// Looks at up to `budget` more lines; true when every line of the store

@@ -17,8 +17,8 @@ namespace ConsoleTools {
 /// The bytes of one line in a store, valid until the store is destroyed
 /// (adding lines never moves the bytes of earlier ones).
 struct CLineBytes {
-    const char* Data = nullptr;
-    std::size_t Length = 0;
+    const char* Data = nullptr;  ///< the first byte
+    std::size_t Length = 0;      ///< the number of bytes
 };
 
 /// Lines of bytes, added at the end, read by index.
@@ -37,10 +37,10 @@ struct CLineBytes {
 /// - Not synchronised: one thread at a time.
 class CLineStore {
 public:
-    static constexpr std::size_t BlockSize = std::size_t(1) << 20;
+    static constexpr std::size_t BlockSize = std::size_t(1) << 20;  ///< the bytes of a block, unless a line needs more
     /// Space() gives at least this much room.
     static constexpr std::size_t MinimumSpace = 4 * 1024;  // small, so that a block's end is not left unused
-    static constexpr std::size_t LongestLine = std::size_t(1) << 30;
+    static constexpr std::size_t LongestLine = std::size_t(1) << 30;  ///< a longer line is ended there
 
     /// `delimiter` ends the lines of raw input: '\n', or '\0' for NUL-separated input.
     explicit CLineStore(char delimiter = '\n');
@@ -48,6 +48,7 @@ public:
     CLineStore(const CLineStore&) = delete;
     CLineStore& operator=(const CLineStore&) = delete;
 
+    /// What ends a line of raw input.
     char Delimiter() const { return delimiter; }
 
     /// Adds one line of `length` bytes, as it is (a delimiter byte in it stays
@@ -143,6 +144,7 @@ public:
 /// process holding it).
 class CDescriptorLineFeed final : public CLineFeed {
 public:
+    /// Reads `descriptor`, which stays open and the caller's.
     explicit CDescriptorLineFeed(int descriptor) : descriptor(descriptor) {}
     TLearnStep FeedMore(CLineStore& store) override;
     int InputDescriptor() override { return ended ? -1 : descriptor; }

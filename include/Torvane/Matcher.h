@@ -83,13 +83,13 @@ namespace ConsoleTools {
 
 /// The scoring's constants, as the file comment uses them.
 namespace FilterScore {
-constexpr int Match = 16;
-constexpr int Consecutive = 10;
-constexpr int Gap = 2;
-constexpr int Lead = 1;
-constexpr int BonusLineStartOrSlash = 10;
-constexpr int BonusAfterSeparator = 9;
-constexpr int BonusCaseChange = 8;
+constexpr int Match = 16;                  ///< each matched character
+constexpr int Consecutive = 10;            ///< at least this for a match right after the last one
+constexpr int Gap = 2;                     ///< less for each character skipped between two matches
+constexpr int Lead = 1;                    ///< less for each character before the first match
+constexpr int BonusLineStartOrSlash = 10;  ///< a match at the line's start or after '/'
+constexpr int BonusAfterSeparator = 9;     ///< after ' ', '_', '-', '.' or ':'
+constexpr int BonusCaseChange = 8;         ///< an uppercase letter after a lowercase one
 /// Above this many cells (term characters x line characters) positions are the leftmost alignment.
 constexpr std::int64_t MaxTracedCells = std::int64_t(1) << 22;
 } // namespace FilterScore
@@ -105,7 +105,7 @@ enum TFilterTermKind : int {
 
 /// One term of a parsed query.
 struct CFilterTerm {
-    TFilterTermKind Kind = FT_Fuzzy;
+    TFilterTermKind Kind = FT_Fuzzy;  ///< how its characters are found
     bool Negated = false;        ///< the line must not hold it (never with FT_Fuzzy)
     bool CaseSensitive = false;  ///< the term has an uppercase or titlecase letter
     Kestrum::CUnicodeString Text;  ///< the characters to find, marks taken off
@@ -119,6 +119,7 @@ public:
     /// Parses `text`; with `exact`, plain terms are substrings and `'` terms fuzzy.
     explicit CFilterQuery(const Kestrum::CUnicodeString& text, bool exact = false);
 
+    /// The terms, in the query's order.
     const Kestrum::CArray<CFilterTerm>& Terms() const { return terms; }
     /// No term at all: every line matches.
     bool IsEmpty() const { return terms.IsEmpty(); }
@@ -142,6 +143,7 @@ public:
     CFilterMatcher(const CFilterMatcher&) = delete;
     CFilterMatcher& operator=(const CFilterMatcher&) = delete;
 
+    /// The query it matches.
     const CFilterQuery& Query() const;
 
     /// Whether the line of `length` UTF-8 bytes matches; sets `score` when it does.
@@ -153,6 +155,7 @@ public:
     /// of the characters that matched, ascending and without repeats (every
     /// term's that is not negated), and `score` is what Matches gives.
     bool MatchPositions(const char* utf8, std::size_t length, Kestrum::CArray<int>& positions, int& score);
+    /// The same for wide text.
     bool MatchPositions(const wchar_t* text, int length, Kestrum::CArray<int>& positions, int& score);
 
 private:

@@ -18,6 +18,7 @@ enum TLearnStep : int {
     LS_MustWait = 1,  ///< nothing more to learn until InputDescriptor() becomes readable
     LS_AtEnd = 2,     ///< it knows every line its input holds now
     LS_Failed = 3,    ///< it cannot read or keep more of its input; what it knows stays readable
+    LS_Paused = 4,    ///< it has read as far ahead of WantLines() as it reads; it learns more once more lines are wanted
 };
 
 /// Where ShowScrolledLines takes its lines from. The viewer asks only for the
@@ -47,6 +48,13 @@ enum TLearnStep : int {
 ///   returns something other than LS_Learned (or a key comes), then goes to
 ///   LineCount(). A source that knows all its lines from the start (an
 ///   array) needs none of this: the defaults say that it is at its end.
+/// - **Reading ahead.** The viewer says with WantLines() how far it looks:
+///   the lines up to the end of its page, or every line while End, a search
+///   or following needs them. A source whose reading costs storage (a pipe
+///   kept on disk) reads only that far plus a bounded read-ahead and then
+///   returns LS_Paused, so that the producer waits, as it would for less;
+///   each key, and each WantLines() beyond, lets it read on. A source that
+///   reads in place (a file, an array) may ignore it.
 /// - **Changing input.** LineCount() is read again after every step: it may
 ///   fall when the input turned out shorter than it was (a file truncated
 ///   while shown). Line() for an index that is no longer there gives an empty
@@ -90,6 +98,27 @@ public:
     /// steps up to line `count`: a page below what is known costs a step or
     /// two. Never waits for input.
     bool HasAtLeast(std::int64_t count);
+
+    /// How far the viewer looks now: it wants lines [0, `count`) known, and
+    /// INT64_MAX when it wants every line there is (End, a search, following).
+    /// Until the first call a source reads as if every line were wanted. A
+    /// source may stop reading a bounded amount past the start of line
+    /// `count` and return LS_Paused until a later call wants more (see
+    /// "Reading ahead"). The default: nothing.
+    virtual void WantLines(std::int64_t count);
+
+    /// Why the text stops short, while it does: the source could not keep or
+    /// read more of its input, or reached a limit, and says so in a few words
+    /// ("cut short: No space left on device"). The viewer shows it in the
+    /// position footer from the frame after the step that failed on. Empty
+    /// while nothing is cut; the default.
+    virtual Kestrum::CUnicodeString Notice();
+
+    /// Whether Line(`index`) gives only the start of a longer line (a source
+    /// that reads a bounded length of a line). The viewer names the first
+    /// such line in view in the position footer, so that a cut is never
+    /// silent. The default: false.
+    virtual bool LineIsCut(std::int64_t index);
 
     /// The descriptor that becomes readable when a source that said
     /// LS_MustWait can learn more (for WaitForKey's `otherDescriptor`), or -1
@@ -150,7 +179,9 @@ struct CScrolledLinesOptions {
     /// "lines FIRST-LAST of TOTAL (P%)", P the share of the lines up to the
     /// page's last one. While the source may still learn more lines
     /// (MoreMayCome()) the total is "≥ N" and the share "≤ P%"; while it waits
-    /// for more input, ", more coming" follows.
+    /// for more input, ", more coming" follows; then the source's Notice(),
+    /// and the first line in view that the source cut (LineIsCut()).
+    /// Without it, a Notice() shows in place of the footer message.
     bool PositionFooter = false;
     /// Opens at the end and keeps the last page in view as lines come in, as
     /// `tail -f` does: a key that moves towards the start (Up, Page Up, Home,
@@ -171,11 +202,21 @@ struct CScrolledLinesOptions {
 /// signals and resizes). With the default options it draws nothing but what
 /// ShowScrolledText would draw for the same lines.
 ///
+/// When it reads whole keys (any option above on), the viewer also hides the
+/// cursor but in the search prompt, where it stands at the insertion point;
+/// with Search it turns bracketed paste on, so that a pasted line feed is a
+/// space in the prompt; both are put back on every way out (a host's signal
+/// handler writes ControlSequence::ShowCursor and BracketedPasteOff itself).
+/// Ctrl-L draws the whole screen again. A terminal under 4 rows or 7 columns
+/// shows MSG_TORVANE_TOO_SMALL ("too small", or "!") until it grows, and only
+/// Escape, when it closes, acts meanwhile.
+///
 /// A source that learns its lines in steps is learned as the viewer goes:
 ///
 /// - The first page is drawn once the source has a page of lines below the
 ///   first line, or has come to its end or failed, or 100 ms after it first
-///   learned something, or when a key comes; whichever is first. A file's
+///   learned something (500 ms after the viewer began while it has learned
+///   nothing), or when a key comes; whichever is first. A file's
 ///   first page thus reads only what the page shows.
 /// - Each page's first line is corrected with HasAtLeast(first line + page
 ///   height), and the count is read again after every step.
@@ -184,6 +225,9 @@ struct CScrolledLinesOptions {
 ///   after LS_AtEnd or LS_Failed; each key looks once more. A page that the
 ///   new lines change (a page not yet full, the position footer, following)
 ///   is drawn again once learning pauses, at most ten times a second.
+///   After LS_Paused it waits for a key only; each key looks once more.
+/// - Before each page the viewer calls WantLines() with the line after the
+///   page; End, a search and following want every line while they run.
 /// - End learns until the source is at its end, waits for input, or fails;
 ///   a key that comes once it has counted for a while stops it, and End then
 ///   goes to the last line known, and the key acts.

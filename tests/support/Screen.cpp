@@ -56,23 +56,26 @@ int paletteIndex(VTerm* terminal, const VTermColor& color, bool isDefault)
 void discardReply(const char* /*bytes*/, size_t /*length*/, void* /*user*/) {}
 
 // libvterm's screen switches its buffers first, then tells this callback:
-// it only keeps the flag that `user` points to.
-int noteAlternateScreen(VTermProp property, VTermValue* value, void* user)
+// it only keeps the flags in the CWatched that `user` points to.
+template <class TWatched>
+int noteProperty(VTermProp property, VTermValue* value, void* user)
 {
+    TWatched& watched = *static_cast<TWatched*>(user);
     if (property == VTERM_PROP_ALTSCREEN) {
-        *static_cast<bool*>(user) = value->boolean != 0;
+        watched.AlternateScreen = value->boolean != 0;
+    } else if (property == VTERM_PROP_CURSORVISIBLE) {
+        watched.CursorVisible = value->boolean != 0;
     }
     return 1;
 }
 
+template <class TWatched>
 VTermScreenCallbacks watchingCallbacks()
 {
     VTermScreenCallbacks callbacks{};
-    callbacks.settermprop = noteAlternateScreen;
+    callbacks.settermprop = noteProperty<TWatched>;
     return callbacks;
 }
-
-const VTermScreenCallbacks screenCallbacks = watchingCallbacks();
 
 } // namespace
 
@@ -102,7 +105,8 @@ CScreen::CScreen(int columnCount, int rowCount)
     // Programs that switch to the alternate screen (DEC mode 1049) are seen
     // there, and their normal screen comes back when they leave it.
     vterm_screen_enable_altscreen(screen, 1);
-    vterm_screen_set_callbacks(screen, &screenCallbacks, &alternateScreen);
+    static const VTermScreenCallbacks screenCallbacks = watchingCallbacks<CWatched>();
+    vterm_screen_set_callbacks(screen, &screenCallbacks, &watched);
     vterm_screen_reset(screen, 1);
 }
 

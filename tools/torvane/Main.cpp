@@ -55,6 +55,10 @@ int runSubcommand(CCommandContext& context)
         return RunInfo(context);
     case TSubcommand::Form:
         return RunForm(context);
+    case TSubcommand::Write:
+        return RunWrite(context);
+    case TSubcommand::Filter:
+        return RunFilter(context);
     case TSubcommand::None:
         break;
     }

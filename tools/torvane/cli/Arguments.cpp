@@ -1,8 +1,10 @@
 #include "cli/Arguments.h"
 
 #include <climits>
+#include <iterator>
 #include <cstring>
 
+#include "cli/NearestName.h"
 #include "cli/ProblemLines.h"
 
 namespace Torvane {
@@ -31,6 +33,28 @@ bool parseSeconds(const std::string& text, int& milliseconds)
     return true;
 }
 
+// A size in bytes: a whole number, with K, M, G or T (either case) for
+// KiB, MiB, GiB or TiB; at most LargestSpoolMax.
+bool parseSize(const std::string& text, long long& bytes)
+{
+    static const char units[] = "KMGT";
+    std::string digits = text;
+    int shift = 0;
+    if (!digits.empty()) {
+        const char last = static_cast<char>(digits.back() & ~0x20);
+        if (const char* unit = last != '\0' ? std::strchr(units, last) : nullptr) {
+            shift = 10 * static_cast<int>(unit - units + 1);
+            digits.pop_back();
+        }
+    }
+    long long count = 0;
+    if (!ParseWholeNumber(digits, LargestSpoolMax >> shift, count)) {
+        return false;
+    }
+    bytes = count << shift;
+    return true;
+}
+
 struct CCommandName {
     const char* Name;
     TSubcommand Subcommand;
@@ -48,6 +72,8 @@ constexpr CCommandName commandNames[] = {
     {"message", TSubcommand::Message},
     {"info", TSubcommand::Info},
     {"form", TSubcommand::Form},
+    {"write", TSubcommand::Write},
+    {"filter", TSubcommand::Filter},
 };
 
 // A flag stands alone; any other option takes a value.
@@ -67,6 +93,7 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Menu, "--timeout", TOptionKind::Value},
     {TSubcommand::View, "--caption", TOptionKind::Value},
     {TSubcommand::View, "--follow", TOptionKind::Flag},
+    {TSubcommand::View, "--spool-max", TOptionKind::Value},
     {TSubcommand::Input, "--max", TOptionKind::Value},
     {TSubcommand::Input, "--default", TOptionKind::Value},
     {TSubcommand::Input, "--password", TOptionKind::Flag},
@@ -77,6 +104,9 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Pause, "--timeout", TOptionKind::Value},
     {TSubcommand::YesNo, "--default", TOptionKind::Value},
     {TSubcommand::YesNo, "--timeout", TOptionKind::Value},
+    {TSubcommand::YesNo, "--yes-label", TOptionKind::Value},
+    {TSubcommand::YesNo, "--no-label", TOptionKind::Value},
+    {TSubcommand::Pause, "--prompt", TOptionKind::Value},
     {TSubcommand::Checklist, "--caption", TOptionKind::Value},
     {TSubcommand::Checklist, "--on", TOptionKind::Value},
     {TSubcommand::Checklist, "--radio", TOptionKind::Flag},
@@ -90,7 +120,29 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Form, "--required", TOptionKind::Value},
     {TSubcommand::Form, "--max", TOptionKind::Value},
     {TSubcommand::Form, "--timeout", TOptionKind::Value},
+    {TSubcommand::Write, "--caption", TOptionKind::Value},
+    {TSubcommand::Write, "--default", TOptionKind::Value},
+    {TSubcommand::Write, "--max", TOptionKind::Value},
+    {TSubcommand::Write, "--timeout", TOptionKind::Value},
+    {TSubcommand::Filter, "--caption", TOptionKind::Value},
+    {TSubcommand::Filter, "--prompt", TOptionKind::Value},
+    {TSubcommand::Filter, "--query", TOptionKind::Value},
+    {TSubcommand::Filter, "--multi", TOptionKind::Flag},
+    {TSubcommand::Filter, "--no-sort", TOptionKind::Flag},
+    {TSubcommand::Filter, "--exact", TOptionKind::Flag},
+    {TSubcommand::Filter, "--select-1", TOptionKind::Flag},
+    {TSubcommand::Filter, "--exit-0", TOptionKind::Flag},
+    {TSubcommand::Filter, "--items", TOptionKind::Value},
+    {TSubcommand::Filter, "--filter", TOptionKind::Value},
+    {TSubcommand::Filter, "--read0", TOptionKind::Flag},
 };
+
+// --title is another name for --caption, in every command that has one.
+constexpr const char* CaptionOption = "--caption";
+constexpr const char* TitleOption = "--title";
+
+// The program's own options, for the hint of an unknown option.
+constexpr const char* programOptionNames[] = {"--help", "--version", "--output-fd", "--stdout", "--no-alternate-screen"};
 
 // Walks the words of the command line, splitting "--name=value".
 class CArgumentReader {
@@ -187,7 +239,7 @@ private:
                 return;
             }
             if (!takeProgramOption(name, hasAttached, value)) {
-                fail("unknown option " + QuotedInProblem(name));
+                failUnknownOption(name);
             }
         }
     }
@@ -235,6 +287,23 @@ private:
         }
     }
 
+    // "unknown option '--titel'; did you mean '--title'?"
+    void failUnknownOption(const std::string& name)
+    {
+        std::vector<std::string> known(std::begin(programOptionNames), std::end(programOptionNames));
+        for (const COptionName& option : commandOptions) {
+            if (option.Subcommand == arguments().Subcommand && arguments().Subcommand != TSubcommand::None) {
+                known.push_back(option.Name);
+                if (option.Name == std::string(CaptionOption)) {
+                    known.push_back(TitleOption);
+                }
+            }
+        }
+        const std::string nearest = NearestName(name, known);
+        fail("unknown option " + QuotedInProblem(name)
+            + (nearest.empty() ? std::string() : "; did you mean " + QuotedInProblem(nearest) + "?"));
+    }
+
     // The option `name` of the command, or null when it has none of that name.
     const COptionName* commandOption(const std::string& name) const
     {
@@ -272,9 +341,9 @@ private:
             if (takeProgramOption(name, hasAttached, attached)) {
                 continue;
             }
-            const COptionName* option = commandOption(name);
+            const COptionName* option = commandOption(name == TitleOption ? CaptionOption : name);
             if (option == nullptr) {
-                fail("unknown option " + QuotedInProblem(name));
+                failUnknownOption(name);
                 return;
             }
             if (option->Kind == TOptionKind::Flag) {
@@ -287,7 +356,7 @@ private:
             }
             std::string value;
             if (takeValue(name, hasAttached, attached, value)) {
-                applyOption(name, value);
+                applyOption(option->Name, value);
             }
         }
     }
@@ -302,6 +371,18 @@ private:
             arguments().Echo = TInputEcho::Stars;
         } else if (name == "--follow") {
             arguments().Follow = true;
+        } else if (name == "--multi") {
+            arguments().Multi = true;
+        } else if (name == "--no-sort") {
+            arguments().NoSort = true;
+        } else if (name == "--exact") {
+            arguments().Exact = true;
+        } else if (name == "--select-1") {
+            arguments().SelectOne = true;
+        } else if (name == "--exit-0") {
+            arguments().ExitZero = true;
+        } else if (name == "--read0") {
+            arguments().Read0 = true;
         }
     }
 
@@ -309,6 +390,13 @@ private:
     {
         if (name == "--caption") {
             arguments().Caption = value;
+        } else if (name == "--yes-label") {
+            arguments().YesLabel = value;
+        } else if (name == "--no-label") {
+            arguments().NoLabel = value;
+        } else if (name == "--prompt") {
+            arguments().Prompt = value;
+            arguments().HasPrompt = true;
         } else if (name == "--default") {
             applyDefault(value);
         } else if (name == "--items") {
@@ -316,6 +404,11 @@ private:
                 fail("--items needs a file name");
             }
             arguments().ItemsPath = value;
+        } else if (name == "--query") {
+            arguments().Query = value;
+        } else if (name == "--filter") {
+            arguments().FilterQuery = value;
+            arguments().HasFilter = true;
         } else if (name == "--on") {
             arguments().OnKeys.push_back(value);
         } else if (name == "--timeout") {
@@ -326,6 +419,12 @@ private:
             } else {
                 fail("--timeout needs a number of seconds from 0 to " + std::to_string(LongestTimeoutSeconds)
                     + ", with at most three decimals, not " + QuotedInProblem(value));
+            }
+        } else if (name == "--spool-max") {
+            if (!parseSize(value, arguments().SpoolMaxBytes)) {
+                fail("--spool-max needs a size in bytes, with K, M, G or T for KiB, MiB, GiB or TiB (0 for no "
+                     "limit), not "
+                    + QuotedInProblem(value));
             }
         } else if (name == "--button") {
             arguments().ButtonLabel = value;
@@ -350,6 +449,7 @@ private:
             long long characters = 0;
             if (ParseWholeNumber(value, LargestInputLine, characters) && characters > 0) {
                 arguments().MaxCharacters = static_cast<int>(characters);
+                arguments().MaxGiven = true;
             } else {
                 fail("--max needs a number of characters from 1 to " + std::to_string(LargestInputLine) + ", not "
                     + QuotedInProblem(value));
@@ -381,6 +481,7 @@ private:
             }
             break;
         case TSubcommand::Input:
+        case TSubcommand::Write:
             arguments().DefaultText = value;
             break;
         default:
@@ -434,7 +535,13 @@ private:
         case TSubcommand::Form:
             checkFormFields(positional);
             break;
+        case TSubcommand::Write:
+            if (!positional.empty()) {
+                fail("takes no arguments, got " + QuotedInProblem(positional[0]) + ": the caption is --caption TEXT");
+            }
+            break;
         case TSubcommand::Demo:
+        case TSubcommand::Filter:
             if (!positional.empty()) {
                 fail("takes no arguments");
             }

@@ -80,6 +80,45 @@ bool WriteResultLines(int descriptor, int shownNumber, const Kestrum::CArray<Kes
     return true;
 }
 
+CResultLineWriter::CResultLineWriter(int descriptor, int shownNumber, TSubcommand subcommand)
+    : descriptor(descriptor), shownNumber(shownNumber), subcommand(subcommand), toTerminal(isatty(descriptor) != 0)
+{
+    std::fflush(stdout);
+}
+
+void CResultLineWriter::Add(const char* bytes, std::size_t length)
+{
+    if (toTerminal) {
+        pending += Kestrum::CString(DecodeSafeText(bytes, static_cast<int>(length)), Kestrum::CP_UTF8).Ptr();
+    } else {
+        pending.append(bytes, length);
+    }
+    pending += '\n';
+    constexpr std::size_t WriteSize = 64 * 1024;
+    if (pending.size() >= WriteSize) {
+        flush();
+    }
+}
+
+void CResultLineWriter::flush()
+{
+    if (error == 0 && !pending.empty()) {
+        error = writeAll(descriptor, pending.data(), pending.size());
+    }
+    pending.clear();
+}
+
+bool CResultLineWriter::Finish()
+{
+    flush();
+    if (error != 0) {
+        ReportProblem(ProblemLine(subcommand,
+            "cannot write the result to " + descriptorName(shownNumber) + ": " + std::strerror(error)));
+        return false;
+    }
+    return true;
+}
+
 bool WriteProgramText(const std::string& text, const char* what)
 {
     std::fputs(text.c_str(), stdout);

@@ -5,7 +5,7 @@
 #include "cli/ExitStatus.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "Torvane/Dialogs.h"
 
 namespace Torvane {
@@ -45,8 +45,8 @@ int RunMenu(CCommandContext& context)
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     ConsoleTools::CMenuDialogResult chosen;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
-        chosen = ConsoleTools::ShowMenuDialog(SafeArgument(arguments.Caption), entries, options);
+        CFullScreenSession screen(context.UseAlternateScreen);
+        chosen = ConsoleTools::ShowMenuDialog(TextArgument(arguments.Caption), entries, options);
     }
     const int status = DialogExitStatus(TSubcommand::Menu, chosen.Status);
     return status == ES_Done ? Deliver(context, TSubcommand::Menu, chosen.Key) : status;
@@ -69,8 +69,8 @@ int RunChecklist(CCommandContext& context)
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     ConsoleTools::CChecklistResult chosen;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
-        chosen = ConsoleTools::ShowChecklist(SafeArgument(arguments.Caption), entries, options);
+        CFullScreenSession screen(context.UseAlternateScreen);
+        chosen = ConsoleTools::ShowChecklist(TextArgument(arguments.Caption), entries, options);
     }
     const int status = DialogExitStatus(TSubcommand::Checklist, chosen.Status);
     // Nothing chosen is an answer too: no lines, and status 0.
@@ -104,10 +104,12 @@ int RunYesNo(CCommandContext& context)
     options.Default = yesNoDefault(arguments.DefaultAnswer);
     options.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
+    options.YesLabel = TextArgument(arguments.YesLabel);
+    options.NoLabel = TextArgument(arguments.NoLabel);
     ConsoleTools::TDialogStatus answer = ConsoleTools::DS_Failed;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
-        answer = ConsoleTools::AskYesNo(SafeArgument(arguments.Text), options);
+        CFullScreenSession screen(context.UseAlternateScreen);
+        answer = ConsoleTools::AskYesNo(TextArgument(arguments.Text), options);
     }
     // The answer is the status: yes 0, no 1. Nothing is written.
     return DialogExitStatus(TSubcommand::YesNo, answer);

@@ -24,6 +24,11 @@ bool TakeScreen(CCommandContext& context, std::string& problem);
 // Outside text from an argument, as the toolkit may show it (SafeText.h).
 Kestrum::CUnicodeString SafeArgument(const std::string& argument);
 
+// A text argument (a caption, a question, a message, a prompt): a backslash
+// and n in it is a line break and two backslashes one, as in menu entries;
+// then made safe.
+Kestrum::CUnicodeString TextArgument(const std::string& argument);
+
 // Decoded, not changed: a key is never shown and goes back to the caller as it came.
 Kestrum::CUnicodeString DecodedArgument(const std::string& argument);
 

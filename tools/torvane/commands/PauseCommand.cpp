@@ -5,7 +5,7 @@
 #include "cli/DialogOutcome.h"
 #include "cli/ExitStatus.h"
 #include "commands/CommandSupport.h"
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "terminal/RedrawnMessageHandler.h"
 #include "Kestrum/MessageHandler.h"
 #include "Torvane/ConsoleTools.h"
@@ -20,15 +20,15 @@ int RunPause(CCommandContext& context)
     if (!TakeDialogTerminal(context, TSubcommand::Pause)) {
         return ES_Failed;
     }
-    const CUnicodeString message = SafeArgument(context.Arguments.Text);
+    const CUnicodeString message = TextArgument(context.Arguments.Text);
     const int timeout = context.Arguments.TimeoutMilliseconds;
     ConsoleTools::TDialogStatus status = ConsoleTools::DS_Chosen;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         if (screen.OnAlternateScreen()) {
             ConsoleTools::MoveConsoleCursor(0, 0);  // the message at the top of the blank screen
         }
-        CRedrawnMessageHandler handler(timeout);
+        CRedrawnMessageHandler handler(timeout, TextArgument(context.Arguments.Prompt));
         Kestrum::CMessageHandlerSwitcher switcher(&handler, true, false);
         Kestrum::ShowMessage(message.Ptr());
         if (handler.TimedOut()) {

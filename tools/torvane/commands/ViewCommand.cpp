@@ -13,7 +13,7 @@
 #include "sources/FileContents.h"
 #include "sources/FileLineSource.h"
 #include "sources/SpooledInput.h"
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "terminal/KeyReadModes.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/ScrolledLines.h"
@@ -33,7 +33,7 @@ int showInViewer(CCommandContext& context, TShow&& show)
         return ES_Failed;
     }
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         CKeyReadModes keyReads;
         show();
     }
@@ -84,9 +84,8 @@ int RunView(CCommandContext& context)
     }
     const bool fromStandardInput = arguments.ViewPath.empty() || arguments.ViewPath == "-";
     const char* shownPath = fromStandardInput ? "-" : arguments.ViewPath.c_str();
-    const CUnicodeString caption = SafeArgument(!arguments.Caption.empty() ? arguments.Caption
-            : fromStandardInput                                         ? std::string("standard input")
-                                                                        : arguments.ViewPath);
+    const CUnicodeString caption = !arguments.Caption.empty() ? TextArgument(arguments.Caption)
+        : SafeArgument(fromStandardInput ? std::string("standard input") : arguments.ViewPath);
     {
         // A regular file, named or on standard input: read in place as the pages need it.
         CFileLineSource lines;
@@ -103,6 +102,9 @@ int RunView(CCommandContext& context)
     // arrives, between keys. The spool reads its own copy of the descriptor,
     // so the terminal may take descriptor 0 for the keys.
     CSpooledLineSource lines;
+    if (arguments.SpoolMaxBytes >= 0) {
+        lines.SetSpoolLimit(static_cast<std::uint64_t>(arguments.SpoolMaxBytes));
+    }
     const bool opened =
         fromStandardInput ? lines.Open(STDIN_FILENO, SpoolFolder()) : lines.OpenPath(shownPath, SpoolFolder());
     // One step before the screen is taken: an input that cannot be read at all

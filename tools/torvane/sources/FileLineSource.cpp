@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/vfs.h>
+#endif
 
 #include <cerrno>
 
@@ -10,20 +13,52 @@ namespace Torvane {
 namespace Command {
 namespace {
 
-// 0 when `descriptor` is a regular file, else why it cannot be indexed.
-int regularFileProblem(int descriptor)
+// 0 when `descriptor` is a regular file that reads at offsets, from
+// `start` on, else why it cannot be indexed.
+int regularFileProblem(int descriptor, std::uint64_t start)
 {
     struct stat status {};
     if (fstat(descriptor, &status) != 0) {
         return errno;
     }
-    return S_ISREG(status.st_mode) ? 0 : ENOTSUP;
+    return S_ISREG(status.st_mode) && !FileSizeSaysNothing(descriptor, start) ? 0 : ENOTSUP;
+}
+
+// Whether the file system of `descriptor` makes its files' bytes as they are
+// read, with sizes of 0 or a page whatever the bytes (Linux's magic numbers).
+bool onKernelFileSystem(int descriptor)
+{
+#if defined(__linux__)
+    struct statfs system {};
+    if (fstatfs(descriptor, &system) != 0) {
+        return false;
+    }
+    switch (static_cast<unsigned long>(system.f_type)) {
+    case 0x9fa0UL:      // procfs
+    case 0x62656572UL:  // sysfs
+    case 0x64626720UL:  // debugfs
+    case 0x74726163UL:  // tracefs
+    case 0x73636673UL:  // securityfs
+    case 0x27e0ebUL:    // cgroup
+    case 0x63677270UL:  // cgroup2
+    case 0x62656570UL:  // configfs
+    case 0xcafe4a11UL:  // bpf
+    case 0x6165676cUL:  // pstore
+    case 0xde5e81e4UL:  // efivarfs
+        return true;
+    default:
+        return false;
+    }
+#else
+    (void)descriptor;
+    return false;
+#endif
 }
 
 // `descriptor` as the bytes of a regular file, from `start` on; closes it when it is none.
 int adoptRegularFile(int descriptor, std::uint64_t start, bool ownOffset, std::unique_ptr<CRandomAccessBytes>& bytes)
 {
-    const int problem = regularFileProblem(descriptor);
+    const int problem = regularFileProblem(descriptor, start);
     if (problem != 0) {
         close(descriptor);
         return problem;
@@ -33,6 +68,21 @@ int adoptRegularFile(int descriptor, std::uint64_t start, bool ownOffset, std::u
 }
 
 } // namespace
+
+bool FileSizeSaysNothing(int descriptor, std::uint64_t start)
+{
+    if (onKernelFileSystem(descriptor)) {
+        return true;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
+        || static_cast<std::uint64_t>(status.st_size) > start) {
+        return false;
+    }
+    // Nothing after `start` by its size: a byte read there all the same tells.
+    char probe = 0;
+    return pread(descriptor, &probe, 1, static_cast<off_t>(start)) == 1;
+}
 
 int CFileLineSource::Open(const char* path)
 {
@@ -49,7 +99,9 @@ int CFileLineSource::Open(const char* path)
 
 int CFileLineSource::OpenLazily(const char* path)
 {
-    const int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    // Not waiting for a writer when the path is a named pipe: that is for
+    // the spool, while keys act.
+    const int descriptor = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
         return errno;
     }
@@ -104,17 +156,6 @@ ConsoleTools::TLearnStep CFileLineSource::LearnMore()
         break;
     }
     return ConsoleTools::LS_Failed;
-}
-
-std::int64_t CFileLineSource::NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
-    bool forward)
-{
-    return index ? index->NextLineThatMayShow(filter.For(text), from, to, forward) : (forward ? from : to - 1);
-}
-
-Kestrum::CUnicodeString CFileLineSource::Line(std::int64_t number)
-{
-    return index ? ShownLine(index->LineBytes(number)) : Kestrum::CUnicodeString();
 }
 
 } // namespace Command

@@ -10,25 +10,24 @@
 #include <cstdint>
 #include <memory>
 
+#include "sources/IndexedLineSource.h"
 #include "sources/LineIndex.h"
-#include "sources/ShownTextFilter.h"
-#include "Torvane/ScrolledLines.h"
 
 namespace Torvane {
 namespace Command {
 
-class CFileLineSource final : public ConsoleTools::CLineSource {
+class CFileLineSource final : public CIndexedLineSource {
 public:
     static constexpr int LongestLineRead = CLineIndex::LongestLineRead;
     static constexpr int IndexChunk = CLineIndex::Chunk;
 
     CFileLineSource() = default;
-    CFileLineSource(const CFileLineSource&) = delete;
-    CFileLineSource& operator=(const CFileLineSource&) = delete;
 
     // Opens the regular file at `path` and counts all its lines, for a viewer
     // that takes the count once. Returns 0, or an errno value: the file's own,
-    // or ENOTSUP when it is not a regular file (it cannot be read at an offset).
+    // or ENOTSUP when it is not a regular file (it cannot be read at an
+    // offset) or its size says nothing of its bytes (FileSizeSaysNothing):
+    // such files are read as streams.
     int Open(const char* path);
 
     // Opens the regular file at `path` and reads nothing yet: the lines are
@@ -43,12 +42,7 @@ public:
     // The lines of bytes from anywhere that reads at an offset, learned lazily.
     void OpenLazily(std::unique_ptr<CRandomAccessBytes> bytes);
 
-    std::int64_t LineCount() override { return index ? index->LineCount() : 0; }
     bool MoreMayCome() override { return index && !caughtUp && Error() == 0; }
-    Kestrum::CUnicodeString Line(std::int64_t number) override;
-    // From the bytes of the lines (CShownTextFilter), one read at a time.
-    std::int64_t NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
-        bool forward) override;
     ConsoleTools::TLearnStep LearnMore() override;
 
     // Why a step failed (an errno value), or 0.
@@ -56,10 +50,15 @@ public:
 
 private:
     std::unique_ptr<CRandomAccessBytes> file;
-    std::unique_ptr<CLineIndex> index;
-    CSearchFilterCache filter;
     bool caughtUp = false;
 };
+
+// Whether the regular file open on `descriptor` is one whose size says
+// nothing of what reading it gives, from `start` on: a file of a kernel file
+// system (procfs, sysfs and the like, whose files are made as they are read),
+// or one of size 0 that gives bytes all the same. Its bytes are to be read
+// once, as a stream, not at offsets.
+bool FileSizeSaysNothing(int descriptor, std::uint64_t start);
 
 } // namespace Command
 } // namespace Torvane

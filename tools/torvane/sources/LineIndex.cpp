@@ -115,6 +115,8 @@ void CLineIndex::absorb(const char* piece, std::size_t length)
         const std::uint64_t found = countLineFeedsIn(piece, taken);
         if (found > 0) {
             trailingLineKnown = false;  // the line it stood for has ended; another begins
+            const void* last = memrchr(piece, '\n', taken);
+            lastLineStart = indexed + static_cast<std::uint64_t>(static_cast<const char*>(last) - piece) + 1;
         }
         lineFeedCount += found;
         indexed += taken;
@@ -172,6 +174,7 @@ void CLineIndex::restart()
 {
     lineFeedsBefore.resize(1);
     lineFeedCount = 0;
+    lastLineStart = 0;
     indexed = 0;
     lastByte = '\n';
     tailLength = 0;
@@ -235,8 +238,11 @@ TIndexStep CLineIndex::Step()
         return IS_Failed;
     }
     if (got == 0) {
-        // Shorter than its size said a moment ago: the next step sees the new size.
-        return IS_Learned;
+        // Shorter than its size says: cut short since the look at the size,
+        // which the next step sees, or a size that says nothing (some files
+        // of kernel file systems). Either way every byte there is is indexed.
+        trailingLineKnown = lastByte != '\n';
+        return IS_CaughtUp;
     }
     absorb(chunkBytes.get(), got);
     if (indexed == size) {
@@ -325,6 +331,16 @@ Kestrum::CString CLineIndex::LineBytes(std::int64_t index)
     }
     line.ReleaseBuffer(static_cast<int>(filled));
     return line;
+}
+
+bool CLineIndex::LineIsCut(std::int64_t index)
+{
+    if (index < 0 || index >= LineCount()) {
+        return false;
+    }
+    const std::uint64_t start = lineStart(static_cast<std::uint64_t>(index));
+    const std::uint64_t end = lineEnd(static_cast<std::uint64_t>(index));
+    return end > start && end - start > static_cast<std::uint64_t>(LongestLineRead);
 }
 
 // ---- Searching ------------------------------------------------------------------

@@ -84,6 +84,7 @@ public:
     static constexpr int FirstRead = 4 * 1024;
     // A line longer than this many bytes is cut there: no terminal is wide
     // enough to show what follows, and a page stays cheap for any file.
+    // LineIsCut() tells such a line, so that the cut can be shown.
     static constexpr int LongestLineRead = 256 * 1024;
 
     // Indexes `bytes`, which must outlive the index. Reads nothing yet.
@@ -122,6 +123,16 @@ public:
     std::int64_t NextLineThatMayShow(const class CShownTextFilter& filter, std::int64_t from, std::int64_t to,
         bool forward);
 
+    // Whether line `index` is longer than LongestLineRead, so that
+    // LineBytes() gives only its start.
+    bool LineIsCut(std::int64_t index);
+
+    // Where line `index` (0 <= index <= line feeds counted) starts in the bytes.
+    std::uint64_t LineStartOffset(std::uint64_t index) { return lineStart(index); }
+    // Where the line after the last line feed counted starts (0 before one).
+    std::uint64_t LastLineStart() const { return lastLineStart; }
+    std::uint64_t LineFeedCount() const { return lineFeedCount; }
+
     std::uint64_t IndexedBytes() const { return indexed; }
     int Error() const { return error; }
 
@@ -148,6 +159,7 @@ private:
     CRandomAccessBytes& bytes;
     std::uint64_t indexed = 0;        // the bytes counted so far, from 0
     std::uint64_t lineFeedCount = 0;  // line feeds among them
+    std::uint64_t lastLineStart = 0;  // just after the last of them
     std::uint64_t sizeLastSeen = 0;
     char lastByte = '\n';             // the last byte counted
     // The last bytes counted, up to TailLength: when the size changes, bytes

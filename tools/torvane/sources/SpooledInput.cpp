@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -27,6 +28,8 @@ bool CSpooledLineSource::fail(TSpoolFailure what, int why)
 {
     failure = what;
     error = why;
+    const std::string reason = std::string("cut short: ") + std::strerror(why);
+    notice = Kestrum::CString(reason.c_str()).CreateUnicodeString(Kestrum::CP_UTF8);
     closeInput();
     return false;
 }
@@ -62,10 +65,16 @@ bool CSpooledLineSource::Open(int source, const std::string& spoolFolder)
 
 bool CSpooledLineSource::OpenPath(const char* path, const std::string& spoolFolder)
 {
-    const int opened = open(path, O_RDONLY | O_CLOEXEC);
+    // A named pipe opens at once, not when a writer comes: the steps wait
+    // for it while keys act. Then reads block again, as they do for any input.
+    const int opened = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (opened < 0) {
         folder = spoolFolder;
         return fail(SF_CannotRead, errno);
+    }
+    const int flags = fcntl(opened, F_GETFL);
+    if (flags >= 0) {
+        fcntl(opened, F_SETFL, flags & ~O_NONBLOCK);
     }
     const bool spooled = Open(opened, spoolFolder);
     close(opened);
@@ -121,13 +130,51 @@ bool CSpooledLineSource::writeToSpool(const char* bytes, std::size_t length, std
     return true;
 }
 
+void CSpooledLineSource::WantLines(std::int64_t count)
+{
+    const std::int64_t atLeastNone = count < 0 ? 0 : count;
+    if (atLeastNone != wanted) {
+        wanted = atLeastNone;
+        pauseAtKnown = false;
+    }
+}
+
+// Whether ReadAhead bytes are kept past the start of line `wanted` (or of the
+// last line begun, while that one is not reached yet).
+bool CSpooledLineSource::readFarEnough()
+{
+    if (wanted == INT64_MAX) {
+        return false;
+    }
+    if (!pauseAtKnown) {
+        if (static_cast<std::uint64_t>(wanted) > index->LineFeedCount()) {
+            return index->IndexedBytes() >= index->LastLineStart() + ReadAhead;
+        }
+        pauseAt = index->LineStartOffset(static_cast<std::uint64_t>(wanted)) + ReadAhead;
+        pauseAtKnown = true;
+    }
+    return index->IndexedBytes() >= pauseAt;
+}
+
+std::size_t CSpooledLineSource::roomUnderLimit() const
+{
+    const std::uint64_t kept = index->IndexedBytes();
+    if (limit == 0) {
+        return ReadSize;
+    }
+    return kept >= limit ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(ReadSize, limit - kept));
+}
+
 TLearnStep CSpooledLineSource::LearnMore()
 {
-    if (failure != SF_None) {
+    if (failure != SF_None || reachedLimit) {
         return ConsoleTools::LS_Failed;
     }
     if (input < 0) {
         return ConsoleTools::LS_AtEnd;
+    }
+    if (readFarEnough()) {
+        return ConsoleTools::LS_Paused;
     }
     pollfd arrival{input, POLLIN, 0};
     const int ready = poll(&arrival, 1, 0);
@@ -145,8 +192,16 @@ TLearnStep CSpooledLineSource::LearnMore()
     if (!readBuffer) {
         readBuffer.reset(new char[ReadSize]);
     }
+    const std::size_t room = roomUnderLimit();
+    if (room == 0) {
+        // The input stays open and unread: its producer waits until the viewer closes.
+        reachedLimit = true;
+        const std::string reason = "cut short at --spool-max " + DescribeSize(limit);
+        notice = Kestrum::CString(reason.c_str()).CreateUnicodeString(Kestrum::CP_UTF8);
+        return ConsoleTools::LS_Failed;
+    }
     // Readable (or hung up): this read returns at once.
-    const ssize_t got = read(input, readBuffer.get(), ReadSize);
+    const ssize_t got = read(input, readBuffer.get(), room);
     if (got < 0) {
         // Someone else made the input non-blocking: nothing has arrived after all.
         if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -170,15 +225,16 @@ TLearnStep CSpooledLineSource::LearnMore()
     return ConsoleTools::LS_Learned;
 }
 
-std::int64_t CSpooledLineSource::NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
-    bool forward)
+std::string DescribeSize(std::uint64_t bytes)
 {
-    return index ? index->NextLineThatMayShow(filter.For(text), from, to, forward) : (forward ? from : to - 1);
-}
-
-Kestrum::CUnicodeString CSpooledLineSource::Line(std::int64_t number)
-{
-    return index ? ShownLine(index->LineBytes(number)) : Kestrum::CUnicodeString();
+    static const char* const units[] = {"bytes", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+    std::size_t unit = 0;
+    std::uint64_t count = bytes;
+    while (count != 0 && count % 1024 == 0 && unit + 1 < sizeof units / sizeof units[0]) {
+        count /= 1024;
+        ++unit;
+    }
+    return std::to_string(count) + " " + units[unit];
 }
 
 std::string SpoolFolder()
@@ -207,6 +263,7 @@ std::string DescribeSpoolFailure(const char* path, const CSpooledLineSource& sou
 
 TLearnStep LearnAllLines(ConsoleTools::CLineSource& source)
 {
+    source.WantLines(INT64_MAX);
     for (;;) {
         const TLearnStep step = source.LearnMore();
         if (step == ConsoleTools::LS_AtEnd || step == ConsoleTools::LS_Failed) {

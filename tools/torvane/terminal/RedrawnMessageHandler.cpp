@@ -5,6 +5,7 @@
 #include "terminal/DialogWait.h"
 #include "Kestrum/Message.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/TextWrap.h"
 
 namespace Torvane {
 namespace Command {
@@ -22,10 +23,27 @@ int millisecondsUntil(Clock::time_point end)
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-void writeMessageAndPrompt(const Kestrum::CUnicodeString& message)
+// The message's rows for the terminal as it is now, one line feed between two.
+Kestrum::CUnicodeString wrappedToTheTerminal(const Kestrum::CUnicodeString& text)
 {
-    ConsoleTools::Write(message, true);
-    ConsoleTools::Write(pressAnyKey.UnicodeStr(), false);
+    const Kestrum::CArray<Kestrum::CUnicodeString> rows = ConsoleTools::WrapWords(text, ConsoleTools::GetConsoleSize().x);
+    if (rows.IsEmpty()) {
+        return text;  // no width known: as it stands
+    }
+    Kestrum::CUnicodeString wrapped;
+    for (int i = 0; i < rows.Size(); ++i) {
+        if (i > 0) {
+            wrapped += L'\n';
+        }
+        wrapped += rows[i];
+    }
+    return wrapped;
+}
+
+void writeMessageAndPrompt(const Kestrum::CUnicodeString& message, const Kestrum::CUnicodeString& prompt)
+{
+    ConsoleTools::Write(wrappedToTheTerminal(message), true);
+    ConsoleTools::Write(wrappedToTheTerminal(prompt.IsEmpty() ? pressAnyKey.UnicodeStr() : prompt), false);
 }
 
 } // namespace
@@ -34,14 +52,14 @@ int CRedrawnMessageHandler::ShowMessage(void* /*window*/, const wchar_t* text, c
     unsigned flags)
 {
     const Kestrum::CUnicodeString message(text);
-    writeMessageAndPrompt(message);
+    writeMessageAndPrompt(message, prompt);
     // Any key ends the wait, end of input too; which key it was does not
     // matter. A redraw does not give the time back.
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeout < 0 ? 0 : timeout);
     int read = TerminalChanged;
     while ((read = ReadKeyOrChange(timeout < 0 ? -1 : millisecondsUntil(end))) == TerminalChanged) {
         ConsoleTools::ClearScreen();
-        writeMessageAndPrompt(message);
+        writeMessageAndPrompt(message, prompt);
     }
     timedOut = read == NoKeyInTime;
     ConsoleTools::Write(Kestrum::CUnicodeString(), true);
