@@ -295,7 +295,7 @@ public:
 
     CFilterListResult Run()
     {
-        CDialogScreen screen;
+        CDialogScreen screen(TDialogCursor::InsertionPoint);  // the query line edits text
         bool firstQueryDecided = false;
         for (;;) {
             work();
