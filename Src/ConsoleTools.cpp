@@ -164,11 +164,6 @@ CUnicodeString ReadString(int maxLength)
 
 namespace {
 
-bool isActive(const CMenuItem& entry)
-{
-    return !entry.Key.IsEmpty();
-}
-
 // Looks at every other entry once, stepping by `direction` (+1 or -1) round the
 // ends of the array, and gives the start back when none of them is active. So
 // it ends even for a menu without an active entry, and a start outside the
@@ -181,7 +176,7 @@ int nearestActiveIndex(const CArray<CMenuItem>& entries, int start, int directio
     }
     for (int step = 1; step < count; ++step) {
         const int i = ((start + direction * step) % count + count) % count;
-        if (isActive(entries[i])) {
+        if (entries[i].IsActive()) {
             return i;
         }
     }
@@ -233,7 +228,7 @@ int calculateFirstActiveIndex(const CArray<CMenuItem>& entries, const CUnicodeSt
 {
     int result = -1;
     for (int i = 0; i < entries.Size(); ++i) {
-        if (!isActive(entries[i])) {
+        if (!entries[i].IsActive()) {
             continue;
         }
         if (result == -1 || entries[i].Key == defaultKey) {
@@ -246,12 +241,22 @@ int calculateFirstActiveIndex(const CArray<CMenuItem>& entries, const CUnicodeSt
     return result;
 }
 
-int findNextActiveIndex(CArray<CMenuItem>& entries, int start)
+bool HasActiveEntry(const CArray<CMenuItem>& entries)
+{
+    for (int i = 0; i < entries.Size(); ++i) {
+        if (entries[i].IsActive()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int findNextActiveIndex(const CArray<CMenuItem>& entries, int start)
 {
     return nearestActiveIndex(entries, start, +1);
 }
 
-int findPreviousActiveIndex(CArray<CMenuItem>& entries, int start)
+int findPreviousActiveIndex(const CArray<CMenuItem>& entries, int start)
 {
     return nearestActiveIndex(entries, start, -1);
 }

@@ -19,6 +19,24 @@ struct FirstActiveCase {
     int expected;
 };
 
+// An entry is active when its key is not empty, whatever its text.
+TEST(MenuActiveEntries, AMenuHasAnActiveEntryWhenSomeKeyIsNotEmpty)
+{
+    const struct {
+        const char* name;
+        CArray<CMenuItem> entries;
+        bool expected;
+    } cases[] = {
+        {"no entries", CArray<CMenuItem>(), false},
+        {"only separators and comments", Menu({{L"", L""}, {L"", L"comment"}}), false},
+        {"a key of a space", Menu({{L"", L"comment"}, {L" ", L""}}), true},
+        {"the last entry only", Menu({{L"", L"a"}, {L"", L"b"}, {L"k", L""}}), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HasActiveEntry(c.entries), c.expected) << c.name;
+    }
+}
+
 TEST(MenuFirstSelection, FollowsTheDefaultKeyOrTakesTheFirstActiveEntry)
 {
     const FirstActiveCase cases[] = {

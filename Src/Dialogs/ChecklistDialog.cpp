@@ -17,11 +17,6 @@ constexpr const wchar_t* RadioOnMark = L"(*) ";
 constexpr const wchar_t* RadioOffMark = L"( ) ";
 constexpr const wchar_t* MarkIndent = L"    ";  // lines up an entry's following lines with its first
 
-bool isActive(const CMenuItem& entry)
-{
-    return !entry.Key.IsEmpty();
-}
-
 bool listed(const CArray<CUnicodeString>& keys, const CUnicodeString& key)
 {
     for (int i = 0; i < keys.Size(); ++i) {
@@ -42,7 +37,7 @@ public:
         shown.SetSize(entries.Size());
         bool anyOn = false;
         for (int i = 0; i < entries.Size(); ++i) {
-            on[i] = isActive(entries[i]) && listed(options.InitiallyOn, entries[i].Key) && !(radio && anyOn);
+            on[i] = entries[i].IsActive() && listed(options.InitiallyOn, entries[i].Key) && !(radio && anyOn);
             anyOn = anyOn || on[i];
         }
         if (radio && !anyOn) {
@@ -99,7 +94,7 @@ private:
     int firstActive() const
     {
         for (int i = 0; i < source.Size(); ++i) {
-            if (isActive(source[i])) {
+            if (source[i].IsActive()) {
                 return i;
             }
         }
@@ -108,7 +103,7 @@ private:
 
     void updateText(int index)
     {
-        if (!isActive(source[index])) {
+        if (!source[index].IsActive()) {
             shown[index].Text = source[index].Text;  // comments and separators as in the menu
             return;
         }
@@ -137,7 +132,7 @@ CChecklistResult resultOf(TDialogStatus status, CArray<CUnicodeString> keys = CA
 CChecklistResult ShowChecklist(const CUnicodeString& caption, const CArray<CMenuItem>& entries,
     const CChecklistOptions& options)
 {
-    if (!hasActiveEntry(entries)) {
+    if (!HasActiveEntry(entries)) {
         return resultOf(DS_Failed);
     }
     CChecklistState state(entries, options);

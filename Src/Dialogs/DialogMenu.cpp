@@ -9,18 +9,13 @@ namespace Torvane {
 namespace ConsoleTools {
 namespace {
 
-// The menu's step functions take the array by non-const reference but only read it.
-CArray<CMenuItem>& readOnly(const CArray<CMenuItem>& entries)
-{
-    return const_cast<CArray<CMenuItem>&>(entries);
-}
-
 // Up to a page of single steps by `step`, stopping where the next would go
 // round an end of the list.
-int pageStep(const CArray<CMenuItem>& entries, int selection, int (*step)(CArray<CMenuItem>&, int), int direction)
+int pageStep(const CArray<CMenuItem>& entries, int selection, int (*step)(const CArray<CMenuItem>&, int),
+    int direction)
 {
     for (int i = 0; i < MenuLayout::PageSteps; ++i) {
-        const int next = step(readOnly(entries), selection);
+        const int next = step(entries, selection);
         if ((next - selection) * direction <= 0) {
             break;
         }
@@ -34,7 +29,7 @@ int nextWithKeyStarting(const CArray<CMenuItem>& entries, int selection, wchar_t
     const int count = entries.Size();
     for (int step = 1; step <= count; ++step) {
         const int i = (selection + step) % count;
-        if (!entries[i].Key.IsEmpty() && entries[i].Key[0] == character) {
+        if (entries[i].IsActive() && entries[i].Key[0] == character) {
             return i;
         }
     }
@@ -42,37 +37,24 @@ int nextWithKeyStarting(const CArray<CMenuItem>& entries, int selection, wchar_t
 }
 
 // The menu's drawing cuts a line wider than its row, and below a row of 4
-// columns a cut is an internal error; under 4 rows there is no entry row.
-constexpr int SmallestLineWidth = 4;
-
-bool tooSmallForMenu(const CPoint& size)
-{
-    return size.x - MenuLayout::ColumnsBesidesLine < SmallestLineWidth || size.y - MenuLayout::RowsBesidesWindow < 1;
-}
+// columns a cut is an internal error; under 4 rows there is no entry row:
+// the smallest dialog is the menu's smallest terminal.
+static_assert(SmallestDialogColumns - MenuLayout::ColumnsBesidesLine == 4, "a line of 4 columns");
+static_assert(SmallestDialogRows - MenuLayout::RowsBesidesWindow == 1, "one entry row");
 
 } // namespace
-
-bool hasActiveEntry(const CArray<CMenuItem>& entries)
-{
-    for (int i = 0; i < entries.Size(); ++i) {
-        if (!entries[i].Key.IsEmpty()) {
-            return true;
-        }
-    }
-    return false;
-}
 
 int selectionAfterWholeKey(const CArray<CMenuItem>& entries, int selection, const CKey& key)
 {
     switch (key.Code) {
     case KC_Up:
-        return findPreviousActiveIndex(readOnly(entries), selection);
+        return findPreviousActiveIndex(entries, selection);
     case KC_Down:
-        return findNextActiveIndex(readOnly(entries), selection);
+        return findNextActiveIndex(entries, selection);
     case KC_Home:
-        return findNextActiveIndex(readOnly(entries), entries.Size() - 1);
+        return findNextActiveIndex(entries, entries.Size() - 1);
     case KC_End:
-        return findPreviousActiveIndex(readOnly(entries), 0);
+        return findPreviousActiveIndex(entries, 0);
     case KC_PageUp:
         return pageStep(entries, selection, findPreviousActiveIndex, -1);
     case KC_PageDown:
@@ -87,7 +69,8 @@ int selectionAfterWholeKey(const CArray<CMenuItem>& entries, int selection, cons
 void drawMenuDialogFrame(CDialogScreen& screen, const CUnicodeString& caption, const CArray<CMenuItem>& entries,
     int selection, CMenuRows& rows)
 {
-    if (tooSmallForMenu(screen.BeginFrame())) {
+    // Checked again: the terminal may have shrunk since the key loop looked.
+    if (TooSmallForDialog(screen.BeginFrame())) {
         MoveConsoleCursor(0, 0);
         return;
     }

@@ -12,7 +12,6 @@ namespace Torvane {
 namespace ConsoleTools {
 
 // True when `entries` has an entry that can be selected.
-bool hasActiveEntry(const CArray<CMenuItem>& entries);
 
 // Moves `selection` (an active entry) for a navigation key: Up/Down round
 // the ends, Home/End, Page Up/Page Down by up to 15 active entries without
@@ -35,7 +34,7 @@ template <class TUse>
 TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CArray<CMenuItem>& shown, int& selection,
     int timeoutMilliseconds, int escapeDelayMilliseconds, const TUse& use)
 {
-    CDialogScreen screen;
+    CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(timeoutMilliseconds, escapeDelayMilliseconds);
     CMenuRows rows(shown);
     TDialogStatus status = DS_Failed;

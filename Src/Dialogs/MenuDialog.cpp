@@ -21,7 +21,7 @@ CMenuDialogResult resultOf(TDialogStatus status, const CUnicodeString& key = CUn
 CMenuDialogResult ShowMenuDialog(const CUnicodeString& caption, const CArray<CMenuItem>& entries,
     const CMenuDialogOptions& options)
 {
-    if (!hasActiveEntry(entries)) {
+    if (!HasActiveEntry(entries)) {
         return resultOf(DS_Failed);
     }
     int selection = calculateFirstActiveIndex(entries, options.DefaultKey);

@@ -32,8 +32,8 @@ int calculateFirstActiveIndex(const CArray<CMenuItem>& entries, const CUnicodeSt
 
 // The nearest active entry after (before) `start`, going round past the end
 // (the beginning); `start` itself when no other entry is active.
-int findNextActiveIndex(CArray<CMenuItem>& entries, int start);
-int findPreviousActiveIndex(CArray<CMenuItem>& entries, int start);
+int findNextActiveIndex(const CArray<CMenuItem>& entries, int start);
+int findPreviousActiveIndex(const CArray<CMenuItem>& entries, int start);
 
 // ---- Window and drawing -----------------------------------------------------
 

@@ -51,7 +51,14 @@ struct CMenuItem {
     CUnicodeString Key;
     /// What is drawn; each line feed starts a new screen line.
     CUnicodeString Text;
+
+    /// True when the entry can be selected: its key is not empty.
+    bool IsActive() const { return !Key.IsEmpty(); }
 };
+
+/// True when some entry of `entries` can be selected (CMenuItem::IsActive):
+/// a menu of none has nothing to choose.
+bool HasActiveEntry(const CArray<CMenuItem>& entries);
 
 /// Switches chosen bits of a terminal's local modes (c_lflag) for its lifetime
 /// and then writes back the attributes it found.

@@ -208,12 +208,14 @@ private:
 
 // ---- Text -----------------------------------------------------------------------------
 
-/// `text` broken into lines of at most `width` display columns: each line
-/// feed ends a line; a line breaks at its last space that fits, and a word
-/// wider than the width breaks where the width ends (never inside a wide
-/// character, and a zero-width character stays with the one before it). The
-/// spaces at a break are dropped; other spaces are kept. A width under 1
-/// counts as 1. Empty text gives no line.
+/// `text` broken into lines of at most `width` display columns as WrapWords
+/// (Torvane/TextWrap.h) breaks it: each line feed ends a line; a line breaks
+/// at its last space that fits, and a word wider than the width breaks where
+/// the width ends (never inside a wide character, and a zero-width character
+/// stays with the one before it); the spaces at a break are dropped, other
+/// spaces are kept; the lines that continue an indented line begin with its
+/// indent. A width under 1 counts as 1. Empty text gives no line, and a final
+/// line feed no empty line after it.
 CArray<CUnicodeString> WrapText(const CUnicodeString& text, int width);
 
 /// The display width of the widest of `lines`; 0 for none.

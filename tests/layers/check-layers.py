@@ -8,6 +8,7 @@ project's own headers has no cycle. Prints every broken rule and exits 1.
     tests/layers/check-layers.py [ROOT]
 """
 
+import json
 import pathlib
 import re
 import sys
@@ -15,32 +16,36 @@ import sys
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parents[2]).resolve()
 PUBLIC = ["include"]
 
-# Folder (or file) -> the folders whose headers it may include, besides its own.
-ALLOWED = {
-    "Kestrum": ["include/Kestrum"],
-    "include/Kestrum": [],
-    "include/Torvane": ["include/Kestrum"],
-    "Src/ConsoleTools.Unix.cpp": PUBLIC + ["Src/Terminal", "Src/Streams"],
-    "Src/Terminal": PUBLIC,
-    "Src/Streams": [],
-    "Src/FullScreen": PUBLIC,
-    "Src/Text": PUBLIC,
-    "Src/Filter": PUBLIC,
-    "Src/Menu": PUBLIC + ["Src/Text"],
-    "Src/Viewer": PUBLIC + ["Src/Text", "Src/FullScreen", "Src/LineEdit", "Src/Keys"],
-    "Src/ConsoleTools.cpp": PUBLIC + ["Src/Text", "Src/Menu", "Src/Viewer", "Src/FullScreen", "Src/Streams"],
-    "Src/ConsoleMessageHandlerWithPause.cpp": PUBLIC,
-    "Src/Keys": PUBLIC,
-    "Src/LineEdit": PUBLIC,
-    "Src/Dialogs": PUBLIC + ["Src/Keys", "Src/LineEdit", "Src/Menu"],
-    "Src/Widgets": PUBLIC + ["Src/LineEdit", "Src/Text"],
-    "Src/TaskDialogs": PUBLIC + ["Src/Dialogs", "Src/Widgets", "Src/Keys", "Src/LineEdit", "Src/Menu", "Src/Text"],
-    "Src/Gauge": PUBLIC + ["Src/Screen", "Src/Terminal"],
-    "Src/Screen": PUBLIC + ["Src/Terminal"],
-    "Src/Windows": PUBLIC,
-    "tools/torvane": PUBLIC,
-    "examples": PUBLIC,
-}
+
+
+def allowed_from(description):
+    """Folder (or file) -> the folders whose headers it may include, besides
+    its own: each layer's sources (a file directly in Src is a part of its
+    own) may include the public headers and the folders the layer sees; the
+    other parts of the tree what the description gives them."""
+    allowed = {}
+    for layer in description["layers"]:
+        seen = ["Src/" + folder for folder in layer["sees"]]
+        for source in layer["sources"]:
+            path = pathlib.PurePosixPath(source)
+            part = source if path.parent.as_posix() == "Src" else path.parent.as_posix()
+            folders = allowed.setdefault(part, list(PUBLIC))
+            folders += [f for f in seen if f != part and f not in folders]
+    for part, folders in description["others"].items():
+        allowed[part] = list(folders)
+    return allowed
+
+
+DESCRIPTION = json.loads((ROOT / "Src" / "Layers.json").read_text(encoding="utf-8"))
+ALLOWED = allowed_from(DESCRIPTION)
+
+
+def unlayered_sources():
+    """A line for each source under Src that no layer builds, and each listed one that is not there."""
+    listed = {source for layer in DESCRIPTION["layers"] for source in layer["sources"]}
+    present = {p.relative_to(ROOT).as_posix() for p in (ROOT / "Src").glob("**/*.cpp")}
+    return ([f"{source}: in no layer of Src/Layers.json" for source in sorted(present - listed)]
+            + [f"{source}: listed in Src/Layers.json but not there" for source in sorted(listed - present)])
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
@@ -90,6 +95,7 @@ def main():
                 problems.append(f"{source}: includes {found} ({target_rule}), outside {allowed_folders}")
             graph[source].append(found)
     problems += cycles(graph)
+    problems += unlayered_sources()
     for problem in problems:
         print(problem)
     print(f"layers: {len(sources)} files, {sum(len(v) for v in graph.values())} includes, "

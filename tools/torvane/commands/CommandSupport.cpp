@@ -24,16 +24,6 @@ using Kestrum::CUnicodeString;
 
 namespace {
 
-bool hasActiveEntry(const CArray<CMenuItem>& entries)
-{
-    for (int i = 0; i < entries.Size(); ++i) {
-        if (!entries[i].Key.IsEmpty()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Standard input: what the script piped in, read before the terminal takes
 // descriptor 0 for the keys.
 CFileContents readItems(const std::string& path)
@@ -123,7 +113,7 @@ bool CollectEntries(const CArguments& arguments, TSubcommand subcommand, CArray<
         entry.Text = DecodeItemText(text.Ptr(), text.Length());
         entries.Add(entry);
     }
-    if (!hasActiveEntry(entries)) {
+    if (!ConsoleTools::HasActiveEntry(entries)) {
         ReportProblem(UsageErrorLine(subcommand, entries.IsEmpty()
                 ? "no entry to choose: there are no entries"
                 : "no entry to choose: every entry is a comment or a separator"));
