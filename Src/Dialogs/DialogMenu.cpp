@@ -37,13 +37,10 @@ int nextWithKeyStarting(const CArray<CMenuItem>& entries, int selection, wchar_t
 }
 
 // The menu's drawing cuts a line wider than its row, and below a row of 4
-// columns a cut is an internal error; under 4 rows there is no entry row.
-constexpr int SmallestLineWidth = 4;
-
-bool tooSmallForMenu(const CPoint& size)
-{
-    return size.x - MenuLayout::ColumnsBesidesLine < SmallestLineWidth || size.y - MenuLayout::RowsBesidesWindow < 1;
-}
+// columns a cut is an internal error; under 4 rows there is no entry row:
+// the smallest dialog is the menu's smallest terminal.
+static_assert(SmallestDialogColumns - MenuLayout::ColumnsBesidesLine == 4, "a line of 4 columns");
+static_assert(SmallestDialogRows - MenuLayout::RowsBesidesWindow == 1, "one entry row");
 
 } // namespace
 
@@ -72,7 +69,8 @@ int selectionAfterWholeKey(const CArray<CMenuItem>& entries, int selection, cons
 void drawMenuDialogFrame(CDialogScreen& screen, const CUnicodeString& caption, const CArray<CMenuItem>& entries,
     int selection, CMenuRows& rows)
 {
-    if (tooSmallForMenu(screen.BeginFrame())) {
+    // Checked again: the terminal may have shrunk since the key loop looked.
+    if (TooSmallForDialog(screen.BeginFrame())) {
         MoveConsoleCursor(0, 0);
         return;
     }

@@ -56,7 +56,7 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CArray<CMenuIt
     const CArray<CMenuItem>& source, int& selection, int timeoutMilliseconds, int escapeDelayMilliseconds,
     const TUse& use, TMarks& marks)
 {
-    CDialogScreen screen;
+    CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(timeoutMilliseconds, escapeDelayMilliseconds);
     CMenuRows rows(shown);
     CMenuQueryLine query(source, shown);

@@ -249,7 +249,10 @@ void CScreenModel::setPrivateModes(bool on)
         if (parameters[i] == Sequence::AlternateScreenMode) {
             switchScreen(on);
         } else if (parameters[i] == Sequence::CursorVisibleMode || parameters[i] == Sequence::BracketedPasteMode) {
-            mustPassThrough = true;
+            modeChanges += Sequence::ControlSequenceIntroducer;
+            modeChanges += Sequence::PrivateModeMarker;
+            modeChanges += std::to_string(parameters[i]);
+            modeChanges += on ? Sequence::SetModeFinal : Sequence::ResetModeFinal;
         } else {
             lost = true;
         }
@@ -328,6 +331,13 @@ bool CScreenModel::TakeMustPassThrough()
 {
     const bool taken = mustPassThrough;
     mustPassThrough = false;
+    return taken;
+}
+
+std::string CScreenModel::TakeModeChanges()
+{
+    std::string taken;
+    taken.swap(modeChanges);
     return taken;
 }
 

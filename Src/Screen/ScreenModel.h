@@ -12,7 +12,10 @@
 //   ED 2        the whole screen erased in the current colours
 //   SGR         0 (or none), 30-37, 39, 40-47, 49, 7 and 27 (negative image)
 //   DEC 1049    the alternate screen on and off, with the cursor save
-//   DEC 25, DEC 2004, BEL, NUL, OSC, SOS, PM, APC
+//   DEC 25, DEC 2004
+//               no effect on the cells; taken apart to reach the terminal
+//               before the cells rendered with them
+//   BEL, NUL, OSC, SOS, PM, APC
 //               no effect on the cells; they must reach the terminal as written
 //
 // Anything else leaves something unknown, at one of two depths:
@@ -132,6 +135,10 @@ public:
     // True when a byte applied since the last call must reach the terminal as
     // it was written (a bell, a switch of screens, a title).
     bool TakeMustPassThrough();
+    // The sequences of the modes that change nothing on the screen (the
+    // cursor shown or hidden, bracketed paste), as applied since the last
+    // call: they must reach the terminal, but need not hold back a render.
+    std::string TakeModeChanges();
     // How often the screen shown scrolled up since the last call.
     int TakeScrolls();
     // True when the screen shown was erased (ED 2) since the last call.
@@ -221,6 +228,7 @@ private:
     CScreenPen savedPen;
     bool lost = false;
     bool mustPassThrough = false;
+    std::string modeChanges;
     int scrolls = 0;
     bool erased = false;
     // A zero-width character joins the character written just before it,

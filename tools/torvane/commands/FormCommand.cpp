@@ -61,6 +61,7 @@ int RunForm(CCommandContext& context)
         return ES_Failed;
     }
     ConsoleTools::CFormOptions options;
+    options.BracketedPaste = true;  // the guard turns it off on every way out
     options.MaxCharacters = arguments.MaxCharacters;
     options.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
