@@ -83,7 +83,7 @@ void drawMenuQueryFrame(CDialogScreen& screen, const CUnicodeString& caption, CM
     const CPoint menuSize(size.x, size.y - 1);  // the last row is the query line's
     SetConsoleColor(CC_Default, CC_Default);
     ClearScreen();
-    if (tooSmallForMenu(menuSize)) {
+    if (TooSmallForDialog(menuSize)) {
         MoveConsoleCursor(0, 0);
         return;
     }
