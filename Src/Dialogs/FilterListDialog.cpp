@@ -295,7 +295,7 @@ public:
 
     CFilterListResult Run()
     {
-        CDialogScreen screen;
+        CDialogScreen screen(TDialogCursor::InsertionPoint);  // the query line is edited
         bool firstQueryDecided = false;
         for (;;) {
             work();
