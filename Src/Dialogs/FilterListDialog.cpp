@@ -295,7 +295,7 @@ public:
 
     CFilterListResult Run()
     {
-        CDialogScreen screen(TDialogCursor::InsertionPoint);  // the query line is edited
+        CDialogScreen screen(TDialogCursor::InsertionPoint);
         bool firstQueryDecided = false;
         for (;;) {
             work();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Kestrum/Utf8Step.h"
+#include "SequenceWriting.h"
 #include "Torvane/ControlSequences.h"
 
 namespace Torvane {
@@ -35,28 +36,6 @@ bool sameRow(const CScreenCell* a, const CScreenCell* b, int columns)
     return std::memcmp(a, b, sizeof(CScreenCell) * static_cast<std::size_t>(columns)) == 0;
 }
 
-char* appendIntroducer(char* out)
-{
-    for (const char* introducer = Sequence::ControlSequenceIntroducer; *introducer != 0; ++introducer) {
-        *out++ = *introducer;
-    }
-    return out;
-}
-
-char* appendNumber(char* out, int value)
-{
-    char digits[12];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0) {
-        *out++ = digits[--count];
-    }
-    return out;
-}
-
 char* appendColorCode(char* out, char kind, std::uint8_t index)
 {
     *out++ = kind;
@@ -68,7 +47,7 @@ char* appendColorCode(char* out, char kind, std::uint8_t index)
 // renditions are on. Writes it to `out` and returns its length.
 std::size_t resetAndSetSequence(const CScreenPen& to, char* out)
 {
-    char* end = appendIntroducer(out);
+    char* end = AppendIntroducer(out);
     if (to.Foreground != DefaultColorIndex) {
         *end++ = ';';
         end = appendColorCode(end, '3', to.Foreground);
@@ -89,7 +68,7 @@ std::size_t resetAndSetSequence(const CScreenPen& to, char* out)
 // other rendition on. Writes it to `out` and returns its length.
 std::size_t changedCodesSequence(const CScreenPen& from, const CScreenPen& to, char* out)
 {
-    char* end = appendIntroducer(out);
+    char* end = AppendIntroducer(out);
     const char* separator = "";
     auto startCode = [&]() {
         end = std::copy(separator, separator + std::strlen(separator), end);
@@ -161,13 +140,13 @@ CScreenPen penOf(const CScreenCell& cell)
 // Writes to `out` (room for 24 bytes) and returns the length.
 std::size_t cursorSequence(int row, int column, char* out)
 {
-    char* end = appendIntroducer(out);
+    char* end = AppendIntroducer(out);
     if (row > 0) {
-        end = appendNumber(end, row + 1);
+        end = AppendDecimal(end, row + 1);
     }
     if (column > 0) {
         *end++ = ';';
-        end = appendNumber(end, column + 1);
+        end = AppendDecimal(end, column + 1);
     }
     *end++ = Sequence::CursorPositionFinal;
     return static_cast<std::size_t>(end - out);

@@ -546,6 +546,8 @@ private:
                 fail("takes no arguments");
             }
             break;
+        case TSubcommand::Whiptail:  // never parsed here
+        case TSubcommand::Dialog:
         case TSubcommand::None:
             break;
         }
@@ -620,6 +622,12 @@ CParsedArguments ParseArguments(const std::vector<std::string>& arguments)
 
 const char* SubcommandName(TSubcommand subcommand)
 {
+    if (subcommand == TSubcommand::Whiptail) {
+        return "whiptail";
+    }
+    if (subcommand == TSubcommand::Dialog) {
+        return "dialog";
+    }
     for (const CCommandName& command : commandNames) {
         if (command.Subcommand == subcommand) {
             return command.Name;

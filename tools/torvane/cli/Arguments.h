@@ -17,7 +17,13 @@
 namespace Torvane {
 namespace Command {
 
-enum class TSubcommand { None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Message, Info, Form, Write, Filter };
+// Whiptail and Dialog are the front ends that take those programs' own
+// command lines (WhiptailArguments.h, DialogArguments.h): ParseArguments
+// never gives them.
+enum class TSubcommand {
+    None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Message, Info, Form, Write, Filter, Whiptail,
+    Dialog
+};
 
 // form --field LABEL[=DEFAULT] and --password-field LABEL, in the order given.
 struct CFormFieldArgument {

@@ -414,6 +414,58 @@ constexpr const char* demoHelp =
     "Exit status 0 after Quit, 1 after Esc in the menu or when input ends, 4 on a\n"
     "failure.\n";
 
+constexpr const char* whiptailHelp =
+    "Usage: torvane whiptail [OPTION]... BOX TEXT HEIGHT WIDTH [BOX ARGUMENT]...\n"
+    "Takes whiptail's command line, results and exit statuses, so that a script\n"
+    "written for whiptail runs unchanged; run through a link named whiptail, torvane\n"
+    "is this command.\n"
+    "\n"
+    "Boxes:\n"
+    "  --msgbox TEXT HEIGHT WIDTH\n"
+    "  --yesno TEXT HEIGHT WIDTH\n"
+    "  --infobox TEXT HEIGHT WIDTH\n"
+    "  --inputbox TEXT HEIGHT WIDTH [INIT]\n"
+    "  --passwordbox TEXT HEIGHT WIDTH [INIT]\n"
+    "  --textbox FILE HEIGHT WIDTH\n"
+    "  --menu TEXT HEIGHT WIDTH LISTHEIGHT [TAG ITEM]...\n"
+    "  --checklist TEXT HEIGHT WIDTH LISTHEIGHT [TAG ITEM STATUS]...\n"
+    "  --radiolist TEXT HEIGHT WIDTH LISTHEIGHT [TAG ITEM STATUS]...\n"
+    "  --gauge TEXT HEIGHT WIDTH [PERCENT]\n"
+    "\n"
+    "Options (anywhere, also after the box's text; '--' ends them):\n"
+    "  --clear                accepted: the alternate screen gives the shell's\n"
+    "                         screen back as it was\n"
+    "  --defaultno            focus No first\n"
+    "  --default-item TAG     select this entry first\n"
+    "  --fb, --fullbuttons    buttons in boxes of their own\n"
+    "  --nocancel             no Cancel button\n"
+    "  --yes-button TEXT      --no-button TEXT  --ok-button TEXT\n"
+    "  --cancel-button TEXT   the buttons' labels\n"
+    "  --noitem               show the tags only\n"
+    "  --notags               show the items only\n"
+    "  --separate-output      a checklist's tags one a line, unquoted\n"
+    "  --output-fd N          the result to descriptor N (default 2)\n"
+    "  --title TEXT           in the window's top border\n"
+    "  --backtitle TEXT       on the screen's top line\n"
+    "  --scrolltext           accepted: a text taller than its box always scrolls\n"
+    "  --topleft              the window in the top-left corner\n"
+    "  -h, --help             show this help\n"
+    "  -v, --version          show the version\n"
+    "\n"
+    "Results go to standard error (R=$(whiptail ... 3>&1 1>&2 2>&3) captures them):\n"
+    "the tag, the line typed, a checklist's tags as \"a\" \"b\". Exit status: 0 Ok\n"
+    "or Yes, 1 Cancel or No, 255 Esc or an error (1 for an option it cannot read).\n"
+    "Keys: Tab and Shift-Tab go round the list or field and the buttons, Left and\n"
+    "Right along the buttons, Up/Down, Page Up/Page Down, Home/End in lists, Space\n"
+    "turns an entry on or off, a letter selects a menu's entry by its tag, Enter\n"
+    "activates, Esc cancels.\n";
+
+constexpr const char* dialogHelp =
+    "Usage: torvane dialog [COMMON OPTION]... BOX TEXT HEIGHT WIDTH [BOX ARGUMENT]...\n"
+    "         [--and-widget [COMMON OPTION]... BOX ...]...\n"
+    "Takes dialog's command line, results and exit statuses; run through a link\n"
+    "named dialog, torvane is this command.\n";
+
 } // namespace
 
 const char* HelpText(TSubcommand subcommand)
@@ -435,6 +487,10 @@ const char* HelpText(TSubcommand subcommand)
         return checklistHelp;
     case TSubcommand::Gauge:
         return gaugeHelp;
+    case TSubcommand::Whiptail:
+        return whiptailHelp;
+    case TSubcommand::Dialog:
+        return dialogHelp;
     case TSubcommand::Message:
         return messageHelp;
     case TSubcommand::Info:

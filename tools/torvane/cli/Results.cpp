@@ -61,6 +61,25 @@ bool WriteResult(int descriptor, int shownNumber, const Kestrum::CUnicodeString&
     return WriteResultLines(descriptor, shownNumber, lines, subcommand);
 }
 
+bool WriteResultBytes(int descriptor, int shownNumber, const std::string& bytes, TSubcommand subcommand)
+{
+    std::fflush(stdout);
+    std::string text = bytes;
+    if (isatty(descriptor) != 0) {
+        const Kestrum::CString safe(MakeSafeForTerminal(
+            Kestrum::CString(bytes.data(), static_cast<int>(bytes.size())).CreateUnicodeString(Kestrum::CP_UTF8)),
+            Kestrum::CP_UTF8);
+        text.assign(safe.Ptr(), static_cast<std::size_t>(safe.Length()));
+    }
+    const int error = writeAll(descriptor, text.data(), text.size());
+    if (error != 0) {
+        ReportProblem(ProblemLine(subcommand,
+            "cannot write the result to " + descriptorName(shownNumber) + ": " + std::strerror(error)));
+        return false;
+    }
+    return true;
+}
+
 bool WriteResultLines(int descriptor, int shownNumber, const Kestrum::CArray<Kestrum::CUnicodeString>& lines,
     TSubcommand subcommand)
 {

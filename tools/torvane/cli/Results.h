@@ -35,6 +35,11 @@ bool WriteResult(int descriptor, int shownNumber, const Kestrum::CUnicodeString&
 bool WriteResultLines(int descriptor, int shownNumber, const Kestrum::CArray<Kestrum::CUnicodeString>& lines,
     TSubcommand subcommand);
 
+// Writes `bytes` (UTF-8) to `descriptor` as they are, with nothing added, as
+// whiptail and dialog write their results; on a terminal in the inert form of
+// shown text. Returns false after reporting the problem as WriteResult does.
+bool WriteResultBytes(int descriptor, int shownNumber, const std::string& bytes, TSubcommand subcommand);
+
 // Lines of bytes written as a result, each followed by a line feed, in
 // writes of a few tens of KiB as they come (a filter's output may be most of
 // its input): as given to a pipe or a file, in the inert form of shown text
