@@ -7,26 +7,15 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "Kestrum/Utf8Step.h"
+
 namespace TorvaneTest {
 namespace {
 
 void appendUtf8(std::string& out, std::uint32_t codePoint)
 {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
+    char bytes[Kestrum::Utf8::MaxEncodedLength];
+    out.append(bytes, Kestrum::Utf8::EncodeOne(codePoint, bytes));
 }
 
 // libvterm keeps SGR 30-37/40-47 as palette indices and marks the default
