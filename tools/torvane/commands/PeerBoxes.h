@@ -32,7 +32,6 @@ struct CPeerLook {
     bool MenuPageUpToFirstInView;  // Page Up in a menu goes to the first entry in view first
     bool RadioFirstOnWins;  // of several radio entries on at the start, the first stays on
     bool ListGrowsToWindow;
-    bool YesNoFocusNoFirst;  // --defaultno focuses No (both do)
 };
 
 extern const CPeerLook WhiptailLook;
