@@ -29,6 +29,30 @@
 namespace Torvane {
 namespace ConsoleTools {
 
+// ---- Lists ---------------------------------------------------------------------
+
+/// What the menu dialog and the checklist show and take besides what ShowMenu
+/// does; each is off by default, so that the list keys and draws as ShowMenu.
+struct CListOptions {
+    /// A column of keys before the texts: each active entry's key, cut to 16
+    /// columns, its controls shown as "?", then two spaces; the texts line
+    /// up after the widest key. Comments and separators have no key and keep
+    /// their place.
+    bool ShowKeys = false;
+    /// Characters typed one after another, each within a second of the last
+    /// (or waiting already, typed ahead), select the next active entry whose
+    /// key begins with all of them, from the selection itself on; when none
+    /// does, the last character alone starts again after the selection. Case
+    /// is ignored unless an upper-case letter was typed. Off: one character,
+    /// case as typed, after the selection.
+    bool TypeAhead = false;
+    /// A "^" in the last column of the window's top row while entries lie
+    /// above it, a "v" in that of its bottom row while entries lie below; and,
+    /// while not every entry fits, the selection's place among the active
+    /// entries ("12/340") at the right end of the top row of the screen.
+    bool ScrollHints = false;
+};
+
 // ---- Menu ---------------------------------------------------------------------
 
 /// How ShowMenuDialog starts and when it gives up.
@@ -40,6 +64,7 @@ struct CMenuDialogOptions {
     CUnicodeString DefaultKey;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    CListOptions List;  ///< keys shown, type-ahead, scroll hints
 };
 
 /// What ShowMenuDialog gives back.
@@ -48,13 +73,18 @@ struct CMenuDialogResult {
     CUnicodeString Key;  ///< DS_Chosen: a copy of the chosen entry's key; otherwise empty
 };
 
-/// Shows `entries` under `caption` as ShowMenu does, frame for frame, and
-/// gives the entry chosen with Enter (DS_Chosen).
+/// Shows `entries` under `caption` as ShowMenu does, and gives the entry
+/// chosen with Enter (DS_Chosen). Unlike ShowMenu, the caption wraps at words
+/// (WrapWords, to the column before the last) and the entries begin on the
+/// second row below it, and rows of the window that no entry reaches any more
+/// are cleared.
 ///
-/// Up/Down go to the previous/next active entry, round the ends; Home/End to
-/// the first/last; Page Up/Page Down 15 active entries back/on, stopping at
-/// the ends. A typed character selects the next active entry, round the
-/// ends, whose key begins with it. Other keys do nothing. An array without
+/// Up/Down and Ctrl-P/Ctrl-N go to the previous/next active entry, round the
+/// ends; Home/End to the first/last; Page Up/Page Down move by the window's
+/// height (the active entry about that many rows back/on), stopping at the
+/// ends. A typed character selects the next active entry, round the ends,
+/// whose key begins with it (see CListOptions::TypeAhead). Other keys do
+/// nothing. An array without
 /// an active entry gives DS_Failed and draws nothing. A terminal too small
 /// for an entry row (under 4 rows or 7 columns) shows a blank screen until
 /// it grows.
@@ -111,6 +141,7 @@ struct CChecklistOptions {
     /// The timeout ends with DS_TimedOut: a checklist has no default answer.
     int TimeoutMilliseconds = -1;
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    CListOptions List;  ///< keys shown (before the marks), type-ahead, scroll hints
 };
 
 /// What ShowChecklist gives back.
