@@ -12,10 +12,14 @@ const CMessageResource defaultMessages[] = {
     {L"MSG_TORVANE_PRESS_ANY_KEY_TO_CONTINUE", L"Press any key to continue..."},
     {L"MSG_TORVANE_YES", L"Yes"},
     {L"MSG_TORVANE_NO", L"No"},
+    // What a dialog shows while the terminal is too small to draw it.
+    {L"MSG_TORVANE_TOO_SMALL", L"too small"},
     // The task dialogs (TaskDialogs.h).
     {L"MSG_TORVANE_OK", L"OK"},
     {L"MSG_TORVANE_FORM_REQUIRED", L"Fill in the fields marked with *"},
     {L"MSG_TORVANE_FORM_KEYS", L"Tab/Up/Down: field  Enter: next  Ctrl-D: done  Esc: cancel"},
+    {L"MSG_TORVANE_WRITE_KEYS", L"Ctrl-D: done  Esc: cancel"},
+    {L"MSG_TORVANE_WRITE_DISCARD", L"Discard the changes? y or Esc: discard, any other key: go on"},
     // The viewer's position footer and notes (ShowScrolledLines' options).
     {L"MSG_TORVANE_VIEWER_LINES", L"lines"},
     {L"MSG_TORVANE_VIEWER_OF", L"of"},

@@ -392,8 +392,6 @@ TEST_F(TorvaneCommand, DemoLeadsToEveryDialogAndBackUntilQuit)
         {KeyDown + KeyEnter, "Toppings", false, KeyDown + " \r", "You chose: cheese olives"},
         {KeyDown + KeyEnter, "any key stops the count", false, " ", "The gauge stopped at"},
         {KeyDown + KeyEnter, "current message handler", false, " ", nullptr},
-        {KeyDown + KeyEnter, "About you", false, "Ada\tParis\x04", "Hello, Ada from Paris, who likes Pear."},
-        {KeyDown + KeyEnter, "Back to the menu", false, "\r", nullptr},
     };
     for (const CDemoStep& step : steps) {
         SCOPED_TRACE(step.Shown);
@@ -411,6 +409,41 @@ TEST_F(TorvaneCommand, DemoLeadsToEveryDialogAndBackUntilQuit)
         ASSERT_TRUE(session.WaitForText("Quit")) << session.Screen().Dump();
         ASSERT_TRUE(session.WaitForKeyRead());
     }
+    session.Type(KeyEnd + KeyEnter);
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneCommand, DemoLeadsToTheTaskDialogsFromItsSecondMenu)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand({"demo"}));
+    ASSERT_TRUE(session.WaitForText("More dialogs")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type(KeyEnd + "\x1b[A" + KeyEnter);  // the entry above Quit
+    ASSERT_TRUE(session.WaitForText("More dialogs (Esc: back)")) << session.Screen().Dump();
+    const CDemoStep steps[] = {
+        {KeyEnter, "About you", false, "Ada\tParis\x04", "Hello, Ada from Paris, who likes Pear."},
+        {KeyDown + KeyEnter, "Back to the menu", false, "\r", nullptr},
+        {KeyDown + KeyEnter, "Dear reader,", false, "Hi\x04", "You wrote 15 characters on 2 lines."},
+    };
+    for (const CDemoStep& step : steps) {
+        SCOPED_TRACE(step.Shown);
+        ASSERT_TRUE(session.WaitForKeyRead());
+        session.Type(step.Choose);
+        ASSERT_TRUE(session.WaitForText(step.Shown)) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        session.Type(step.Keys);
+        if (step.Message != nullptr) {
+            ASSERT_TRUE(session.WaitForText(step.Message)) << session.Screen().Dump();
+            ASSERT_TRUE(session.WaitForKeyRead());
+            session.Type(" ");
+        }
+        ASSERT_TRUE(session.WaitForText("More dialogs (Esc: back)")) << session.Screen().Dump();
+    }
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type(KeyEscape);
+    ASSERT_TRUE(session.WaitForText("Quit")) << "Esc goes back to the first menu\n" << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
     session.Type(KeyEnd + KeyEnter);
     EXPECT_EQ(finish(session), 0);
 }

@@ -18,6 +18,8 @@ const std::string KeyTab = "\t";
 const std::string KeyShiftTab = "\x1b[Z";
 const std::string KeyCtrlD = "\x04";
 const std::string KeyDelete = "\x1b[3~";
+const std::string KeyHome = "\x1b[H";
+const std::string KeyBackspace = "\x7f";
 
 bool Highlighted(const CScreen& screen, int row, int column)
 {
@@ -300,6 +302,132 @@ TEST_F(TorvaneTaskDialog, FormTallerThanTheScreenScrollsWithTheFocus)
     session.Type(KeyEscape);
     EXPECT_EQ(finish(session), 1);
     EXPECT_EQ(readFile("result"), "") << "cancelled: nothing written";
+}
+
+
+// ---- write ------------------------------------------------------------------------
+
+TEST_F(TorvaneTaskDialog, WriteWrapsAtTheWidthAndKeepsOnlyTheLineFeedsTyped)
+{
+    CPtyOptions options;
+    options.Columns = 23;  // rows of 20 columns
+    options.Rows = 10;
+    CPtySession session(options);
+    startWithResultToFile(session, {"write", "--caption", "Notes"});
+    ASSERT_TRUE(session.WaitForText("Ctrl-D: done")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    EXPECT_NE(session.Output().find("\x1b[?2004h"), std::string::npos) << "bracketed paste on";
+    session.Type("The quick brown fox jumps over" + KeyEnter + "the dog");
+    ASSERT_TRUE(session.WaitForText("the dog")) << session.Screen().Dump();
+    EXPECT_EQ(ScreenRows(session.Screen(), 3, 3), "  The quick brown fox\n  jumps over\n  the dog\n")
+        << session.Screen().Dump();
+    EXPECT_EQ(session.Screen().Cursor().Row, 5);
+    EXPECT_EQ(session.Screen().Cursor().Column, 9);
+    session.Resize(40, 10);
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(3) == "  The quick brown fox jumps over";
+    })) << "wrapped again for the new width\n" << session.Screen().Dump();
+    session.Type(KeyCtrlD);
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("result"), "The quick brown fox jumps over\nthe dog\n");
+    EXPECT_NE(session.Output().rfind("\x1b[?2004l"), std::string::npos) << "bracketed paste off again";
+}
+
+struct CWriteKeysCase {
+    const char* Name;
+    std::vector<std::string> Options;
+    std::string Keys;
+    std::string Result;
+};
+
+void PrintTo(const CWriteKeysCase& example, std::ostream* os)
+{
+    *os << example.Name;
+}
+
+class TorvaneWriteKeys : public TorvaneTaskDialog, public ::testing::WithParamInterface<CWriteKeysCase> {};
+
+TEST_P(TorvaneWriteKeys, EditTheText)
+{
+    CPtyOptions options;
+    options.Columns = 13;  // rows of 10 columns
+    options.Rows = 10;
+    CPtySession session(options);
+    std::vector<std::string> arguments{"write"};
+    arguments.insert(arguments.end(), GetParam().Options.begin(), GetParam().Options.end());
+    startWithResultToFile(session, arguments);
+    ASSERT_TRUE(session.WaitForText("Ctrl-D")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type(GetParam().Keys + KeyCtrlD);
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("result"), GetParam().Result);
+}
+
+const std::string KeyCtrlHome = "\x1b[1;5H";
+const std::string KeyCtrlEnd = "\x1b[1;5F";
+
+INSTANTIATE_TEST_SUITE_P(Cases, TorvaneWriteKeys,
+    ::testing::Values(CWriteKeysCase{"DefaultWithTheCursorAtItsEnd", {"--default", "ab\ncd"}, "!", "ab\ncd!\n"},
+        CWriteKeysCase{"AFinalLineFeedIsNotDoubled", {"--default", "ab\n"}, "", "ab\n"},
+        CWriteKeysCase{"EmptyTextIsOneLineFeed", {}, "", "\n"},
+        CWriteKeysCase{"UpKeepsTheColumn", {"--default", "abcdef\nxy"}, KeyUp + "!", "ab!cdef\nxy\n"},
+        CWriteKeysCase{"UpOverAWrappedRow", {"--default", "0123456789abcdef"}, KeyUp + "!", "012345!6789abcdef\n"},
+        CWriteKeysCase{"DownToAShorterLineGoesToItsEnd", {"--default", "abcdef\nxy"},
+            KeyCtrlHome + KeyEnd + KeyDown + "!", "abcdef\nxy!\n"},
+        CWriteKeysCase{"HomeAndEndOfTheLineAsTyped", {"--default", "one\ntwo words here"}, KeyHome + "<" + KeyEnd + ">",
+            "one\n<two words here>\n"},
+        CWriteKeysCase{"CtrlHomeAndCtrlEnd", {"--default", "a\nb"}, KeyCtrlHome + "<" + KeyCtrlEnd + ">", "<a\nb>\n"},
+        CWriteKeysCase{"BackspaceJoinsLines", {"--default", "ab\ncd"}, KeyHome + KeyBackspace, "abcd\n"},
+        CWriteKeysCase{"DeleteAtTheEndOfALine", {"--default", "ab\ncd"}, KeyUp + KeyEnd + KeyDelete, "abcd\n"},
+        CWriteKeysCase{"TabToTheNextStopOfFour", {}, "a\tb\t", "a   b   \n"},
+        CWriteKeysCase{"PasteKeepsItsLineFeeds", {}, "\x1b[200~one\rtwo\nthree\tfour\x1b[201~",
+            "one\ntwo\nthree four\n"},
+        CWriteKeysCase{"MaxCountsLineFeeds", {"--max", "4"}, "ab\ncdef", "ab\nc\n"},
+        CWriteKeysCase{"WideCharactersWrapWhole", {}, "\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80" + KeyUp + "x",
+            "\xe4\xb8\x80x\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\n"}),
+    CaseName<CWriteKeysCase>);
+
+TEST_F(TorvaneTaskDialog, WriteEscapeAsksBeforeDiscardingAChange)
+{
+    CPtySession session;
+    startWithResultToFile(session, {"write", "--default", "draft"});
+    ASSERT_TRUE(session.WaitForText("draft")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type("!" + KeyEscape);
+    ASSERT_TRUE(session.WaitForText("Discard the changes?")) << session.Screen().Dump();
+    session.Type("n");
+    ASSERT_TRUE(session.WaitForText("Ctrl-D: done")) << "back to the text\n" << session.Screen().Dump();
+    EXPECT_TRUE(session.Screen().Contains("draft!")) << "the key only closed the question";
+    EXPECT_FALSE(session.Screen().Contains("draft!n"));
+    session.Type(KeyEscape);
+    ASSERT_TRUE(session.WaitForText("Discard the changes?")) << session.Screen().Dump();
+    session.Type("y");
+    EXPECT_EQ(finish(session), 1);
+    EXPECT_EQ(readFile("result"), "");
+}
+
+TEST_F(TorvaneTaskDialog, WriteEscapeWithoutAChangeCancelsAtOnce)
+{
+    CPtySession session;
+    startWithResultToFile(session, {"write", "--default", "draft"});
+    ASSERT_TRUE(session.WaitForText("draft")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type("!" + KeyBackspace + KeyEscape);  // changed and changed back
+    EXPECT_EQ(finish(session), 1);
+    EXPECT_EQ(readFile("result"), "");
+}
+
+TEST_F(TorvaneTaskDialog, WriteEndedByASignalTurnsBracketedPasteOff)
+{
+    CPtySession session;
+    startWithResultToFile(session, {"write"});
+    ASSERT_TRUE(session.WaitForText("Ctrl-D: done")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const std::size_t before = session.Output().size();
+    session.Signal(SIGTERM);
+    EXPECT_EQ(finish(session), 128 + SIGTERM);
+    EXPECT_NE(session.Output().find(RestoringBytesOnAlternateScreen + "\x1b[?2004l", before), std::string::npos)
+        << Printable(session.Output().substr(before));
 }
 
 } // namespace

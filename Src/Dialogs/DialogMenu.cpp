@@ -13,23 +13,12 @@ namespace Torvane {
 namespace ConsoleTools {
 namespace {
 
-// The menu's step functions take the array by non-const reference but only read it.
-CArray<CMenuItem>& readOnly(const CArray<CMenuItem>& entries)
-{
-    return const_cast<CArray<CMenuItem>&>(entries);
-}
-
-bool isActive(const CMenuItem& entry)
-{
-    return !entry.Key.IsEmpty();
-}
-
 int nextWithKeyStarting(const CArray<CMenuItem>& entries, int selection, wchar_t character)
 {
     const int count = entries.Size();
     for (int step = 1; step <= count; ++step) {
         const int i = (selection + step) % count;
-        if (!entries[i].Key.IsEmpty() && entries[i].Key[0] == character) {
+        if (entries[i].IsActive() && entries[i].Key[0] == character) {
             return i;
         }
     }
@@ -60,13 +49,10 @@ bool beginsWith(const CUnicodeString& key, const CUnicodeString& prefix, bool ig
 }
 
 // The menu's drawing cuts a line wider than its row, and below a row of 4
-// columns a cut is an internal error; under 4 rows there is no entry row.
-constexpr int SmallestLineWidth = 4;
-
-bool tooSmallForMenu(const CPoint& size)
-{
-    return size.x - MenuLayout::ColumnsBesidesLine < SmallestLineWidth || size.y - MenuLayout::RowsBesidesWindow < 1;
-}
+// columns a cut is an internal error; under 4 rows there is no entry row:
+// the smallest dialog is the menu's smallest terminal.
+static_assert(SmallestDialogColumns - MenuLayout::ColumnsBesidesLine == 4, "a line of 4 columns");
+static_assert(SmallestDialogRows - MenuLayout::RowsBesidesWindow == 1, "one entry row");
 
 constexpr int WidestKeyColumn = 16;
 constexpr int KeyColumnGap = 2;
@@ -91,32 +77,22 @@ CUnicodeString numberText(int number)
 
 } // namespace
 
-bool hasActiveEntry(const CArray<CMenuItem>& entries)
-{
-    for (int i = 0; i < entries.Size(); ++i) {
-        if (isActive(entries[i])) {
-            return true;
-        }
-    }
-    return false;
-}
-
 int selectionAfterWholeKey(const CArray<CMenuItem>& entries, int selection, const CKey& key)
 {
     switch (key.Code) {
     case KC_Up:
-        return findPreviousActiveIndex(readOnly(entries), selection);
+        return findPreviousActiveIndex(entries, selection);
     case KC_Down:
-        return findNextActiveIndex(readOnly(entries), selection);
+        return findNextActiveIndex(entries, selection);
     case KC_Home:
-        return findNextActiveIndex(readOnly(entries), entries.Size() - 1);
+        return findNextActiveIndex(entries, entries.Size() - 1);
     case KC_End:
-        return findPreviousActiveIndex(readOnly(entries), 0);
+        return findPreviousActiveIndex(entries, 0);
     case KC_Control:
         if (key.Character == L'P') {
-            return findPreviousActiveIndex(readOnly(entries), selection);
+            return findPreviousActiveIndex(entries, selection);
         }
-        return key.Character == L'N' ? findNextActiveIndex(readOnly(entries), selection) : selection;
+        return key.Character == L'N' ? findNextActiveIndex(entries, selection) : selection;
     case KC_Character:
         return key.Modifiers == KM_None ? nextWithKeyStarting(entries, selection, key.Character) : selection;
     default:
@@ -133,7 +109,7 @@ int pageStepByRows(const CArray<CMenuItem>& entries, const CMenuRows& rows, int 
         if (distance > height && target != selection) {
             break;
         }
-        if (isActive(entries[i])) {
+        if (entries[i].IsActive()) {
             target = i;
             if (distance >= height) {
                 break;
@@ -149,7 +125,7 @@ int nextWithKeyPrefix(const CArray<CMenuItem>& entries, int selection, const CUn
     const int count = entries.Size();
     for (int step = fromSelection ? 0 : 1; step <= count; ++step) {
         const int i = (selection + step) % count;
-        if (isActive(entries[i]) && beginsWith(entries[i].Key, prefix, ignoreCase)) {
+        if (entries[i].IsActive() && beginsWith(entries[i].Key, prefix, ignoreCase)) {
             return i;
         }
     }
@@ -206,7 +182,7 @@ CArray<CMenuItem> withKeyColumn(const CArray<CMenuItem>& entries)
     const int width = keyColumnWidth(entries);
     CArray<CMenuItem> shown(entries);
     for (int i = 0; i < shown.Size(); ++i) {
-        if (isActive(shown[i])) {
+        if (shown[i].IsActive()) {
             shown[i].Text = withPrefix(keyLabel(shown[i].Key, width), shown[i].Text);
         }
     }
@@ -222,7 +198,7 @@ CDialogMenuView::CDialogMenuView(const CUnicodeString& caption, const CArray<CMe
         activeBefore.SetSize(shown.Size() + 1);
         activeBefore[0] = 0;
         for (int i = 0; i < shown.Size(); ++i) {
-            activeBefore[i + 1] = activeBefore[i] + (isActive(shown[i]) ? 1 : 0);
+            activeBefore[i + 1] = activeBefore[i] + (shown[i].IsActive() ? 1 : 0);
         }
     }
 }
@@ -261,7 +237,8 @@ void CDialogMenuView::drawHints(const CPoint& size, int top, int height, int sel
 void CDialogMenuView::Draw(CDialogScreen& screen, int selection)
 {
     const CPoint size = screen.BeginFrame();
-    if (tooSmallForMenu(size)) {
+    // Checked again: the terminal may have shrunk since the key loop looked.
+    if (TooSmallForDialog(size)) {
         MoveConsoleCursor(0, 0);
         return;
     }

@@ -15,9 +15,6 @@
 namespace Torvane {
 namespace ConsoleTools {
 
-// True when `entries` has an entry that can be selected.
-bool hasActiveEntry(const CArray<CMenuItem>& entries);
-
 // Moves `selection` (an active entry) for the keys that move as the menu
 // moves: Up/Down (and Ctrl-P/Ctrl-N) round the ends, Home/End, and a typed
 // character to the next active entry, round the ends, whose key begins with
@@ -99,7 +96,7 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CArray<CMenuIt
     int timeoutMilliseconds, int escapeDelayMilliseconds, const CListOptions& list, const TUse& use)
 {
     using Clock = std::chrono::steady_clock;
-    CDialogScreen screen;
+    CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(timeoutMilliseconds, escapeDelayMilliseconds);
     CDialogMenuView view(caption, shown, list);
     CTypeAhead typeAhead;

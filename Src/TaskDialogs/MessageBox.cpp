@@ -5,6 +5,7 @@
 #include "Menu.h"
 #include "TextRows.h"
 #include "Torvane/TaskDialogs.h"
+#include "Torvane/Windows.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -31,8 +32,8 @@ struct CMessageWindow {
 
 class CMessageBox {
 public:
-    CMessageBox(const Kestrum::CUnicodeString& text, const CMessageBoxOptions& options)
-        : text(text), button(options.Button)
+    CMessageBox(const Kestrum::CUnicodeString& message, const CMessageBoxOptions& options)
+        : text(withoutCarriageReturns(message)), button(options.Button)
     {
     }
 
@@ -48,7 +49,7 @@ public:
         const int shown = rows.Size() - window.Top < height ? rows.Size() - window.Top : height;
         for (int i = 0; i < shown; ++i) {
             MoveConsoleCursor(TextRow + i, TextColumn);
-            WriteRowPadded(text, rows[window.Top + i], width);
+            WriteFitted(rows[window.Top + i], width);
         }
         MoveConsoleCursor(TextRow + shown + 1, TextColumn);
         const Kestrum::CUnicodeString label = button.IsEmpty() ? MSG_TORVANE_OK.UnicodeStr() : button;
@@ -91,17 +92,33 @@ private:
     void layOut(const CPoint& size)
     {
         const int newWidth = size.x - 2 * TextColumn > 0 ? size.x - 2 * TextColumn : 1;
-        if (newWidth != width || rows.IsEmpty()) {
+        if (newWidth != width) {
             width = newWidth;
-            rows = BreakAtWords(text, width);
+            rows = WrapText(text, width);
         }
         height = size.y - RowsBesidesText > 0 ? size.y - RowsBesidesText : 0;
         window.Fit(rows.Size(), height);
     }
 
-    const Kestrum::CUnicodeString& text;
+    // A carriage return would send the cursor back over the row: CR LF is a
+    // line end, a lone one is dropped.
+    static Kestrum::CUnicodeString withoutCarriageReturns(const Kestrum::CUnicodeString& message)
+    {
+        if (message.Find(L'\r') < 0) {
+            return message;
+        }
+        Kestrum::CUnicodeString kept;
+        for (int i = 0; i < message.Length(); ++i) {
+            if (message[i] != L'\r') {
+                kept += message[i];
+            }
+        }
+        return kept;
+    }
+
+    const Kestrum::CUnicodeString text;
     Kestrum::CUnicodeString button;
-    Kestrum::CArray<CMenuRow> rows;
+    Kestrum::CArray<Kestrum::CUnicodeString> rows;
     int width = 0;
     int height = 1;
     CMessageWindow window;
@@ -112,7 +129,7 @@ private:
 TDialogStatus ShowMessageBox(const Kestrum::CUnicodeString& text, const CMessageBoxOptions& options)
 {
     CMessageBox box(text, options);
-    CDialogScreen screen;
+    CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     TDialogStatus status = DS_Failed;
     runKeyLoop(screen, keys, [&] { box.Draw(screen); }, [&](const CKey& key) {

@@ -19,59 +19,6 @@ Kestrum::CArray<CMenuRow> BreakIntoRows(const Kestrum::CUnicodeString& text, int
     return rows;
 }
 
-Kestrum::CArray<CMenuRow> BreakAtWords(const Kestrum::CUnicodeString& text, int width)
-{
-    width = width < 1 ? 1 : width;
-    Kestrum::CArray<CMenuRow> rows;
-    const int length = text.Length();
-    int start = 0;
-    while (start <= length) {
-        CMenuRow row;
-        row.Start = start;
-        int columns = 0;
-        int lastSpace = -1;  // the last space of the row that a break may follow
-        int i = start;
-        for (; i < length && text[i] != L'\n'; ++i) {
-            const int w = text[i] == L'\r' ? 0 : columnsOf(text[i]);
-            if (columns + w > width && w > 0 && i > start) {
-                break;
-            }
-            if (text[i] == L' ') {
-                lastSpace = i;
-            }
-            columns += w;
-        }
-        if (i >= length || text[i] == L'\n') {
-            row.End = i;
-            row.EndedByLineFeed = i < length;
-            rows.Add(row);
-            start = i + 1;
-            if (i >= length) {
-                break;
-            }
-            continue;
-        }
-        // The row is full: break after its last space when it has one.
-        int next = i;
-        if (text[i] != L' ' && lastSpace > start) {
-            row.End = lastSpace;
-            next = lastSpace + 1;
-        } else {
-            row.End = i;
-        }
-        while (row.End > row.Start && text[row.End - 1] == L' ') {
-            --row.End;  // nor shown at its end
-        }
-        while (next < length && text[next] == L' ') {
-            ++next;  // spaces at a break are not carried to the next row
-        }
-        row.EndedByLineFeed = true;
-        rows.Add(row);
-        start = next;
-    }
-    return rows;
-}
-
 void WriteRowPadded(const Kestrum::CUnicodeString& text, const CMenuRow& row, int width)
 {
     Kestrum::CUnicodeString shown;

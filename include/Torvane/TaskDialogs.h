@@ -1,6 +1,7 @@
 /// \file
 /// The dialogs a script needs beside the menu and the questions of
-/// Dialogs.h: a message, an info line, a form of several fields.
+/// Dialogs.h: a message, an info line, a form of several fields, a text of
+/// several lines.
 ///
 /// Common to the full-screen ones (all but ShowInfo), as in Dialogs.h:
 /// - Keys come through ReadKey; Escape gives DS_Cancelled, the end of input
@@ -12,7 +13,16 @@
 ///   again for the terminal as it is, at once.
 /// - The terminal's modes are changed only during the call; the screen is
 ///   left cleared in the default colours, the cursor at the top left, on
-///   every way out, exceptions included.
+///   every way out, exceptions included. Lists and buttons hide the cursor
+///   while they run (ControlSequence::HideCursor) and editors leave it at the
+///   insertion point; a host's signal handler that ends the program during
+///   the call writes ControlSequence::ShowCursor (and BracketedPasteOff) itself.
+/// - Ctrl-L draws the whole screen again (NotifyTerminalChanged), so that
+///   what another program wrote on it goes.
+/// - A terminal too small for the dialog (under 7 columns or 4 rows, or what
+///   the dialog names) shows MSG_TORVANE_TOO_SMALL ("too small") at the top
+///   left, or "!" where that does not fit; until it grows, only Escape, the
+///   timeout and the end of input act, so that no key chooses what nobody sees.
 /// - Texts are drawn as given: a caller showing outside text makes it inert
 ///   first. Widths are display columns (DisplayWidth.h).
 /// - Ctrl-C and the other signal keys keep their effect: the host's handlers
@@ -38,14 +48,14 @@ struct CMessageBoxOptions {
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
 };
 
-/// Shows `text` where a menu has its caption, broken into rows between words
-/// at the width (a word wider than the width is cut; its own line feeds are
-/// kept), and below
+/// Shows `text` where a menu has its caption, broken into rows at the width
+/// as WrapText (Windows.h) breaks it, between words, carriage returns left
+/// out, and below
 /// it, on the last row, the one button highlighted as the menu highlights
 /// its selection. Enter, Escape and Space close it with DS_Chosen. A text
 /// taller than the rows above the button scrolls: Up/Down by a row, Page
 /// Up/Page Down by the rows shown, Home/End to its start and end. A terminal
-/// under 4 rows or 6 columns shows nothing until it grows.
+/// under 4 rows or 7 columns is too small for it.
 TDialogStatus ShowMessageBox(const Kestrum::CUnicodeString& text,
     const CMessageBoxOptions& options = CMessageBoxOptions());
 
@@ -72,6 +82,9 @@ struct CFormField {
 struct CFormOptions {
     /// The most characters (code points) each field holds; negative for no limit.
     int MaxCharacters = -1;
+    /// Bracketed paste while the form runs, as CLineInputOptions::BracketedPaste:
+    /// a pasted line feed or tab goes into the field as a space.
+    bool BracketedPaste = false;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
 };
@@ -97,9 +110,57 @@ struct CFormResult {
 /// last row says MSG_TORVANE_FORM_REQUIRED. Escape cancels. Fields that do
 /// not fit the rows below the caption scroll with the focus. No field at all
 /// gives DS_Failed and draws nothing. A terminal under 5 rows or 8 columns
-/// shows nothing until it grows; keys still act.
+/// is too small for it.
 CFormResult ShowForm(const Kestrum::CUnicodeString& caption, const Kestrum::CArray<CFormField>& fields,
     const CFormOptions& options = CFormOptions());
+
+// ---- Text of several lines ------------------------------------------------------
+
+/// How ShowTextEditor starts and when it gives up.
+struct CTextEditorOptions {
+    /// The text to start from; the cursor starts at its end. Controls other
+    /// than the line feed are dropped (CR LF and a lone CR become a line
+    /// feed), and so are the characters beyond MaxCharacters.
+    Kestrum::CUnicodeString DefaultText;
+    /// The most characters (code points, line feeds included) the text
+    /// holds; negative for no limit.
+    int MaxCharacters = -1;
+    /// Asks the terminal to mark pasted text (DEC mode 2004) while the dialog
+    /// runs, so that a pasted line feed is text and not a key. Turned off
+    /// again on every way out of the call, exceptions included.
+    bool BracketedPaste = true;
+    int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
+    int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+};
+
+/// What ShowTextEditor gives back.
+struct CTextEditorResult {
+    TDialogStatus Status = DS_Failed;  ///< how the dialog ended
+    /// DS_Chosen: the text as typed, its line feeds the ones typed or pasted
+    /// (the soft wrap adds none); otherwise empty.
+    Kestrum::CUnicodeString Text;
+};
+
+/// Shows `caption` where a menu has its caption and below it the text,
+/// broken into rows at the width as the menu breaks an entry's text, and the
+/// keys on the last row.
+///
+/// Characters go in at the cursor, Enter puts in a line feed, Tab spaces to
+/// the next multiple of 4 columns of the line. Left/Right move over one
+/// character, Up/Down to the same column of the row above or below, Page
+/// Up/Page Down by the rows shown, Home/End (and Ctrl-A/Ctrl-E) to the start
+/// and end of the line as typed, Ctrl-Home/Ctrl-End to the start and end of
+/// the text; Backspace and Delete remove the character before and under the
+/// cursor. Pasted text goes in as it is (a tab as a space, each line end, CR
+/// or LF, as a line feed, other controls dropped).
+///
+/// Ctrl-D ends with DS_Chosen. Escape ends with DS_Cancelled at once when the
+/// text is as it started; after a change the last row asks
+/// MSG_TORVANE_WRITE_DISCARD first: "y", "Y" or a second Escape cancel, any
+/// other key goes back to the text (and does nothing else). A terminal under
+/// 5 rows or 8 columns shows nothing until it grows; keys still act.
+CTextEditorResult ShowTextEditor(const Kestrum::CUnicodeString& caption,
+    const CTextEditorOptions& options = CTextEditorOptions());
 
 } // namespace ConsoleTools
 } // namespace Torvane

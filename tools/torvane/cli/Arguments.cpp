@@ -72,6 +72,8 @@ constexpr CCommandName commandNames[] = {
     {"message", TSubcommand::Message},
     {"info", TSubcommand::Info},
     {"form", TSubcommand::Form},
+    {"write", TSubcommand::Write},
+    {"filter", TSubcommand::Filter},
 };
 
 // A flag stands alone; any other option takes a value.
@@ -122,6 +124,21 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Form, "--required", TOptionKind::Value},
     {TSubcommand::Form, "--max", TOptionKind::Value},
     {TSubcommand::Form, "--timeout", TOptionKind::Value},
+    {TSubcommand::Write, "--caption", TOptionKind::Value},
+    {TSubcommand::Write, "--default", TOptionKind::Value},
+    {TSubcommand::Write, "--max", TOptionKind::Value},
+    {TSubcommand::Write, "--timeout", TOptionKind::Value},
+    {TSubcommand::Filter, "--caption", TOptionKind::Value},
+    {TSubcommand::Filter, "--prompt", TOptionKind::Value},
+    {TSubcommand::Filter, "--query", TOptionKind::Value},
+    {TSubcommand::Filter, "--multi", TOptionKind::Flag},
+    {TSubcommand::Filter, "--no-sort", TOptionKind::Flag},
+    {TSubcommand::Filter, "--exact", TOptionKind::Flag},
+    {TSubcommand::Filter, "--select-1", TOptionKind::Flag},
+    {TSubcommand::Filter, "--exit-0", TOptionKind::Flag},
+    {TSubcommand::Filter, "--items", TOptionKind::Value},
+    {TSubcommand::Filter, "--filter", TOptionKind::Value},
+    {TSubcommand::Filter, "--read0", TOptionKind::Flag},
 };
 
 // --title is another name for --caption, in every command that has one.
@@ -360,6 +377,18 @@ private:
             arguments().Echo = TInputEcho::Stars;
         } else if (name == "--follow") {
             arguments().Follow = true;
+        } else if (name == "--multi") {
+            arguments().Multi = true;
+        } else if (name == "--no-sort") {
+            arguments().NoSort = true;
+        } else if (name == "--exact") {
+            arguments().Exact = true;
+        } else if (name == "--select-1") {
+            arguments().SelectOne = true;
+        } else if (name == "--exit-0") {
+            arguments().ExitZero = true;
+        } else if (name == "--read0") {
+            arguments().Read0 = true;
         }
     }
 
@@ -373,6 +402,7 @@ private:
             arguments().NoLabel = value;
         } else if (name == "--prompt") {
             arguments().Prompt = value;
+            arguments().HasPrompt = true;
         } else if (name == "--default") {
             applyDefault(value);
         } else if (name == "--items") {
@@ -380,6 +410,11 @@ private:
                 fail("--items needs a file name");
             }
             arguments().ItemsPath = value;
+        } else if (name == "--query") {
+            arguments().Query = value;
+        } else if (name == "--filter") {
+            arguments().FilterQuery = value;
+            arguments().HasFilter = true;
         } else if (name == "--on") {
             arguments().OnKeys.push_back(value);
         } else if (name == "--timeout") {
@@ -420,6 +455,7 @@ private:
             long long characters = 0;
             if (ParseWholeNumber(value, LargestInputLine, characters) && characters > 0) {
                 arguments().MaxCharacters = static_cast<int>(characters);
+                arguments().MaxGiven = true;
             } else {
                 fail("--max needs a number of characters from 1 to " + std::to_string(LargestInputLine) + ", not "
                     + QuotedInProblem(value));
@@ -451,6 +487,7 @@ private:
             }
             break;
         case TSubcommand::Input:
+        case TSubcommand::Write:
             arguments().DefaultText = value;
             break;
         default:
@@ -504,11 +541,19 @@ private:
         case TSubcommand::Form:
             checkFormFields(positional);
             break;
+        case TSubcommand::Write:
+            if (!positional.empty()) {
+                fail("takes no arguments, got " + QuotedInProblem(positional[0]) + ": the caption is --caption TEXT");
+            }
+            break;
         case TSubcommand::Demo:
+        case TSubcommand::Filter:
             if (!positional.empty()) {
                 fail("takes no arguments");
             }
             break;
+        case TSubcommand::Whiptail:  // never parsed here
+        case TSubcommand::Dialog:
         case TSubcommand::None:
             break;
         }
@@ -583,6 +628,12 @@ CParsedArguments ParseArguments(const std::vector<std::string>& arguments)
 
 const char* SubcommandName(TSubcommand subcommand)
 {
+    if (subcommand == TSubcommand::Whiptail) {
+        return "whiptail";
+    }
+    if (subcommand == TSubcommand::Dialog) {
+        return "dialog";
+    }
     for (const CCommandName& command : commandNames) {
         if (command.Subcommand == subcommand) {
             return command.Name;

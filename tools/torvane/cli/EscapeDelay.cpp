@@ -19,6 +19,8 @@ bool UsesEscapeDelay(TSubcommand subcommand)
     case TSubcommand::Checklist:
     case TSubcommand::Message:
     case TSubcommand::Form:
+    case TSubcommand::Write:
+    case TSubcommand::Filter:
         return true;
     default:
         return false;

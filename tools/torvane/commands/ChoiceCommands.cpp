@@ -5,7 +5,7 @@
 #include "cli/ExitStatus.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "Torvane/Dialogs.h"
 
 namespace Torvane {
@@ -57,7 +57,7 @@ int RunMenu(CCommandContext& context)
     options.List = listHabits(arguments);
     ConsoleTools::CMenuDialogResult chosen;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         chosen = ConsoleTools::ShowMenuDialog(TextArgument(arguments.Caption), entries, options);
     }
     const int status = DialogExitStatus(TSubcommand::Menu, chosen.Status);
@@ -82,7 +82,7 @@ int RunChecklist(CCommandContext& context)
     options.List = listHabits(arguments);
     ConsoleTools::CChecklistResult chosen;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         chosen = ConsoleTools::ShowChecklist(TextArgument(arguments.Caption), entries, options);
     }
     const int status = DialogExitStatus(TSubcommand::Checklist, chosen.Status);
@@ -121,7 +121,7 @@ int RunYesNo(CCommandContext& context)
     options.NoLabel = TextArgument(arguments.NoLabel);
     ConsoleTools::TDialogStatus answer = ConsoleTools::DS_Failed;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         answer = ConsoleTools::AskYesNo(TextArgument(arguments.Text), options);
     }
     // The answer is the status: yes 0, no 1. Nothing is written.

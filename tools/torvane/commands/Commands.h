@@ -32,6 +32,8 @@ int RunGauge(CCommandContext& context);      // GaugeCommand.cpp
 int RunMessage(CCommandContext& context);    // MessageCommand.cpp
 int RunInfo(CCommandContext& context);       // InfoCommand.cpp
 int RunForm(CCommandContext& context);       // FormCommand.cpp
+int RunWrite(CCommandContext& context);      // WriteCommand.cpp
+int RunFilter(CCommandContext& context);     // FilterCommand.cpp
 
 } // namespace Command
 } // namespace Torvane

@@ -8,7 +8,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/InternalErrorRecorder.h"
 #include "sources/SafeText.h"
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "terminal/DialogWait.h"
 #include "terminal/KeyReadModes.h"
 #include "terminal/RedrawnMessageHandler.h"
@@ -37,8 +37,11 @@ constexpr const wchar_t* YesNoKey = L"yesno";
 constexpr const wchar_t* ChecklistKey = L"checklist";
 constexpr const wchar_t* GaugeKey = L"gauge";
 constexpr const wchar_t* PauseKey = L"pause";
+constexpr const wchar_t* MoreKey = L"more";
+constexpr const wchar_t* MoreCaption = L"More dialogs (Esc: back)";
 constexpr const wchar_t* FormKey = L"form";
 constexpr const wchar_t* MessageKey = L"message";
+constexpr const wchar_t* WriteKey = L"write";
 constexpr const wchar_t* QuitKey = L"quit";
 
 constexpr const wchar_t* aboutText =
@@ -56,7 +59,7 @@ constexpr const wchar_t* aboutText =
     L"  - line input in the terminal's own line mode, and a line editor;\n"
     L"  - a yes/no question, a checklist and a progress gauge;\n"
     L"  - a message handler that shows a message and waits for one key;\n"
-    L"  - a message box, an info line and a form of several fields;\n"
+    L"  - a message box, an info line, a form of several fields and a text editor;\n"
     L"  - the primitives under them: keys, cursor, colours, clearing, the size.\n"
     L"\n"
     L"Keys in this viewer:\n"
@@ -76,6 +79,7 @@ constexpr const wchar_t* aboutText =
     L"  torvane message 'The backup is done.'\n"
     L"  torvane info 'Copying the photos...'\n"
     L"  torvane form --field User --field Host=localhost\n"
+    L"  torvane write --caption 'Commit message'\n"
     L"\n"
     L"Text from files and arguments is made safe before it is shown: control\n"
     L"characters appear as ^X, so a file cannot move the cursor or change colours.\n";
@@ -91,7 +95,8 @@ CMenuItem entry(const wchar_t* key, const wchar_t* text)
 CArray<CMenuItem> demoMenu()
 {
     CArray<CMenuItem> entries;
-    entries.Add(entry(L"", L"Every dialog of the toolkit, one entry each: Enter chooses, Esc leaves."));
+    entries.Add(entry(L"", L"Every dialog of the toolkit, one entry each.\n"
+                           L"Up/Down, Home/End and Page Up/Page Down move; Enter chooses; Esc leaves."));
     entries.Add(entry(L"", L""));
     entries.Add(entry(ViewKey, L"View a text\n  a scrolled viewer: lines, pages, q to come back"));
     entries.Add(entry(InputKey, L"Type a line\n  read in the terminal's own line mode, then shown in a message"));
@@ -100,8 +105,8 @@ CArray<CMenuItem> demoMenu()
     entries.Add(entry(ChecklistKey, L"Choose several\n  Space turns an entry on or off, Enter takes them"));
     entries.Add(entry(GaugeKey, L"Watch a progress gauge\n  it fills by itself; any key stops it"));
     entries.Add(entry(PauseKey, L"Show a message\n  through the message handler, which waits for a key"));
-    entries.Add(entry(FormKey, L"Fill in a form\n  Tab/Up/Down between the fields, Ctrl-D takes them all"));
-    entries.Add(entry(MessageKey, L"Read a message box\n  a text that wraps and scrolls, and one button"));
+    entries.Add(entry(MoreKey, L"More dialogs\n  a form, a message box, a text of several lines, ..."));
+    entries.Add(entry(L"", L"(entries without a key, like this one, are never selected)"));
     entries.Add(entry(QuitKey, L"Quit"));
     return entries;
 }
@@ -284,6 +289,69 @@ TDialogStatus readMessageBox(int escapeDelay)
     return status == ConsoleTools::DS_InputEnded ? status : ConsoleTools::DS_Chosen;
 }
 
+TDialogStatus writeLines(int escapeDelay)
+{
+    ConsoleTools::CTextEditorOptions options;
+    options.DefaultText = L"Dear reader,\n";
+    options.EscapeDelayMilliseconds = escapeDelay;
+    const ConsoleTools::CTextEditorResult written = ConsoleTools::ShowTextEditor(L"Write a few lines", options);
+    switch (written.Status) {
+    case ConsoleTools::DS_Chosen: {
+        int lines = 1;
+        for (int i = 0; i + 1 < written.Text.Length(); ++i) {
+            lines += written.Text[i] == L'\n' ? 1 : 0;
+        }
+        return tell(L"You wrote " + CUnicodeString(std::to_wstring(written.Text.Length()).c_str()) + L" characters on "
+            + CUnicodeString(std::to_wstring(lines).c_str()) + (lines == 1 ? L" line." : L" lines."));
+    }
+    case ConsoleTools::DS_InputEnded:
+        return written.Status;
+    default:
+        return tell(L"You cancelled the text.");
+    }
+}
+
+CArray<CMenuItem> moreMenu()
+{
+    CArray<CMenuItem> entries;
+    entries.Add(entry(FormKey, L"Fill in a form\n  Tab/Up/Down between the fields, Ctrl-D takes them all"));
+    entries.Add(entry(MessageKey, L"Read a message box\n  a text that wraps and scrolls, and one button"));
+    entries.Add(entry(WriteKey, L"Write a few lines\n  a text that wraps at the width; Ctrl-D takes it"));
+    return entries;
+}
+
+TDialogStatus runMoreStep(const CUnicodeString& key, int escapeDelay)
+{
+    if (key == FormKey) {
+        return fillForm(escapeDelay);
+    }
+    if (key == MessageKey) {
+        return readMessageBox(escapeDelay);
+    }
+    return writeLines(escapeDelay);
+}
+
+// The second menu, until Esc brings the first back.
+TDialogStatus walkThroughMore(int escapeDelay)
+{
+    const CArray<CMenuItem> entries = moreMenu();
+    ConsoleTools::CMenuDialogOptions options;
+    options.EscapeDelayMilliseconds = escapeDelay;
+    for (;;) {
+        const ConsoleTools::CMenuDialogResult selected = ConsoleTools::ShowMenuDialog(MoreCaption, entries, options);
+        if (selected.Status == ConsoleTools::DS_InputEnded) {
+            return selected.Status;
+        }
+        if (selected.Status != ConsoleTools::DS_Chosen) {
+            return ConsoleTools::DS_Chosen;
+        }
+        options.DefaultKey = selected.Key;
+        if (runMoreStep(selected.Key, escapeDelay) == ConsoleTools::DS_InputEnded) {
+            return ConsoleTools::DS_InputEnded;
+        }
+    }
+}
+
 TDialogStatus runStep(const CUnicodeString& key, int escapeDelay)
 {
     if (key == ViewKey) {
@@ -304,11 +372,8 @@ TDialogStatus runStep(const CUnicodeString& key, int escapeDelay)
     if (key == GaugeKey) {
         return watchGauge();
     }
-    if (key == FormKey) {
-        return fillForm(escapeDelay);
-    }
-    if (key == MessageKey) {
-        return readMessageBox(escapeDelay);
+    if (key == MoreKey) {
+        return walkThroughMore(escapeDelay);
     }
     return showMessage();
 }
@@ -348,7 +413,7 @@ int RunDemo(CCommandContext& context)
     }
     TDialogStatus status = ConsoleTools::DS_Failed;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         status = walkThroughDialogs(context.EscapeDelayMilliseconds);
     }
     return DialogExitStatus(TSubcommand::Demo, status);

@@ -94,14 +94,17 @@ std::uint64_t CDescriptorBytes::DataFrom(std::uint64_t offset)
 
 // ---- Learning the index ----------------------------------------------------
 
-CLineIndex::CLineIndex(CRandomAccessBytes& source) : bytes(source), lineFeedsBefore(1, 0)
+CLineIndex::CLineIndex(CRandomAccessBytes& source, const CLineIndexSizes& sizes)
+    : bytes(source), chunkSize(static_cast<std::uint64_t>(std::max(1, sizes.Chunk))),
+      firstRead(static_cast<std::uint64_t>(std::max(1, sizes.FirstRead))),
+      longestLine(static_cast<std::uint64_t>(std::max(1, sizes.LongestLineRead))), lineFeedsBefore(1, 0)
 {
 }
 
 char* CLineIndex::buffer()
 {
     if (!chunkBytes) {
-        chunkBytes.reset(new char[Chunk]);
+        chunkBytes.reset(new char[chunkSize]);
     }
     return chunkBytes.get();
 }
@@ -110,7 +113,7 @@ void CLineIndex::absorb(const char* piece, std::size_t length)
 {
     while (length > 0) {
         // Counted a chunk at a time, so that each chunk begun has its count.
-        const std::size_t room = static_cast<std::size_t>(Chunk - indexed % Chunk);
+        const std::size_t room = static_cast<std::size_t>(chunkSize - indexed % chunkSize);
         const std::size_t taken = std::min(length, room);
         const std::uint64_t found = countLineFeedsIn(piece, taken);
         if (found > 0) {
@@ -122,7 +125,7 @@ void CLineIndex::absorb(const char* piece, std::size_t length)
         indexed += taken;
         lastByte = piece[taken - 1];
         keepTail(piece, taken);
-        if (indexed % Chunk == 0) {
+        if (indexed % chunkSize == 0) {
             lineFeedsBefore.push_back(lineFeedCount);
         }
         piece += taken;
@@ -146,10 +149,10 @@ void CLineIndex::keepTail(const char* piece, std::size_t length)
 void CLineIndex::passHole(std::uint64_t length)
 {
     while (length > 0) {
-        const std::uint64_t taken = std::min<std::uint64_t>(length, Chunk - indexed % Chunk);
+        const std::uint64_t taken = std::min<std::uint64_t>(length, chunkSize - indexed % chunkSize);
         indexed += taken;
         length -= taken;
-        if (indexed % Chunk == 0) {
+        if (indexed % chunkSize == 0) {
             lineFeedsBefore.push_back(lineFeedCount);
         }
     }
@@ -215,7 +218,7 @@ TIndexStep CLineIndex::Step()
         trailingLineKnown = lastByte != '\n';
         return IS_CaughtUp;
     }
-    const std::size_t chunksNeeded = static_cast<std::size_t>(size / Chunk + 2);
+    const std::size_t chunksNeeded = static_cast<std::size_t>(size / chunkSize + 2);
     if (lineFeedsBefore.capacity() < chunksNeeded) {
         // Sized for the bytes as they are now, so that the index moves seldom while
         // it grows; at least doubled, so that a file that keeps growing costs no
@@ -230,9 +233,8 @@ TIndexStep CLineIndex::Step()
         }
         return IS_Learned;
     }
-    const std::uint64_t toChunkEnd = Chunk - indexed % Chunk;
-    const std::uint64_t wanted =
-        std::min({toChunkEnd, std::max<std::uint64_t>(FirstRead, indexed), size - indexed});
+    const std::uint64_t toChunkEnd = chunkSize - indexed % chunkSize;
+    const std::uint64_t wanted = std::min({toChunkEnd, std::max(firstRead, indexed), size - indexed});
     const std::size_t got = bytes.ReadAt(buffer(), static_cast<std::size_t>(wanted), indexed, error);
     if (error != 0) {
         return IS_Failed;
@@ -255,8 +257,8 @@ TIndexStep CLineIndex::Step()
 
 const CLineIndex::CChunkLineFeeds& CLineIndex::chunkLineFeeds(std::uint64_t chunk)
 {
-    const std::uint64_t start = chunk * Chunk;
-    const std::uint64_t covered = indexed > start ? std::min<std::uint64_t>(Chunk, indexed - start) : 0;
+    const std::uint64_t start = chunk * chunkSize;
+    const std::uint64_t covered = indexed > start ? std::min(chunkSize, indexed - start) : 0;
     for (int slot = 0; slot < 2; ++slot) {
         const CChunkLineFeeds& feeds = visited[slot];
         if (feeds.Chunk == chunk && feeds.Covered == covered && feeds.Generation == generation) {
@@ -299,7 +301,7 @@ std::uint64_t CLineIndex::lineFeedOffset(std::uint64_t number)
     if (inChunk >= feeds.Offsets.size()) {
         return indexed;  // the bytes changed since they were indexed
     }
-    return static_cast<std::uint64_t>(chunk) * Chunk + feeds.Offsets[inChunk];
+    return static_cast<std::uint64_t>(chunk) * chunkSize + feeds.Offsets[inChunk];
 }
 
 std::uint64_t CLineIndex::lineStart(std::uint64_t index)
@@ -321,7 +323,7 @@ Kestrum::CString CLineIndex::LineBytes(std::int64_t index)
     const std::uint64_t number = static_cast<std::uint64_t>(index);
     const std::uint64_t start = lineStart(number);
     const std::uint64_t end = lineEnd(number);
-    const std::uint64_t length = std::min<std::uint64_t>(end > start ? end - start : 0, LongestLineRead);
+    const std::uint64_t length = std::min<std::uint64_t>(end > start ? end - start : 0, longestLine);
     char* out = line.GetBufferSetLength(static_cast<int>(length));
     int readError = 0;
     std::size_t filled = bytes.ReadAt(out, static_cast<std::size_t>(length), start, readError);
@@ -340,7 +342,7 @@ bool CLineIndex::LineIsCut(std::int64_t index)
     }
     const std::uint64_t start = lineStart(static_cast<std::uint64_t>(index));
     const std::uint64_t end = lineEnd(static_cast<std::uint64_t>(index));
-    return end > start && end - start > static_cast<std::uint64_t>(LongestLineRead);
+    return end > start && end - start > longestLine;
 }
 
 // ---- Searching ------------------------------------------------------------------

@@ -30,7 +30,8 @@ constexpr std::size_t largerOf(std::size_t a, std::size_t b)
 // The bytes that put one kind of screen back. Each sequence's size counts its
 // NUL, so the sum leaves room for the one terminating NUL and more.
 struct CRestoringBytes {
-    char Bytes[sizeof Sequence::Cancel + sizeof Sequence::SelectDefaultColors
+    char Bytes[sizeof Sequence::Cancel + sizeof Sequence::SelectDefaultColors + sizeof Sequence::ShowCursor
+        + sizeof Sequence::BracketedPasteOff
         + largerOf(sizeof Sequence::EraseDisplayAndHome, sizeof Sequence::ResetAlternateScreenMode)];
     std::size_t Length;
 };
@@ -40,6 +41,7 @@ CRestoringBytes restoringBytes[3];
 termios savedModes;
 int modesDescriptor = -1;       // -1: no terminal found, no modes to put back
 bool screenIsTerminal = false;  // only a terminal gets the restoring bytes
+volatile sig_atomic_t bracketedPasteOn = 0;
 volatile sig_atomic_t guardedScreen = static_cast<sig_atomic_t>(TGuardedScreen::Shell);
 
 void prepare(TGuardedScreen screen, std::initializer_list<const char*> parts)
@@ -52,13 +54,17 @@ void prepare(TGuardedScreen screen, std::initializer_list<const char*> parts)
     prepared.Length = std::strlen(prepared.Bytes);
 }
 
+// The cursor shown and bracketed paste off whatever the screen: a list hides
+// the cursor and an editor asks for pasted text to be marked, and a shell
+// that finds either left so shows no cursor or takes pastes for garbage.
 void prepareRestoringBytes()
 {
-    prepare(TGuardedScreen::Shell, {Sequence::Cancel, Sequence::SelectDefaultColors});
-    prepare(TGuardedScreen::DialogOnNormal,
-        {Sequence::Cancel, Sequence::SelectDefaultColors, Sequence::EraseDisplayAndHome});
-    prepare(TGuardedScreen::DialogOnAlternate,
-        {Sequence::Cancel, Sequence::SelectDefaultColors, Sequence::ResetAlternateScreenMode});
+    prepare(TGuardedScreen::Shell,
+        {Sequence::Cancel, Sequence::SelectDefaultColors, Sequence::ShowCursor, Sequence::BracketedPasteOff});
+    prepare(TGuardedScreen::DialogOnNormal, {Sequence::Cancel, Sequence::SelectDefaultColors, Sequence::ShowCursor,
+        Sequence::BracketedPasteOff, Sequence::EraseDisplayAndHome});
+    prepare(TGuardedScreen::DialogOnAlternate, {Sequence::Cancel, Sequence::SelectDefaultColors,
+        Sequence::ShowCursor, Sequence::BracketedPasteOff, Sequence::ResetAlternateScreenMode});
 }
 
 void saveModes()
@@ -125,10 +131,21 @@ void PutTerminalBack()
         const CRestoringBytes& bytes = restoringBytes[guardedScreen];
         const ssize_t ignored = write(STDOUT_FILENO, bytes.Bytes, bytes.Length);
         static_cast<void>(ignored);
+        if (bracketedPasteOn != 0) {
+            const ssize_t alsoIgnored =
+                write(STDOUT_FILENO, ConsoleTools::ControlSequence::BracketedPasteOff,
+                    sizeof ConsoleTools::ControlSequence::BracketedPasteOff - 1);
+            static_cast<void>(alsoIgnored);
+        }
     }
     if (modesDescriptor >= 0) {
         tcsetattr(modesDescriptor, TCSANOW, &savedModes);
     }
+}
+
+void NoteBracketedPaste(bool on)
+{
+    bracketedPasteOn = on ? 1 : 0;
 }
 
 void NoteGuardedScreen(TGuardedScreen screen)
