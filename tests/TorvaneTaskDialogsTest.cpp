@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <termios.h>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -178,11 +180,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneTaskDialogUsage,
 TEST_F(TorvaneTaskDialog, InfoStaysOnTheNormalScreenWhileTheScriptGoesOn)
 {
     CPtySession session;
+    // The script waits for a line (unechoed) before the message, so that the
+    // normal screen is read before the message box covers it.
     startShell(session, "echo before; " + torvaneLine({"info", "Copying the photos..."}) + "; echo \"status $?\"; "
-            + torvaneLine({"message", "Done"}) + "; echo after");
+            + "stty -echo; read go; stty echo; " + torvaneLine({"message", "Done"}) + "; echo after");
     ASSERT_TRUE(session.WaitForText("status 0")) << session.Screen().Dump();
     EXPECT_EQ(ScreenRows(session.Screen(), 0, 3), "before\nCopying the photos...\nstatus 0\n")
         << "the text at the cursor, the cursor on the next line\n" << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForModes([](const termios& modes) { return (modes.c_lflag & ECHO) == 0; }));
+    session.Type("\r");
     ASSERT_TRUE(session.WaitForText("OK")) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type(KeyEnter);

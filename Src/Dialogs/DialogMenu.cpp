@@ -100,6 +100,19 @@ int selectionAfterWholeKey(const CArray<CMenuItem>& entries, int selection, cons
     }
 }
 
+int stepsWithoutGoingRound(const CArray<CMenuItem>& entries, int selection, const CKey& key, int steps)
+{
+    const int direction = key.Code == KC_Up ? -1 : 1;
+    for (int i = 0; i < steps; ++i) {
+        const int next = selectionAfterWholeKey(entries, selection, key);
+        if ((next - selection) * direction <= 0) {
+            break;
+        }
+        selection = next;
+    }
+    return selection;
+}
+
 int pageStepByRows(const CArray<CMenuItem>& entries, const CMenuRows& rows, int selection, int height, int direction)
 {
     const long long from = rows.RowsBefore(selection);
@@ -257,6 +270,27 @@ void CDialogMenuView::Draw(CDialogScreen& screen, int selection)
         drawHints(size, top, height, selection, first > 0, below);
     }
     MoveConsoleCursor(0, 0);
+}
+
+void drawMenuQueryFrame(CDialogScreen& screen, const CUnicodeString& caption, CMenuQueryLine& query, int selection)
+{
+    const CPoint size = screen.BeginFrame();
+    const CPoint menuSize(size.x, size.y - 1);  // the last row is the query line's
+    SetConsoleColor(CC_Default, CC_Default);
+    ClearScreen();
+    if (TooSmallForDialog(menuSize)) {
+        MoveConsoleCursor(0, 0);
+        return;
+    }
+    const int match = query.MatchOf(selection);
+    if (query.ActiveMatchCount() > 0 && match >= 0) {
+        printMenuText(caption, query.Matches(), match, 0, query.MatchRows(), menuSize);
+    } else {
+        DrawCaption(caption, menuSize);
+        MoveConsoleCursor(MenuLayout::FirstEntryRow, MenuLayout::EntryColumn);
+        Write(CUnicodeString(L"no match"), false);
+    }
+    query.Draw(size.y - 1, size.x);
 }
 
 } // namespace ConsoleTools

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "DialogSession.h"
+#include "MenuQueryLine.h"
 #include "MenuRows.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/DialogStatus.h"
@@ -86,69 +87,186 @@ private:
     int pageRows = 1;
 };
 
+// Draws a frame of the menu narrowed by its query line: the matching
+// entries above the query line on the last row, "no match" when none does.
+// The screen is cleared first, since the list changes its length.
+void drawMenuQueryFrame(CDialogScreen& screen, const CUnicodeString& caption, CMenuQueryLine& query, int selection);
+
+// What the query line's Tab, Shift-Tab and Alt-A do to an entry of a menu
+// without marks: nothing.
+struct CNoMarks {
+    bool Toggle(int) const { return false; }
+    bool TurnOn(int) const { return false; }
+};
+
+// Up to `steps` single steps among `entries` by `key` (Up or Down),
+// stopping where the next would go round an end.
+int stepsWithoutGoingRound(const CArray<CMenuItem>& entries, int selection, const CKey& key, int steps);
+
 // The key loop of the dialogs built on the menu: the frames of `shown`, the
-// selection moved by the navigation keys, and the keys that end it. `use`
-// is offered every other key first and returns true when it took it (the
-// checklist's Space). Gives how the loop ended: DS_Chosen for Enter,
-// DS_Cancelled, DS_InputEnded or DS_TimedOut.
-template <class TUse>
-TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CArray<CMenuItem>& shown, int& selection,
-    int timeoutMilliseconds, int escapeDelayMilliseconds, const CListOptions& list, const TUse& use)
+// selection moved by the navigation keys (pages by the window's rows,
+// type-ahead as `list` says), and the keys that end it. `use` is offered
+// every other key first and returns true when it took it (the checklist's
+// Space). Gives how the loop ended: DS_Chosen for Enter, DS_Cancelled,
+// DS_InputEnded or DS_TimedOut. The rows of `shown` are counted once for the
+// call: its texts may change, their rows may not.
+//
+// "/" opens the query line over the entries (CMenuQueryLine, matching the
+// texts of `source`): printable keys and Space edit the query with the line
+// editor's keys, except Home/End (the first and last match); the navigation
+// keys move among the matches; Enter acts as on the list; Tab and Shift-Tab
+// turn the selected entry's mark (`marks.Toggle`) and move down or up; Alt-A
+// turns every match on (`marks.TurnOn`). Esc closes the line, every entry
+// shows again with the selection kept; a second Esc cancels.
+template <class TUse, class TMarks>
+TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CArray<CMenuItem>& shown,
+    const CArray<CMenuItem>& source, int& selection, int timeoutMilliseconds, int escapeDelayMilliseconds,
+    const CListOptions& list, const TUse& use, TMarks& marks)
 {
     using Clock = std::chrono::steady_clock;
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(timeoutMilliseconds, escapeDelayMilliseconds);
     CDialogMenuView view(caption, shown, list);
+    CMenuQueryLine query(source, shown);
     CTypeAhead typeAhead;
     Clock::time_point lastTyped;
     bool drawnBeforeKey = false;
+    bool clearNext = false;  // the query line was open: the full menu on a cleared screen
     TDialogStatus status = DS_Failed;
-    runKeyLoop(
-        screen, keys,
-        [&] {
-            view.Draw(screen, selection);
-            drawnBeforeKey = true;
-        },
-        [&](const CKey& key) {
-            // A key read without a frame before it was waiting already: typed ahead.
-            const bool typedAhead = !drawnBeforeKey;
-            drawnBeforeKey = false;
-            switch (key.Code) {
-            case KC_Enter:
+    auto drawFrame = [&] {
+        drawnBeforeKey = true;
+        if (query.IsOpen()) {
+            drawMenuQueryFrame(screen, caption, query, selection);
+            return;
+        }
+        if (clearNext) {
+            SetConsoleColor(CC_Default, CC_Default);
+            ClearScreen();
+            clearNext = false;
+        }
+        view.Draw(screen, selection);
+    };
+    // Moves the selection among the matches for a navigation key.
+    auto moveAmongMatches = [&](const CKey& key) {
+        const int match = query.MatchOf(selection);
+        if (query.ActiveMatchCount() <= 0 || match < 0) {
+            return;
+        }
+        int moved = match;
+        if (key.Code == KC_PageUp || key.Code == KC_PageDown) {
+            CKey step;
+            step.Code = key.Code == KC_PageUp ? KC_Up : KC_Down;
+            moved = stepsWithoutGoingRound(query.Matches(), match, step, view.PageRows());
+        } else {
+            moved = selectionAfterWholeKey(query.Matches(), match, key);
+        }
+        selection = query.EntryOf(moved);
+    };
+    auto queryKey = [&](const CKey& key) {
+        switch (key.Code) {
+        case KC_Enter:
+            if (query.MatchOf(selection) >= 0 && query.ActiveMatchCount() > 0) {
                 status = DS_Chosen;
                 return true;
-            case KC_Escape:
-                status = DS_Cancelled;
-                return true;
-            case KC_EndOfInput:
-                status = DS_InputEnded;
-                return true;
-            case KC_TimedOut:
-                status = DS_TimedOut;
-                return true;
-            default:
-                break;
-            }
-            if (use(key)) {
-                return false;
-            }
-            if (key.Code == KC_PageUp || key.Code == KC_PageDown) {
-                selection = pageStepByRows(shown, view.Rows(), selection, view.PageRows(), key.Code == KC_PageDown ? 1 : -1);
-            } else if (list.TypeAhead && key.Code == KC_Character && key.Modifiers == KM_None) {
-                const Clock::time_point now = Clock::now();
-                const bool continuing = typedAhead || now - lastTyped < CTypeAhead::JoinWithin;
-                lastTyped = now;
-                const CUnicodeString& prefix = typeAhead.Feed(key.Character, continuing);
-                int found = nextWithKeyPrefix(shown, selection, prefix, prefix.Length() > 1);
-                if (found < 0 && prefix.Length() > 1) {
-                    found = nextWithKeyPrefix(shown, selection, typeAhead.Feed(key.Character, false), false);
-                }
-                selection = found >= 0 ? found : selection;
-            } else {
-                selection = selectionAfterWholeKey(shown, selection, key);
             }
             return false;
-        });
+        case KC_Escape:
+            query.Close();
+            clearNext = true;
+            return false;
+        case KC_Up:
+        case KC_Down:
+        case KC_PageUp:
+        case KC_PageDown:
+        case KC_Home:
+        case KC_End:
+            moveAmongMatches(key);
+            return false;
+        case KC_Tab:
+            if (query.MatchOf(selection) >= 0 && marks.Toggle(selection)) {
+                query.Refresh();
+                CKey step;
+                step.Code = key.Modifiers == KM_Shift ? KC_Up : KC_Down;
+                moveAmongMatches(step);
+            }
+            return false;
+        default:
+            break;
+        }
+        if (key.Code == KC_Character && key.Modifiers == KM_Alt && (key.Character == L'a' || key.Character == L'A')) {
+            for (int i = 0; i < query.Matches().Size(); ++i) {
+                marks.TurnOn(query.EntryOf(i));
+            }
+            query.Refresh();
+            return false;
+        }
+        if (query.Edit(key) && query.MatchOf(selection) < 0) {
+            for (int i = 0; i < query.Matches().Size(); ++i) {
+                if (!query.Matches()[i].Key.IsEmpty()) {
+                    selection = query.EntryOf(i);  // the first match that can be chosen
+                    break;
+                }
+            }
+        }
+        return false;
+    };
+    // A typed character: type-ahead over several characters, or the menu's one.
+    auto typed = [&](const CKey& key, bool typedAhead) {
+        const Clock::time_point now = Clock::now();
+        const bool continuing = typedAhead || now - lastTyped < CTypeAhead::JoinWithin;
+        lastTyped = now;
+        const CUnicodeString& prefix = typeAhead.Feed(key.Character, continuing);
+        int found = nextWithKeyPrefix(source, selection, prefix, prefix.Length() > 1);
+        if (found < 0 && prefix.Length() > 1) {
+            found = nextWithKeyPrefix(source, selection, typeAhead.Feed(key.Character, false), false);
+        }
+        selection = found >= 0 ? found : selection;
+    };
+    runKeyLoop(screen, keys, drawFrame, [&](const CKey& key) {
+        // A key read without a frame before it was waiting already: typed ahead.
+        const bool typedAhead = !drawnBeforeKey;
+        drawnBeforeKey = false;
+        switch (key.Code) {
+        case KC_EndOfInput:
+            status = DS_InputEnded;
+            return true;
+        case KC_TimedOut:
+            status = DS_TimedOut;
+            return true;
+        default:
+            break;
+        }
+        if (query.IsOpen()) {
+            return queryKey(key);
+        }
+        switch (key.Code) {
+        case KC_Enter:
+            status = DS_Chosen;
+            return true;
+        case KC_Escape:
+            status = DS_Cancelled;
+            return true;
+        case KC_Character:
+            if (key.Character == L'/' && key.Modifiers == KM_None) {
+                query.Open();
+                return false;
+            }
+            break;
+        default:
+            break;
+        }
+        if (use(key)) {
+            return false;
+        }
+        if (key.Code == KC_PageUp || key.Code == KC_PageDown) {
+            selection = pageStepByRows(shown, view.Rows(), selection, view.PageRows(), key.Code == KC_PageDown ? 1 : -1);
+        } else if (list.TypeAhead && key.Code == KC_Character && key.Modifiers == KM_None) {
+            typed(key, typedAhead);
+        } else {
+            selection = selectionAfterWholeKey(shown, selection, key);
+        }
+        return false;
+    });
     return status;
 }
 

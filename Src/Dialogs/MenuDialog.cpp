@@ -31,8 +31,10 @@ CMenuDialogResult ShowMenuDialog(const CUnicodeString& caption, const CArray<CMe
 
     // With the key column the texts shown differ from the entries' own.
     const CArray<CMenuItem> withKeys = options.List.ShowKeys ? withKeyColumn(entries) : CArray<CMenuItem>();
-    const TDialogStatus ended = runMenuKeyLoop(caption, options.List.ShowKeys ? withKeys : entries, selection,
-        options.TimeoutMilliseconds, options.EscapeDelayMilliseconds, options.List, [](const CKey&) { return false; });
+    CNoMarks noMarks;
+    const TDialogStatus ended = runMenuKeyLoop(caption, options.List.ShowKeys ? withKeys : entries, entries, selection,
+        options.TimeoutMilliseconds, options.EscapeDelayMilliseconds, options.List, [](const CKey&) { return false; },
+        noMarks);
     if (ended == DS_Chosen) {
         return resultOf(DS_Chosen, entries[selection].Key);
     }
