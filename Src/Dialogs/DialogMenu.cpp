@@ -77,5 +77,26 @@ void drawMenuDialogFrame(CDialogScreen& screen, const CUnicodeString& caption, c
     printMenuText(caption, entries, selection, 0, rows);
 }
 
+void drawMenuQueryFrame(CDialogScreen& screen, const CUnicodeString& caption, CMenuQueryLine& query, int selection)
+{
+    const CPoint size = screen.BeginFrame();
+    const CPoint menuSize(size.x, size.y - 1);  // the last row is the query line's
+    SetConsoleColor(CC_Default, CC_Default);
+    ClearScreen();
+    if (TooSmallForDialog(menuSize)) {
+        MoveConsoleCursor(0, 0);
+        return;
+    }
+    const int match = query.MatchOf(selection);
+    if (query.ActiveMatchCount() > 0 && match >= 0) {
+        printMenuText(caption, query.Matches(), match, 0, query.MatchRows(), menuSize);
+    } else {
+        DrawCaption(caption, menuSize);
+        MoveConsoleCursor(MenuLayout::FirstEntryRow, MenuLayout::EntryColumn);
+        Write(CUnicodeString(L"no match"), false);
+    }
+    query.Draw(size.y - 1, size.x);
+}
+
 } // namespace ConsoleTools
 } // namespace Torvane

@@ -219,8 +219,8 @@ void drawFilterFrame(CDialogScreen& screen, const CUnicodeString& caption, CFilt
 {
     const CPoint size = screen.BeginFrame();
     const int row = queryRow(caption, size);
-    if (size.x < MenuLayout::ColumnsBesidesLine + 4 || row + 1 >= size.y) {  // no room for a list row
-        MoveConsoleCursor(0, 0);
+    if (screen.TooSmall(size) || row + 1 >= size.y) {  // no room for a list row
+        screen.DrawTooSmall();
         return;
     }
     SetConsoleColor(CC_Default, CC_Default);
@@ -332,6 +332,13 @@ public:
                 continue;
             }
             dirty = true;
+            if (IsRepaintKey(key)) {
+                screen.Repaint();
+                continue;
+            }
+            if (screen.TooSmall(GetConsoleSize()) && !ActsOnTooSmallTerminal(key)) {
+                continue;  // a key must not choose what nobody sees
+            }
             // The rows of the list: what Page Up/Page Down step by.
             const CPoint size = GetConsoleSize();
             const int pageRows = size.y - queryRow(caption, size) - 1;
