@@ -184,6 +184,137 @@ const CPeerCase WhiptailCases[] = {
     {"help", "whiptail", CT_Plain, "whiptail --help 2> \"$OUT\" > \"$OUT\"", "", "", "torvane's help"},
 };
 
+#define DL_MENU "dialog " MENU_ARGS
+#define DL_CHECK "dialog " CHECK_ARGS
+#define DL_RADIO "dialog " RADIO_ARGS
+
+const CPeerCase DialogCases[] = {
+    // ---- msgbox, yesno, infobox
+    {"msgbox_enter", "dialog", CT_FdSwap, "dialog --msgbox Done 10 40", "Done", "Enter"},
+    {"msgbox_space", "dialog", CT_FdSwap, "dialog --msgbox Done 10 40", "Done", "Space"},
+    {"msgbox_esc", "dialog", CT_FdSwap, "dialog --msgbox Done 10 40", "Done", "Esc"},
+    {"msgbox_title_backtitle", "dialog", CT_FdSwap,
+        "dialog --title Setup --backtitle 'My tool' --ok-label Sure --msgbox 'All done' 10 40", "All done", "Enter"},
+    {"msgbox_hotkey", "dialog", CT_FdSwap, "dialog --msgbox Done 10 40", "Done", "o"},
+    {"msgbox_help_button", "dialog", CT_FdSwap, "dialog --help-button --msgbox Done 10 40", "Done", "Tab Enter"},
+    {"msgbox_extra_token", "dialog", CT_Stderr, "dialog --msgbox Done 10 40 1", "", "",
+        "the message is torvane's"},
+    {"yesno_enter", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "Enter"},
+    {"yesno_y", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "y"},
+    {"yesno_n", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "n"},
+    {"yesno_upper_y", "dialog", CT_FdSwap, "dialog --defaultno --yesno Enable? 10 40", "Enable?", "Y"},
+    {"yesno_tab_enter", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "Tab Enter"},
+    {"yesno_tab_tab_enter", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "Tab Tab Enter"},
+    {"yesno_right_enter", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "Right Enter"},
+    {"yesno_right_right_wraps", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "Right Right Enter"},
+    {"yesno_left_wraps", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "Left Enter"},
+    {"yesno_space", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "Tab Space"},
+    {"yesno_esc", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "Esc"},
+    {"yesno_defaultno", "dialog", CT_FdSwap, "dialog --defaultno --yesno Enable? 10 40", "Enable?", "Enter"},
+    {"yesno_labels", "dialog", CT_FdSwap, "dialog --yes-label Sure --no-label Never --yesno Enable? 10 40", "Never",
+        "Tab Enter"},
+    {"yesno_extra_button", "dialog", CT_FdSwap, "dialog --extra-button --yesno Enable? 10 40", "Enable?",
+        "Tab Enter"},
+    {"yesno_default_button_extra", "dialog", CT_FdSwap,
+        "dialog --extra-button --default-button extra --yesno Enable? 10 40", "Enable?", "Enter"},
+    {"yesno_dialog_cancel_variable", "dialog", CT_FdSwap, "DIALOG_CANCEL=7 dialog --yesno Enable? 10 40", "Enable?",
+        "n"},
+    {"yesno_dialog_esc_variable", "dialog", CT_FdSwap, "DIALOG_ESC=9 dialog --yesno Enable? 10 40", "Enable?",
+        "Esc"},
+    {"infobox", "dialog", CT_Plain, "dialog --infobox Working 8 40", "", ""},
+    // ---- inputbox, passwordbox
+    {"inputbox_init_enter", "dialog", CT_FdSwap, "dialog --inputbox Name 10 40 init", "Name", "Enter"},
+    {"inputbox_typed", "dialog", CT_FdSwap, "dialog --inputbox Name 10 40", "Name", "a b c Enter"},
+    {"inputbox_backspace", "dialog", CT_FdSwap, "dialog --inputbox Name 10 40 init", "Name", "BS BS y Enter"},
+    {"inputbox_left_insert", "dialog", CT_FdSwap, "dialog --inputbox Name 10 40 init", "Name", "Left z Enter"},
+    {"inputbox_home_insert", "dialog", CT_FdSwap, "dialog --inputbox Name 10 40 init", "Name", "Home z Enter"},
+    {"inputbox_tab_ok", "dialog", CT_FdSwap, "dialog --inputbox Name 10 40 init", "Name", "Tab Enter"},
+    {"inputbox_cancel", "dialog", CT_FdSwap, "dialog --inputbox Name 10 40 init", "Name", "Tab Tab Enter"},
+    {"inputbox_esc", "dialog", CT_FdSwap, "dialog --inputbox Name 10 40 init", "Name", "Esc"},
+    {"inputbox_stdout", "dialog", CT_Plain, "R=$(dialog --stdout --inputbox Name 10 40 init); s=$?; "
+        "printf %s \"$R\" > \"$OUT\"; (exit $s)", "Name", "x Enter"},
+    {"inputbox_stderr_bytes", "dialog", CT_Stderr, "dialog --inputbox Name 10 40 init", "Name", "x Enter"},
+    {"inputbox_max_input", "dialog", CT_FdSwap, "dialog --max-input 3 --inputbox Name 10 40", "Name",
+        "a b c d e Enter"},
+    {"passwordbox_typed", "dialog", CT_FdSwap, "dialog --passwordbox Secret 10 40", "Secret", "s e c r e t Enter"},
+    {"passwordbox_insecure", "dialog", CT_FdSwap, "dialog --insecure --passwordbox Secret 10 40", "Secret",
+        "s e Enter"},
+    // ---- textbox
+    {"textbox_enter", "dialog", CT_Plain,
+        "printf 'line one\\nline two\\nline three\\n' > \"$OUT.txt\"; dialog --textbox \"$OUT.txt\" 10 40",
+        "line one", "Down Enter"},
+    {"textbox_esc", "dialog", CT_Plain, "printf 'line one\\n' > \"$OUT.txt\"; dialog --textbox \"$OUT.txt\" 10 40",
+        "line one", "Esc"},
+    // ---- menu
+    {"menu_enter", "dialog", CT_FdSwap, DL_MENU, "Alpha", "Enter"},
+    {"menu_down_enter", "dialog", CT_FdSwap, DL_MENU, "Alpha", "Down Enter"},
+    {"menu_up_stays", "dialog", CT_FdSwap, DL_MENU, "Alpha", "Up Enter"},
+    {"menu_end", "dialog", CT_FdSwap, DL_MENU, "Alpha", "End Enter"},
+    {"menu_end_home", "dialog", CT_FdSwap, DL_MENU, "Alpha", "End Home Enter"},
+    {"menu_space_chooses", "dialog", CT_FdSwap, DL_MENU, "Alpha", "Down Space"},
+    {"menu_tag_letter", "dialog", CT_FdSwap, DL_MENU, "Alpha", "c Enter"},
+    {"menu_tab_cancel", "dialog", CT_FdSwap, DL_MENU, "Alpha", "Tab Enter"},
+    {"menu_tab_tab_ok", "dialog", CT_FdSwap, DL_MENU, "Alpha", "Down Tab Tab Enter"},
+    {"menu_right_cancel", "dialog", CT_FdSwap, DL_MENU, "Alpha", "Right Enter"},
+    {"menu_list_moves_with_cancel_focused", "dialog", CT_FdSwap, DL_MENU, "Alpha", "Tab Down Tab Enter"},
+    {"menu_esc", "dialog", CT_FdSwap, DL_MENU, "Alpha", "Esc"},
+    {"menu_default_item", "dialog", CT_FdSwap, "dialog --default-item c " MENU_ARGS, "Alpha", "Enter"},
+    {"menu_default_button_cancel", "dialog", CT_FdSwap, "dialog --default-button cancel " MENU_ARGS, "Alpha",
+        "Enter"},
+    {"menu_nocancel", "dialog", CT_FdSwap, "dialog --no-cancel " MENU_ARGS, "Alpha", "Tab Enter"},
+    {"menu_no_items", "dialog", CT_FdSwap, "dialog --no-items --menu Pick 15 40 3 a b c", "Pick", "Down Enter"},
+    {"menu_no_tags", "dialog", CT_FdSwap, "dialog --no-tags " MENU_ARGS, "Alpha", "Down Enter"},
+    {"menu_help_button", "dialog", CT_FdSwap, "dialog --help-button " MENU_ARGS, "Alpha", "Down Tab Tab Enter"},
+    {"menu_extra_button", "dialog", CT_FdSwap, "dialog --extra-button --extra-label More " MENU_ARGS, "Alpha",
+        "Down Tab Enter"},
+    {"menu_item_help", "dialog", CT_FdSwap,
+        "dialog --item-help --help-button --menu Pick 15 40 3 a Alpha 'first one' b Beta 'second one'", "Alpha",
+        "Down Tab Tab Enter"},
+    {"menu_output_fd", "dialog", CT_Plain, "dialog --output-fd 3 " MENU_ARGS " 3>\"$OUT\"", "Alpha", "Down Enter"},
+    {"menu_stderr_bytes", "dialog", CT_Stderr, DL_MENU, "Alpha", "Down Down Enter"},
+    {"menu_begin_clear", "dialog", CT_FdSwap, "dialog --clear --begin 2 3 " MENU_ARGS, "Alpha", "Down Enter"},
+    // ---- checklist, radiolist
+    {"checklist_enter", "dialog", CT_Stderr, DL_CHECK, "Alpha", "Enter"},
+    {"checklist_toggle_second", "dialog", CT_Stderr, DL_CHECK, "Alpha", "Down Space Enter"},
+    {"checklist_toggle_first_off", "dialog", CT_Stderr, DL_CHECK, "Alpha", "Space Enter"},
+    {"checklist_tag_letter", "dialog", CT_Stderr, DL_CHECK, "Alpha", "b Space Enter"},
+    {"checklist_cancel", "dialog", CT_Stderr, DL_CHECK, "Alpha", "Tab Enter"},
+    {"checklist_separate_output", "dialog", CT_Stderr, "dialog --separate-output " CHECK_ARGS, "Alpha",
+        "Down Space Enter"},
+    {"checklist_quoting", "dialog", CT_Stderr,
+        "dialog --checklist Pick 15 40 4 \"it's\" A on 'q\"' B on 'x\\y' C on 'a b' D on", "Pick", "Enter"},
+    {"checklist_single_quoted", "dialog", CT_Stderr,
+        "dialog --single-quoted --checklist Pick 15 40 3 \"it's\" A on 'a b' B on c C on", "Pick", "Enter"},
+    {"checklist_help_button", "dialog", CT_Stderr, "dialog --help-button " CHECK_ARGS, "Alpha",
+        "Down Tab Tab Enter"},
+    {"checklist_no_items", "dialog", CT_Stderr, "dialog --no-items --checklist Pick 15 40 3 a on b off", "Pick",
+        "Down Space Enter"},
+    {"radiolist_none_on", "dialog", CT_Stderr, DL_RADIO, "Alpha", "Enter"},
+    {"radiolist_select_second", "dialog", CT_Stderr, DL_RADIO, "Alpha", "Down Space Enter"},
+    {"radiolist_first_on_wins", "dialog", CT_Stderr,
+        "dialog --radiolist Pick 15 40 3 a Alpha off b Beta on c Gamma on", "Alpha", "Enter"},
+    // ---- gauge, pause
+    {"gauge", "dialog", CT_Plain,
+        "printf '10\\n50\\nXXX\\n70\\nAlmost\\nXXX\\n100\\n' | dialog --gauge Working 8 40 0", "", ""},
+    {"pause_runs_out", "dialog", CT_FdSwap, "dialog --pause Wait 10 40 1", "", ""},
+    {"pause_ok", "dialog", CT_FdSwap, "dialog --pause Wait 10 40 30", "Wait", "Enter"},
+    {"pause_cancel", "dialog", CT_FdSwap, "dialog --pause Wait 10 40 30", "Wait", "Tab Enter"},
+    // ---- chains and the command line
+    {"and_widget", "dialog", CT_Stderr,
+        "dialog --inputbox First 10 40 x --and-widget --title Two --inputbox Second 10 40 y", "First",
+        "Enter Enter"},
+    {"and_widget_menu_checklist", "dialog", CT_FdSwap,
+        "dialog --menu a 10 40 3 t1 x t2 y --and-widget --checklist b 10 40 3 c1 x on c2 y on", "t1",
+        "Down Enter Space Enter"},
+    {"and_widget_cancel_stops", "dialog", CT_Stderr,
+        "dialog --inputbox First 10 40 x --and-widget --inputbox Second 10 40 y", "First", "Esc"},
+    {"missing_width", "dialog", CT_Stderr, "dialog --msgbox hi 10", "", "", "the message is torvane's"},
+    {"height_not_a_number", "dialog", CT_Stderr, "dialog --msgbox hi 10x 40", "", "", "the message is torvane's"},
+    {"entries_incomplete", "dialog", CT_Stderr, "dialog --menu t 10 40 3 a", "", "", "the message is torvane's"},
+    {"version", "dialog", CT_Plain, "dialog --version 2> \"$OUT\"", "", "", "torvane's version"},
+    {"print_version", "dialog", CT_Plain, "dialog --print-version 2> \"$OUT\"", "", "", "torvane's version"},
+};
+
 std::string scriptOf(const CPeerCase& peerCase)
 {
     switch (peerCase.Capture) {
@@ -266,6 +397,7 @@ std::string caseName(const ::testing::TestParamInfo<CPeerCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Whiptail, PeerDifferential, ::testing::ValuesIn(WhiptailCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Dialog, PeerDifferential, ::testing::ValuesIn(DialogCases), caseName);
 
 } // namespace
 } // namespace TorvaneTest

@@ -172,6 +172,9 @@ struct CListBoxOptions {
     /// In a window of a given height, the list takes every row the text and
     /// the buttons leave, however few ListRows asks for.
     bool GrowToWindow = false;
+    /// In a radio list with several entries on at the start, the first of
+    /// them stays on; false: the last.
+    bool RadioFirstOnWins = false;
     /// Home and End go to the first and last entry; false: they do nothing.
     bool HomeEndMove = true;
     /// Page Up goes to the first entry in view first, and by the list's rows
@@ -183,7 +186,7 @@ struct CListBoxOptions {
 /// selection, Page Down by the list's rows, Page Up as PageUpToFirstInView
 /// says, Home/End (when HomeEndMove) to the first and last entry;
 /// the list scrolls to keep the selection in view, with scroll marks where it
-/// goes on. In a radio list the last entry that is on at the start wins. The
+/// goes on. In a radio list one entry on at the start wins (RadioFirstOnWins). The
 /// selected entry's help, if it has one, shows on the screen's last row. No
 /// entry at all gives BE_Failed.
 CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& entries,

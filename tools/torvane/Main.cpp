@@ -75,9 +75,10 @@ int runPeer(TSubcommand peer, const std::vector<std::string>& words)
     switch (peer) {
     case TSubcommand::Whiptail:
         return RunWhiptail(words, TORVANE_VERSION);
+    case TSubcommand::Dialog:
+        return RunDialog(words, TORVANE_VERSION);
     default:
-        ReportProblem(ProblemLine(peer, "dialog's command line is not built yet"));
-        return 255;
+        return ES_UsageError;
     }
 }
 
