@@ -110,7 +110,7 @@ zwj=$(printf '\342\200\215')             # U+200D
 flag=$(printf '\360\237\217\263\357\270\217%s\360\237\214\210' "$zwj")  # U+1F3F3 U+FE0F ZWJ U+1F308
 family="$man$zwj$woman$zwj$girl"
 printf 'f\tFamily %s end\nr\tRainbow %s end\nn\tNext entry\n' "$family" "$flag" >"$work/items"
-start "'$torvane' menu --caption 'Joined' --items '$work/items'"
+start "'$torvane' menu --no-keys --caption 'Joined' --items '$work/items'"
 wait_for_text widths "Next entry"
 # Row $1 with each run of spaces as one space is $2.
 squeezed_row_is() {
