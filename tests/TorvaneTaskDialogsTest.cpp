@@ -178,17 +178,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneTaskDialogUsage,
 TEST_F(TorvaneTaskDialog, InfoStaysOnTheNormalScreenWhileTheScriptGoesOn)
 {
     CPtySession session;
-    startShell(session, "echo before; " + torvaneLine({"info", "Copying the photos..."}) + "; echo \"status $?\"; "
+    // The script waits for a line after the info, so that its screen is read before the message.
+    startShell(session, "echo before; " + torvaneLine({"info", "Copying the photos..."}) + "; echo \"status $?\"; read go; "
             + torvaneLine({"message", "Done"}) + "; echo after");
     ASSERT_TRUE(session.WaitForText("status 0")) << session.Screen().Dump();
     EXPECT_EQ(ScreenRows(session.Screen(), 0, 3), "before\nCopying the photos...\nstatus 0\n")
         << "the text at the cursor, the cursor on the next line\n" << session.Screen().Dump();
+    session.Type("\r");
     ASSERT_TRUE(session.WaitForText("OK")) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type(KeyEnter);
     ASSERT_TRUE(session.WaitForText("after")) << session.Screen().Dump();
     EXPECT_EQ(finish(session), 0);
-    EXPECT_EQ(ScreenRows(session.Screen(), 0, 4), "before\nCopying the photos...\nstatus 0\nafter\n")
+    EXPECT_EQ(ScreenRows(session.Screen(), 0, 5), "before\nCopying the photos...\nstatus 0\n\nafter\n")
         << "the next dialog gives the screen back with the text on it\n" << session.Screen().Dump();
 }
 

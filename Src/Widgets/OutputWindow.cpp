@@ -2,6 +2,8 @@
 
 #include "OutputWindow.h"
 
+#include <cstring>
+
 #include "Columns.h"
 #include "Kestrum/String.h"
 #include "Torvane/ConsoleTools.h"
@@ -74,12 +76,49 @@ void COutputLines::decode(const char* bytes, std::size_t count)
     }
 }
 
+std::size_t COutputLines::skipDroppedLines(const char* bytes, std::size_t count)
+{
+    // The line feed that ends the last line to be dropped: the (kept + 1)-th from the end.
+    const char* end = bytes + count;
+    const char* found = end;
+    for (int seen = 0; seen <= keptLines; ++seen) {
+        const void* previous = found > bytes ? memrchr(bytes, '\n', static_cast<std::size_t>(found - bytes)) : nullptr;
+        if (previous == nullptr) {
+            return 0;
+        }
+        found = static_cast<const char*>(previous);
+    }
+    // Every line up to it is dropped once the chunk is taken: only counted.
+    for (const char* at = bytes; at <= found;) {
+        const void* next = std::memchr(at, '\n', static_cast<std::size_t>(found - at + 1));
+        if (next == nullptr) {
+            break;
+        }
+        ++completed;
+        at = static_cast<const char*>(next) + 1;
+    }
+    // A line feed is never part of a UTF-8 sequence, and it ends any pending
+    // carriage return: after it everything starts afresh.
+    ring.DeleteAll();
+    start = 0;
+    current.DeleteAll();
+    currentColumns = 0;
+    pendingReturn = false;
+    pendingCount = 0;
+    return static_cast<std::size_t>(found - bytes) + 1;
+}
+
 void COutputLines::Append(const char* bytes, std::size_t count)
 {
     if (count == 0) {
         return;
     }
     std::size_t used = 0;
+    const std::size_t skipped = skipDroppedLines(bytes, count);
+    if (skipped > 0) {
+        bytes += skipped;
+        count -= skipped;
+    }
     if (pendingCount > 0) {
         // Complete the held sequence with the continuation bytes that follow.
         const int needed = sequenceLength(static_cast<unsigned char>(pendingBytes[0]));

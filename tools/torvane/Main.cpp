@@ -57,6 +57,8 @@ int runSubcommand(CCommandContext& context)
         return RunForm(context);
     case TSubcommand::Write:
         return RunWrite(context);
+    case TSubcommand::Spin:
+        return RunSpin(context);
     case TSubcommand::None:
         break;
     }

@@ -17,7 +17,7 @@
 namespace Torvane {
 namespace Command {
 
-enum class TSubcommand { None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Message, Info, Form, Write };
+enum class TSubcommand { None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Message, Info, Form, Write, Spin };
 
 // form --field LABEL[=DEFAULT] and --password-field LABEL, in the order given.
 struct CFormFieldArgument {
@@ -39,7 +39,7 @@ struct CArguments {
     int OutputDescriptor = 2;    // --output-fd N; --stdout is 1. The last one given counts.
     bool NoAlternateScreen = false;  // --no-alternate-screen
 
-    std::string Caption;    // menu, view, checklist, form, write
+    std::string Caption;    // menu, view, checklist, form, write, spin
     std::string DefaultKey; // menu
     std::string ItemsPath;  // menu, checklist; empty: none; "-": standard input
     std::vector<std::pair<std::string, std::string>> KeyTextPairs;  // menu, checklist
@@ -63,6 +63,9 @@ struct CArguments {
     std::string ButtonLabel;  // message --button; empty: the toolkit's "OK"
     std::vector<CFormFieldArgument> FormFields;  // form
     std::vector<std::string> RequiredLabels;     // form --required, in the order given
+    bool ShowOutput = false;             // spin --show-output
+    std::string LogPath;                 // spin --log; empty: none
+    std::vector<std::string> CommandWords;  // spin: the command and its arguments
 };
 
 // An accepted command line, or the one problem found in it.
