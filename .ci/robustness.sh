@@ -4,20 +4,19 @@
 # string layer's thread test under ThreadSanitizer. The allocation-failure,
 # exception and not-a-terminal tests are part of the normal test suite.
 #
-#   FUZZ_SECONDS   seconds per fuzz target (default 60)
-#   FUZZ_PARALLEL  fuzz targets run at once (default 3)
+# The fuzzers' time (FUZZ_BUDGET, FUZZ_SECONDS, FUZZ_PARALLEL): see fuzz/run-all.sh.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-export FUZZ_SECONDS=${FUZZ_SECONDS:-60}
-export FUZZ_PARALLEL=${FUZZ_PARALLEL:-3}
+
+# The thread test's build is small: it runs first, and its log waits.
+threadLog=$(mktemp -t torvane-threads.XXXXXX)
+threadStatus=0
+"$root/tests/threads/run.sh" >"$threadLog" 2>&1 || threadStatus=$?
 
 fuzzStatus=0
 "$root/fuzz/run-all.sh" || fuzzStatus=$?
 
-threadLog=$(mktemp -t torvane-threads.XXXXXX)
-threadStatus=0
-"$root/tests/threads/run.sh" >"$threadLog" 2>&1 || threadStatus=$?
 if (( threadStatus != 0 )); then
     cat "$threadLog"
 fi

@@ -12,6 +12,8 @@ const CMessageResource defaultMessages[] = {
     {L"MSG_TORVANE_PRESS_ANY_KEY_TO_CONTINUE", L"Press any key to continue..."},
     {L"MSG_TORVANE_YES", L"Yes"},
     {L"MSG_TORVANE_NO", L"No"},
+    // What a dialog shows while the terminal is too small to draw it.
+    {L"MSG_TORVANE_TOO_SMALL", L"too small"},
     // The task dialogs (TaskDialogs.h).
     {L"MSG_TORVANE_OK", L"OK"},
     {L"MSG_TORVANE_FORM_REQUIRED", L"Fill in the fields marked with *"},

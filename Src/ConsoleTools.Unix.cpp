@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "InterruptedReads.h"
+#include "SequenceWriting.h"
 #include "Kestrum/InternalError.h"
 #include "TerminalLayer.h"
 #include "Torvane/ControlSequences.h"
@@ -87,39 +88,17 @@ int GetChar()
 
 namespace {
 
-char* appendDecimal(char* out, long long value)
-{
-    char digits[20];
-    int count = 0;
-    unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
-                                             : static_cast<unsigned long long>(value);
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) {
-        *out++ = '-';
-    }
-    while (count > 0) {
-        *out++ = digits[--count];
-    }
-    return out;
-}
-
 // Writes CSI first ; second final, both numbers as signed decimals: the bytes
 // of printf("\x1b[%i;%i" final). Formatted here and written with fwrite, to the
 // same buffered stream, because printf's own work was the larger part of a
 // menu frame's cost.
 void writeTwoParameterSequence(long long first, long long second, char final)
 {
-    char sequence[48];
-    char* out = sequence;
-    for (const char* introducer = ControlSequence::ControlSequenceIntroducer; *introducer != 0; ++introducer) {
-        *out++ = *introducer;
-    }
-    out = appendDecimal(out, first);
+    char sequence[2 + 2 * MaxDecimalLength + 2];
+    char* out = AppendIntroducer(sequence);
+    out = AppendDecimal(out, first);
     *out++ = ';';
-    out = appendDecimal(out, second);
+    out = AppendDecimal(out, second);
     *out++ = final;
     std::fwrite(sequence, 1, static_cast<std::size_t>(out - sequence), stdout);
 }
@@ -165,10 +144,14 @@ void SetConsoleColor(TConsoleColor foreground, TConsoleColor background)
 {
     // The codes 30 to 39 and 40 to 49 have two digits each: "\x1b[%i;%im" is
     // always these eight bytes, laid out here without the number formatting.
-    const char sequence[] = {ControlSequence::ControlSequenceIntroducer[0], ControlSequence::ControlSequenceIntroducer[1],
-        '3', static_cast<char>('0' + getColorCode(foreground)), ';', '4',
-        static_cast<char>('0' + getColorCode(background)), ControlSequence::SelectGraphicRenditionFinal};
-    static_assert(sizeof ControlSequence::ControlSequenceIntroducer == 3, "CSI is ESC [");
+    char sequence[8];
+    char* out = AppendIntroducer(sequence);
+    *out++ = '3';
+    *out++ = static_cast<char>('0' + getColorCode(foreground));
+    *out++ = ';';
+    *out++ = '4';
+    *out++ = static_cast<char>('0' + getColorCode(background));
+    *out = ControlSequence::SelectGraphicRenditionFinal;
     std::fwrite(sequence, 1, sizeof sequence, stdout);
 }
 

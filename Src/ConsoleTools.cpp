@@ -100,9 +100,52 @@ CUnicodeString withTerminalLineEnds(const CUnicodeString& text, bool addNewLine)
 
 } // namespace
 
+namespace {
+
+// A terminal stacks every zero-width character it is sent onto the cell
+// before it, however many come: a run of them beyond this many is left out,
+// so that no text makes a cell cost more than a few dozen bytes (one letter
+// with a million combining marks took 2 MB on every frame).
+constexpr int MaxZeroWidthPerCell = 8;
+
+// Characters below this one all take a column: the scan skips the table there.
+constexpr wchar_t FirstZeroWidthCandidate = 0x300;  // U+0300, the first combining mark
+
+bool isZeroWidth(wchar_t character)
+{
+    return character >= FirstZeroWidthCandidate && CharacterWidth(character) == 0;
+}
+
+CUnicodeString withBoundedZeroWidthRuns(const CUnicodeString& text)
+{
+    const wchar_t* chars = text.Ptr();
+    const int length = text.Length();
+    int run = 0;
+    int firstDropped = -1;
+    for (int i = 0; i < length && firstDropped < 0; ++i) {
+        run = isZeroWidth(chars[i]) ? run + 1 : 0;
+        if (run > MaxZeroWidthPerCell) {
+            firstDropped = i;
+        }
+    }
+    if (firstDropped < 0) {
+        return text;  // the usual case: share the caller's body
+    }
+    CUnicodeString kept = text.Mid(0, firstDropped);
+    for (int i = firstDropped; i < length; ++i) {
+        run = isZeroWidth(chars[i]) ? run + 1 : 0;
+        if (run <= MaxZeroWidthPerCell) {
+            kept += chars[i];
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
 void Write(const CUnicodeString& text, bool addNewLine)
 {
-    const CString encoded(withTerminalLineEnds(text, addNewLine), Kestrum::CP_UTF8);
+    const CString encoded(withTerminalLineEnds(withBoundedZeroWidthRuns(text), addNewLine), Kestrum::CP_UTF8);
     std::fputs(encoded.Ptr(), stdout);
 }
 

@@ -99,8 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(timed.IsValid == (expected >= 0), "--timeout " + printable(value) + " accepted: "
         + std::to_string(timed.IsValid) + ", expected " + std::to_string(expected));
     if (timed.IsValid) {
-        FUZZ_CHECK(timed.Arguments.TimeoutMilliseconds == expected, "--timeout " + printable(value) + " gave "
-            + std::to_string(timed.Arguments.TimeoutMilliseconds) + " ms, expected " + std::to_string(expected));
+        const long long milliseconds = expected == 0 ? -1 : expected;  // 0 is no timeout
+        FUZZ_CHECK(timed.Arguments.TimeoutMilliseconds == milliseconds, "--timeout " + printable(value) + " gave "
+            + std::to_string(timed.Arguments.TimeoutMilliseconds) + " ms, expected " + std::to_string(milliseconds));
     }
     return 0;
 }

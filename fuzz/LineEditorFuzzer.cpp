@@ -243,10 +243,10 @@ struct CModel {
             } else if (key.Code == KC_PasteEnd) {
                 InPaste = false;
             }
-            return LS_Editing;
+            return ED_Editing;
         }
         if (Searching && ApplySearch(key)) {
-            return LS_Editing;
+            return ED_Editing;
         }
         const bool plain = (key.Modifiers & ~static_cast<unsigned>(KM_Shift)) == 0;
         const bool byWords = (key.Modifiers & (KM_Control | KM_Alt)) != 0;
@@ -265,9 +265,9 @@ struct CModel {
             }
             break;
         case KC_Enter:
-            return LS_Accepted;
+            return ED_Accepted;
         case KC_Escape:
-            return LS_Cancelled;
+            return ED_Cancelled;
         case KC_PasteStart:
             InPaste = true;
             break;
@@ -304,7 +304,7 @@ struct CModel {
         default:
             break;
         }
-        return LS_Editing;
+        return ED_Editing;
     }
     TLineEditStep ApplyControl(wchar_t letter)
     {
@@ -318,7 +318,7 @@ struct CModel {
             Cursor = Next(Cursor);
         } else if (letter == L'D') {
             if (Text.empty()) {
-                return LS_Ended;
+                return ED_Ended;
             }
             Erase(Cursor, Next(Cursor));
         } else if (letter == L'K') {
@@ -356,7 +356,7 @@ struct CModel {
                 Draft = Text;
             }
         }
-        return LS_Editing;
+        return ED_Editing;
     }
 };
 
@@ -481,7 +481,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const TLineEditStep step = editor.Apply(keys[i]);
         const TLineEditStep expected = model.Apply(keys[i]);
         FUZZ_CHECK(step == expected, "step " + std::to_string(step) + " for key " + std::to_string(i) + context);
-        if (step != LS_Editing) {
+        if (step != ED_Editing) {
             break;  // the dialog ends here
         }
         checkState(editor, model, width, context + ", after key " + std::to_string(i));

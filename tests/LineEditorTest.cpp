@@ -51,7 +51,7 @@ void expectEdits(const std::vector<CEditCase>& cases)
         SCOPED_TRACE(c.Name);
         CLineEditor editor(c.Initial, c.MaxCharacters, c.Echo);
         for (const CKey& key : c.Keys) {
-            EXPECT_EQ(editor.Apply(key), LS_Editing) << KeyName(key);
+            EXPECT_EQ(editor.Apply(key), ED_Editing) << KeyName(key);
         }
         EXPECT_EQ(Utf8Of(editor.Text()), Utf8Of(Kestrum::CUnicodeString(c.Text)));
         EXPECT_EQ(editor.Cursor(), c.Cursor);
@@ -204,7 +204,7 @@ TEST(LineEditorTest, HistoryWalkAndSearch)
         SCOPED_TRACE(c.Name);
         CLineEditor editor(L"", -1, LE_Text, &history);
         for (const CKey& key : c.Keys) {
-            EXPECT_EQ(editor.Apply(key), LS_Editing) << KeyName(key);
+            EXPECT_EQ(editor.Apply(key), ED_Editing) << KeyName(key);
         }
         EXPECT_EQ(Utf8Of(editor.Text()), Utf8Of(Kestrum::CUnicodeString(c.Text)));
         EXPECT_EQ(editor.Cursor(), c.Cursor);
@@ -220,7 +220,7 @@ TEST(LineEditorTest, EnterDuringASearchAcceptsTheLineFound)
     CLineEditor editor(L"", -1, LE_Text, &history);
     editor.Apply(Ctrl('R'));
     editor.Apply(Char(L'f'));
-    EXPECT_EQ(editor.Apply(Key(KC_Enter)), LS_Accepted);
+    EXPECT_EQ(editor.Apply(Key(KC_Enter)), ED_Accepted);
     EXPECT_EQ(Utf8Of(editor.Text()), "first");
     EXPECT_FALSE(editor.Searching());
 }
@@ -342,26 +342,26 @@ TEST(LineEditorTest, PastedTextGoesInAsTextWithLineEndsAsSpaces)
               Char(L'b', KM_Alt), Key(KC_Unknown)}
         + typed(L"c") + std::vector<CKey>{Key(KC_PasteEnd)};
     for (const CKey& key : paste) {
-        EXPECT_EQ(editor.Apply(key), LS_Editing) << "inside a paste no key ends the edit: " << KeyName(key);
+        EXPECT_EQ(editor.Apply(key), ED_Editing) << "inside a paste no key ends the edit: " << KeyName(key);
     }
     EXPECT_FALSE(editor.InPaste());
     EXPECT_EQ(Utf8Of(editor.Text()), "a  bcx");
     EXPECT_EQ(editor.Cursor(), 5);
-    EXPECT_EQ(editor.Apply(Key(KC_Enter)), LS_Accepted) << "after the paste Enter is Enter again";
+    EXPECT_EQ(editor.Apply(Key(KC_Enter)), ED_Accepted) << "after the paste Enter is Enter again";
 }
 
 TEST(LineEditorTest, EnterAcceptsAndEscapeCancels)
 {
     CLineEditor accepting(L"abc", -1, LE_Text);
-    EXPECT_EQ(accepting.Apply(Key(KC_Enter)), LS_Accepted);
+    EXPECT_EQ(accepting.Apply(Key(KC_Enter)), ED_Accepted);
     EXPECT_EQ(Utf8Of(accepting.Text()), "abc");
     CLineEditor cancelling(L"abc", -1, LE_Text);
-    EXPECT_EQ(cancelling.Apply(Key(KC_Escape)), LS_Cancelled);
+    EXPECT_EQ(cancelling.Apply(Key(KC_Escape)), ED_Cancelled);
     CLineEditor empty(L"", -1, LE_Text);
-    EXPECT_EQ(empty.Apply(Ctrl('D')), LS_Ended) << "Ctrl-D on an empty line ends the input";
+    EXPECT_EQ(empty.Apply(Ctrl('D')), ED_Ended) << "Ctrl-D on an empty line ends the input";
     CLineEditor emptied(L"a", -1, LE_Text);
-    EXPECT_EQ(emptied.Apply(Key(KC_Backspace)), LS_Editing);
-    EXPECT_EQ(emptied.Apply(Ctrl('D')), LS_Ended) << "a line emptied by editing is empty too";
+    EXPECT_EQ(emptied.Apply(Key(KC_Backspace)), ED_Editing);
+    EXPECT_EQ(emptied.Apply(Ctrl('D')), ED_Ended) << "a line emptied by editing is empty too";
 }
 
 // Every cursor position of a line of mixed widths, in every field width

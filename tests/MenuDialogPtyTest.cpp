@@ -177,21 +177,23 @@ TEST(MenuDialogTest, AResizeRedrawsAtOnceOnACleanScreen)
         "\r", "chosen [k25]", CPtyOptions{80, 24, false});
 }
 
-TEST(MenuDialogTest, ATerminalTooSmallShowsNothingUntilItGrows)
+TEST(MenuDialogTest, ATerminalTooSmallSaysSoAndTakesNoKeyUntilItGrows)
 {
     CDialogRun run(menuDialog(threeWithAComment()), CPtyOptions{6, 10, false});
     ASSERT_TRUE(run.WaitForDialog());
+    ASSERT_TRUE(run.Session().WaitForText("!")) << run.Screen().Dump();
+    EXPECT_EQ(run.Screen().TrimmedRow(0), "!");
     const unsigned long long before = run.Session().ChildBytesRead();
-    run.Session().Type("\x1b[B");  // keys still act
-    ASSERT_TRUE(run.Session().WaitForChildBytesRead(before + 3));
+    run.Session().Type("\x1b[B\r");  // nobody sees what they would choose
+    ASSERT_TRUE(run.Session().WaitForChildBytesRead(before + 4));
     run.Session().Resize(80, 24);
     ASSERT_TRUE(run.Session().WaitFor([](const CScreen& screen) {
-        return screen.TrimmedRow(3) == "  One" && screen.TrimmedRow(5) == "  Three" && HighlightedExactly(screen, 5, 2, 5);
+        return screen.TrimmedRow(3) == "  One" && screen.TrimmedRow(5) == "  Three" && HighlightedExactly(screen, 3, 2, 3);
     })) << run.Screen().Dump();
     const std::string& output = run.Session().Output();
     EXPECT_LT(output.rfind("Pick one"), output.size());
     EXPECT_EQ(output.find("One"), output.rfind("One")) << "drawn once, after the terminal grew";
-    run.Session().Type("\r");
+    run.Session().Type("\x1b[B\r");
     run.ExpectResult("chosen [3]");
 }
 

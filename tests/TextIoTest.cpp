@@ -67,6 +67,44 @@ TEST(WriteTest, GivesBareLineFeedsACarriageReturnAndEncodesUtf8)
     }
 }
 
+// However many zero-width characters follow a character, a cell gets at
+// most eight: a terminal stacks them all on one cell.
+TEST(WriteTest, KeepsAtMostEightZeroWidthCharactersInARow)
+{
+    const std::string acute = "\xcc\x81";  // U+0301
+    auto repeated = [](const std::string& bytes, int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i) {
+            out += bytes;
+        }
+        return out;
+    };
+    struct {
+        const char* Name;
+        std::wstring Text;
+        std::string Expected;
+    } const cases[] = {
+        {"eight stay", L"a" + std::wstring(8, L'\u0301'), "a" + repeated(acute, 8)},
+        {"nine lose one", L"a" + std::wstring(9, L'\u0301'), "a" + repeated(acute, 8)},
+        {"a million lose all but eight", L"a" + std::wstring(1000000, L'\u0301') + L"b",
+            "a" + repeated(acute, 8) + "b"},
+        {"each cell its own eight", L"a" + std::wstring(10, L'\u0301') + L"b" + std::wstring(10, L'\u0301'),
+            "a" + repeated(acute, 8) + "b" + repeated(acute, 8)},
+        {"zero-width joiners and variation selectors count",
+            L"x" + std::wstring(5, L'\u200d') + std::wstring(5, L'\ufe0f'),
+            "x" + repeated("\xe2\x80\x8d", 5) + repeated("\xef\xb8\x8f", 3)},
+        {"marks at the start", std::wstring(12, L'\u0301'), repeated(acute, 8)},
+        {"a ZWJ sequence is untouched", L"\U0001F468\u200d\U0001F469\u200d\U0001F467",
+            "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7"},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.Name);
+        const std::string bytes = written(example.Text, false);
+        EXPECT_EQ(bytes.size(), example.Expected.size());
+        EXPECT_TRUE(bytes == example.Expected) << Printable(bytes.substr(0, 200));
+    }
+}
+
 TEST(WriteTest, LinesStartInTheFirstColumnOnTheTerminal)
 {
     CScreen screen(20, 4);

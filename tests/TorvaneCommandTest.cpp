@@ -352,6 +352,30 @@ TEST_F(TorvaneCommand, InputTakesNoPartOfTerminalRepliesOrMouseReportsAsText)
     EXPECT_EQ(Printable(readFile("result")), Printable("abc\n"));
 }
 
+TEST_F(TorvaneCommand, AnEntryWithAMillionCombiningMarksCostsAFewBytesPerKey)
+{
+    std::string marked = "1\ta";
+    for (int i = 0; i < 1000000; ++i) {
+        marked += "\xcc\x81";  // U+0301
+    }
+    const std::string items = writeFile("items", marked + "\n2\tbeta\n");
+    CPtySession session;
+    startShell(session, torvaneCommand({"menu", "--items", items}) + " 2>/dev/null");
+    ASSERT_TRUE(session.WaitForText("beta")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const std::size_t before = session.Output().size();
+    session.Type(KeyDown);
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.ColorsAt(4, 2).Background == 7; }))
+        << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    // A whole frame of the 80 x 24 screen is a few thousand bytes; each of
+    // the marks would be two.
+    EXPECT_LT(session.Output().size() - before, 4096u);
+    EXPECT_EQ(session.Screen().Text(3, 2, 1).substr(0, 3), "a\xcc\x81") << "the letter keeps its marks";
+    session.Type(KeyEnter);
+    EXPECT_EQ(finish(session), 0);
+}
+
 // ---- pause ----------------------------------------------------------------
 
 TEST_F(TorvaneCommand, PauseShowsTheMessageAndWaitsForOneKey)

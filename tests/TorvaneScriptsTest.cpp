@@ -379,18 +379,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneCommandStatus,
 TEST_F(TorvaneCommand, MenuOnATerminalTooNarrowWaitsUntilItGrowsAndPutsTheTerminalBack)
 {
     // ShowMenu reported an internal error here (status 4); the menu dialog
-    // shows a blank screen instead, and its keys still act.
+    // says that the terminal is too small instead, and no key but Esc acts
+    // on what nobody sees.
     CPtyOptions narrow;
     narrow.Columns = 3;
     CPtySession session(narrow);
     startShell(session, "printf 'sh\\n'; " + torvaneLine({"menu", "1", "a long entry", "2", "two"}) + " 2>"
             + quotedPathOf("result") + "; echo $? >" + quotedPathOf("status") + "; printf 'ok'");
     ASSERT_TRUE(session.WaitForKeyRead());
-    // Nothing to wait for on the screen but the alternate screen itself.
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.OnAlternateScreen(); }));
-    EXPECT_EQ(ScreenRows(session.Screen(), 0, 5), "\n\n\n\n\n") << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForText("!")) << session.Screen().Dump();
+    EXPECT_EQ(ScreenRows(session.Screen(), 0, 5), "!\n\n\n\n\n") << session.Screen().Dump();
+    const std::vector<pid_t> torvane = ChildProcesses(session.ChildPid());  // the shell runs it
+    ASSERT_EQ(torvane.size(), 1u);
+    const unsigned long long before = session.ChildBytesRead(torvane[0]);
+    session.Type(KeyDown + KeyEnter);
+    ASSERT_TRUE(session.WaitForChildBytesRead(before + 4, 10s, torvane[0]));
     session.Resize(40, 24);
-    // A resize shows at the next key.
+    ASSERT_TRUE(session.WaitForText("a long entry")) << session.Screen().Dump();
+    EXPECT_EQ(session.Screen().ColorsAt(3, 2).Background, 7) << "Down did nothing while too small";
     session.Type(KeyDown);
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
         return screen.TrimmedRow(3) == "  a long entry" && screen.ColorsAt(4, 2).Background == 7;

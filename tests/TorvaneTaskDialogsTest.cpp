@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <termios.h>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -178,19 +180,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneTaskDialogUsage,
 TEST_F(TorvaneTaskDialog, InfoStaysOnTheNormalScreenWhileTheScriptGoesOn)
 {
     CPtySession session;
-    // The script waits for a line after the info, so that its screen is read before the message.
-    startShell(session, "echo before; " + torvaneLine({"info", "Copying the photos..."}) + "; echo \"status $?\"; read go; "
-            + torvaneLine({"message", "Done"}) + "; echo after");
+    // The script waits for a line (unechoed) before the message, so that the
+    // normal screen is read before the message box covers it.
+    startShell(session, "echo before; " + torvaneLine({"info", "Copying the photos..."}) + "; echo \"status $?\"; "
+            + "stty -echo; read go; stty echo; " + torvaneLine({"message", "Done"}) + "; echo after");
     ASSERT_TRUE(session.WaitForText("status 0")) << session.Screen().Dump();
     EXPECT_EQ(ScreenRows(session.Screen(), 0, 3), "before\nCopying the photos...\nstatus 0\n")
         << "the text at the cursor, the cursor on the next line\n" << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForModes([](const termios& modes) { return (modes.c_lflag & ECHO) == 0; }));
     session.Type("\r");
     ASSERT_TRUE(session.WaitForText("OK")) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type(KeyEnter);
     ASSERT_TRUE(session.WaitForText("after")) << session.Screen().Dump();
     EXPECT_EQ(finish(session), 0);
-    EXPECT_EQ(ScreenRows(session.Screen(), 0, 5), "before\nCopying the photos...\nstatus 0\n\nafter\n")
+    EXPECT_EQ(ScreenRows(session.Screen(), 0, 4), "before\nCopying the photos...\nstatus 0\nafter\n")
         << "the next dialog gives the screen back with the text on it\n" << session.Screen().Dump();
 }
 

@@ -79,6 +79,8 @@ public:
         updateText(index);
     }
 
+    bool IsOn(int index) const { return on[index]; }
+
     CArray<CUnicodeString> KeysOn() const
     {
         CArray<CUnicodeString> keys;
@@ -119,6 +121,26 @@ private:
     CArray<CMenuItem> shown;
 };
 
+// The query line's Tab and Alt-A on the checklist's marks.
+struct CChecklistMarks {
+    CChecklistState& State;
+    bool Radio;
+    bool Toggle(int index)
+    {
+        State.Toggle(index);
+        return true;
+    }
+    // Every match on: not in radio mode, where one entry is on; comments have no mark.
+    bool TurnOn(int index)
+    {
+        if (Radio || State.Shown()[index].Key.IsEmpty() || State.IsOn(index)) {
+            return false;
+        }
+        State.Toggle(index);
+        return true;
+    }
+};
+
 CChecklistResult resultOf(TDialogStatus status, CArray<CUnicodeString> keys = CArray<CUnicodeString>())
 {
     CChecklistResult result;
@@ -139,14 +161,15 @@ CChecklistResult ShowChecklist(const CUnicodeString& caption, const CArray<CMenu
     int selection = state.FirstSelection();
 
     // The marks are of one width, so a toggle changes no entry's rows.
-    const TDialogStatus ended = runMenuKeyLoop(caption, state.Shown(), selection, options.TimeoutMilliseconds,
+    CChecklistMarks marks{state, options.Radio};
+    const TDialogStatus ended = runMenuKeyLoop(caption, state.Shown(), entries, selection, options.TimeoutMilliseconds,
         options.EscapeDelayMilliseconds, [&state, &selection](const CKey& key) {
             if (key.Code == KC_Character && key.Character == L' ' && key.Modifiers == KM_None) {
                 state.Toggle(selection);
                 return true;
             }
             return false;
-        });
+        }, marks);
     return ended == DS_Chosen ? resultOf(DS_Chosen, state.KeysOn()) : resultOf(ended);
 }
 

@@ -37,13 +37,10 @@ int nextWithKeyStarting(const CArray<CMenuItem>& entries, int selection, wchar_t
 }
 
 // The menu's drawing cuts a line wider than its row, and below a row of 4
-// columns a cut is an internal error; under 4 rows there is no entry row.
-constexpr int SmallestLineWidth = 4;
-
-bool tooSmallForMenu(const CPoint& size)
-{
-    return size.x - MenuLayout::ColumnsBesidesLine < SmallestLineWidth || size.y - MenuLayout::RowsBesidesWindow < 1;
-}
+// columns a cut is an internal error; under 4 rows there is no entry row:
+// the smallest dialog is the menu's smallest terminal.
+static_assert(SmallestDialogColumns - MenuLayout::ColumnsBesidesLine == 4, "a line of 4 columns");
+static_assert(SmallestDialogRows - MenuLayout::RowsBesidesWindow == 1, "one entry row");
 
 } // namespace
 
@@ -72,11 +69,33 @@ int selectionAfterWholeKey(const CArray<CMenuItem>& entries, int selection, cons
 void drawMenuDialogFrame(CDialogScreen& screen, const CUnicodeString& caption, const CArray<CMenuItem>& entries,
     int selection, CMenuRows& rows)
 {
-    if (tooSmallForMenu(screen.BeginFrame())) {
+    // Checked again: the terminal may have shrunk since the key loop looked.
+    if (TooSmallForDialog(screen.BeginFrame())) {
         MoveConsoleCursor(0, 0);
         return;
     }
     printMenuText(caption, entries, selection, 0, rows);
+}
+
+void drawMenuQueryFrame(CDialogScreen& screen, const CUnicodeString& caption, CMenuQueryLine& query, int selection)
+{
+    const CPoint size = screen.BeginFrame();
+    const CPoint menuSize(size.x, size.y - 1);  // the last row is the query line's
+    SetConsoleColor(CC_Default, CC_Default);
+    ClearScreen();
+    if (TooSmallForDialog(menuSize)) {
+        MoveConsoleCursor(0, 0);
+        return;
+    }
+    const int match = query.MatchOf(selection);
+    if (query.ActiveMatchCount() > 0 && match >= 0) {
+        printMenuText(caption, query.Matches(), match, 0, query.MatchRows(), menuSize);
+    } else {
+        DrawCaption(caption, menuSize);
+        MoveConsoleCursor(MenuLayout::FirstEntryRow, MenuLayout::EntryColumn);
+        Write(CUnicodeString(L"no match"), false);
+    }
+    query.Draw(size.y - 1, size.x);
 }
 
 } // namespace ConsoleTools

@@ -12,13 +12,12 @@
 namespace Torvane {
 namespace ConsoleTools {
 
-CDialogScreen::CDialogScreen(bool withBracketedPaste) : bracketedPaste(withBracketedPaste)
+CDialogScreen::CDialogScreen(TDialogCursor wantedCursor, bool withBracketedPaste, CPoint smallestSize)
+    : cursor(wantedCursor), bracketedPaste(withBracketedPaste), smallest(smallestSize)
 {
     SetConsoleColor(CC_Default, CC_Default);
     ClearScreen();
-    if (bracketedPaste) {
-        std::fputs(ControlSequence::BracketedPasteOn, stdout);
-    }
+    setModes();
     lastSize = GetConsoleSize();
 }
 
@@ -27,8 +26,35 @@ CDialogScreen::~CDialogScreen()
     if (bracketedPaste) {
         std::fputs(ControlSequence::BracketedPasteOff, stdout);
     }
+    if (cursor == TDialogCursor::Hidden) {
+        std::fputs(ControlSequence::ShowCursor, stdout);
+    }
     SetConsoleColor(CC_Default, CC_Default);
     ClearScreen();
+}
+
+void CDialogScreen::setModes()
+{
+    if (bracketedPaste) {
+        std::fputs(ControlSequence::BracketedPasteOn, stdout);
+    }
+    if (cursor == TDialogCursor::Hidden) {
+        std::fputs(ControlSequence::HideCursor, stdout);
+    }
+}
+
+void CDialogScreen::Repaint()
+{
+    NotifyTerminalChanged();  // the next wait reports it: TerminalChanged, then a cleared frame
+}
+
+void CDialogScreen::DrawTooSmall()
+{
+    const CPoint size = BeginFrame();
+    SetConsoleColor(CC_Default, CC_Default);
+    MoveConsoleCursor(0, 0);
+    Write(TooSmallNotice(size.x), false);
+    MoveConsoleCursor(0, 0);
 }
 
 CPoint CDialogScreen::BeginFrame()
@@ -46,9 +72,7 @@ CPoint CDialogScreen::BeginFrame()
 void CDialogScreen::TerminalChanged()
 {
     keyReadModes.SetFlags();
-    if (bracketedPaste) {
-        std::fputs(ControlSequence::BracketedPasteOn, stdout);
-    }
+    setModes();
     clearBeforeFrame = true;
 }
 

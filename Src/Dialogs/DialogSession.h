@@ -5,19 +5,29 @@
 #include <unistd.h>
 
 #include "Deadline.h"
+#include "FullScreenKeys.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/Keys.h"
 
 namespace Torvane {
 namespace ConsoleTools {
 
+// Where a dialog wants the terminal's cursor.
+enum class TDialogCursor {
+    Hidden,          // a list or buttons: the selection shows where the user is
+    InsertionPoint,  // an editor: the frame leaves it where text goes in
+};
+
 // The terminal as a dialog holds it. Key-read modes for the whole call, so
 // that a key typed between two reads does not echo; default colours and a
 // cleared screen at the start and on every way out, exceptions included;
-// and, when asked, bracketed paste, off again on every way out.
+// the cursor hidden when asked, and bracketed paste when asked, both put back
+// on every way out.
 class CDialogScreen {
 public:
-    explicit CDialogScreen(bool bracketedPaste = false);
+    // `smallest`: the terminal the dialog needs, when more than the smallest
+    // dialog's (FullScreenKeys.h).
+    explicit CDialogScreen(TDialogCursor cursor, bool bracketedPaste = false, CPoint smallest = CPoint());
     ~CDialogScreen();
     CDialogScreen(const CDialogScreen&) = delete;
     CDialogScreen& operator=(const CDialogScreen&) = delete;
@@ -32,9 +42,28 @@ public:
     // screen for the next frame.
     void TerminalChanged();
 
+    // Too small to draw the dialog on.
+    bool TooSmall(const CPoint& size) const
+    {
+        return TooSmallForDialog(size) || size.x < smallest.x || size.y < smallest.y;
+    }
+
+    // Ctrl-L: the whole screen drawn again, whatever another program wrote
+    // on it; a screen model in between is told to send a full frame.
+    void Repaint();
+
+    // While the terminal is too small for the dialog, the frame says so in
+    // whatever fits: "too small" (MSG_TORVANE_TOO_SMALL), else "!".
+    void DrawTooSmall();
+
 private:
+    // The modes asked for, again after a continue may have put them back.
+    void setModes();
+
     CTerminalControlSwitcher keyReadModes{STDOUT_FILENO, ICANON | ECHO, 0};
+    const TDialogCursor cursor;
     const bool bracketedPaste;
+    const CPoint smallest;
     CPoint lastSize;
     bool clearBeforeFrame = false;
 };
@@ -62,19 +91,31 @@ private:
 };
 
 // The key loop of every dialog: its frame drawn by `draw` at the start and
-// whenever no key waits, drawn again after a terminal change, and every other
-// key (the timeout and the end of input included) given to `act`, which
-// returns true to end the loop.
+// whenever no key waits, drawn again after a terminal change or Ctrl-L, and
+// every other key (the timeout and the end of input included) given to `act`,
+// which returns true to end the loop. While the terminal is too small for a
+// dialog, the frame says so instead, and `act` gets only what
+// ActsOnTooSmallTerminal lets through: a key must not choose what nobody sees.
 template <class TDraw, class TAct>
 void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, const TAct& act)
 {
+    bool tooSmall = false;
     for (;;) {
         if (keys.DrawNow()) {
-            draw();
+            tooSmall = screen.TooSmall(GetConsoleSize());
+            if (tooSmall) {
+                screen.DrawTooSmall();
+            } else {
+                draw();
+            }
         }
         const CKey key = keys.Next();
         if (key.Code == KC_TerminalChanged) {
             screen.TerminalChanged();
+        } else if (IsRepaintKey(key)) {
+            screen.Repaint();
+        } else if (tooSmall && !ActsOnTooSmallTerminal(key)) {
+            continue;
         } else if (act(key)) {
             return;
         }

@@ -48,7 +48,7 @@ void drawLineFrame(CDialogScreen& screen, const CUnicodeString& caption, CLineEd
 {
     const CPoint size = screen.BeginFrame();
     const int width = size.x - MenuLayout::ColumnsBesidesLine;
-    if (width < 1 || size.y <= MenuLayout::FirstEntryRow) {  // no column, or no row below the caption
+    if (TooSmallForDialog(size)) {  // shrunk since the key loop looked
         MoveConsoleCursor(0, 0);
         return;
     }
@@ -78,7 +78,7 @@ CLineInputResult resultOf(TDialogStatus status, const CUnicodeString& line = CUn
 CLineInputResult ShowLineInput(const CUnicodeString& caption, const CLineInputOptions& options)
 {
     CLineEditor editor(options.DefaultText, options.MaxCharacters, options.Echo, &options.History);
-    CDialogScreen screen(options.BracketedPaste);
+    CDialogScreen screen(TDialogCursor::InsertionPoint, options.BracketedPaste);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CLineInputResult result;
     runKeyLoop(screen, keys, [&] { drawLineFrame(screen, caption, editor); }, [&](const CKey& key) {
@@ -97,16 +97,16 @@ CLineInputResult ShowLineInput(const CUnicodeString& caption, const CLineInputOp
             std::fputs(ControlSequence::Bell, stdout);
         }
         switch (step) {
-        case LS_Accepted:
+        case ED_Accepted:
             result = resultOf(DS_Chosen, editor.Text());
             return true;
-        case LS_Cancelled:
+        case ED_Cancelled:
             result = resultOf(DS_Cancelled);
             return true;
-        case LS_Ended:
+        case ED_Ended:
             result = resultOf(DS_InputEnded);
             return true;
-        case LS_Editing:
+        case ED_Editing:
             break;
         }
         return false;

@@ -29,8 +29,9 @@ CMenuDialogResult ShowMenuDialog(const CUnicodeString& caption, const CArray<CMe
     const bool hasDefault = !options.DefaultKey.IsEmpty() && entries[selection].Key == options.DefaultKey;
     const int defaultEntry = selection;
 
-    const TDialogStatus ended = runMenuKeyLoop(caption, entries, selection, options.TimeoutMilliseconds,
-        options.EscapeDelayMilliseconds, [](const CKey&) { return false; });
+    CNoMarks noMarks;
+    const TDialogStatus ended = runMenuKeyLoop(caption, entries, entries, selection, options.TimeoutMilliseconds,
+        options.EscapeDelayMilliseconds, [](const CKey&) { return false; }, noMarks);
     if (ended == DS_Chosen) {
         return resultOf(DS_Chosen, entries[selection].Key);
     }

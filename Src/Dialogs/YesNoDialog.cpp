@@ -72,7 +72,7 @@ CHotkeys hotkeys(const CYesNoOptions& options)
 void drawYesNoFrame(CDialogScreen& screen, const CUnicodeString& question, const CAnswerTexts& texts, bool yesFocused)
 {
     const CPoint size = screen.BeginFrame();
-    if (size.x <= MenuLayout::CaptionColumn || size.y <= MenuLayout::FirstEntryRow) {  // no room beside or below
+    if (TooSmallForDialog(size)) {  // shrunk since the key loop looked
         MoveConsoleCursor(0, 0);
         return;
     }
@@ -93,7 +93,7 @@ TDialogStatus answer(bool yes)
 TDialogStatus AskYesNo(const CUnicodeString& question, const CYesNoOptions& options)
 {
     bool yesFocused = options.Default != YN_DefaultNo;
-    CDialogScreen screen;
+    CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     TDialogStatus status = DS_Failed;
     auto end = [&status](TDialogStatus with) {

@@ -360,7 +360,7 @@ TLineEditStep CLineEditor::applyInPaste(const CKey& key)
     default:
         break;
     }
-    return LS_Editing;
+    return ED_Editing;
 }
 
 TLineEditStep CLineEditor::Apply(const CKey& key)
@@ -370,7 +370,7 @@ TLineEditStep CLineEditor::Apply(const CKey& key)
         return applyInPaste(key);
     }
     if (searching && applySearchKey(key)) {
-        return LS_Editing;
+        return ED_Editing;
     }
     const bool plain = (key.Modifiers & ~static_cast<unsigned>(KM_Shift)) == 0;
     const bool byWords = (key.Modifiers & (KM_Control | KM_Alt)) != 0;
@@ -388,9 +388,9 @@ TLineEditStep CLineEditor::Apply(const CKey& key)
         }
         break;
     case KC_Enter:
-        return LS_Accepted;
+        return ED_Accepted;
     case KC_Escape:
-        return LS_Cancelled;
+        return ED_Cancelled;
     case KC_Tab:
         refused = true;  // nothing to complete
         break;
@@ -430,7 +430,7 @@ TLineEditStep CLineEditor::Apply(const CKey& key)
     default:
         break;
     }
-    return LS_Editing;
+    return ED_Editing;
 }
 
 TLineEditStep CLineEditor::applyControl(wchar_t letter)
@@ -450,7 +450,7 @@ TLineEditStep CLineEditor::applyControl(wchar_t letter)
         break;
     case L'D':
         if (text.Size() == 0) {
-            return LS_Ended;
+            return ED_Ended;
         }
         erase(cursor, clusterEnd(cursor));  // as Delete
         break;
@@ -481,7 +481,7 @@ TLineEditStep CLineEditor::applyControl(wchar_t letter)
     default:
         break;
     }
-    return LS_Editing;
+    return ED_Editing;
 }
 
 int CLineEditor::startFitting(int end, int room) const

@@ -12,10 +12,10 @@ namespace ConsoleTools {
 
 // What a key did to the edit.
 enum TLineEditStep : int {
-    LS_Editing = 0,  // the edit goes on
-    LS_Accepted,     // Enter
-    LS_Cancelled,    // Escape
-    LS_Ended,        // Ctrl-D on an empty line, as a shell's read takes it for the end of input
+    ED_Editing = 0,  // the edit goes on
+    ED_Accepted,     // Enter
+    ED_Cancelled,    // Escape
+    ED_Ended,        // Ctrl-D on an empty line, as a shell's read takes it for the end of input
 };
 
 // What a field `width` columns wide shows of the line.

@@ -73,7 +73,7 @@ void CScreenModel::putGlyph(std::uint32_t character, int width)
 {
     dependsOnCursorAndColors();
     // Where a double-width or zero-width character lands may depend on what the cells held.
-    repeatable = repeatable && width == 1;
+    thisWrite.Repeatable = thisWrite.Repeatable && width == 1;
     if (width == 0) {
         putMark(character);
         return;
@@ -180,7 +180,7 @@ void CScreenModel::lineFeed()
     if (cursor.Row == cells.Rows() - 1) {
         cells.ScrollUp(blankInPen());
         ++scrolls;
-        repeatable = false;  // the rows move with what they held
+        thisWrite.Repeatable = false;  // the rows move with what they held
     } else {
         ++cursor.Row;
     }
@@ -198,7 +198,7 @@ void CScreenModel::cursorPosition()
     cursor.Column = place(1, grid().Columns());
     cursor.PendingWrap = false;
     cursor.Known = true;
-    cursorPlacedInWrite = true;
+    thisWrite.CursorPlaced = true;
 }
 
 void CScreenModel::eraseDisplay()
@@ -218,23 +218,23 @@ void CScreenModel::selectGraphicRendition()
         const int value = parameterCount == 0 ? 0 : parameters[i];
         if (value == 0) {
             pen = CScreenPen();
-            foregroundSetInWrite = true;
-            backgroundSetInWrite = true;
-            negativeSetInWrite = true;
+            thisWrite.ForegroundSet = true;
+            thisWrite.BackgroundSet = true;
+            thisWrite.NegativeSet = true;
         } else if (value == 7 || value == 27) {
             pen.Negative = value == 7;
-            negativeSetInWrite = true;
+            thisWrite.NegativeSet = true;
         } else if ((value >= 30 && value <= 37) || value == 39) {
             pen.Foreground = static_cast<std::uint8_t>(value - 30);
             pen.ForegroundKnown = true;
-            foregroundSetInWrite = true;
+            thisWrite.ForegroundSet = true;
         } else if ((value >= 40 && value <= 47) || value == 49) {
             pen.Background = static_cast<std::uint8_t>(value - 40);
             pen.BackgroundKnown = true;
-            backgroundSetInWrite = true;
+            thisWrite.BackgroundSet = true;
         } else {
             pen.OtherRenditionOff = false;
-            repeatable = false;
+            thisWrite.Repeatable = false;
         }
     }
 }
@@ -249,7 +249,10 @@ void CScreenModel::setPrivateModes(bool on)
         if (parameters[i] == Sequence::AlternateScreenMode) {
             switchScreen(on);
         } else if (parameters[i] == Sequence::CursorVisibleMode || parameters[i] == Sequence::BracketedPasteMode) {
-            mustPassThrough = true;
+            modeChanges += Sequence::ControlSequenceIntroducer;
+            modeChanges += Sequence::PrivateModeMarker;
+            modeChanges += std::to_string(parameters[i]);
+            modeChanges += on ? Sequence::SetModeFinal : Sequence::ResetModeFinal;
         } else {
             lost = true;
         }
@@ -259,7 +262,7 @@ void CScreenModel::setPrivateModes(bool on)
 void CScreenModel::switchScreen(bool toAlternate)
 {
     mustPassThrough = true;
-    repeatable = false;
+    thisWrite.Repeatable = false;
     if (toAlternate == onAlternateScreen) {
         screenUnknown();  // a second switch the same way: terminals part ways
         return;
@@ -321,14 +324,20 @@ bool CScreenModel::FullyKnown() const
 
 bool CScreenModel::LastWriteRepeatable() const
 {
-    return repeatable && state == TParserState::Ground && Grid().UnknownMarks() == unknownMarksAtWrite
-        && (!cellWrittenBeforeNegativeSet || pen.Negative == negativeAtWrite) && FullyKnown();
+    return thisWrite.Holds(pen.Negative, Grid().UnknownMarks()) && state == TParserState::Ground && FullyKnown();
 }
 
 bool CScreenModel::TakeMustPassThrough()
 {
     const bool taken = mustPassThrough;
     mustPassThrough = false;
+    return taken;
+}
+
+std::string CScreenModel::TakeModeChanges()
+{
+    std::string taken;
+    taken.swap(modeChanges);
     return taken;
 }
 

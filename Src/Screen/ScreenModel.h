@@ -12,7 +12,10 @@
 //   ED 2        the whole screen erased in the current colours
 //   SGR         0 (or none), 30-37, 39, 40-47, 49, 7 and 27 (negative image)
 //   DEC 1049    the alternate screen on and off, with the cursor save
-//   DEC 25, DEC 2004, BEL, NUL, OSC, SOS, PM, APC
+//   DEC 25, DEC 2004
+//               no effect on the cells; taken apart to reach the terminal
+//               before the cells rendered with them
+//   BEL, NUL, OSC, SOS, PM, APC
 //               no effect on the cells; they must reach the terminal as written
 //
 // Anything else leaves something unknown, at one of two depths:
@@ -55,6 +58,48 @@ struct CScreenCursor {
     bool Known = false;
 };
 
+// What the bytes of one Apply did, as far as LastWriteRepeatable asks: would
+// the same bytes, coming again, leave the screen as they left it?
+struct CWriteRepeat {
+    bool Repeatable = false;        // nothing ruled it out yet
+    bool CursorPlaced = false;      // by CUP, before anything depended on the cursor
+    bool ForegroundSet = false;
+    bool BackgroundSet = false;
+    bool NegativeSet = false;       // by SGR 0, 7 or 27
+    bool CellWrittenBeforeNegativeSet = false;
+    bool NegativeAtStart = false;   // the negative image the write found
+    unsigned UnknownMarksAtStart = 0;
+
+    // A new write starts: repeatable unless it continues an item of the
+    // write before (`atGround` false), on a screen with this pen and these marks.
+    void Reset(bool atGround, bool negative, unsigned unknownMarks)
+    {
+        *this = CWriteRepeat();
+        Repeatable = atGround;
+        NegativeAtStart = negative;
+        UnknownMarksAtStart = unknownMarks;
+    }
+    // What follows depends on the cursor this write found, unless it placed it.
+    void DependsOnCursor() { Repeatable = Repeatable && CursorPlaced; }
+    // A cell follows, in the colours this write found unless it set them.
+    // Cells written before the write set the negative image take the one it
+    // found: the same bytes again find the one they leave, so these must agree.
+    void DependsOnColors()
+    {
+        Repeatable = Repeatable && ForegroundSet && BackgroundSet;
+        CellWrittenBeforeNegativeSet = CellWrittenBeforeNegativeSet || !NegativeSet;
+    }
+    // Nothing the write did rules out its coming again, now that it ended
+    // with this negative image and these unknown marks: it made no cell
+    // unknown, and the cells it wrote before it set the negative image find
+    // the same one again.
+    bool Holds(bool negativeNow, unsigned unknownMarksNow) const
+    {
+        return Repeatable && unknownMarksNow == UnknownMarksAtStart
+            && (!CellWrittenBeforeNegativeSet || negativeNow == NegativeAtStart);
+    }
+};
+
 struct CScreenPen {
     std::uint8_t Foreground = DefaultColorIndex;
     std::uint8_t Background = DefaultColorIndex;
@@ -90,6 +135,10 @@ public:
     // True when a byte applied since the last call must reach the terminal as
     // it was written (a bell, a switch of screens, a title).
     bool TakeMustPassThrough();
+    // The sequences of the modes that change nothing on the screen (the
+    // cursor shown or hidden, bracketed paste), as applied since the last
+    // call: they must reach the terminal, but need not hold back a render.
+    std::string TakeModeChanges();
     // How often the screen shown scrolled up since the last call.
     int TakeScrolls();
     // True when the screen shown was erased (ED 2) since the last call.
@@ -161,21 +210,12 @@ private:
     void screenUnknown();
     // What follows depends on the cursor (and, for a cell, the colours) this
     // write found, unless it set them itself.
-    void dependsOnCursor()
-    {
-        repeatable = repeatable && cursorPlacedInWrite;
-    }
-    // Cells written before the write set the negative image take the one it
-    // found: the same bytes again find the one they leave, so these must agree.
-    void dependsOnColors()
-    {
-        repeatable = repeatable && foregroundSetInWrite && backgroundSetInWrite;
-        cellWrittenBeforeNegativeSet = cellWrittenBeforeNegativeSet || !negativeSetInWrite;
-    }
+    void dependsOnCursor() { thisWrite.DependsOnCursor(); }
+    void dependsOnColors() { thisWrite.DependsOnColors(); }
     void dependsOnCursorAndColors()
     {
-        dependsOnCursor();
-        dependsOnColors();
+        thisWrite.DependsOnCursor();
+        thisWrite.DependsOnColors();
     }
     CScreenCell blankInPen() const;
 
@@ -188,6 +228,7 @@ private:
     CScreenPen savedPen;
     bool lost = false;
     bool mustPassThrough = false;
+    std::string modeChanges;
     int scrolls = 0;
     bool erased = false;
     // A zero-width character joins the character written just before it,
@@ -197,15 +238,7 @@ private:
     int glyphColumn = 0;
     bool glyphInThisWrite = false;  // that character came with the bytes of this Apply
 
-    // What LastWriteRepeatable needs to know of the last Apply.
-    bool repeatable = false;
-    bool cursorPlacedInWrite = false;
-    bool foregroundSetInWrite = false;
-    bool backgroundSetInWrite = false;
-    bool negativeSetInWrite = false;  // by SGR 0, 7 or 27
-    bool cellWrittenBeforeNegativeSet = false;
-    bool negativeAtWrite = false;
-    unsigned unknownMarksAtWrite = 0;
+    CWriteRepeat thisWrite;  // what LastWriteRepeatable needs to know of the last Apply
 
     TParserState state = TParserState::Ground;
     Kestrum::Utf8::CStepDecoder utf8;  // the character in progress

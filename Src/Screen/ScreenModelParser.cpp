@@ -32,14 +32,8 @@ void CScreenModel::Apply(const char* bytes, std::size_t count)
     const unsigned char* at = begin;
     const unsigned char* itemStart = nullptr;  // where an item begun in these bytes starts
     glyphInThisWrite = false;
-    repeatable = state == TParserState::Ground;  // an item carried over depends on the write before
-    cursorPlacedInWrite = false;
-    foregroundSetInWrite = false;
-    backgroundSetInWrite = false;
-    negativeSetInWrite = false;
-    cellWrittenBeforeNegativeSet = false;
-    negativeAtWrite = pen.Negative;
-    unknownMarksAtWrite = grid().UnknownMarks();
+    // An item carried over depends on the write before.
+    thisWrite.Reset(state == TParserState::Ground, pen.Negative, grid().UnknownMarks());
     while (at < end && !lost) {
         if (state == TParserState::Ground) {
             at = applyText(at, end);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Kestrum/Utf8Step.h"
+#include "SequenceWriting.h"
 #include "Torvane/ControlSequences.h"
 
 namespace Torvane {
@@ -21,6 +22,10 @@ constexpr std::size_t ScrollCost = 6 + sizeof Sequence::SelectDefaultRendition -
 
 const CScreenCell DefaultBlank = BlankCell(DefaultColorIndex, DefaultColorIndex);
 
+// The longest SGR colorSequence writes: CSI, then "0" or nothing, three codes
+// of up to two digits with their separators, and the final byte.
+constexpr std::size_t MaxColorSequence = 24;
+
 bool sameCell(const CScreenCell& a, const CScreenCell& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -31,28 +36,6 @@ bool sameRow(const CScreenCell* a, const CScreenCell* b, int columns)
     return std::memcmp(a, b, sizeof(CScreenCell) * static_cast<std::size_t>(columns)) == 0;
 }
 
-char* appendIntroducer(char* out)
-{
-    for (const char* introducer = Sequence::ControlSequenceIntroducer; *introducer != 0; ++introducer) {
-        *out++ = *introducer;
-    }
-    return out;
-}
-
-char* appendNumber(char* out, int value)
-{
-    char digits[12];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0) {
-        *out++ = digits[--count];
-    }
-    return out;
-}
-
 char* appendColorCode(char* out, char kind, std::uint8_t index)
 {
     *out++ = kind;
@@ -60,11 +43,62 @@ char* appendColorCode(char* out, char kind, std::uint8_t index)
     return out;
 }
 
+// SGR 0 and then the codes of `to` that are not the default: right whatever
+// renditions are on. Writes it to `out` and returns its length.
+std::size_t resetAndSetSequence(const CScreenPen& to, char* out)
+{
+    char* end = AppendIntroducer(out);
+    if (to.Foreground != DefaultColorIndex) {
+        *end++ = ';';
+        end = appendColorCode(end, '3', to.Foreground);
+    }
+    if (to.Background != DefaultColorIndex) {
+        *end++ = ';';
+        end = appendColorCode(end, '4', to.Background);
+    }
+    if (to.Negative) {
+        *end++ = ';';
+        *end++ = '7';
+    }
+    *end++ = Sequence::SelectGraphicRenditionFinal;
+    return static_cast<std::size_t>(end - out);
+}
+
+// The codes that differ between `from` and `to` alone, for a terminal with no
+// other rendition on. Writes it to `out` and returns its length.
+std::size_t changedCodesSequence(const CScreenPen& from, const CScreenPen& to, char* out)
+{
+    char* end = AppendIntroducer(out);
+    const char* separator = "";
+    auto startCode = [&]() {
+        end = std::copy(separator, separator + std::strlen(separator), end);
+        separator = ";";
+    };
+    if (!(from.ForegroundKnown && from.Foreground == to.Foreground)) {
+        startCode();
+        end = appendColorCode(end, '3', to.Foreground);
+    }
+    if (!(from.BackgroundKnown && from.Background == to.Background)) {
+        startCode();
+        end = appendColorCode(end, '4', to.Background);
+    }
+    if (from.Negative != to.Negative) {
+        startCode();
+        if (!to.Negative) {
+            *end++ = '2';
+        }
+        *end++ = '7';
+    }
+    *end++ = Sequence::SelectGraphicRenditionFinal;
+    return static_cast<std::size_t>(end - out);
+}
+
 // The SGR that changes `from` to the colours and negative image of `to`, the
 // shortest of: SGR 0 alone (both colours default, no negative image), the
 // changed codes alone, or 0 and then the codes that are not the default (the
-// only choice while another rendition may be on). Writes it to `out` (room
-// for 24 bytes) and returns its length, 0 when no change is needed.
+// only choice while another rendition may be on). The two last are written
+// and the shorter kept. Writes it to `out` (room for MaxColorSequence bytes)
+// and returns its length, 0 when no change is needed.
 std::size_t colorSequence(const CScreenPen& from, const CScreenPen& to, char* out)
 {
     const bool foregroundSet = from.ForegroundKnown && from.Foreground == to.Foreground;
@@ -73,56 +107,22 @@ std::size_t colorSequence(const CScreenPen& from, const CScreenPen& to, char* ou
     if (from.OtherRenditionOff && foregroundSet && backgroundSet && negativeSet) {
         return 0;
     }
-    char* end = appendIntroducer(out);
-    const bool defaultForeground = to.Foreground == DefaultColorIndex;
-    const bool defaultBackground = to.Background == DefaultColorIndex;
-    if (defaultForeground && defaultBackground && !to.Negative) {
-        *end++ = Sequence::SelectGraphicRenditionFinal;
-        return static_cast<std::size_t>(end - out);
+    const std::size_t resetLength = resetAndSetSequence(to, out);
+    if (!from.OtherRenditionOff) {
+        return resetLength;
     }
-    const std::size_t resetLength = 3 + (defaultForeground ? 0 : 3) + (defaultBackground ? 0 : 3) + (to.Negative ? 2 : 0);
-    const int changedCodes = (foregroundSet ? 0 : 1) + (backgroundSet ? 0 : 1) + (negativeSet ? 0 : 1);
-    const std::size_t changedLength = 2 + static_cast<std::size_t>(changedCodes) + (foregroundSet ? 0 : 2)
-        + (backgroundSet ? 0 : 2) + (negativeSet ? 0 : (to.Negative ? 1 : 2));
-    if (!from.OtherRenditionOff || resetLength < changedLength) {
-        if (!defaultForeground) {
-            *end++ = ';';
-            end = appendColorCode(end, '3', to.Foreground);
-        }
-        if (!defaultBackground) {
-            *end++ = ';';
-            end = appendColorCode(end, '4', to.Background);
-        }
-        if (to.Negative) {
-            *end++ = ';';
-            *end++ = '7';
-        }
-    } else {
-        const char* separator = "";
-        if (!foregroundSet) {
-            end = appendColorCode(end, '3', to.Foreground);
-            separator = ";";
-        }
-        if (!backgroundSet) {
-            end = std::copy(separator, separator + std::strlen(separator), end);
-            end = appendColorCode(end, '4', to.Background);
-            separator = ";";
-        }
-        if (!negativeSet) {
-            end = std::copy(separator, separator + std::strlen(separator), end);
-            if (!to.Negative) {
-                *end++ = '2';
-            }
-            *end++ = '7';
-        }
+    char changed[MaxColorSequence];
+    const std::size_t changedLength = changedCodesSequence(from, to, changed);
+    if (changedLength <= resetLength) {
+        std::memcpy(out, changed, changedLength);
+        return changedLength;
     }
-    *end++ = Sequence::SelectGraphicRenditionFinal;
-    return static_cast<std::size_t>(end - out);
+    return resetLength;
 }
 
 std::size_t colorSequenceLength(const CScreenPen& from, const CScreenPen& to)
 {
-    char sequence[24];
+    char sequence[MaxColorSequence];
     return colorSequence(from, to, sequence);
 }
 
@@ -140,13 +140,13 @@ CScreenPen penOf(const CScreenCell& cell)
 // Writes to `out` (room for 24 bytes) and returns the length.
 std::size_t cursorSequence(int row, int column, char* out)
 {
-    char* end = appendIntroducer(out);
+    char* end = AppendIntroducer(out);
     if (row > 0) {
-        end = appendNumber(end, row + 1);
+        end = AppendDecimal(end, row + 1);
     }
     if (column > 0) {
         *end++ = ';';
-        end = appendNumber(end, column + 1);
+        end = AppendDecimal(end, column + 1);
     }
     *end++ = Sequence::CursorPositionFinal;
     return static_cast<std::size_t>(end - out);
@@ -353,7 +353,7 @@ void CScreenRenderer::selectColors(const CScreenPen& wanted, std::string& out)
         && colors.Negative == wanted.Negative) {
         return;
     }
-    char sequence[24];
+    char sequence[MaxColorSequence];
     const std::size_t length = colorSequence(colors, wanted, sequence);
     if (length > 0) {
         out.append(sequence, length);

@@ -85,9 +85,9 @@ private:
     // The bytes of writing the cells [from, to) of a row of `target` as they
     // are, with the colour changes between, from the colours now in effect;
     // `limit` or more when it costs that much or a cell cannot be written
-    // through. `colors` gets the colours in effect after them.
+    // through. `after` gets the colours in effect after them.
     std::size_t writeThroughCost(const CScreenGrid& target, int row, int from, int to, std::size_t limit,
-        CScreenPen& colors) const;
+        CScreenPen& after) const;
     void writeCell(const CScreenCell& cell, std::string& out);
     // The last bytes sent were the cell at the model's last character.
     bool lastWrittenIsGlyph(const CScreenModel& model) const;

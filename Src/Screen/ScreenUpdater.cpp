@@ -34,6 +34,7 @@ void CScreenUpdater::Update(const char* bytes, std::size_t count, std::string& o
     const bool comparable = model.FullyKnown() && !model.InsideItem() && !model.AfterGlyph();
     model.Apply(bytes, count);
     const bool mustPassThrough = model.TakeMustPassThrough();
+    const std::string modeChanges = model.TakeModeChanges();  // in `bytes` already when they pass through
     CScreenChanges changes;
     changes.Scrolls = model.TakeScrolls();
     changes.Erased = model.TakeErased();
@@ -48,6 +49,7 @@ void CScreenUpdater::Update(const char* bytes, std::size_t count, std::string& o
         }
         return;
     }
+    out += modeChanges;
     const std::size_t sentBefore = out.size();
     renderer.Render(model, changes, out);
     heldBack = model.InsideItem() ? model.UnfinishedItem() : std::string();

@@ -66,7 +66,7 @@ CFormResult ShowForm(const Kestrum::CUnicodeString& caption, const Kestrum::CArr
         return result;
     }
     CFieldList list(specsOf(fields), options.MaxCharacters);
-    CDialogScreen screen;
+    CDialogScreen screen(TDialogCursor::InsertionPoint, options.BracketedPaste, CPoint(SmallestColumns, SmallestRows));
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     runKeyLoop(screen, keys, [&] { drawFormFrame(screen, caption, list); }, [&](const CKey& key) {
         switch (key.Code) {

@@ -129,7 +129,7 @@ private:
 TDialogStatus ShowMessageBox(const Kestrum::CUnicodeString& text, const CMessageBoxOptions& options)
 {
     CMessageBox box(text, options);
-    CDialogScreen screen;
+    CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     TDialogStatus status = DS_Failed;
     runKeyLoop(screen, keys, [&] { box.Draw(screen); }, [&](const CKey& key) {

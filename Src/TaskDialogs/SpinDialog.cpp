@@ -262,7 +262,7 @@ private:
     const Kestrum::CUnicodeString& caption;
     const CRunCommandOptions& options;
     CCommandProcess& process;
-    CDialogScreen screen;
+    CDialogScreen screen{TDialogCursor::Hidden};
     COutputLines lines;
     std::vector<char> buffer;
     TClock::time_point started;

@@ -70,7 +70,7 @@ bool confirmsDiscard(const CKey& key)
 CTextEditorResult ShowTextEditor(const Kestrum::CUnicodeString& caption, const CTextEditorOptions& options)
 {
     CTextEditor editor(options.DefaultText, options.MaxCharacters);
-    CDialogScreen screen(options.BracketedPaste);
+    CDialogScreen screen(TDialogCursor::InsertionPoint, options.BracketedPaste);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CTextEditorResult result;
     bool asking = false;

@@ -16,9 +16,11 @@
 #include <string>
 
 #include "FullScreenInput.h"
+#include "FullScreenKeys.h"
 #include "Kestrum/Message.h"
 #include "LineEditor.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/ControlSequences.h"
 #include "Torvane/Keys.h"
 #include "Viewer.h"
 #include "ViewerCommands.h"
@@ -65,6 +67,62 @@ std::int64_t saturatingSum(std::int64_t a, std::int64_t b)
     return __builtin_add_overflow(a, b, &sum) ? (b > 0 ? INT64_MAX : INT64_MIN) : sum;
 }
 
+// The terminal's modes while the viewer reads whole keys: the cursor hidden
+// but in the search prompt, and bracketed paste on while a search can be
+// typed; both put back on every way out, and set again after a continue.
+// The classic viewer keeps its bytes: it changes no mode.
+class CViewerModes {
+public:
+    CViewerModes(bool active, bool paste) : active(active), paste(active && paste)
+    {
+        Again();
+    }
+    ~CViewerModes() { Leave(); }
+    CViewerModes(const CViewerModes&) = delete;
+    CViewerModes& operator=(const CViewerModes&) = delete;
+
+    // The terminal's own modes again, before the screen is left cleared.
+    void Leave()
+    {
+        if (left) {
+            return;
+        }
+        left = true;
+        if (paste) {
+            std::fputs(ControlSequence::BracketedPasteOff, stdout);
+        }
+        if (active && !cursorShown) {
+            std::fputs(ControlSequence::ShowCursor, stdout);
+        }
+    }
+
+    // After a terminal change: a stop and continue may have put them back.
+    void Again()
+    {
+        if (paste) {
+            std::fputs(ControlSequence::BracketedPasteOn, stdout);
+        }
+        if (active) {
+            std::fputs(cursorShown ? ControlSequence::ShowCursor : ControlSequence::HideCursor, stdout);
+        }
+    }
+
+    // The cursor shown at the prompt's insertion point, else hidden.
+    void ShowCursor(bool shown)
+    {
+        if (active && shown != cursorShown) {
+            cursorShown = shown;
+            std::fputs(shown ? ControlSequence::ShowCursor : ControlSequence::HideCursor, stdout);
+        }
+    }
+
+private:
+    const bool active;
+    const bool paste;
+    bool cursorShown = false;
+    bool left = false;
+};
+
 // One key as the viewer read it: a byte of the classic table, or a whole key.
 struct CViewerKey {
     TViewerCommand Command = TViewerCommand::None;
@@ -82,6 +140,8 @@ public:
     void Run()
     {
         ClearScreen();
+        CViewerModes wanted(wholeKeys, options.Search);
+        modes = &wanted;
         waitForFirstPage();
         if (following) {
             goToEnd();
@@ -95,6 +155,8 @@ public:
                 drawFrame();
             }
         }
+        wanted.Leave();
+        modes = nullptr;
         MoveConsoleCursor(0, 0);
         ClearScreen();
     }
@@ -267,6 +329,7 @@ private:
             }
             case KW_TerminalChanged:
                 keyRead.SetFlags();  // a stop and continue may have put the modes back
+                modes->Again();
                 drawFrame();
                 break;
             case KW_DescriptorReady:
@@ -310,6 +373,7 @@ private:
         switch (key.Key.Code) {
         case KC_TerminalChanged:
             input.NoteTerminalChanged();
+            modes->Again();
             drawFrame();
             return false;
         case KC_TimedOut:
@@ -317,7 +381,15 @@ private:
         default:
             break;
         }
+        if (IsRepaintKey(key.Key)) {
+            NotifyTerminalChanged();  // the next wait reports it, and the frame is drawn on a cleared screen
+            return false;
+        }
         key.Command = viewerCommandOfKey(key.Key, options);
+        if (drawn.TooSmall) {
+            // Nothing acts on what nobody sees; Escape may close.
+            return ActsOnTooSmallTerminal(key.Key) && key.Command == TViewerCommand::Close;
+        }
         return prompt != nullptr || key.Command != TViewerCommand::None;
     }
 
@@ -393,15 +465,15 @@ private:
                 break;
             }
             switch (editor.Apply(key.Key)) {
-            case LS_Accepted:
+            case ED_Accepted:
                 accepted = true;
                 prompt = nullptr;
                 break;
-            case LS_Cancelled:
-            case LS_Ended:  // Ctrl-D on an empty prompt gives up, as Escape does
+            case ED_Cancelled:
+            case ED_Ended:  // Ctrl-D on an empty prompt gives up, as Escape does
                 prompt = nullptr;
                 break;
-            case LS_Editing:
+            case ED_Editing:
                 break;
             }
         }
@@ -477,6 +549,11 @@ private:
     {
         consoleSize = GetConsoleSize();
         const bool clearing = input.FrameNeedsClearing(consoleSize);
+        drawn.TooSmall = !classicLook && TooSmallForDialog(consoleSize);
+        if (drawn.TooSmall) {
+            drawTooSmall();
+            return;
+        }
         CPageRequest request;
         request.FirstLine = firstLine;
         request.Following = following;
@@ -508,6 +585,21 @@ private:
         redrawWanted = false;
     }
 
+    // Only what fits, on a cleared screen; once the terminal grows, its new
+    // size clears it again for the page.
+    void drawTooSmall()
+    {
+        ClearScreen();
+        framesDrawn = true;
+        SetConsoleColor(CC_Default, CC_Default);
+        MoveConsoleCursor(0, 0);
+        Write(TooSmallNotice(consoleSize.x), false);
+        MoveConsoleCursor(0, 0);
+        modes->ShowCursor(false);
+        lastFrame = Clock::now();
+        redrawWanted = false;
+    }
+
     void drawPage()
     {
         printPageTop(caption, consoleSize.x);
@@ -520,10 +612,12 @@ private:
         }
         if (prompt != nullptr) {
             drawPrompt();
+            modes->ShowCursor(true);
             return;
         }
         printFooterRow(footerText(), consoleSize);
         MoveConsoleCursor(0, 0);
+        modes->ShowCursor(false);
     }
 
     // The first line of the page that the source cut, or -1.
@@ -589,6 +683,7 @@ private:
         bool MoreComing = false;
         CUnicodeString Notice;      // the source's, when the frame was drawn
         std::int64_t CutLine = -1;  // the first line in view that the source cut
+        bool TooSmall = false;      // the terminal could not show the page
     };
 
     const CUnicodeString& caption;
@@ -617,6 +712,7 @@ private:
     CUnicodeString note;  // shown in the footer until the next key
     CLineEditor* prompt = nullptr;  // the search prompt while it is open
     wchar_t promptCharacter = SearchForwardPrompt;
+    CViewerModes* modes = nullptr;  // while Run runs
 };
 
 } // namespace

@@ -1,5 +1,5 @@
 /// \file
-/// The Kestrum object framework: strings, arrays, points, messages, message
+/// The Kestrum object framework: strings, UTF-8 steps, arrays, points, messages, message
 /// handlers, the allocator and internal-error reports. Includes every header of it.
 #pragma once
 
@@ -12,3 +12,4 @@
 #include "Kestrum/Point.h"
 #include "Kestrum/String.h"
 #include "Kestrum/UnicodeString.h"
+#include "Kestrum/Utf8Step.h"

@@ -169,7 +169,9 @@ void SetConsoleColor(TConsoleColor foreground, TConsoleColor background);
 
 /// Writes `text` up to its first NUL character as UTF-8, giving every line
 /// feed that does not follow a carriage return one; CR LF is appended when
-/// `addNewLine` is true.
+/// `addNewLine` is true. Of a run of zero-width characters (combining marks,
+/// joiners, variation selectors) only the first 8 are written: a terminal
+/// stacks them all on one cell, and no text may make a cell cost more.
 void Write(const CUnicodeString& text, bool addNewLine);
 
 /// Reads one line of at most `maxLength` - 1 bytes (maxLength counts the NUL

@@ -58,6 +58,13 @@ constexpr char BracketedPasteOn[] = "\x1b[?2004h";
 /// DECRST 2004: pasted text comes as if typed again.
 constexpr char BracketedPasteOff[] = "\x1b[?2004l";
 
+/// DECTCEM reset (DEC private mode 25): the cursor is hidden. The lists and
+/// the viewer hide it while they run.
+constexpr char HideCursor[] = "\x1b[?25l";
+
+/// DECTCEM set: the cursor is shown again.
+constexpr char ShowCursor[] = "\x1b[?25h";
+
 /// SGR with no parameter (0): default colours and no other rendition. The
 /// screen model's shortest way back to the default colours.
 constexpr char SelectDefaultRendition[] = "\x1b[m";

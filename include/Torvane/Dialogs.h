@@ -13,7 +13,16 @@
 ///   again for the terminal as it is, at once.
 /// - The terminal's modes are changed only during the call; the screen is
 ///   left cleared in the default colours, the cursor at the top left, on
-///   every way out, exceptions included.
+///   every way out, exceptions included. Lists and buttons hide the cursor
+///   while they run (ControlSequence::HideCursor) and editors leave it at the
+///   insertion point; a host's signal handler that ends the program during
+///   the call writes ControlSequence::ShowCursor (and BracketedPasteOff) itself.
+/// - Ctrl-L draws the whole screen again (NotifyTerminalChanged), so that
+///   what another program wrote on it goes.
+/// - A terminal too small for the dialog (under 7 columns or 4 rows, or what
+///   the dialog names) shows MSG_TORVANE_TOO_SMALL ("too small") at the top
+///   left, or "!" where that does not fit; until it grows, only Escape, the
+///   timeout and the end of input act, so that no key chooses what nobody sees.
 /// - Ctrl-C and the other signal keys keep their effect: the host's handlers
 ///   decide.
 /// - Nothing reports an internal error: what cannot run gives DS_Failed.
@@ -54,10 +63,22 @@ struct CMenuDialogResult {
 /// Up/Down go to the previous/next active entry, round the ends; Home/End to
 /// the first/last; Page Up/Page Down 15 active entries back/on, stopping at
 /// the ends. A typed character selects the next active entry, round the
-/// ends, whose key begins with it. Other keys do nothing. An array without
+/// ends, whose key begins with it.
+///
+/// "/" opens a query line on the last row ("/", the query, and "N/M" at the
+/// right: the active entries that match, of all): only the active entries
+/// whose text matches it (Matcher.h) show, in the menu's order; an empty
+/// query shows every entry; with none, "no match". Printable keys and Space
+/// go into the query, edited with the line editor's keys (LineInput.h),
+/// except Home/End, which go to the first and last match; the other
+/// navigation keys move among the matches; Enter chooses the selected match.
+/// Esc closes the line and shows every entry again with the selection kept;
+/// a second Esc cancels. So "/" no longer selects an entry whose key begins
+/// with it.
+///
+/// Other keys do nothing. An array without
 /// an active entry gives DS_Failed and draws nothing. A terminal too small
-/// for an entry row (under 4 rows or 7 columns) shows a blank screen until
-/// it grows.
+/// for an entry row (under 4 rows or 7 columns) is too small for the dialog.
 CMenuDialogResult ShowMenuDialog(const CUnicodeString& caption, const CArray<CMenuItem>& entries,
     const CMenuDialogOptions& options = CMenuDialogOptions());
 
@@ -94,7 +115,7 @@ struct CYesNoOptions {
 /// the labels' first letters, see CYesNoOptions::YesLabel). Left focuses Yes
 /// (drawn on the left), Right No, Tab and Shift-Tab the other answer; Enter
 /// and Space give the focused one. Other keys do nothing. A terminal
-/// under 4 rows or 4 columns shows nothing until it grows.
+/// under 4 rows or 7 columns is too small for it.
 TDialogStatus AskYesNo(const CUnicodeString& question, const CYesNoOptions& options = CYesNoOptions());
 
 // ---- Checklist ------------------------------------------------------------------
@@ -129,9 +150,13 @@ struct CChecklistResult {
 ///
 /// Space turns the selected entry on or off; Enter ends with DS_Chosen. The
 /// selection starts on the first entry that is on, else on the first active
-/// entry, and moves as in ShowMenuDialog. An array without an active entry
-/// gives DS_Failed; a terminal under 4 rows or 7 columns shows a blank
-/// screen until it grows.
+/// entry, and moves as in ShowMenuDialog. "/" opens the query line of
+/// ShowMenuDialog, on which Space goes into the query; Tab turns the selected
+/// match on or off and moves down, Shift-Tab does so and moves up, Alt-A
+/// turns every match on (not in radio mode); Enter ends as on the list. The
+/// marks stay through every change of the query. An array without an active
+/// entry gives DS_Failed; a terminal under 4 rows or 7 columns is too small
+/// for it.
 CChecklistResult ShowChecklist(const CUnicodeString& caption, const CArray<CMenuItem>& entries,
     const CChecklistOptions& options = CChecklistOptions());
 

@@ -94,8 +94,10 @@ struct CLineInputResult {
 /// Keys come through ReadKey; the frame is drawn again for a terminal change
 /// (a resize shows at once). The terminal's modes are changed only during the
 /// call, the screen is left cleared in the default colours, the cursor at the
-/// top left, on every way out. Too small a terminal (fewer than 4 rows or 4
-/// columns) shows nothing until it grows; keys still act. Ctrl-C and the
+/// top left, on every way out. Ctrl-L draws the whole screen again. A
+/// terminal under 4 rows or 7 columns shows MSG_TORVANE_TOO_SMALL ("too
+/// small", or "!" where that does not fit) until it grows, and only Escape,
+/// the timeout and the end of input act meanwhile. Ctrl-C and the
 /// other signal keys keep their effect. Not for a signal handler; reads no
 /// environment variable.
 CLineInputResult ShowLineInput(const Kestrum::CUnicodeString& caption, const CLineInputOptions& options = CLineInputOptions());

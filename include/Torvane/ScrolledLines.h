@@ -202,6 +202,15 @@ struct CScrolledLinesOptions {
 /// signals and resizes). With the default options it draws nothing but what
 /// ShowScrolledText would draw for the same lines.
 ///
+/// When it reads whole keys (any option above on), the viewer also hides the
+/// cursor but in the search prompt, where it stands at the insertion point;
+/// with Search it turns bracketed paste on, so that a pasted line feed is a
+/// space in the prompt; both are put back on every way out (a host's signal
+/// handler writes ControlSequence::ShowCursor and BracketedPasteOff itself).
+/// Ctrl-L draws the whole screen again. A terminal under 4 rows or 7 columns
+/// shows MSG_TORVANE_TOO_SMALL ("too small", or "!") until it grows, and only
+/// Escape, when it closes, acts meanwhile.
+///
 /// A source that learns its lines in steps is learned as the viewer goes:
 ///
 /// - The first page is drawn once the source has a page of lines below the

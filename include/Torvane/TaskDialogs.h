@@ -13,7 +13,16 @@
 ///   again for the terminal as it is, at once.
 /// - The terminal's modes are changed only during the call; the screen is
 ///   left cleared in the default colours, the cursor at the top left, on
-///   every way out, exceptions included.
+///   every way out, exceptions included. Lists and buttons hide the cursor
+///   while they run (ControlSequence::HideCursor) and editors leave it at the
+///   insertion point; a host's signal handler that ends the program during
+///   the call writes ControlSequence::ShowCursor (and BracketedPasteOff) itself.
+/// - Ctrl-L draws the whole screen again (NotifyTerminalChanged), so that
+///   what another program wrote on it goes.
+/// - A terminal too small for the dialog (under 7 columns or 4 rows, or what
+///   the dialog names) shows MSG_TORVANE_TOO_SMALL ("too small") at the top
+///   left, or "!" where that does not fit; until it grows, only Escape, the
+///   timeout and the end of input act, so that no key chooses what nobody sees.
 /// - Texts are drawn as given: a caller showing outside text makes it inert
 ///   first. Widths are display columns (DisplayWidth.h).
 /// - Ctrl-C and the other signal keys keep their effect: the host's handlers
@@ -47,7 +56,7 @@ struct CMessageBoxOptions {
 /// its selection. Enter, Escape and Space close it with DS_Chosen. A text
 /// taller than the rows above the button scrolls: Up/Down by a row, Page
 /// Up/Page Down by the rows shown, Home/End to its start and end. A terminal
-/// under 4 rows or 6 columns shows nothing until it grows.
+/// under 4 rows or 7 columns is too small for it.
 TDialogStatus ShowMessageBox(const Kestrum::CUnicodeString& text,
     const CMessageBoxOptions& options = CMessageBoxOptions());
 
@@ -74,6 +83,9 @@ struct CFormField {
 struct CFormOptions {
     /// The most characters (code points) each field holds; negative for no limit.
     int MaxCharacters = -1;
+    /// Bracketed paste while the form runs, as CLineInputOptions::BracketedPaste:
+    /// a pasted line feed or tab goes into the field as a space.
+    bool BracketedPaste = false;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
 };
@@ -99,7 +111,7 @@ struct CFormResult {
 /// last row says MSG_TORVANE_FORM_REQUIRED. Escape cancels. Fields that do
 /// not fit the rows below the caption scroll with the focus. No field at all
 /// gives DS_Failed and draws nothing. A terminal under 5 rows or 8 columns
-/// shows nothing until it grows; keys still act.
+/// is too small for it.
 CFormResult ShowForm(const Kestrum::CUnicodeString& caption, const Kestrum::CArray<CFormField>& fields,
     const CFormOptions& options = CFormOptions());
 

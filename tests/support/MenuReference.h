@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Kestrum/String.h"
 #include "MenuTestHelpers.h"
 #include "Torvane/DisplayWidth.h"
 
@@ -15,26 +16,8 @@ namespace MenuTest {
 
 inline std::string Utf8(const std::wstring& text)
 {
-    std::string bytes;
-    for (wchar_t character : text) {
-        const unsigned long code = static_cast<unsigned long>(character);
-        if (code < 0x80) {
-            bytes += static_cast<char>(code);
-        } else if (code < 0x800) {
-            bytes += static_cast<char>(0xC0 | (code >> 6));
-            bytes += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            bytes += static_cast<char>(0xE0 | (code >> 12));
-            bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            bytes += static_cast<char>(0xF0 | (code >> 18));
-            bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return bytes;
+    const Kestrum::CString bytes(CUnicodeString(text.data(), static_cast<int>(text.size())), Kestrum::CP_UTF8);
+    return std::string(bytes.Ptr(), static_cast<std::size_t>(bytes.Length()));
 }
 
 inline std::wstring Wide(const CUnicodeString& text)

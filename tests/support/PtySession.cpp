@@ -590,12 +590,12 @@ bool CPtySession::WaitForOutputStopped(std::chrono::milliseconds timeout)
     return pumpUntil([this] { return outputStopped; }, timeout, 100ms);
 }
 
-unsigned long long CPtySession::ChildBytesRead() const
+unsigned long long CPtySession::ChildBytesRead(pid_t process) const
 {
     if (child <= 0 || reaped) {
         return 0;
     }
-    const std::string path = "/proc/" + std::to_string(child) + "/io";
+    const std::string path = "/proc/" + std::to_string(process > 0 ? process : child) + "/io";
     FILE* counts = std::fopen(path.c_str(), "r");
     if (counts == nullptr) {
         return 0;
@@ -618,13 +618,13 @@ void CPtySession::ReadWritten()
     readAvailable();
 }
 
-bool CPtySession::WaitForChildBytesRead(unsigned long long atLeast, std::chrono::milliseconds timeout)
+bool CPtySession::WaitForChildBytesRead(unsigned long long atLeast, std::chrono::milliseconds timeout, pid_t process)
 {
     // Reading sends no notice to the master side, so the count is looked at
     // again after each short wait for output. A child that ended after its
     // last read (its count is gone with it) reads nothing more: what it made
     // of the bytes shows in its output.
-    return pumpUntil([&] { return ChildBytesRead() >= atLeast; }, timeout, 2ms) || reaped;
+    return pumpUntil([&] { return ChildBytesRead(process) >= atLeast; }, timeout, 2ms) || reaped;
 }
 
 termios CPtySession::Modes() const

@@ -92,9 +92,11 @@ public:
     // The bytes the child has taken with read calls so far, from any
     // descriptor (the kernel's count for the process). A test that types a
     // key byte by byte waits until the child has read each byte before it
-    // types the next, so that the bytes really arrive apart.
-    unsigned long long ChildBytesRead() const;
-    bool WaitForChildBytesRead(unsigned long long atLeast, std::chrono::milliseconds timeout = 10s);
+    // types the next, so that the bytes really arrive apart. `process`: one
+    // of the child's own children instead (a command that a shell runs).
+    unsigned long long ChildBytesRead(pid_t process = -1) const;
+    bool WaitForChildBytesRead(unsigned long long atLeast, std::chrono::milliseconds timeout = 10s,
+        pid_t process = -1);
 
     // Reads what the child has written so far, without waiting. Once it
     // sleeps waiting for input (WaitForBlockedRead), that is all it wrote

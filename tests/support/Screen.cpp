@@ -7,26 +7,15 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "Kestrum/Utf8Step.h"
+
 namespace TorvaneTest {
 namespace {
 
 void appendUtf8(std::string& out, std::uint32_t codePoint)
 {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
+    char bytes[Kestrum::Utf8::MaxEncodedLength];
+    out.append(bytes, Kestrum::Utf8::EncodeOne(codePoint, bytes));
 }
 
 // libvterm keeps SGR 30-37/40-47 as palette indices and marks the default
@@ -56,23 +45,26 @@ int paletteIndex(VTerm* terminal, const VTermColor& color, bool isDefault)
 void discardReply(const char* /*bytes*/, size_t /*length*/, void* /*user*/) {}
 
 // libvterm's screen switches its buffers first, then tells this callback:
-// it only keeps the flag that `user` points to.
-int noteAlternateScreen(VTermProp property, VTermValue* value, void* user)
+// it only keeps the flags in the CWatched that `user` points to.
+template <class TWatched>
+int noteProperty(VTermProp property, VTermValue* value, void* user)
 {
+    TWatched& watched = *static_cast<TWatched*>(user);
     if (property == VTERM_PROP_ALTSCREEN) {
-        *static_cast<bool*>(user) = value->boolean != 0;
+        watched.AlternateScreen = value->boolean != 0;
+    } else if (property == VTERM_PROP_CURSORVISIBLE) {
+        watched.CursorVisible = value->boolean != 0;
     }
     return 1;
 }
 
+template <class TWatched>
 VTermScreenCallbacks watchingCallbacks()
 {
     VTermScreenCallbacks callbacks{};
-    callbacks.settermprop = noteAlternateScreen;
+    callbacks.settermprop = noteProperty<TWatched>;
     return callbacks;
 }
-
-const VTermScreenCallbacks screenCallbacks = watchingCallbacks();
 
 } // namespace
 
@@ -102,7 +94,8 @@ CScreen::CScreen(int columnCount, int rowCount)
     // Programs that switch to the alternate screen (DEC mode 1049) are seen
     // there, and their normal screen comes back when they leave it.
     vterm_screen_enable_altscreen(screen, 1);
-    vterm_screen_set_callbacks(screen, &screenCallbacks, &alternateScreen);
+    static const VTermScreenCallbacks screenCallbacks = watchingCallbacks<CWatched>();
+    vterm_screen_set_callbacks(screen, &screenCallbacks, &watched);
     vterm_screen_reset(screen, 1);
 }
 

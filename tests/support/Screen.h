@@ -74,7 +74,9 @@ public:
     // True while the program has the terminal's alternate screen (DEC
     // private mode 1047, 1048 or 1049) switched on; the rows read above are
     // then the alternate screen's.
-    bool OnAlternateScreen() const { return alternateScreen; }
+    bool OnAlternateScreen() const { return watched.AlternateScreen; }
+    // True unless the program hid the cursor (DECTCEM, DEC private mode 25).
+    bool CursorVisible() const { return watched.CursorVisible; }
     // True when some row holds `utf8`.
     bool Contains(const std::string& utf8) const;
     // Every row in quotes, then the cursor: for failure messages.
@@ -85,7 +87,12 @@ private:
     VTermScreen* screen;
     int columns;
     int rows;
-    bool alternateScreen = false;
+    // What libvterm reports of the terminal's modes as they change.
+    struct CWatched {
+        bool AlternateScreen = false;
+        bool CursorVisible = true;
+    };
+    CWatched watched;
     std::string unfinishedCharacter;  // the start of a UTF-8 character the last Feed cut
 };
 

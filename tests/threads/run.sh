@@ -11,6 +11,6 @@ compiler=${CXX:-$(command -v clang++ || command -v g++)}
 mkdir -p "$buildDir"
 cmake -S "$root/tests/threads" -B "$buildDir" -DCMAKE_CXX_COMPILER="$compiler" >"$buildDir/configure.log" 2>&1 \
     || { cat "$buildDir/configure.log" >&2; exit 1; }
-cmake --build "$buildDir" -j 4 >"$buildDir/build.log" 2>&1 || { tail -n 60 "$buildDir/build.log" >&2; exit 1; }
+cmake --build "$buildDir" -j "$(nproc)" >"$buildDir/build.log" 2>&1 || { tail -n 60 "$buildDir/build.log" >&2; exit 1; }
 
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" "$buildDir/TorvaneThreadTests"

@@ -13,6 +13,7 @@
 #include "cli/Results.h"
 #include "commands/Commands.h"
 #include "commands/Demo.h"
+#include "commands/PeerCommand.h"
 #include "terminal/StandardDescriptors.h"
 #include "terminal/TerminalRouting.h"
 
@@ -59,14 +60,36 @@ int runSubcommand(CCommandContext& context)
         return RunWrite(context);
     case TSubcommand::Spin:
         return RunSpin(context);
+    case TSubcommand::Filter:
+        return RunFilter(context);
     case TSubcommand::None:
+    case TSubcommand::Whiptail:  // run before the program's own command line is read
+    case TSubcommand::Dialog:
         break;
     }
     return ES_UsageError;
 }
 
+// The front ends that speak another program's command line: `torvane
+// whiptail ...`, or torvane run through a link named whiptail.
+int runPeer(TSubcommand peer, const std::vector<std::string>& words)
+{
+    switch (peer) {
+    case TSubcommand::Whiptail:
+        return RunWhiptail(words, TORVANE_VERSION);
+    case TSubcommand::Dialog:
+        return RunDialog(words, TORVANE_VERSION);
+    default:
+        return ES_UsageError;
+    }
+}
+
 int run(const std::vector<std::string>& words)
 {
+    if (!words.empty() && PeerProgramNamed(words.front().c_str()) != TSubcommand::None
+        && words.front().find('/') == std::string::npos) {
+        return runPeer(PeerProgramNamed(words.front().c_str()), std::vector<std::string>(words.begin() + 1, words.end()));
+    }
     const CParsedArguments parsed = ParseArguments(words);
     if (!parsed.IsValid) {
         ReportProblem(parsed.Problem);
@@ -107,7 +130,9 @@ int main(int argc, char** argv)
     // Before anything is opened: a closed 0, 1 or 2 must not be taken by a file.
     OpenNullOnClosedStandardDescriptors();
     try {
-        return run(std::vector<std::string>(argv + 1, argv + argc));
+        const std::vector<std::string> words(argv + 1, argv + argc);
+        const TSubcommand peer = PeerProgramNamed(argc > 0 ? argv[0] : nullptr);
+        return peer != TSubcommand::None ? runPeer(peer, words) : run(words);
     } catch (const std::exception& failure) {
         // Out of memory, or a broken invariant of the toolkit: the dialog's
         // screen has already put the terminal back on the way here.

@@ -74,6 +74,7 @@ constexpr CCommandName commandNames[] = {
     {"form", TSubcommand::Form},
     {"write", TSubcommand::Write},
     {"spin", TSubcommand::Spin},
+    {"filter", TSubcommand::Filter},
 };
 
 // A flag stands alone; any other option takes a value.
@@ -127,6 +128,17 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Spin, "--caption", TOptionKind::Value},
     {TSubcommand::Spin, "--show-output", TOptionKind::Flag},
     {TSubcommand::Spin, "--log", TOptionKind::Value},
+    {TSubcommand::Filter, "--caption", TOptionKind::Value},
+    {TSubcommand::Filter, "--prompt", TOptionKind::Value},
+    {TSubcommand::Filter, "--query", TOptionKind::Value},
+    {TSubcommand::Filter, "--multi", TOptionKind::Flag},
+    {TSubcommand::Filter, "--no-sort", TOptionKind::Flag},
+    {TSubcommand::Filter, "--exact", TOptionKind::Flag},
+    {TSubcommand::Filter, "--select-1", TOptionKind::Flag},
+    {TSubcommand::Filter, "--exit-0", TOptionKind::Flag},
+    {TSubcommand::Filter, "--items", TOptionKind::Value},
+    {TSubcommand::Filter, "--filter", TOptionKind::Value},
+    {TSubcommand::Filter, "--read0", TOptionKind::Flag},
 };
 
 // --title is another name for --caption, in every command that has one.
@@ -365,6 +377,18 @@ private:
             arguments().ShowOutput = true;
         } else if (name == "--follow") {
             arguments().Follow = true;
+        } else if (name == "--multi") {
+            arguments().Multi = true;
+        } else if (name == "--no-sort") {
+            arguments().NoSort = true;
+        } else if (name == "--exact") {
+            arguments().Exact = true;
+        } else if (name == "--select-1") {
+            arguments().SelectOne = true;
+        } else if (name == "--exit-0") {
+            arguments().ExitZero = true;
+        } else if (name == "--read0") {
+            arguments().Read0 = true;
         }
     }
 
@@ -378,6 +402,7 @@ private:
             arguments().NoLabel = value;
         } else if (name == "--prompt") {
             arguments().Prompt = value;
+            arguments().HasPrompt = true;
         } else if (name == "--default") {
             applyDefault(value);
         } else if (name == "--items") {
@@ -385,6 +410,11 @@ private:
                 fail("--items needs a file name");
             }
             arguments().ItemsPath = value;
+        } else if (name == "--query") {
+            arguments().Query = value;
+        } else if (name == "--filter") {
+            arguments().FilterQuery = value;
+            arguments().HasFilter = true;
         } else if (name == "--on") {
             arguments().OnKeys.push_back(value);
         } else if (name == "--timeout") {
@@ -528,10 +558,13 @@ private:
             }
             break;
         case TSubcommand::Demo:
+        case TSubcommand::Filter:
             if (!positional.empty()) {
                 fail("takes no arguments");
             }
             break;
+        case TSubcommand::Whiptail:  // never parsed here
+        case TSubcommand::Dialog:
         case TSubcommand::None:
             break;
         }
@@ -606,6 +639,12 @@ CParsedArguments ParseArguments(const std::vector<std::string>& arguments)
 
 const char* SubcommandName(TSubcommand subcommand)
 {
+    if (subcommand == TSubcommand::Whiptail) {
+        return "whiptail";
+    }
+    if (subcommand == TSubcommand::Dialog) {
+        return "dialog";
+    }
     for (const CCommandName& command : commandNames) {
         if (command.Subcommand == subcommand) {
             return command.Name;

@@ -17,7 +17,13 @@
 namespace Torvane {
 namespace Command {
 
-enum class TSubcommand { None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Message, Info, Form, Write, Spin };
+// Whiptail and Dialog are the front ends that take those programs' own
+// command lines (WhiptailArguments.h, DialogArguments.h): ParseArguments
+// never gives them.
+enum class TSubcommand {
+    None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Message, Info, Form, Write, Spin, Filter, Whiptail,
+    Dialog
+};
 
 // form --field LABEL[=DEFAULT] and --password-field LABEL, in the order given.
 struct CFormFieldArgument {
@@ -39,9 +45,9 @@ struct CArguments {
     int OutputDescriptor = 2;    // --output-fd N; --stdout is 1. The last one given counts.
     bool NoAlternateScreen = false;  // --no-alternate-screen
 
-    std::string Caption;    // menu, view, checklist, form, write, spin
+    std::string Caption;    // menu, view, checklist, form, write, spin, filter
     std::string DefaultKey; // menu
-    std::string ItemsPath;  // menu, checklist; empty: none; "-": standard input
+    std::string ItemsPath;  // menu, checklist, filter; empty: none; "-": standard input
     std::vector<std::pair<std::string, std::string>> KeyTextPairs;  // menu, checklist
     std::vector<std::string> OnKeys;  // checklist --on, in the order given
     bool Radio = false;               // checklist --radio
@@ -57,7 +63,7 @@ struct CArguments {
     std::string Text;       // input: the prompt; pause, gauge, message, info: the message; yesno: the question
     std::string YesLabel;     // yesno --yes-label; empty: the usual text
     std::string NoLabel;      // yesno --no-label
-    std::string Prompt;       // pause --prompt; empty: the usual text
+    std::string Prompt;       // pause, filter --prompt; empty: the usual text
     std::string HistoryPath;  // input --history; empty: none
     int HistorySize = 500;    // input --history-size
     std::string ButtonLabel;  // message --button; empty: the toolkit's "OK"
@@ -66,6 +72,18 @@ struct CArguments {
     bool ShowOutput = false;             // spin --show-output
     std::string LogPath;                 // spin --log; empty: none
     std::vector<std::string> CommandWords;  // spin: the command and its arguments
+
+    // filter
+    bool HasPrompt = false;    // --prompt was given: an empty one is no prompt
+    std::string Query;         // --query: the query to start from
+    bool Multi = false;        // --multi
+    bool NoSort = false;       // --no-sort
+    bool Exact = false;        // --exact
+    bool SelectOne = false;    // --select-1
+    bool ExitZero = false;     // --exit-0
+    bool Read0 = false;        // --read0
+    bool HasFilter = false;    // --filter Q: no screen
+    std::string FilterQuery;
 };
 
 // An accepted command line, or the one problem found in it.

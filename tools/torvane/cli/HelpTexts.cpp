@@ -14,6 +14,7 @@ constexpr const char* programHelp =
     "  yesno      ask a question; the exit status is the answer\n"
     "  input      read one line, typed with editing keys\n"
     "  gauge      show a progress bar fed by standard input\n"
+    "  filter     narrow lines of standard input as you type; write the chosen one\n"
     "  view       show a text file, or standard input, in a scrolled viewer\n"
     "  pause      show a message and wait for a key\n"
     "  message    show a text with one button\n"
@@ -53,6 +54,10 @@ constexpr const char* programHelp =
     "  again, and its keys act at once. Continued with bg, it stops again before\n"
     "  it writes (SIGTTOU), until fg. With SIGTSTP ignored (trap '' TSTP, a shell\n"
     "  without job control) Ctrl-Z does nothing.\n"
+    "  Ctrl-L draws the whole screen again. A terminal under 7 columns or 4 rows\n"
+    "  shows \"too small\" (or \"!\") instead of the dialog, and until it grows\n"
+    "  no key but Esc acts. The lists and the viewer hide the cursor; every way\n"
+    "  out shows it again and turns bracketed paste off.\n"
     "\n"
     "The result (a chosen key, a typed line) is followed by a line feed. To a pipe\n"
     "or a file it is written exactly as given; to a terminal it is made inert like\n"
@@ -113,7 +118,8 @@ constexpr const char* menuHelp =
     "Keys: Up/Down move the selection, round the ends; Home/End go to the first\n"
     "and the last entry; Page Up/Page Down move a page, stopping at the ends; a\n"
     "typed character goes to the next entry whose key begins with it; Enter\n"
-    "chooses; Esc cancels.\n"
+    "chooses; Esc cancels. / opens a query line that shows only the entries whose\n"
+    "text matches it (the terms of 'torvane filter'); Esc closes it again.\n"
     "Exit status 0 after Enter, 1 after Esc, when the time runs out without a\n"
     "default or when input ends first, 2 when no entry can be chosen, 3 when FILE\n"
     "cannot be read, 4 on a failure (see 'torvane --help').\n"
@@ -136,7 +142,9 @@ constexpr const char* checklistHelp =
     "\n"
     "Entries, comments and separators are given as for 'torvane menu'.\n"
     "Keys: Space turns the selected entry on or off; the selection moves as in\n"
-    "the menu; Enter ends; Esc cancels.\n"
+    "the menu; Enter ends; Esc cancels. / opens the menu's query line, where Tab\n"
+    "and Shift-Tab turn the selected entry on or off and move down or up, Alt-A\n"
+    "turns every match on; the marks stay through every change of the query.\n"
     "The keys of the entries that are on are written in the entries' order, each\n"
     "followed by a line feed. With none on nothing at all is written, and the\n"
     "answer still counts.\n"
@@ -144,6 +152,49 @@ constexpr const char* checklistHelp =
     "ends first, 2 when no entry can be chosen, 3 when FILE cannot be read, 4 on a\n"
     "failure (see 'torvane --help').\n"
     "Example: toppings=$(torvane --stdout checklist --on c c Cheese o Olives)\n";
+
+constexpr const char* filterHelp =
+    "Usage: torvane filter [--caption TEXT] [--prompt TEXT] [--query Q] [--multi]\n"
+    "                      [--no-sort] [--exact] [--select-1] [--exit-0]\n"
+    "                      [--items FILE] [--filter Q] [--read0]\n"
+    "Narrow the lines of standard input as you type; write the chosen line.\n"
+    "\n"
+    "  --caption TEXT  the line above the query\n"
+    "  --prompt TEXT   what stands before the query (default '> ')\n"
+    "  --query Q       the query to start with\n"
+    "  --multi         Tab marks lines; every marked line is written\n"
+    "  --no-sort       keep the lines' order instead of ranking them\n"
+    "  --exact         plain terms match as substrings, not fuzzily\n"
+    "  --select-1      once the input has ended, choose at once if exactly one\n"
+    "                  line matches\n"
+    "  --exit-0        once the input has ended, exit 1 at once if none matches\n"
+    "  --items FILE    plain lines from FILE instead of standard input ('-' is\n"
+    "                  standard input); unlike menu's, no KEY-tab-TEXT\n"
+    "  --filter Q      no screen: write every line that Q matches, ranked, and\n"
+    "                  exit 0, or 1 when none matches\n"
+    "  --read0         lines end with NUL bytes instead of line feeds\n"
+    "\n"
+    "The query is split at spaces into terms; a line matches every term:\n"
+    "  word   its characters in order (fuzzy)   'word  a substring\n"
+    "  ^word  at the start                      word$  at the end\n"
+    "  !word  not holding it (also !^word, !word$)\n"
+    "A term with an uppercase letter matches case-sensitively; an ASCII letter\n"
+    "also matches its accented forms (cafe finds Caf\xc3\xa9). Consecutive matches and\n"
+    "matches at a word's start rank first, then shorter lines, then input order.\n"
+    "\n"
+    "Keys: typed text edits the query (Left/Right, Backspace, Delete, Ctrl-A,\n"
+    "Ctrl-E, Ctrl-K, Ctrl-U, Ctrl-W); Up/Down, Page Up/Page Down move the\n"
+    "selection; Home/End go to the first and the last match; Enter chooses; Esc\n"
+    "cancels. With --multi, Tab marks the selected line and moves down, Shift-Tab\n"
+    "marks and moves up, Alt-A marks every match; Enter writes the marked lines\n"
+    "(the selected one when none is marked).\n"
+    "The list shows at once and grows while lines arrive; the count N/M (matches\n"
+    "of lines read) has a sign after it while more may come. A carriage return\n"
+    "before the line feed is neither shown nor matched; lines are written as read.\n"
+    "Exit status 0 after Enter, 1 after Esc, when input ends or nothing matches\n"
+    "(--filter, --exit-0), 2 on a usage error, 3 when FILE cannot be read, 4 on a\n"
+    "failure (see 'torvane --help').\n"
+    "Example: file=$(find . -type f | torvane --stdout filter --caption Open)\n";
 
 constexpr const char* yesNoHelp =
     "Usage: torvane yesno [--default yes|no] [--timeout SECONDS]\n"
@@ -239,7 +290,9 @@ constexpr const char* inputHelp =
     "                                      Ctrl-R again: further back, Esc: undo\n"
     "  Tab                                 nothing\n"
     "  Enter, Esc                          take the line, cancel\n"
-    "A line wider than the screen scrolls sideways.\n"
+    "A line wider than the screen scrolls sideways. Pasted text is marked by the\n"
+    "terminal (bracketed paste), so a pasted line feed or tab becomes a space and\n"
+    "a paste never ends the line.\n"
     "A hidden line is still the result: with --password or --password-stars it\n"
     "must go to a pipe or a file, and a terminal as its destination is refused.\n"
     "Without a terminal to read from and draw on, the line comes from standard\n"
@@ -389,6 +442,58 @@ constexpr const char* demoHelp =
     "Exit status 0 after Quit, 1 after Esc in the menu or when input ends, 4 on a\n"
     "failure.\n";
 
+constexpr const char* whiptailHelp =
+    "Usage: torvane whiptail [OPTION]... BOX TEXT HEIGHT WIDTH [BOX ARGUMENT]...\n"
+    "Takes whiptail's command line, results and exit statuses, so that a script\n"
+    "written for whiptail runs unchanged; run through a link named whiptail, torvane\n"
+    "is this command.\n"
+    "\n"
+    "Boxes:\n"
+    "  --msgbox TEXT HEIGHT WIDTH\n"
+    "  --yesno TEXT HEIGHT WIDTH\n"
+    "  --infobox TEXT HEIGHT WIDTH\n"
+    "  --inputbox TEXT HEIGHT WIDTH [INIT]\n"
+    "  --passwordbox TEXT HEIGHT WIDTH [INIT]\n"
+    "  --textbox FILE HEIGHT WIDTH\n"
+    "  --menu TEXT HEIGHT WIDTH LISTHEIGHT [TAG ITEM]...\n"
+    "  --checklist TEXT HEIGHT WIDTH LISTHEIGHT [TAG ITEM STATUS]...\n"
+    "  --radiolist TEXT HEIGHT WIDTH LISTHEIGHT [TAG ITEM STATUS]...\n"
+    "  --gauge TEXT HEIGHT WIDTH [PERCENT]\n"
+    "\n"
+    "Options (anywhere, also after the box's text; '--' ends them):\n"
+    "  --clear                accepted: the alternate screen gives the shell's\n"
+    "                         screen back as it was\n"
+    "  --defaultno            focus No first\n"
+    "  --default-item TAG     select this entry first\n"
+    "  --fb, --fullbuttons    buttons in boxes of their own\n"
+    "  --nocancel             no Cancel button\n"
+    "  --yes-button TEXT      --no-button TEXT  --ok-button TEXT\n"
+    "  --cancel-button TEXT   the buttons' labels\n"
+    "  --noitem               show the tags only\n"
+    "  --notags               show the items only\n"
+    "  --separate-output      a checklist's tags one a line, unquoted\n"
+    "  --output-fd N          the result to descriptor N (default 2)\n"
+    "  --title TEXT           in the window's top border\n"
+    "  --backtitle TEXT       on the screen's top line\n"
+    "  --scrolltext           accepted: a text taller than its box always scrolls\n"
+    "  --topleft              the window in the top-left corner\n"
+    "  -h, --help             show this help\n"
+    "  -v, --version          show the version\n"
+    "\n"
+    "Results go to standard error (R=$(whiptail ... 3>&1 1>&2 2>&3) captures them):\n"
+    "the tag, the line typed, a checklist's tags as \"a\" \"b\". Exit status: 0 Ok\n"
+    "or Yes, 1 Cancel or No, 255 Esc or an error (1 for an option it cannot read).\n"
+    "Keys: Tab and Shift-Tab go round the list or field and the buttons, Left and\n"
+    "Right along the buttons, Up/Down, Page Up/Page Down, Home/End in lists, Space\n"
+    "turns an entry on or off, a letter selects a menu's entry by its tag, Enter\n"
+    "activates, Esc cancels.\n";
+
+constexpr const char* dialogHelp =
+    "Usage: torvane dialog [COMMON OPTION]... BOX TEXT HEIGHT WIDTH [BOX ARGUMENT]...\n"
+    "         [--and-widget [COMMON OPTION]... BOX ...]...\n"
+    "Takes dialog's command line, results and exit statuses; run through a link\n"
+    "named dialog, torvane is this command.\n";
+
 } // namespace
 
 const char* HelpText(TSubcommand subcommand)
@@ -410,6 +515,10 @@ const char* HelpText(TSubcommand subcommand)
         return checklistHelp;
     case TSubcommand::Gauge:
         return gaugeHelp;
+    case TSubcommand::Whiptail:
+        return whiptailHelp;
+    case TSubcommand::Dialog:
+        return dialogHelp;
     case TSubcommand::Message:
         return messageHelp;
     case TSubcommand::Info:
@@ -420,6 +529,8 @@ const char* HelpText(TSubcommand subcommand)
         return writeHelp;
     case TSubcommand::Spin:
         return spinHelp;
+    case TSubcommand::Filter:
+        return filterHelp;
     case TSubcommand::None:
         break;
     }

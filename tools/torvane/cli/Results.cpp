@@ -61,6 +61,25 @@ bool WriteResult(int descriptor, int shownNumber, const Kestrum::CUnicodeString&
     return WriteResultLines(descriptor, shownNumber, lines, subcommand);
 }
 
+bool WriteResultBytes(int descriptor, int shownNumber, const std::string& bytes, TSubcommand subcommand)
+{
+    std::fflush(stdout);
+    std::string text = bytes;
+    if (isatty(descriptor) != 0) {
+        const Kestrum::CString safe(MakeSafeForTerminal(
+            Kestrum::CString(bytes.data(), static_cast<int>(bytes.size())).CreateUnicodeString(Kestrum::CP_UTF8)),
+            Kestrum::CP_UTF8);
+        text.assign(safe.Ptr(), static_cast<std::size_t>(safe.Length()));
+    }
+    const int error = writeAll(descriptor, text.data(), text.size());
+    if (error != 0) {
+        ReportProblem(ProblemLine(subcommand,
+            "cannot write the result to " + descriptorName(shownNumber) + ": " + std::strerror(error)));
+        return false;
+    }
+    return true;
+}
+
 bool WriteResultLines(int descriptor, int shownNumber, const Kestrum::CArray<Kestrum::CUnicodeString>& lines,
     TSubcommand subcommand)
 {
@@ -72,6 +91,45 @@ bool WriteResultLines(int descriptor, int shownNumber, const Kestrum::CArray<Kes
         text += "\n";
     }
     const int error = writeAll(descriptor, text.Ptr(), static_cast<std::size_t>(text.Length()));
+    if (error != 0) {
+        ReportProblem(ProblemLine(subcommand,
+            "cannot write the result to " + descriptorName(shownNumber) + ": " + std::strerror(error)));
+        return false;
+    }
+    return true;
+}
+
+CResultLineWriter::CResultLineWriter(int descriptor, int shownNumber, TSubcommand subcommand)
+    : descriptor(descriptor), shownNumber(shownNumber), subcommand(subcommand), toTerminal(isatty(descriptor) != 0)
+{
+    std::fflush(stdout);
+}
+
+void CResultLineWriter::Add(const char* bytes, std::size_t length)
+{
+    if (toTerminal) {
+        pending += Kestrum::CString(DecodeSafeText(bytes, static_cast<int>(length)), Kestrum::CP_UTF8).Ptr();
+    } else {
+        pending.append(bytes, length);
+    }
+    pending += '\n';
+    constexpr std::size_t WriteSize = 64 * 1024;
+    if (pending.size() >= WriteSize) {
+        flush();
+    }
+}
+
+void CResultLineWriter::flush()
+{
+    if (error == 0 && !pending.empty()) {
+        error = writeAll(descriptor, pending.data(), pending.size());
+    }
+    pending.clear();
+}
+
+bool CResultLineWriter::Finish()
+{
+    flush();
     if (error != 0) {
         ReportProblem(ProblemLine(subcommand,
             "cannot write the result to " + descriptorName(shownNumber) + ": " + std::strerror(error)));

@@ -4,6 +4,7 @@
 // status 4.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "cli/Arguments.h"
@@ -33,6 +34,33 @@ bool WriteResult(int descriptor, int shownNumber, const Kestrum::CUnicodeString&
 // followed by a line feed, in one write; no lines write nothing at all.
 bool WriteResultLines(int descriptor, int shownNumber, const Kestrum::CArray<Kestrum::CUnicodeString>& lines,
     TSubcommand subcommand);
+
+// Writes `bytes` (UTF-8) to `descriptor` as they are, with nothing added, as
+// whiptail and dialog write their results; on a terminal in the inert form of
+// shown text. Returns false after reporting the problem as WriteResult does.
+bool WriteResultBytes(int descriptor, int shownNumber, const std::string& bytes, TSubcommand subcommand);
+
+// Lines of bytes written as a result, each followed by a line feed, in
+// writes of a few tens of KiB as they come (a filter's output may be most of
+// its input): as given to a pipe or a file, in the inert form of shown text
+// (SafeText.h) to a terminal.
+class CResultLineWriter {
+public:
+    CResultLineWriter(int descriptor, int shownNumber, TSubcommand subcommand);
+    void Add(const char* bytes, std::size_t length);
+    // Writes what is left; false after reporting the first write that failed.
+    bool Finish();
+
+private:
+    void flush();
+
+    int descriptor;
+    int shownNumber;
+    TSubcommand subcommand;
+    bool toTerminal;
+    int error = 0;
+    std::string pending;
+};
 
 // Writes a help text or the version to standard output and flushes it.
 // Returns false after reporting "cannot write the TEXT: REASON".

@@ -5,7 +5,7 @@
 #include "cli/ExitStatus.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "Torvane/Dialogs.h"
 
 namespace Torvane {
@@ -45,7 +45,7 @@ int RunMenu(CCommandContext& context)
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     ConsoleTools::CMenuDialogResult chosen;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         chosen = ConsoleTools::ShowMenuDialog(TextArgument(arguments.Caption), entries, options);
     }
     const int status = DialogExitStatus(TSubcommand::Menu, chosen.Status);
@@ -69,7 +69,7 @@ int RunChecklist(CCommandContext& context)
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     ConsoleTools::CChecklistResult chosen;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         chosen = ConsoleTools::ShowChecklist(TextArgument(arguments.Caption), entries, options);
     }
     const int status = DialogExitStatus(TSubcommand::Checklist, chosen.Status);
@@ -108,7 +108,7 @@ int RunYesNo(CCommandContext& context)
     options.NoLabel = TextArgument(arguments.NoLabel);
     ConsoleTools::TDialogStatus answer = ConsoleTools::DS_Failed;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         answer = ConsoleTools::AskYesNo(TextArgument(arguments.Text), options);
     }
     // The answer is the status: yes 0, no 1. Nothing is written.

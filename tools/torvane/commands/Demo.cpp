@@ -8,7 +8,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/InternalErrorRecorder.h"
 #include "sources/SafeText.h"
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "terminal/DialogWait.h"
 #include "terminal/KeyReadModes.h"
 #include "terminal/RedrawnMessageHandler.h"
@@ -436,7 +436,7 @@ int RunDemo(CCommandContext& context)
     }
     TDialogStatus status = ConsoleTools::DS_Failed;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         status = walkThroughDialogs(context.EscapeDelayMilliseconds);
     }
     return DialogExitStatus(TSubcommand::Demo, status);

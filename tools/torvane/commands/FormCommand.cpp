@@ -5,7 +5,7 @@
 #include "cli/ExitStatus.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "Torvane/TaskDialogs.h"
 
 namespace Torvane {
@@ -61,12 +61,13 @@ int RunForm(CCommandContext& context)
         return ES_Failed;
     }
     ConsoleTools::CFormOptions options;
+    options.BracketedPaste = true;  // the guard turns it off on every way out
     options.MaxCharacters = arguments.MaxCharacters;
     options.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     ConsoleTools::CFormResult filled;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         filled = ConsoleTools::ShowForm(SafeArgument(arguments.Caption), formFields(arguments), options);
     }
     const int status = DialogExitStatus(TSubcommand::Form, filled.Status);

@@ -9,7 +9,7 @@
 #include "cli/Results.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "Torvane/ProgressGauge.h"
 
 namespace Torvane {
@@ -26,7 +26,7 @@ int RunGauge(CCommandContext& context)
     }
     ConsoleTools::TDialogStatus status = ConsoleTools::DS_Failed;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         status = ConsoleTools::ShowProgressGauge(TextArgument(context.Arguments.Text));
     }
     // The gauge ends at the end of its input; a read that failed is no end.

@@ -19,7 +19,7 @@
 #include "sources/FileContents.h"
 #include "sources/HistoryFile.h"
 #include "sources/LineInput.h"
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "terminal/ScreenOutput.h"
 #include "Torvane/LineInput.h"
 
@@ -82,13 +82,13 @@ int editLine(CCommandContext& context)
     options.DefaultText = DecodedArgument(arguments.DefaultText);
     options.Echo = lineEcho(arguments.Echo);
     options.MaxCharacters = arguments.MaxCharacters;
-    // Bracketed paste stays off: a signal that ended the program would leave
-    // it on, and the guard does not turn it off.
-    options.BracketedPaste = false;
+    // A pasted line feed is a space, never an Enter that runs the rest of
+    // the paste in the shell; the guard turns the mode off on every way out.
+    options.BracketedPaste = true;
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     ConsoleTools::CLineInputResult typed;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         typed = ConsoleTools::ShowLineInput(TextArgument(arguments.Text), options);
     }
     const int status = DialogExitStatus(TSubcommand::Input, typed.Status);

@@ -4,7 +4,7 @@
 #include "cli/ExitStatus.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "Torvane/TaskDialogs.h"
 
 namespace Torvane {
@@ -22,7 +22,7 @@ int RunMessage(CCommandContext& context)
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     ConsoleTools::TDialogStatus status = ConsoleTools::DS_Failed;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         status = ConsoleTools::ShowMessageBox(SafeArgument(arguments.Text), options);
     }
     // Closed is the answer: nothing is written.

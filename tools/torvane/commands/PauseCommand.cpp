@@ -5,7 +5,7 @@
 #include "cli/DialogOutcome.h"
 #include "cli/ExitStatus.h"
 #include "commands/CommandSupport.h"
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "terminal/RedrawnMessageHandler.h"
 #include "Kestrum/MessageHandler.h"
 #include "Torvane/ConsoleTools.h"
@@ -24,7 +24,7 @@ int RunPause(CCommandContext& context)
     const int timeout = context.Arguments.TimeoutMilliseconds;
     ConsoleTools::TDialogStatus status = ConsoleTools::DS_Chosen;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         if (screen.OnAlternateScreen()) {
             ConsoleTools::MoveConsoleCursor(0, 0);  // the message at the top of the blank screen
         }

@@ -15,7 +15,7 @@
 #include "cli/Results.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "terminal/ScreenOutput.h"
 #include "terminal/TerminalGuard.h"
 #include "Torvane/TaskDialogs.h"
@@ -126,7 +126,7 @@ int RunSpin(CCommandContext& context)
         return statusOf(arguments, ran);
     }
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         CInterruptPassedOn interrupts;
         ran = ConsoleTools::RunCommandDialog(captionOf(arguments), options);
     }

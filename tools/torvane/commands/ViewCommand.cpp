@@ -13,7 +13,7 @@
 #include "sources/FileContents.h"
 #include "sources/FileLineSource.h"
 #include "sources/SpooledInput.h"
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "terminal/KeyReadModes.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/ScrolledLines.h"
@@ -33,7 +33,7 @@ int showInViewer(CCommandContext& context, TShow&& show)
         return ES_Failed;
     }
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         CKeyReadModes keyReads;
         show();
     }

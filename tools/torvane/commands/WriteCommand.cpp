@@ -5,7 +5,7 @@
 #include "cli/ExitStatus.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "terminal/TerminalGuard.h"
 #include "Torvane/TaskDialogs.h"
 
@@ -48,7 +48,7 @@ int RunWrite(CCommandContext& context)
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     ConsoleTools::CTextEditorResult written;
     {
-        CDialogScreen screen(context.UseAlternateScreen);
+        CFullScreenSession screen(context.UseAlternateScreen);
         CBracketedPasteNoted noted;
         written = ConsoleTools::ShowTextEditor(SafeArgument(arguments.Caption), options);
     }

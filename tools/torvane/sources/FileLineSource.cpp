@@ -158,16 +158,5 @@ ConsoleTools::TLearnStep CFileLineSource::LearnMore()
     return ConsoleTools::LS_Failed;
 }
 
-std::int64_t CFileLineSource::NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
-    bool forward)
-{
-    return index ? index->NextLineThatMayShow(filter.For(text), from, to, forward) : (forward ? from : to - 1);
-}
-
-Kestrum::CUnicodeString CFileLineSource::Line(std::int64_t number)
-{
-    return index ? ShownLine(index->LineBytes(number)) : Kestrum::CUnicodeString();
-}
-
 } // namespace Command
 } // namespace Torvane

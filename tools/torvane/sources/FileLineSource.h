@@ -10,21 +10,18 @@
 #include <cstdint>
 #include <memory>
 
+#include "sources/IndexedLineSource.h"
 #include "sources/LineIndex.h"
-#include "sources/ShownTextFilter.h"
-#include "Torvane/ScrolledLines.h"
 
 namespace Torvane {
 namespace Command {
 
-class CFileLineSource final : public ConsoleTools::CLineSource {
+class CFileLineSource final : public CIndexedLineSource {
 public:
     static constexpr int LongestLineRead = CLineIndex::LongestLineRead;
     static constexpr int IndexChunk = CLineIndex::Chunk;
 
     CFileLineSource() = default;
-    CFileLineSource(const CFileLineSource&) = delete;
-    CFileLineSource& operator=(const CFileLineSource&) = delete;
 
     // Opens the regular file at `path` and counts all its lines, for a viewer
     // that takes the count once. Returns 0, or an errno value: the file's own,
@@ -45,13 +42,7 @@ public:
     // The lines of bytes from anywhere that reads at an offset, learned lazily.
     void OpenLazily(std::unique_ptr<CRandomAccessBytes> bytes);
 
-    std::int64_t LineCount() override { return index ? index->LineCount() : 0; }
     bool MoreMayCome() override { return index && !caughtUp && Error() == 0; }
-    Kestrum::CUnicodeString Line(std::int64_t number) override;
-    bool LineIsCut(std::int64_t number) override { return index && index->LineIsCut(number); }
-    // From the bytes of the lines (CShownTextFilter), one read at a time.
-    std::int64_t NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
-        bool forward) override;
     ConsoleTools::TLearnStep LearnMore() override;
 
     // Why a step failed (an errno value), or 0.
@@ -59,8 +50,6 @@ public:
 
 private:
     std::unique_ptr<CRandomAccessBytes> file;
-    std::unique_ptr<CLineIndex> index;
-    CSearchFilterCache filter;
     bool caughtUp = false;
 };
 

@@ -94,14 +94,17 @@ std::uint64_t CDescriptorBytes::DataFrom(std::uint64_t offset)
 
 // ---- Learning the index ----------------------------------------------------
 
-CLineIndex::CLineIndex(CRandomAccessBytes& source) : bytes(source), lineFeedsBefore(1, 0)
+CLineIndex::CLineIndex(CRandomAccessBytes& source, const CLineIndexSizes& sizes)
+    : bytes(source), chunkSize(static_cast<std::uint64_t>(std::max(1, sizes.Chunk))),
+      firstRead(static_cast<std::uint64_t>(std::max(1, sizes.FirstRead))),
+      longestLine(static_cast<std::uint64_t>(std::max(1, sizes.LongestLineRead))), runs(1, CChunkRun{0, 0})
 {
 }
 
 char* CLineIndex::buffer()
 {
     if (!chunkBytes) {
-        chunkBytes.reset(new char[Chunk]);
+        chunkBytes.reset(new char[chunkSize]);
     }
     return chunkBytes.get();
 }
@@ -110,7 +113,7 @@ void CLineIndex::absorb(const char* piece, std::size_t length)
 {
     while (length > 0) {
         // Counted a chunk at a time, so that each chunk begun has its count.
-        const std::size_t room = static_cast<std::size_t>(Chunk - indexed % Chunk);
+        const std::size_t room = static_cast<std::size_t>(chunkSize - indexed % chunkSize);
         const std::size_t taken = std::min(length, room);
         const std::uint64_t found = countLineFeedsIn(piece, taken);
         if (found > 0) {
@@ -122,11 +125,20 @@ void CLineIndex::absorb(const char* piece, std::size_t length)
         indexed += taken;
         lastByte = piece[taken - 1];
         keepTail(piece, taken);
-        if (indexed % Chunk == 0) {
-            lineFeedsBefore.push_back(lineFeedCount);
+        if (indexed % chunkSize == 0) {
+            beginChunk();
         }
         piece += taken;
         length -= taken;
+    }
+}
+
+// The next chunk begins: a run of its own when line feeds came since the last run began.
+void CLineIndex::beginChunk()
+{
+    ++chunksBegun;
+    if (lineFeedCount != runs.back().LineFeedsBefore) {
+        runs.push_back(CChunkRun{chunksBegun - 1, lineFeedCount});
     }
 }
 
@@ -146,11 +158,11 @@ void CLineIndex::keepTail(const char* piece, std::size_t length)
 void CLineIndex::passHole(std::uint64_t length)
 {
     while (length > 0) {
-        const std::uint64_t taken = std::min<std::uint64_t>(length, Chunk - indexed % Chunk);
+        const std::uint64_t taken = std::min<std::uint64_t>(length, chunkSize - indexed % chunkSize);
         indexed += taken;
         length -= taken;
-        if (indexed % Chunk == 0) {
-            lineFeedsBefore.push_back(lineFeedCount);
+        if (indexed % chunkSize == 0) {
+            beginChunk();
         }
     }
     lastByte = '\0';
@@ -172,7 +184,8 @@ void CLineIndex::Append(const char* piece, std::size_t length)
 // the time to count again.
 void CLineIndex::restart()
 {
-    lineFeedsBefore.resize(1);
+    runs.resize(1);
+    chunksBegun = 1;
     lineFeedCount = 0;
     lastLineStart = 0;
     indexed = 0;
@@ -215,13 +228,6 @@ TIndexStep CLineIndex::Step()
         trailingLineKnown = lastByte != '\n';
         return IS_CaughtUp;
     }
-    const std::size_t chunksNeeded = static_cast<std::size_t>(size / Chunk + 2);
-    if (lineFeedsBefore.capacity() < chunksNeeded) {
-        // Sized for the bytes as they are now, so that the index moves seldom while
-        // it grows; at least doubled, so that a file that keeps growing costs no
-        // move per step.
-        lineFeedsBefore.reserve(std::max(chunksNeeded, 2 * lineFeedsBefore.capacity()));
-    }
     const std::uint64_t data = std::min(bytes.DataFrom(indexed), size);
     if (data > indexed) {
         passHole(std::min(data - indexed, LongestHoleStep));
@@ -230,9 +236,8 @@ TIndexStep CLineIndex::Step()
         }
         return IS_Learned;
     }
-    const std::uint64_t toChunkEnd = Chunk - indexed % Chunk;
-    const std::uint64_t wanted =
-        std::min({toChunkEnd, std::max<std::uint64_t>(FirstRead, indexed), size - indexed});
+    const std::uint64_t toChunkEnd = chunkSize - indexed % chunkSize;
+    const std::uint64_t wanted = std::min({toChunkEnd, std::max(firstRead, indexed), size - indexed});
     const std::size_t got = bytes.ReadAt(buffer(), static_cast<std::size_t>(wanted), indexed, error);
     if (error != 0) {
         return IS_Failed;
@@ -255,8 +260,8 @@ TIndexStep CLineIndex::Step()
 
 const CLineIndex::CChunkLineFeeds& CLineIndex::chunkLineFeeds(std::uint64_t chunk)
 {
-    const std::uint64_t start = chunk * Chunk;
-    const std::uint64_t covered = indexed > start ? std::min<std::uint64_t>(Chunk, indexed - start) : 0;
+    const std::uint64_t start = chunk * chunkSize;
+    const std::uint64_t covered = indexed > start ? std::min(chunkSize, indexed - start) : 0;
     for (int slot = 0; slot < 2; ++slot) {
         const CChunkLineFeeds& feeds = visited[slot];
         if (feeds.Chunk == chunk && feeds.Covered == covered && feeds.Generation == generation) {
@@ -291,15 +296,17 @@ std::uint64_t CLineIndex::lineFeedOffset(std::uint64_t number)
         return indexed;
     }
     const std::uint64_t before = number - 1;
-    // The last chunk with fewer line feeds before it than `number` holds it.
-    const auto following = std::upper_bound(lineFeedsBefore.begin(), lineFeedsBefore.end(), before);
-    const std::size_t chunk = static_cast<std::size_t>(following - lineFeedsBefore.begin()) - 1;
+    // The last chunk with fewer line feeds before it than `number` holds it:
+    // the one before the first run with more, or the last chunk begun.
+    const auto following = std::upper_bound(runs.begin(), runs.end(), before,
+        [](std::uint64_t count, const CChunkRun& run) { return count < run.LineFeedsBefore; });
+    const std::uint64_t chunk = following == runs.end() ? chunksBegun - 1 : following->FirstChunk - 1;
     const CChunkLineFeeds& feeds = chunkLineFeeds(chunk);
-    const std::uint64_t inChunk = before - lineFeedsBefore[chunk];
+    const std::uint64_t inChunk = before - (following - 1)->LineFeedsBefore;
     if (inChunk >= feeds.Offsets.size()) {
         return indexed;  // the bytes changed since they were indexed
     }
-    return static_cast<std::uint64_t>(chunk) * Chunk + feeds.Offsets[inChunk];
+    return static_cast<std::uint64_t>(chunk) * chunkSize + feeds.Offsets[inChunk];
 }
 
 std::uint64_t CLineIndex::lineStart(std::uint64_t index)
@@ -321,7 +328,7 @@ Kestrum::CString CLineIndex::LineBytes(std::int64_t index)
     const std::uint64_t number = static_cast<std::uint64_t>(index);
     const std::uint64_t start = lineStart(number);
     const std::uint64_t end = lineEnd(number);
-    const std::uint64_t length = std::min<std::uint64_t>(end > start ? end - start : 0, LongestLineRead);
+    const std::uint64_t length = std::min<std::uint64_t>(end > start ? end - start : 0, longestLine);
     char* out = line.GetBufferSetLength(static_cast<int>(length));
     int readError = 0;
     std::size_t filled = bytes.ReadAt(out, static_cast<std::size_t>(length), start, readError);
@@ -340,7 +347,7 @@ bool CLineIndex::LineIsCut(std::int64_t index)
     }
     const std::uint64_t start = lineStart(static_cast<std::uint64_t>(index));
     const std::uint64_t end = lineEnd(static_cast<std::uint64_t>(index));
-    return end > start && end - start > static_cast<std::uint64_t>(LongestLineRead);
+    return end > start && end - start > longestLine;
 }
 
 // ---- Searching ------------------------------------------------------------------

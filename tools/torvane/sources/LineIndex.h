@@ -2,8 +2,9 @@
 // as far as someone asks, without holding the bytes in memory.
 //
 // The index keeps, for each fixed chunk of the bytes, how many line feeds come
-// before it: 8 bytes per 64 KiB, whatever the line lengths. A line is found
-// from there by reading at most one chunk. Lines are those of the bytes split
+// before it: 16 bytes per 64 KiB that hold a line feed, whatever the line
+// lengths, and nothing more for chunks that hold none (a hole of a sparse
+// file, a long line). A line is found from there by reading at most one chunk. Lines are those of the bytes split
 // at line feeds: the first starts at 0, every line feed ends one, and a line
 // feed at the very end starts no further line.
 #pragma once
@@ -72,23 +73,34 @@ enum TIndexStep : int {
     IS_Failed = 2,    // the bytes could not be read; Error() says why, and every later step fails
 };
 
+// The sizes an index works in (see CLineIndex's constants, which are the
+// defaults). Fuzzing makes them small, so that small bytes cross every
+// boundary; the command keeps the defaults.
+struct CLineIndexSizes {
+    int Chunk = 64 * 1024;
+    int FirstRead = 4 * 1024;
+    int LongestLineRead = 256 * 1024;
+};
+
 class CLineIndex {
 public:
     // The index keeps one count per this many bytes, and finding a line reads
     // at most one such chunk. Chunks of bytes rather than of lines bound that
     // read for any line lengths.
-    static constexpr int Chunk = 64 * 1024;
+    static constexpr int Chunk = CLineIndexSizes{}.Chunk;
     // The first step reads this much; each later one as much as all before
     // it, up to a chunk. So a first page reads at most twice the bytes its
     // lines take (at least this much), and a long count reads whole chunks.
-    static constexpr int FirstRead = 4 * 1024;
+    static constexpr int FirstRead = CLineIndexSizes{}.FirstRead;
     // A line longer than this many bytes is cut there: no terminal is wide
     // enough to show what follows, and a page stays cheap for any file.
     // LineIsCut() tells such a line, so that the cut can be shown.
-    static constexpr int LongestLineRead = 256 * 1024;
+    static constexpr int LongestLineRead = CLineIndexSizes{}.LongestLineRead;
 
-    // Indexes `bytes`, which must outlive the index. Reads nothing yet.
-    explicit CLineIndex(CRandomAccessBytes& bytes);
+    // Indexes `bytes`, which must outlive the index. Reads nothing yet. The
+    // sizes are the constants above unless `sizes` says otherwise (at least
+    // 1 each).
+    explicit CLineIndex(CRandomAccessBytes& bytes, const CLineIndexSizes& sizes = CLineIndexSizes());
 
     // A step passes over at most this much of a hole, without reading it: a
     // hole holds no line feed.
@@ -109,7 +121,7 @@ public:
     std::int64_t LineCount() const { return static_cast<std::int64_t>(lineFeedCount) + (trailingLineKnown ? 1 : 0); }
 
     // The bytes of line `index` without its line feed, at most LongestLineRead
-    // of them; empty for an index that is not known. Read from the bytes as
+    // of them (or the sizes' own); empty for an index that is not known. Read from the bytes as
     // they are now: a line whose bytes have gone shows what is left of it, and
     // a line feed that is not where the index has it ends the line early.
     Kestrum::CString LineBytes(std::int64_t index);
@@ -148,6 +160,7 @@ private:
     char* buffer();
     void absorb(const char* bytes, std::size_t length);
     void keepTail(const char* bytes, std::size_t length);
+    void beginChunk();
     void passHole(std::uint64_t length);
     void restart();
     bool replacedSinceLastLook(std::uint64_t size);
@@ -157,6 +170,9 @@ private:
     const CChunkLineFeeds& chunkLineFeeds(std::uint64_t chunk);
 
     CRandomAccessBytes& bytes;
+    const std::uint64_t chunkSize;
+    const std::uint64_t firstRead;
+    const std::uint64_t longestLine;
     std::uint64_t indexed = 0;        // the bytes counted so far, from 0
     std::uint64_t lineFeedCount = 0;  // line feeds among them
     std::uint64_t lastLineStart = 0;  // just after the last of them
@@ -170,8 +186,16 @@ private:
     std::size_t tailLength = 0;
     bool trailingLineKnown = false;   // the bytes after the last line feed count as a line
     int error = 0;
-    // Per chunk begun, the line feeds before its first byte.
-    std::vector<std::uint64_t> lineFeedsBefore;
+    // The line feeds before the first byte of each chunk begun, as runs of
+    // chunks with the same count: a chunk that holds no line feed (in a hole,
+    // in a long line) adds nothing, so that a sparse file's index grows with
+    // its data, not its size.
+    struct CChunkRun {
+        std::uint64_t FirstChunk;
+        std::uint64_t LineFeedsBefore;
+    };
+    std::vector<CChunkRun> runs;
+    std::uint64_t chunksBegun = 1;
     std::unique_ptr<char[]> chunkBytes;
     std::unique_ptr<char[]> searchBytes;  // a search's window, apart from the chunk that finds lines
     // Changes whenever the index starts again, so that no chunk read before stays in use.

@@ -225,17 +225,6 @@ TLearnStep CSpooledLineSource::LearnMore()
     return ConsoleTools::LS_Learned;
 }
 
-std::int64_t CSpooledLineSource::NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
-    bool forward)
-{
-    return index ? index->NextLineThatMayShow(filter.For(text), from, to, forward) : (forward ? from : to - 1);
-}
-
-Kestrum::CUnicodeString CSpooledLineSource::Line(std::int64_t number)
-{
-    return index ? ShownLine(index->LineBytes(number)) : Kestrum::CUnicodeString();
-}
-
 std::string DescribeSize(std::uint64_t bytes)
 {
     static const char* const units[] = {"bytes", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};

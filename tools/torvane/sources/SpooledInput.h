@@ -16,9 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "sources/IndexedLineSource.h"
 #include "sources/LineIndex.h"
-#include "sources/ShownTextFilter.h"
-#include "Torvane/ScrolledLines.h"
 
 namespace Torvane {
 namespace Command {
@@ -30,7 +29,7 @@ enum TSpoolFailure : int {
     SF_CannotStore = 2,  // making or writing the spool failed: the folder cannot be written, the disk is full
 };
 
-class CSpooledLineSource final : public ConsoleTools::CLineSource {
+class CSpooledLineSource final : public CIndexedLineSource {
 public:
     // At most this much is read from the input per step: what a pipe holds.
     static constexpr int ReadSize = 64 * 1024;
@@ -43,8 +42,6 @@ public:
 
     CSpooledLineSource() = default;
     ~CSpooledLineSource() override;
-    CSpooledLineSource(const CSpooledLineSource&) = delete;
-    CSpooledLineSource& operator=(const CSpooledLineSource&) = delete;
 
     // Spools `input`, which is duplicated (so standard input may then be
     // turned to the terminal) and stays the caller's, into a new file in
@@ -62,17 +59,11 @@ public:
     void SetSpoolLimit(std::uint64_t bytes) { limit = bytes; }
     bool ReachedLimit() const { return reachedLimit; }
 
-    std::int64_t LineCount() override { return index ? index->LineCount() : 0; }
     bool MoreMayCome() override { return input >= 0 && failure == SF_None && !reachedLimit; }
-    Kestrum::CUnicodeString Line(std::int64_t number) override;
-    bool LineIsCut(std::int64_t number) override { return index && index->LineIsCut(number); }
     void WantLines(std::int64_t count) override;
     // "cut short: REASON" after a failure, "cut short at --spool-max SIZE" at
     // the limit.
     Kestrum::CUnicodeString Notice() override { return notice; }
-    // From the bytes of the lines (CShownTextFilter), one read at a time.
-    std::int64_t NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
-        bool forward) override;
 
     // One poll that does not wait; when input has arrived, one read of at
     // most ReadSize bytes, written to the spool and counted. LS_MustWait
@@ -99,8 +90,6 @@ private:
     int input = -1;
     std::string folder;
     std::unique_ptr<CDescriptorBytes> spool;
-    std::unique_ptr<CLineIndex> index;
-    CSearchFilterCache filter;
     std::unique_ptr<char[]> readBuffer;
     TSpoolFailure failure = SF_None;
     int error = 0;

@@ -3,10 +3,10 @@
 // sends only the cells that changed, tens of bytes instead of thousands,
 // which is what a serial console or a slow link needs.
 //
-// CDialogScreen (DialogScreen.h) holds one for the dialog's lifetime, so that
+// CFullScreenSession (FullScreenSession.h) holds one for the dialog's lifetime, so that
 // every full-screen dialog draws through it. It is put in place once the
 // dialog's screen is open and taken away before that screen is left: the
-// alternate-screen switches that CDialogScreen writes straight to the
+// alternate-screen switches that CFullScreenSession writes straight to the
 // terminal then never happen behind a model that is still used. A signal
 // handler that writes to the terminal while a dialog is open (a stop, a
 // continue) calls NotifyTerminalChanged afterwards, and a resize does too

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 #include "terminal/TerminalGuard.h"
 #include "Torvane/ConsoleTools.h"
 
@@ -56,7 +56,7 @@ void continueDialog()
         raise(SIGTTOU);
     }
     if (TerminalIsOurs()) {
-        CDialogScreen::EnterAlternateScreen();
+        CFullScreenSession::EnterAlternateScreen();
     }
     ConsoleTools::NotifyTerminalChanged();
 }
@@ -70,7 +70,7 @@ extern "C" void putTerminalBackAndStop(int)
 {
     const int savedErrno = errno;
     if (TerminalIsOurs()) {
-        CDialogScreen::PutTerminalBackForStop();
+        CFullScreenSession::PutTerminalBackForStop();
     }
     stopAsByDefault(SIGTSTP);
     // The SIGCONT that continued the program waits for this handler to

@@ -30,7 +30,8 @@ constexpr std::size_t largerOf(std::size_t a, std::size_t b)
 // The bytes that put one kind of screen back. Each sequence's size counts its
 // NUL, so the sum leaves room for the one terminating NUL and more.
 struct CRestoringBytes {
-    char Bytes[sizeof Sequence::Cancel + sizeof Sequence::SelectDefaultColors
+    char Bytes[sizeof Sequence::Cancel + sizeof Sequence::SelectDefaultColors + sizeof Sequence::ShowCursor
+        + sizeof Sequence::BracketedPasteOff
         + largerOf(sizeof Sequence::EraseDisplayAndHome, sizeof Sequence::ResetAlternateScreenMode)];
     std::size_t Length;
 };
@@ -53,13 +54,17 @@ void prepare(TGuardedScreen screen, std::initializer_list<const char*> parts)
     prepared.Length = std::strlen(prepared.Bytes);
 }
 
+// The cursor shown and bracketed paste off whatever the screen: a list hides
+// the cursor and an editor asks for pasted text to be marked, and a shell
+// that finds either left so shows no cursor or takes pastes for garbage.
 void prepareRestoringBytes()
 {
-    prepare(TGuardedScreen::Shell, {Sequence::Cancel, Sequence::SelectDefaultColors});
-    prepare(TGuardedScreen::DialogOnNormal,
-        {Sequence::Cancel, Sequence::SelectDefaultColors, Sequence::EraseDisplayAndHome});
-    prepare(TGuardedScreen::DialogOnAlternate,
-        {Sequence::Cancel, Sequence::SelectDefaultColors, Sequence::ResetAlternateScreenMode});
+    prepare(TGuardedScreen::Shell,
+        {Sequence::Cancel, Sequence::SelectDefaultColors, Sequence::ShowCursor, Sequence::BracketedPasteOff});
+    prepare(TGuardedScreen::DialogOnNormal, {Sequence::Cancel, Sequence::SelectDefaultColors, Sequence::ShowCursor,
+        Sequence::BracketedPasteOff, Sequence::EraseDisplayAndHome});
+    prepare(TGuardedScreen::DialogOnAlternate, {Sequence::Cancel, Sequence::SelectDefaultColors,
+        Sequence::ShowCursor, Sequence::BracketedPasteOff, Sequence::ResetAlternateScreenMode});
 }
 
 void saveModes()

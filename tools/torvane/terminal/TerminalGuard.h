@@ -18,7 +18,8 @@
 //
 // Putting back means: output resumed if Ctrl-S stopped it (or the write
 // would block until Ctrl-Q), the modes found at start, CAN for a
-// half-written sequence, the default colours, and then the screen as the
+// half-written sequence, the default colours, the cursor shown, bracketed
+// paste off, and then the screen as the
 // open dialog needs: the alternate screen left, or the normal screen
 // cleared, or nothing when no full-screen dialog is open. Everything the
 // handler uses is prepared before it can run, and it calls async-signal-safe

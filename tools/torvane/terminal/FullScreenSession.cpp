@@ -1,4 +1,4 @@
-#include "terminal/DialogScreen.h"
+#include "terminal/FullScreenSession.h"
 
 #include <signal.h>
 #include <stdio_ext.h>
@@ -44,7 +44,7 @@ void writeSequence(const char* sequence)
 // instead would hold SIGTERM back for as long. At worst the terminal then
 // gets one leave too many, which only puts the cursor where it was saved.
 
-void CDialogScreen::EnterAlternateScreen()
+void CFullScreenSession::EnterAlternateScreen()
 {
     if (alternateWanted == 0 || alternateShown != 0) {
         return;
@@ -54,7 +54,7 @@ void CDialogScreen::EnterAlternateScreen()
     writeSequence(Sequence::SetAlternateScreenMode);
 }
 
-void CDialogScreen::LeaveAlternateScreen()
+void CFullScreenSession::LeaveAlternateScreen()
 {
     if (alternateShown == 0) {
         return;
@@ -64,7 +64,7 @@ void CDialogScreen::LeaveAlternateScreen()
     NoteGuardedScreen(TGuardedScreen::Shell);
 }
 
-void CDialogScreen::PutTerminalBackForStop()
+void CFullScreenSession::PutTerminalBackForStop()
 {
     PutTerminalBack();
     if (alternateShown != 0) {
@@ -73,7 +73,7 @@ void CDialogScreen::PutTerminalBackForStop()
     }
 }
 
-CDialogScreen::CDialogScreen(bool useAlternateScreen) : exceptionsAtStart(std::uncaught_exceptions())
+CFullScreenSession::CFullScreenSession(bool useAlternateScreen) : exceptionsAtStart(std::uncaught_exceptions())
 {
     FlushScreen();
     if (useAlternateScreen && isatty(STDOUT_FILENO)) {
@@ -86,7 +86,7 @@ CDialogScreen::CDialogScreen(bool useAlternateScreen) : exceptionsAtStart(std::u
     drawing.Start();
 }
 
-CDialogScreen::~CDialogScreen()
+CFullScreenSession::~CFullScreenSession()
 {
     // The last bytes go out while the alternate screen is still wanted, so
     // that a stop and continue during them brings it back for them. Then it

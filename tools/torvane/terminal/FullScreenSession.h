@@ -1,5 +1,5 @@
-// The screen of a full-screen dialog (menu, view, pause, demo): on the
-// terminal's alternate screen when wanted, so that the shell's screen comes
+// The full-screen session of one dialog (menu, view, pause, demo): its screen,
+// the terminal's alternate screen when wanted, so that the shell's screen comes
 // back as it was when the dialog ends, however it ends.
 //
 // The guard (TerminalGuard.h) is told at each step what the screen shows, so
@@ -15,20 +15,20 @@
 namespace Torvane {
 namespace Command {
 
-class CDialogScreen {
+class CFullScreenSession {
 public:
     // Opens the dialog's screen: the alternate screen when
     // `useAlternateScreen` and standard output is a terminal, else the
     // normal screen, which the dialog clears as it draws.
-    explicit CDialogScreen(bool useAlternateScreen);
+    explicit CFullScreenSession(bool useAlternateScreen);
     // Normally the dialog has put back the colours and cleared its screen:
     // this only sends what is left through the model and leaves the
     // alternate screen. When an exception cuts the dialog off, the half-drawn
     // frame is dropped and the terminal is put back first: modes, colours,
     // and the screen.
-    ~CDialogScreen();
-    CDialogScreen(const CDialogScreen&) = delete;
-    CDialogScreen& operator=(const CDialogScreen&) = delete;
+    ~CFullScreenSession();
+    CFullScreenSession(const CFullScreenSession&) = delete;
+    CFullScreenSession& operator=(const CFullScreenSession&) = delete;
 
     // Switch to and from the alternate screen, if a dialog that uses it is
     // open, and tell the guard. A continue calls EnterAlternateScreen again

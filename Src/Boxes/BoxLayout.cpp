@@ -1,0 +1,286 @@
+// The layout of a box in its window, its frame, and its focus.
+
+#include "BoxLayout.h"
+
+#include <cwctype>
+
+#include "Torvane/ConsoleTools.h"
+#include "Torvane/DisplayWidth.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+
+namespace {
+
+constexpr int FrameColumns = 4;   // the frame and a blank column inside it on each side
+constexpr int ButtonGap = 3;      // the least room between two buttons
+constexpr int AutoTextMargin = 8; // an auto-sized box wraps its text this much narrower than the screen
+
+CButtonRow buttonRowOf(const CBoxOptions& options, int focused)
+{
+    CButtonRow row;
+    const CArray<int> shown = shownButtons(options);
+    for (int i = 0; i < shown.Size(); ++i) {
+        row.Labels.Add(options.Buttons.Labels[shown[i]]);
+    }
+    row.Focused = focused;
+    row.Style = options.ButtonStyle;
+    return row;
+}
+
+int atLeast(int value, int least)
+{
+    return value < least ? least : value;
+}
+
+} // namespace
+
+CArray<int> shownButtons(const CBoxOptions& options)
+{
+    CArray<int> shown;
+    for (int button = 0; button < BB_Count; ++button) {
+        if (options.Buttons.Shown[button]) {
+            shown.Add(button);
+        }
+    }
+    return shown;
+}
+
+CBoxLayout layOutBox(const CUnicodeString& text, const CPoint& body, const CBoxOptions& options, const CPoint& screen)
+{
+    CBoxLayout layout;
+    layout.Screen = screen;
+    const CButtonRow buttons = buttonRowOf(options, -1);
+    const bool hasButtons = buttons.Labels.Size() > 0;
+    const int buttonRows = hasButtons ? ButtonRows(options.ButtonStyle) : 0;
+    const int dividerRows = hasButtons && options.ButtonDivider ? 1 : 0;
+    const bool hasText = text.Length() > 0;
+
+    // The content's own size, for a window asked to be 0 wide or high.
+    const CArray<CUnicodeString> autoLines = WrapText(text, atLeast(screen.x - AutoTextMargin, 10));
+    int contentColumns = WidestLine(autoLines);
+    contentColumns = body.x > contentColumns ? body.x : contentColumns;
+    const int buttonColumns = ButtonRowColumns(buttons, ButtonGap) + 2;
+    contentColumns = buttonColumns > contentColumns ? buttonColumns : contentColumns;
+    const long long titleColumns = DisplayWidth(options.Title) + 2;
+    contentColumns = titleColumns > contentColumns ? static_cast<int>(titleColumns) : contentColumns;
+    const int bodyRowsWanted = body.y < 0 ? screen.y : body.y;
+    const int contentRows = 2 + autoLines.Size() + (bodyRowsWanted > 0 ? bodyRowsWanted + (hasText ? 1 : 0) : 0)
+        + (hasButtons ? buttonRows + (dividerRows > 0 ? dividerRows : 1) : 0);
+    CWindowPlacement placement = options.Placement;
+    placement.BackTitle = options.BackTitle.Length() > 0;
+    layout.Window = PlaceWindow(placement, CPoint(contentColumns + FrameColumns, contentRows), screen);
+    layout.Inside = WindowInside(layout.Window);
+    const CWindowRect& inside = layout.Inside;
+
+    layout.TextColumn = inside.Column + 1;
+    layout.TextColumns = atLeast(inside.Columns - 2, 0);
+    layout.TextRow = inside.Row;
+    layout.TextLines = hasText ? WrapText(text, atLeast(layout.TextColumns, 1)) : CArray<CUnicodeString>();
+
+    // From the bottom up: the buttons, the divider or a blank row, then the body
+    // and the text share what is left, the body first.
+    int bottom = inside.Row + inside.Rows;  // the first row below the room for text and body
+    if (hasButtons && inside.Rows >= buttonRows) {
+        layout.ButtonRow = bottom - buttonRows;
+        bottom = layout.ButtonRow;
+        if (dividerRows > 0 && bottom - 1 > inside.Row) {
+            layout.DividerRow = bottom - 1;
+        }
+        bottom = bottom - 1 > inside.Row ? bottom - 1 : bottom;
+    }
+    const int room = atLeast(bottom - inside.Row, 0);
+    const int textWanted = layout.TextLines.Size();
+    int bodyRows = 0;
+    if (bodyRowsWanted > 0) {
+        const int keptForText = textWanted > 0 ? 2 : 0;  // a row of text at least, and the gap
+        bodyRows = bodyRowsWanted < room - keptForText ? bodyRowsWanted : atLeast(room - keptForText, 0);
+        if (bodyRows == 0 && room > 0) {
+            bodyRows = 1;  // the body matters more than the text
+        }
+        if (body.y < 0) {
+            bodyRows = atLeast(room - (textWanted > 0 ? textWanted + 1 : 0), 1 < room ? 1 : room);
+        }
+    }
+    const int gap = bodyRows > 0 && textWanted > 0 ? 1 : 0;
+    const int textRoom = atLeast(room - bodyRows - gap, 0);
+    layout.TextRows = bodyRows > 0 && textWanted < textRoom ? textWanted : textRoom;
+    if (bodyRows > 0) {
+        layout.Body = CWindowRect{layout.TextRow + layout.TextRows + (layout.TextRows > 0 ? gap : 0),
+            inside.Column + 1, bodyRows, layout.TextColumns};
+    } else {
+        layout.Body = CWindowRect{bottom, inside.Column + 1, 0, layout.TextColumns};
+    }
+    return layout;
+}
+
+void drawBoxFrame(const CBoxLayout& layout, const CBoxOptions& options, int focused, int firstLine)
+{
+    const CWindowLook& look = options.Look;
+    DrawBackdrop(layout.Screen, options.BackTitle, look);
+    DrawWindow(layout.Window, options.Title, look);
+    UseWindowColors(WP_Window, look);
+    const int lines = layout.TextLines.Size();
+    for (int row = 0; row < layout.TextRows && firstLine + row < lines; ++row) {
+        DrawTextCut(layout.TextRow + row, layout.TextColumn, layout.TextLines[firstLine + row], layout.TextColumns);
+    }
+    const int markColumn = layout.Window.Column + layout.Window.Columns - 1;
+    if (layout.TextRows > 0 && firstLine > 0) {
+        DrawScrollMark(layout.TextRow, markColumn, SM_MoreAbove, look);
+    }
+    if (layout.TextRows > 0 && firstLine + layout.TextRows < lines) {
+        DrawScrollMark(layout.TextRow + layout.TextRows - 1, markColumn, SM_MoreBelow, look);
+    }
+    if (layout.DividerRow >= 0) {
+        DrawWindowDivider(layout.Window, layout.DividerRow, look);
+    }
+    if (layout.ButtonRow >= 0) {
+        DrawButtons(buttonRowOf(options, focused), layout.ButtonRow, layout.Inside.Column, layout.Inside.Columns, look);
+    }
+    UseWindowColors(WP_Window, look);
+}
+
+void drawBar(int row, int column, int columns, int percent, const CUnicodeString& label, const CWindowLook& look)
+{
+    if (columns <= 0) {
+        return;
+    }
+    const int held = percent < 0 ? 0 : (percent > 100 ? 100 : percent);
+    const int filled = static_cast<int>(static_cast<long long>(columns) * held / 100);
+    // The label's cells take the colours of the part of the bar they lie on.
+    CUnicodeString cells(L' ', columns);
+    const long long labelWidth = DisplayWidth(label);
+    const int labelStart = labelWidth < columns ? static_cast<int>((columns - labelWidth) / 2) : 0;
+    for (int i = 0; i < label.Length() && labelStart + i < columns; ++i) {
+        cells.SetAt(labelStart + i, label[i]);
+    }
+    UseWindowColors(WP_Selection, look);
+    DrawTextCut(row, column, cells.Left(filled), filled);
+    UseWindowColors(WP_Field, look);
+    if (!look.Colors) {
+        UseWindowColors(WP_Window, look);  // without colours the empty part is plain
+    }
+    DrawTextCut(row, column + filled, cells.Mid(filled, columns - filled), columns - filled);
+    UseWindowColors(WP_Window, look);
+}
+
+// ---- Focus -------------------------------------------------------------------------
+
+namespace {
+
+int firstFocus(const CBoxOptions& options, TBodyFocus body, const CArray<int>& buttons)
+{
+    if (body == BF_InRing && !options.FocusButtonFirst) {
+        return 0;
+    }
+    const int offset = body == BF_InRing ? 1 : 0;
+    for (int i = 0; i < buttons.Size(); ++i) {
+        if (buttons[i] == options.Buttons.Default) {
+            return i + offset;
+        }
+    }
+    return buttons.Size() > 0 ? offset : 0;
+}
+
+} // namespace
+
+CBoxFocus::CBoxFocus(const CBoxOptions& boxOptions, TBodyFocus bodyFocus)
+    : options(boxOptions), body(bodyFocus), buttons(shownButtons(boxOptions)),
+      ring(buttons.Size() + (bodyFocus == BF_InRing ? 1 : 0), firstFocus(boxOptions, bodyFocus, buttons))
+{
+}
+
+TBoxEnd CBoxFocus::endOfButton(int shownIndex) const
+{
+    switch (buttons[shownIndex]) {
+    case BB_Extra:
+        return BE_Extra;
+    case BB_Cancel:
+        return BE_Cancel;
+    case BB_Help:
+        return BE_Help;
+    default:
+        return BE_Ok;
+    }
+}
+
+TBoxEnd endOfKey(TKeyCode code)
+{
+    switch (code) {
+    case KC_Escape:
+        return BE_Escape;
+    case KC_TimedOut:
+        return BE_TimedOut;
+    default:
+        return BE_InputEnded;
+    }
+}
+
+bool CBoxFocus::TakeFirst(const CKey& key, bool& ended, TBoxEnd& end)
+{
+    ended = false;
+    switch (key.Code) {
+    case KC_Escape:
+    case KC_EndOfInput:
+    case KC_TimedOut:
+        ended = true;
+        end = endOfKey(key.Code);
+        return true;
+    case KC_Enter:
+        ended = true;
+        end = FocusedButton() < 0 ? BE_Ok : endOfButton(FocusedButton());
+        return true;
+    case KC_Tab:
+        if ((key.Modifiers & KM_Shift) != 0) {
+            ring.Previous();
+        } else {
+            ring.Next();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CBoxFocus::TakeRest(const CKey& key, bool& ended, TBoxEnd& end)
+{
+    ended = false;
+    const int focused = FocusedButton();
+    const int count = buttons.Size();
+    const int offset = body == BF_InRing ? 1 : 0;
+    if ((key.Code == KC_Left || key.Code == KC_Right) && count > 0) {
+        const bool left = key.Code == KC_Left;
+        if (focused < 0) {
+            if (!left) {
+                ring.Focus(offset);  // from the list or field to the first button
+            }
+        } else if (options.WrapButtons) {
+            ring.Focus((focused + (left ? count - 1 : 1)) % count + offset);
+        } else if (left) {
+            ring.Focus(focused - 1 + offset);  // from the first button back to the body, when there is one
+        } else if (focused + 1 < count) {
+            ring.Focus(focused + 1 + offset);
+        }
+        return true;
+    }
+    if (key.Code == KC_Character && key.Character == L' ' && options.SpaceActivates && focused >= 0) {
+        ended = true;
+        end = endOfButton(focused);
+        return true;
+    }
+    if (key.Code == KC_Character && options.ButtonHotkeys && key.Modifiers == KM_None) {
+        const wint_t typed = std::towlower(static_cast<wint_t>(key.Character));
+        for (int i = 0; i < count; ++i) {
+            const CUnicodeString& label = options.Buttons.Labels[buttons[i]];
+            if (label.Length() > 0 && std::towlower(static_cast<wint_t>(label[0])) == typed) {
+                ended = true;
+                end = endOfButton(i);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace ConsoleTools
+} // namespace Torvane

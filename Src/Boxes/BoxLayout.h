@@ -1,0 +1,90 @@
+// Where the parts of a box go in its window, how its frame is drawn, and the
+// focus among its list or field and its buttons.
+#pragma once
+
+#include "Torvane/Boxes.h"
+#include "Torvane/Keys.h"
+#include "Torvane/Windows.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+
+// ---- Layout ---------------------------------------------------------------------
+
+// A box on a screen: its window, its text wrapped to the window, the rows of
+// its list, field or bar (the body), and the row of its buttons.
+struct CBoxLayout {
+    CPoint Screen;
+    CWindowRect Window;
+    CWindowRect Inside;
+    CArray<CUnicodeString> TextLines;  // the whole text, wrapped to TextColumns
+    int TextRow = 0;
+    int TextRows = 0;  // the rows the text may use; fewer lines leave them blank
+    int TextColumn = 0;
+    int TextColumns = 0;
+    CWindowRect Body;     // no rows when the box has no body or no room for one
+    int ButtonRow = -1;   // -1: no buttons
+    int DividerRow = -1;  // -1: no divider
+};
+
+// The layout for `text` above a body that asks for `body` (x columns, y
+// rows; y 0 for none, negative for every row there is), with the buttons of
+// `options`, on a screen of `screen`.
+CBoxLayout layOutBox(const CUnicodeString& text, const CPoint& body, const CBoxOptions& options, const CPoint& screen);
+
+// The buttons `options` shows, left to right, as TBoxButton values.
+CArray<int> shownButtons(const CBoxOptions& options);
+
+// Draws the backdrop, the window, its title, the text from line `firstLine`
+// (scroll marks where it goes on) and the buttons, `focused` (an index into
+// shownButtons, -1 for none) highlighted.
+void drawBoxFrame(const CBoxLayout& layout, const CBoxOptions& options, int focused, int firstLine);
+
+// ---- Focus and buttons ------------------------------------------------------------
+
+// The focus of a box: its body (when it has one) and then each shown button,
+// and the keys that move it or end the box.
+// How a box's body takes the focus.
+enum TBodyFocus : int {
+    BF_None = 0,  // no body, or one that takes no keys of its own
+    BF_InRing,    // one of the parts the focus goes round, first
+    BF_Always,    // takes its keys whatever button is focused
+};
+
+class CBoxFocus {
+public:
+    CBoxFocus(const CBoxOptions& options, TBodyFocus body);
+
+    // The body takes the keys now.
+    bool BodyActive() const { return body == BF_Always || (body == BF_InRing && ring.Current() == 0); }
+    // The focused button as an index into the shown buttons; -1 on the body.
+    int FocusedButton() const
+    {
+        return body == BF_InRing ? (ring.Current() == 0 ? -1 : ring.Current() - 1) : ring.Current();
+    }
+
+    // Escape, the end of input, the timeout, Enter and Tab: true when the key
+    // was one of them; `ended` then says whether the box ends, with `end`.
+    bool TakeFirst(const CKey& key, bool& ended, TBoxEnd& end);
+    // Left, Right and the buttons' hotkeys, after the body had its turn:
+    // true when the key was taken; `ended` as above.
+    bool TakeRest(const CKey& key, bool& ended, TBoxEnd& end);
+
+private:
+    TBoxEnd endOfButton(int shownIndex) const;
+
+    const CBoxOptions& options;
+    TBodyFocus body;
+    CArray<int> buttons;  // TBoxButton values, left to right
+    CFocusRing ring;
+};
+
+// A bar `columns` wide from (`row`, `column`), filled to `percent` (held
+// to 0 to 100), with `label` in its middle.
+void drawBar(int row, int column, int columns, int percent, const CUnicodeString& label, const CWindowLook& look);
+
+// The box's end for a key that no box takes otherwise.
+TBoxEnd endOfKey(TKeyCode code);
+
+} // namespace ConsoleTools
+} // namespace Torvane

@@ -1,0 +1,62 @@
+// The box of a line to type.
+
+#include "BoxLayout.h"
+#include "DialogSession.h"
+#include "LineEditor.h"
+#include "Torvane/Boxes.h"
+#include "Torvane/ConsoleTools.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+
+CBoxResult ShowInputBox(const CUnicodeString& text, const CInputBoxOptions& input, const CBoxOptions& options)
+{
+    CDialogScreen screen(TDialogCursor::InsertionPoint);
+    CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
+    CBoxFocus focus(options, BF_InRing);
+    CLineEditor editor(input.InitialText, input.MaxCharacters, input.Echo);
+    CBoxResult result;
+    runKeyLoop(
+        screen, keys,
+        [&] {
+            const CBoxLayout layout = layOutBox(text, CPoint(20, 1), options, screen.BeginFrame());
+            drawBoxFrame(layout, options, focus.FocusedButton(), 0);
+            if (layout.Body.Rows == 0) {
+                SetConsoleColor(CC_Default, CC_Default);
+                MoveConsoleCursor(0, 0);
+                return;
+            }
+            const CLineView view = editor.View(layout.Body.Columns);
+            UseWindowColors(WP_Field, options.Look);
+            MoveConsoleCursor(layout.Body.Row, layout.Body.Column);
+            Write(CUnicodeString(L' ', layout.Body.Columns), false);
+            DrawTextCut(layout.Body.Row, layout.Body.Column, view.Shown, layout.Body.Columns);
+            UseWindowColors(WP_Window, options.Look);
+            SetConsoleColor(CC_Default, CC_Default);
+            if (focus.BodyActive()) {
+                MoveConsoleCursor(layout.Body.Row, layout.Body.Column + view.CursorColumn);
+            } else {
+                MoveConsoleCursor(layout.ButtonRow >= 0 ? layout.ButtonRow : 0, layout.Inside.Column);
+            }
+        },
+        [&](const CKey& key) {
+            bool ended = false;
+            if (focus.TakeFirst(key, ended, result.End)) {
+                return ended;
+            }
+            if (focus.BodyActive() && key.Code != KC_Tab) {
+                const CKey edited = key;
+                if (edited.Code == KC_Control && edited.Character == L'D' && editor.Length() == 0) {
+                    return false;  // not the end of input here: there are buttons for that
+                }
+                editor.Apply(edited);
+                return false;
+            }
+            return focus.TakeRest(key, ended, result.End) && ended;
+        });
+    result.Text = editor.Text();
+    return result;
+}
+
+} // namespace ConsoleTools
+} // namespace Torvane

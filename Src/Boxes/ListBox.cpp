@@ -1,0 +1,261 @@
+// The box of a list: a menu, a checklist or a radio list.
+
+#include <cwctype>
+
+#include "BoxLayout.h"
+#include "DialogSession.h"
+#include "Torvane/Boxes.h"
+#include "Torvane/ConsoleTools.h"
+#include "Torvane/DisplayWidth.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+
+namespace {
+
+constexpr int MarkColumns = 4;  // "[*] "
+constexpr int TagGap = 2;       // between the tag and the item
+
+// The list's state: its selection, the first entry in view, what is on.
+struct CListState {
+    int Selection = 0;
+    int Top = 0;
+    CArray<bool> On;
+};
+
+int clampedIndex(int index, int count)
+{
+    return index < 0 ? 0 : (index >= count ? count - 1 : index);
+}
+
+// The entry after `from`, round the end, whose tag begins with `typed` in
+// either case; -1 for none.
+int entryTypedFor(const CArray<CListBoxEntry>& entries, int from, wchar_t typed)
+{
+    const wint_t wanted = std::towlower(static_cast<wint_t>(typed));
+    for (int step = 1; step <= entries.Size(); ++step) {
+        const int index = (from + step) % entries.Size();
+        const CUnicodeString& key = entries[index].Key;
+        if (key.Length() > 0 && std::towlower(static_cast<wint_t>(key[0])) == wanted) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+// Moves the selection for a list key; false when the key is none.
+bool moveSelection(const CKey& key, const CListBoxOptions& list, int count, int rows, CListState& state)
+{
+    const int page = rows > 0 ? rows : 1;
+    int& selection = state.Selection;
+    switch (key.Code) {
+    case KC_Up:
+        selection = selection > 0 ? selection - 1 : (list.Wrap ? count - 1 : 0);
+        return true;
+    case KC_Down:
+        selection = selection + 1 < count ? selection + 1 : (list.Wrap ? 0 : count - 1);
+        return true;
+    case KC_Home:
+        selection = list.HomeEndMove ? 0 : selection;
+        return true;
+    case KC_End:
+        selection = list.HomeEndMove ? count - 1 : selection;
+        return true;
+    case KC_PageDown:
+        selection = clampedIndex(selection + page, count);
+        return true;
+    case KC_PageUp:
+        selection = list.PageUpToFirstInView && selection != state.Top ? state.Top
+                                                                       : clampedIndex(selection - page, count);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The first entry in view so that the selection shows in `rows` rows.
+int topFor(int top, int selection, int rows, int count)
+{
+    if (rows <= 0) {
+        return selection;
+    }
+    if (selection < top) {
+        top = selection;
+    } else if (selection >= top + rows) {
+        top = selection - rows + 1;
+    }
+    const int lastTop = count - rows > 0 ? count - rows : 0;
+    return top > lastTop ? lastTop : (top < 0 ? 0 : top);
+}
+
+int widestKey(const CArray<CListBoxEntry>& entries)
+{
+    long long widest = 0;
+    for (int i = 0; i < entries.Size(); ++i) {
+        const long long width = DisplayWidth(entries[i].Key);
+        widest = width > widest ? width : widest;
+    }
+    return widest > 0x7fffffff / 4 ? 0x7fffffff / 4 : static_cast<int>(widest);
+}
+
+// One entry's row: its mark, its tag filled to the tags' width, its item.
+CUnicodeString entryRow(const CListBoxEntry& entry, bool on, const CListBoxOptions& list, int keyColumns)
+{
+    CUnicodeString row;
+    if (list.Kind == LK_Check) {
+        row += on ? L"[*] " : L"[ ] ";
+    } else if (list.Kind == LK_Radio) {
+        row += on ? L"(*) " : L"( ) ";
+    }
+    if (list.ShowKeys) {
+        row += entry.Key;
+        const long long fill = keyColumns - DisplayWidth(entry.Key);
+        if (list.ShowTexts) {
+            row += CUnicodeString(L' ', static_cast<int>(fill > 0 ? fill : 0) + TagGap);
+        }
+    }
+    if (list.ShowTexts) {
+        row += entry.Text;
+    }
+    return row;
+}
+
+void drawList(const CBoxLayout& layout, const CArray<CListBoxEntry>& entries, const CListState& state,
+    const CListBoxOptions& list, const CWindowLook& look)
+{
+    const CWindowRect& body = layout.Body;
+    const int keyColumns = widestKey(entries);
+    for (int row = 0; row < body.Rows && state.Top + row < entries.Size(); ++row) {
+        const int index = state.Top + row;
+        const bool selected = index == state.Selection;
+        UseWindowColors(selected ? WP_Selection : WP_Window, look);
+        const CUnicodeString shown = entryRow(entries[index], state.On[index], list, keyColumns);
+        const int used = DrawTextCut(body.Row + row, body.Column, shown, body.Columns);
+        if (selected && used < body.Columns) {
+            MoveConsoleCursor(body.Row + row, body.Column + used);
+            Write(CUnicodeString(L' ', body.Columns - used), false);
+        }
+    }
+    const int markColumn = layout.Window.Column + layout.Window.Columns - 1;
+    if (body.Rows > 0 && state.Top > 0) {
+        DrawScrollMark(body.Row, markColumn, SM_MoreAbove, look);
+    }
+    if (body.Rows > 0 && state.Top + body.Rows < entries.Size()) {
+        DrawScrollMark(body.Row + body.Rows - 1, markColumn, SM_MoreBelow, look);
+    }
+    const CUnicodeString& help = entries[state.Selection].Help;
+    if (help.Length() > 0 && layout.Screen.y > 0) {
+        UseWindowColors(WP_Backdrop, look);
+        DrawTextCut(layout.Screen.y - 1, 1, help, layout.Screen.x - 2);
+    }
+    UseWindowColors(WP_Window, look);
+}
+
+CListState startingState(const CArray<CListBoxEntry>& entries, const CListBoxOptions& list)
+{
+    CListState state;
+    int winner = -1;
+    for (int i = 0; i < entries.Size(); ++i) {
+        state.On.Add(entries[i].On);
+        if (entries[i].On && (winner < 0 || !list.RadioFirstOnWins)) {
+            winner = i;
+        }
+    }
+    if (list.Kind == LK_Radio) {
+        for (int i = 0; i < entries.Size(); ++i) {
+            state.On[i] = i == winner;
+        }
+    }
+    for (int i = 0; i < entries.Size(); ++i) {
+        if (list.DefaultKey.Length() > 0 && entries[i].Key == list.DefaultKey) {
+            state.Selection = i;
+            break;
+        }
+    }
+    return state;
+}
+
+// Space on the list: toggles a checklist's entry, turns a radio list's on.
+bool toggled(const CKey& key, const CListBoxOptions& list, CListState& state)
+{
+    if (key.Code != KC_Character || key.Character != L' ' || list.Kind == LK_Menu) {
+        return false;
+    }
+    if (list.Kind == LK_Check) {
+        state.On[state.Selection] = !state.On[state.Selection];
+        return true;
+    }
+    for (int i = 0; i < state.On.Size(); ++i) {
+        state.On[i] = i == state.Selection;
+    }
+    return true;
+}
+
+} // namespace
+
+CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& entries,
+    const CListBoxOptions& list, const CBoxOptions& options)
+{
+    CBoxResult result;
+    if (entries.IsEmpty()) {
+        return result;
+    }
+    const int count = entries.Size();
+    CListState state = startingState(entries, list);
+    const int keyColumns = widestKey(entries);
+    long long widest = 0;
+    for (int i = 0; i < count; ++i) {
+        const long long width = DisplayWidth(entryRow(entries[i], false, list, keyColumns));
+        widest = width > widest ? width : widest;
+    }
+    const int listRows = list.ListRows > 0 ? list.ListRows : count;
+    const CPoint body(static_cast<int>(widest > 1000 ? 1000 : widest),
+        list.GrowToWindow && options.Placement.Rows != 0 ? -1 : listRows);
+
+    CDialogScreen screen(TDialogCursor::Hidden);
+    CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
+    CBoxFocus focus(options, options.ListTakesFocus ? BF_InRing : BF_Always);
+    int rows = 0;
+    runKeyLoop(
+        screen, keys,
+        [&] {
+            const CBoxLayout layout = layOutBox(text, body, options, screen.BeginFrame());
+            rows = layout.Body.Rows;
+            state.Top = topFor(state.Top, state.Selection, rows, count);
+            drawBoxFrame(layout, options, focus.FocusedButton(), 0);
+            drawList(layout, entries, state, list, options.Look);
+            SetConsoleColor(CC_Default, CC_Default);
+            MoveConsoleCursor(0, 0);
+        },
+        [&](const CKey& key) {
+            bool ended = false;
+            if (focus.TakeFirst(key, ended, result.End)) {
+                return ended;
+            }
+            if (focus.BodyActive()) {
+                if (moveSelection(key, list, count, rows, state) || toggled(key, list, state)) {
+                    state.Top = topFor(state.Top, state.Selection, rows, count);
+                    return false;
+                }
+                if (key.Code == KC_Character && key.Modifiers == KM_None && list.KeyHotkeys) {
+                    const int typed = entryTypedFor(entries, state.Selection, key.Character);
+                    if (typed >= 0) {
+                        state.Selection = typed;
+                        state.Top = topFor(state.Top, state.Selection, rows, count);
+                        return false;
+                    }
+                }
+            }
+            return focus.TakeRest(key, ended, result.End) && ended;
+        });
+    result.Text = entries[state.Selection].Key;
+    for (int i = 0; i < count; ++i) {
+        if (state.On[i]) {
+            result.Keys.Add(entries[i].Key);
+        }
+    }
+    return result;
+}
+
+} // namespace ConsoleTools
+} // namespace Torvane

@@ -1,0 +1,220 @@
+/// \file
+/// Boxes in framed windows, as shell scripts know them from whiptail and
+/// dialog: a message, a question, an information that stays, a line to type,
+/// a list to choose from (a menu, a checklist, a radio list), a text to
+/// read, a gauge and a pause that counts down.
+///
+/// Every box is a window (Windows.h) placed as CBoxOptions::Placement asks,
+/// its title in the top border, the back title above it, its text wrapped to
+/// the window's width, and a row of buttons at the bottom with one of them
+/// focused. Common to all but ShowInfoBox:
+/// - Tab gives the focus to the next part (the list or the field, then each
+///   button, round), Shift-Tab to the one before. Left and Right move among
+///   the buttons (see WrapButtons); from a list, Right goes to the first
+///   button. Enter activates the focused button, or, on the list or field,
+///   the first one (Ok). Escape ends with BE_Escape.
+/// - With ButtonHotkeys a typed letter that begins a button's label (in
+///   either case) activates that button, unless a list entry's tag takes it
+///   first.
+/// - A timeout (TimeoutMilliseconds, negative for none) counts the time with
+///   no key; every key starts it again. When it passes the box ends with
+///   BE_TimedOut.
+/// - A terminal change (NotifyTerminalChanged, a signal) draws the frame
+///   again for the terminal as it is, at once.
+/// - The terminal's modes are changed only during the call; the screen is
+///   left cleared in the default colours, the cursor at the top left, on
+///   every way out, exceptions included.
+/// - Nothing reports an internal error; no environment variable is read; not
+///   for a signal handler.
+#pragma once
+
+#include "Kestrum/Array.h"
+#include "Kestrum/UnicodeString.h"
+#include "Torvane/Keys.h"
+#include "Torvane/LineInput.h"
+#include "Torvane/Windows.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+
+// ---- What every box shares ------------------------------------------------------------
+
+/// The buttons a box can have, in the order they are drawn, left to right.
+enum TBoxButton : int {
+    BB_Ok = 0,  ///< Ok or Yes
+    BB_Extra,   ///< a third answer of the script's own
+    BB_Cancel,  ///< Cancel or No
+    BB_Help,    ///< asks the script for help
+    BB_Count,   ///< how many kinds there are
+};
+
+/// How a box ended.
+enum TBoxEnd : int {
+    BE_Ok = 0,      ///< the Ok (Yes) button, or Enter on the list or field
+    BE_Extra,       ///< the extra button
+    BE_Cancel,      ///< the Cancel (No) button
+    BE_Help,        ///< the help button
+    BE_Escape,      ///< Escape
+    BE_TimedOut,    ///< no key within the timeout
+    BE_InputEnded,  ///< standard input ended before an answer
+    BE_Failed,      ///< the box cannot run (a list with no entry)
+};
+
+/// The buttons of a box and their labels.
+struct CBoxButtons {
+    /// The labels, by TBoxButton.
+    CUnicodeString Labels[BB_Count] = {L"Ok", L"Extra", L"Cancel", L"Help"};
+    /// Which buttons the box shows, by TBoxButton.
+    bool Shown[BB_Count] = {true, false, true, false};
+    /// The button focused first (when the box has no list or field, or
+    /// FocusButtonFirst): one that is shown, else the first shown.
+    TBoxButton Default = BB_Ok;
+};
+
+/// How a box looks and behaves, beside its own options.
+struct CBoxOptions {
+    CUnicodeString Title;      ///< in the window's top border; empty: none
+    CUnicodeString BackTitle;  ///< on the screen's top row; empty: none
+    /// The window's size and corner. A size of 0 takes the box's own.
+    CWindowPlacement Placement;
+    CWindowLook Look;                  ///< lines and colours
+    TButtonStyle ButtonStyle = BS_Compact;  ///< how the buttons are framed
+    bool ButtonDivider = false;        ///< a line across the window above the buttons
+    CBoxButtons Buttons;               ///< which buttons, their labels and the first focused
+    bool ButtonHotkeys = false;        ///< a letter that begins a label activates its button
+    /// Left and Right go round the row of buttons. False: they stop at its
+    /// ends, and Left on the first button goes back to the list or field.
+    bool WrapButtons = false;
+    /// A list is one of the parts the focus goes round. False: the list
+    /// takes its keys whatever button is focused, and the focus goes round
+    /// the buttons alone, Ok first.
+    bool ListTakesFocus = true;
+    /// Space activates the focused button (and, on a menu, chooses).
+    bool SpaceActivates = false;
+    /// The focus starts on the default button even where the box has a list
+    /// or a field.
+    bool FocusButtonFirst = false;
+    int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
+    int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+};
+
+/// What a box gives back.
+struct CBoxResult {
+    TBoxEnd End = BE_Failed;  ///< how it ended
+    /// ShowInputBox: the line as typed, for every end. ShowListBox: the key of
+    /// the selected entry (the menu's choice, the entry the help button asks
+    /// about), for every end.
+    CUnicodeString Text;
+    /// ShowListBox as a checklist or radio list: the keys of the entries that
+    /// are on, in the entries' order, for every end.
+    CArray<CUnicodeString> Keys;
+};
+
+// ---- Message, question, information ------------------------------------------------------
+
+/// Shows `text` above the buttons of `options` (Ok alone for a message, Yes
+/// and No for a question) until one is activated. A text taller than the
+/// window scrolls with Up/Down, Page Up/Page Down and Home/End, scroll marks
+/// showing where it goes on.
+CBoxResult ShowMessageBox(const CUnicodeString& text, const CBoxOptions& options);
+
+/// Draws `text` in its window without buttons and returns at once, leaving
+/// it on the screen, the colours back to the default and the cursor at the
+/// start of the row below the window (the last row when there is none);
+/// reads no key and changes no mode.
+void ShowInfoBox(const CUnicodeString& text, const CBoxOptions& options);
+
+// ---- A line to type ------------------------------------------------------------------------
+
+/// How ShowInputBox's field starts and shows what is typed.
+struct CInputBoxOptions {
+    CUnicodeString InitialText;   ///< the line to start from; the cursor starts at its end
+    TLineEcho Echo = LE_Text;     ///< the characters, nothing, or a star each
+    int MaxCharacters = -1;       ///< the most characters the line holds; negative: no limit
+};
+
+/// Shows `text` above a one-row field and the buttons. While the field has
+/// the focus the keys edit the line as in ShowLineInput (Left and Right move
+/// the cursor); Enter there is Ok.
+CBoxResult ShowInputBox(const CUnicodeString& text, const CInputBoxOptions& input, const CBoxOptions& options);
+
+// ---- A list ---------------------------------------------------------------------------------
+
+/// One entry of ShowListBox.
+struct CListBoxEntry {
+    CUnicodeString Key;   ///< the tag, given back when chosen
+    CUnicodeString Text;  ///< the item shown beside it
+    bool On = false;      ///< a checklist's or radio list's entry is on at the start
+    CUnicodeString Help;  ///< shown on the window's last row while the entry is selected; empty: none
+};
+
+/// What kind of list.
+enum TListKind : int {
+    LK_Menu = 0,  ///< Enter chooses the selected entry
+    LK_Check,     ///< Space turns the selected entry on or off: "[*]" or "[ ]" before it
+    LK_Radio,     ///< Space turns the selected entry on and the others off: "(*)" or "( )"
+};
+
+/// How ShowListBox shows and moves its list.
+struct CListBoxOptions {
+    TListKind Kind = LK_Menu;  ///< menu, checklist or radio list
+    /// The rows of the list: as given (up to what the window holds), 0 for
+    /// as many as the window holds.
+    int ListRows = 0;
+    CUnicodeString DefaultKey;  ///< the entry selected first; empty or unknown: the first
+    bool ShowKeys = true;       ///< false: the tags are not drawn
+    bool ShowTexts = true;      ///< false: the items are not drawn
+    /// A typed character selects the next entry whose tag begins with it
+    /// (in either case), round the end.
+    bool KeyHotkeys = true;
+    /// Up at the first entry goes to the last, Down at the last to the first.
+    bool Wrap = false;
+    /// In a window of a given height, the list takes every row the text and
+    /// the buttons leave, however few ListRows asks for.
+    bool GrowToWindow = false;
+    /// In a radio list with several entries on at the start, the first of
+    /// them stays on; false: the last.
+    bool RadioFirstOnWins = false;
+    /// Home and End go to the first and last entry; false: they do nothing.
+    bool HomeEndMove = true;
+    /// Page Up goes to the first entry in view first, and by the list's rows
+    /// from there; false: always by the list's rows.
+    bool PageUpToFirstInView = true;
+};
+
+/// Shows `text` above a list of `entries` and the buttons. Up/Down move the
+/// selection, Page Down by the list's rows, Page Up as PageUpToFirstInView
+/// says, Home/End (when HomeEndMove) to the first and last entry;
+/// the list scrolls to keep the selection in view, with scroll marks where it
+/// goes on. In a radio list one entry on at the start wins (RadioFirstOnWins). The
+/// selected entry's help, if it has one, shows on the screen's last row. No
+/// entry at all gives BE_Failed.
+CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& entries,
+    const CListBoxOptions& list, const CBoxOptions& options);
+
+// ---- A text to read ---------------------------------------------------------------------------
+
+/// Shows `lines` (each one row, cut to the width) in the window, scrolled by
+/// Up/Down, Page Up/Page Down, Home/End and sideways by Left/Right, above an
+/// Ok button; Enter ends with BE_Ok.
+CBoxResult ShowTextBox(const CArray<CUnicodeString>& lines, const CBoxOptions& options);
+
+// ---- A gauge -----------------------------------------------------------------------------------
+
+/// Shows `text` above a bar filled to `percent` and reads standard input as
+/// the whiptail and dialog gauges take it, until it ends: a line with a
+/// number sets the percentage; "XXX" starts a block whose first line is the
+/// percentage and whose other lines, up to the next "XXX", are the new text.
+/// Draws after each batch of lines and at once after a terminal change. The
+/// keyboard is not read. Gives BE_Ok; the screen is left cleared.
+TBoxEnd ShowGaugeBox(const CUnicodeString& text, int percent, const CBoxOptions& options);
+
+// ---- A pause -------------------------------------------------------------------------------------
+
+/// Shows `text` above a bar that empties over `seconds` and the buttons.
+/// When the time runs out it ends with BE_TimedOut; a button, Enter or Escape
+/// end it before, as in ShowMessageBox.
+CBoxResult ShowPauseBox(const CUnicodeString& text, int seconds, const CBoxOptions& options);
+
+} // namespace ConsoleTools
+} // namespace Torvane

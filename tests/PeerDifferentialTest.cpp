@@ -1,0 +1,403 @@
+// torvane as whiptail and as dialog, against the programs themselves: the same
+// script line, the same keys typed on a pseudo-terminal, the same exit status
+// and result bytes. Each case runs the installed program, then torvane
+// through a link of the same name first on PATH.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CaptureStdout.h"
+#include "peers/PeerRun.h"
+
+namespace TorvaneTest {
+namespace {
+
+// How the script line hands over the result, as scripts write it.
+enum TCapture {
+    CT_FdSwap,  // R=$(CMD 3>&1 1>&2 2>&3): the screen on the terminal, the result captured
+    CT_Stderr,  // CMD 2>"$OUT": the bytes exactly as written
+    CT_Plain,   // the script writes "$OUT" itself, or nothing
+};
+
+struct CPeerCase {
+    const char* Name;     // the test's name: letters, digits and underscores
+    const char* Program;  // "whiptail" or "dialog"
+    TCapture Capture;
+    const char* Command;  // the command line, or with CT_Plain the whole script
+    const char* Ready;    // on the screen once the box waits; empty: no keys
+    const char* Keys;     // named keys, separated by spaces
+    // Empty: the same status and result bytes. Else why torvane differs on
+    // purpose; the status is still compared, the result bytes are not.
+    const char* Difference = "";
+};
+
+// The lists most cases share.
+#define MENU_ARGS "--menu Pick 15 40 3 a Alpha b Beta c Gamma d Delta e Epsilon"
+#define CHECK_ARGS "--checklist Pick 15 40 4 a Alpha on b Beta off c Gamma ON"
+#define RADIO_ARGS "--radiolist Pick 15 40 4 a Alpha off b Beta off c Gamma off"
+#define WT_MENU "whiptail " MENU_ARGS
+#define WT_CHECK "whiptail " CHECK_ARGS
+#define WT_RADIO "whiptail " RADIO_ARGS
+
+const CPeerCase WhiptailCases[] = {
+    // ---- msgbox, yesno, infobox
+    {"msgbox_enter", "whiptail", CT_FdSwap, "whiptail --msgbox Done 10 40", "Done", "Enter"},
+    {"msgbox_esc", "whiptail", CT_FdSwap, "whiptail --msgbox Done 10 40", "Done", "Esc"},
+    {"msgbox_extra_token_ignored", "whiptail", CT_FdSwap, "whiptail --msgbox Done 10 40 1", "Done", "Enter"},
+    {"msgbox_title_backtitle", "whiptail", CT_FdSwap,
+        "whiptail --title Setup --backtitle 'My tool' --ok-button Sure --msgbox 'All done' 10 40", "All done",
+        "Enter"},
+    {"msgbox_tab_enter", "whiptail", CT_FdSwap, "whiptail --msgbox Done 10 40", "Done", "Tab Enter"},
+    {"yesno_enter", "whiptail", CT_FdSwap, "whiptail --yesno Enable? 10 40", "Enable?", "Enter"},
+    {"yesno_tab_enter", "whiptail", CT_FdSwap, "whiptail --yesno Enable? 10 40", "Enable?", "Tab Enter"},
+    {"yesno_tab_tab_enter", "whiptail", CT_FdSwap, "whiptail --yesno Enable? 10 40", "Enable?", "Tab Tab Enter"},
+    {"yesno_backtab_enter", "whiptail", CT_FdSwap, "whiptail --yesno Enable? 10 40", "Enable?", "BackTab Enter"},
+    {"yesno_right_enter", "whiptail", CT_FdSwap, "whiptail --yesno Enable? 10 40", "Enable?", "Right Enter"},
+    {"yesno_right_right_enter", "whiptail", CT_FdSwap, "whiptail --yesno Enable? 10 40", "Enable?",
+        "Right Right Enter"},
+    {"yesno_right_left_enter", "whiptail", CT_FdSwap, "whiptail --yesno Enable? 10 40", "Enable?",
+        "Right Left Enter"},
+    {"yesno_left_enter", "whiptail", CT_FdSwap, "whiptail --yesno Enable? 10 40", "Enable?", "Left Enter"},
+    {"yesno_esc", "whiptail", CT_FdSwap, "whiptail --yesno Enable? 10 40", "Enable?", "Esc"},
+    {"yesno_defaultno_after_text", "whiptail", CT_FdSwap, "whiptail --yesno 'Enable it?' --defaultno 20 60",
+        "Enable it?", "Enter"},
+    {"yesno_defaultno_left_enter", "whiptail", CT_FdSwap, "whiptail --defaultno --yesno Enable? 10 40", "Enable?",
+        "Left Enter"},
+    {"yesno_labels", "whiptail", CT_FdSwap, "whiptail --yes-button Sure --no-button Never --yesno Enable? 10 40",
+        "Never", "Tab Enter"},
+    {"infobox", "whiptail", CT_Plain, "whiptail --infobox Working 8 40", "", ""},
+    // ---- inputbox, passwordbox
+    {"inputbox_init_enter", "whiptail", CT_FdSwap, "whiptail --inputbox Name 10 40 init", "Name", "Enter"},
+    {"inputbox_typed", "whiptail", CT_FdSwap, "whiptail --inputbox Name 10 40", "Name", "a b c Enter"},
+    {"inputbox_backspace", "whiptail", CT_FdSwap, "whiptail --inputbox Name 10 40 init", "Name", "BS BS y Enter"},
+    {"inputbox_left_insert", "whiptail", CT_FdSwap, "whiptail --inputbox Name 10 40 init", "Name", "Left z Enter"},
+    {"inputbox_home_insert", "whiptail", CT_FdSwap, "whiptail --inputbox Name 10 40 init", "Name", "Home z Enter"},
+    {"inputbox_ctrl_u", "whiptail", CT_FdSwap, "whiptail --inputbox Name 10 40 init", "Name", "CtrlU q Enter"},
+    {"inputbox_delete", "whiptail", CT_FdSwap, "whiptail --inputbox Name 10 40 init", "Name", "Left Del Enter"},
+    {"inputbox_tab_ok", "whiptail", CT_FdSwap, "whiptail --inputbox Name 10 40 init", "Name", "Tab Enter"},
+    {"inputbox_cancel", "whiptail", CT_FdSwap, "whiptail --inputbox Name 10 40 init", "Name", "Tab Tab Enter"},
+    {"inputbox_ok_left_back_to_field", "whiptail", CT_FdSwap, "whiptail --inputbox Name 10 40 init", "Name",
+        "Tab Left x Enter"},
+    {"inputbox_esc", "whiptail", CT_FdSwap, "whiptail --inputbox Name 10 40 init", "Name", "Esc"},
+    {"inputbox_stderr_bytes", "whiptail", CT_Stderr, "whiptail --inputbox Name 10 40 init", "Name", "x Enter"},
+    {"passwordbox_typed", "whiptail", CT_FdSwap, "whiptail --passwordbox Secret 10 40", "Secret",
+        "s e c r e t Enter"},
+    {"passwordbox_cancel", "whiptail", CT_FdSwap, "whiptail --passwordbox Secret 10 40", "Secret",
+        "s Tab Tab Enter"},
+    // ---- textbox
+    {"textbox_enter", "whiptail", CT_Plain,
+        "printf 'line one\\nline two\\nline three\\n' > \"$OUT.txt\"; whiptail --textbox \"$OUT.txt\" 10 40",
+        "line one", "Down Down Enter"},
+    {"textbox_esc", "whiptail", CT_Plain,
+        "printf 'line one\\n' > \"$OUT.txt\"; whiptail --title File --textbox \"$OUT.txt\" 10 40", "line one",
+        "Esc"},
+    {"textbox_missing_file", "whiptail", CT_Stderr, "whiptail --textbox /nonexistent/file 10 40", "", "",
+        "the message names the file in torvane's words"},
+    // ---- menu
+    {"menu_enter", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "Enter"},
+    {"menu_down_enter", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "Down Enter"},
+    {"menu_up_stays", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "Up Enter"},
+    {"menu_down_at_end_stays", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "End Down Enter"},
+    {"menu_end", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "End Enter"},
+    {"menu_home", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "End Home Enter"},
+    {"menu_page_down", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "PgDn Enter"},
+    {"menu_page_down_twice", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "PgDn PgDn Enter"},
+    {"menu_page_up_to_first_in_view", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "End PgUp Enter"},
+    {"menu_page_up_twice", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "End PgUp PgUp Enter"},
+    {"menu_page_up_after_scrolling", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "Down Down Down PgUp Enter"},
+    {"menu_tag_letter", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "c Enter"},
+    {"menu_tag_letter_upper", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "E Enter"},
+    {"menu_tab_ok", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "Down Tab Enter"},
+    {"menu_tab_cancel", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "Tab Tab Enter"},
+    {"menu_tab_round", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "Tab Tab Tab Down Enter"},
+    {"menu_backtab_cancel", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "BackTab Enter"},
+    {"menu_right_ok", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "Right Enter"},
+    {"menu_right_right_cancel", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "Right Right Enter"},
+    {"menu_right_left_back_to_list", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "Right Left Down Enter"},
+    {"menu_esc", "whiptail", CT_FdSwap, WT_MENU, "Alpha", "Esc"},
+    {"menu_default_item", "whiptail", CT_FdSwap, "whiptail --default-item c " MENU_ARGS, "Alpha", "Enter"},
+    {"menu_default_item_after_text", "whiptail", CT_FdSwap,
+        "whiptail --menu Pick --default-item d 15 40 3 a Alpha b Beta c Gamma d Delta", "Delta", "Down Enter"},
+    {"menu_nocancel", "whiptail", CT_FdSwap, "whiptail --nocancel " MENU_ARGS, "Alpha", "Tab Tab Down Enter"},
+    {"menu_noitem", "whiptail", CT_FdSwap, "whiptail --noitem --menu Pick 15 40 3 a x b y", "Pick", "Down Enter"},
+    {"menu_notags", "whiptail", CT_FdSwap, "whiptail --notags " MENU_ARGS, "Alpha", "Down Enter"},
+    {"menu_ok_cancel_labels", "whiptail", CT_FdSwap, "whiptail --ok-button Go --cancel-button Back " MENU_ARGS,
+        "Alpha", "Right Right Enter"},
+    {"menu_output_fd", "whiptail", CT_Plain, "whiptail --output-fd 3 " MENU_ARGS " 3>\"$OUT\"", "Alpha",
+        "Down Enter"},
+    {"menu_stderr_bytes", "whiptail", CT_Stderr, WT_MENU, "Alpha", "Down Down Enter"},
+    {"menu_fullbuttons", "whiptail", CT_FdSwap, "whiptail --fb " MENU_ARGS, "Alpha", "Tab Tab Enter"},
+    {"menu_topleft_clear", "whiptail", CT_FdSwap, "whiptail --topleft --clear " MENU_ARGS, "Alpha", "Down Enter"},
+    // ---- checklist, radiolist
+    {"checklist_enter", "whiptail", CT_FdSwap, WT_CHECK, "Alpha", "Enter"},
+    {"checklist_toggle_second", "whiptail", CT_FdSwap, WT_CHECK, "Alpha", "Down Space Enter"},
+    {"checklist_toggle_first_off", "whiptail", CT_FdSwap, WT_CHECK, "Alpha", "Space Enter"},
+    {"checklist_cancel", "whiptail", CT_FdSwap, WT_CHECK, "Alpha", "Tab Tab Enter"},
+    {"checklist_down_stops_at_end", "whiptail", CT_FdSwap, WT_CHECK, "Alpha", "Down Down Down Down Space Enter"},
+    {"checklist_letter_does_not_move", "whiptail", CT_FdSwap, WT_CHECK, "Alpha", "b Space Enter"},
+    {"checklist_separate_output", "whiptail", CT_Stderr, "whiptail --separate-output " CHECK_ARGS, "Alpha",
+        "Down Space Enter"},
+    {"checklist_none_on", "whiptail", CT_Stderr, WT_CHECK, "Alpha", "Space Down Down Space Enter"},
+    {"checklist_home_end_do_nothing", "whiptail", CT_Stderr,
+        "whiptail --checklist Pick 15 40 3 a A on b B off c C on d D off e E off", "Pick",
+        "Down Down Home Space End Down Space Enter"},
+    {"checklist_page_keys", "whiptail", CT_Stderr,
+        "whiptail --checklist Pick 15 40 3 a A on b B off c C on d D off e E off", "Pick",
+        "PgDn Space Down Down Down PgUp Space Enter"},
+    {"checklist_noitem", "whiptail", CT_FdSwap, "whiptail --noitem --checklist Pick 15 40 3 a on b off", "Pick",
+        "Down Space Enter"},
+    {"checklist_stderr_bytes", "whiptail", CT_Stderr, WT_CHECK, "Alpha", "Enter"},
+    {"radiolist_none_on", "whiptail", CT_FdSwap, WT_RADIO, "Alpha", "Enter"},
+    {"radiolist_select_second", "whiptail", CT_FdSwap, WT_RADIO, "Alpha", "Down Space Enter"},
+    {"radiolist_select_first", "whiptail", CT_FdSwap, WT_RADIO, "Alpha", "Space Enter"},
+    {"radiolist_move_without_select", "whiptail", CT_FdSwap, WT_RADIO, "Alpha", "Down Enter"},
+    {"radiolist_one_on", "whiptail", CT_Stderr, "whiptail --radiolist Pick 15 40 3 a Alpha off b Beta on", "Alpha",
+        "Enter"},
+    {"radiolist_separate_output", "whiptail", CT_Stderr,
+        "whiptail --separate-output --radiolist Pick 15 40 3 a Alpha off b Beta on", "Alpha", "Enter"},
+    // ---- gauge
+    {"gauge", "whiptail", CT_Plain,
+        "printf '10\\n50\\nXXX\\n70\\nAlmost\\nXXX\\n100\\n' | whiptail --gauge Working 8 40 0", "", ""},
+    {"gauge_without_percent", "whiptail", CT_Plain, "printf '100\\n' | whiptail --gauge Working 8 40", "", ""},
+    // ---- what is not a box
+    {"no_box", "whiptail", CT_Stderr, "whiptail --title T", "", "", "torvane's usage text"},
+    {"missing_width", "whiptail", CT_Stderr, "whiptail --msgbox hi 10", "", "", "torvane's usage text"},
+    {"height_not_a_number", "whiptail", CT_Stderr, "whiptail --msgbox hi 10x 40", "", "", "torvane's usage text"},
+    {"unknown_option", "whiptail", CT_Stderr, "whiptail --bogus --msgbox hi 10 40", "", "",
+        "the message is prefixed with the program's name"},
+    {"missing_value", "whiptail", CT_Stderr, "whiptail --msgbox hi 10 40 --title", "", "",
+        "the message is prefixed with the program's name"},
+    {"bad_output_fd", "whiptail", CT_Stderr, "whiptail --output-fd x --msgbox hi 10 40", "", "",
+        "the message is prefixed with the program's name"},
+    {"two_boxes", "whiptail", CT_Stderr, "whiptail --yesno q 10 40 --msgbox m 10 40", "", "",
+        "torvane's usage text"},
+    {"menu_without_entries", "whiptail", CT_Stderr, "whiptail --menu t 10 40 3", "", "", "torvane's usage text"},
+    {"options_ended", "whiptail", CT_Stderr, "whiptail --msgbox -- 10 40", "", "", "torvane's usage text"},
+    {"version", "whiptail", CT_Plain, "whiptail --version > \"$OUT\"", "", "", "torvane's version"},
+    {"help", "whiptail", CT_Plain, "whiptail --help 2> \"$OUT\" > \"$OUT\"", "", "", "torvane's help"},
+};
+
+#define DL_MENU "dialog " MENU_ARGS
+#define DL_CHECK "dialog " CHECK_ARGS
+#define DL_RADIO "dialog " RADIO_ARGS
+
+const CPeerCase DialogCases[] = {
+    // ---- msgbox, yesno, infobox
+    {"msgbox_enter", "dialog", CT_FdSwap, "dialog --msgbox Done 10 40", "Done", "Enter"},
+    {"msgbox_space", "dialog", CT_FdSwap, "dialog --msgbox Done 10 40", "Done", "Space"},
+    {"msgbox_esc", "dialog", CT_FdSwap, "dialog --msgbox Done 10 40", "Done", "Esc"},
+    {"msgbox_title_backtitle", "dialog", CT_FdSwap,
+        "dialog --title Setup --backtitle 'My tool' --ok-label Sure --msgbox 'All done' 10 40", "All done", "Enter"},
+    {"msgbox_hotkey", "dialog", CT_FdSwap, "dialog --msgbox Done 10 40", "Done", "o"},
+    {"msgbox_help_button", "dialog", CT_FdSwap, "dialog --help-button --msgbox Done 10 40", "Done", "Tab Enter"},
+    {"msgbox_extra_token", "dialog", CT_Stderr, "dialog --msgbox Done 10 40 1", "", "",
+        "the message is torvane's"},
+    {"yesno_enter", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "Enter"},
+    {"yesno_y", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "y"},
+    {"yesno_n", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "n"},
+    {"yesno_upper_y", "dialog", CT_FdSwap, "dialog --defaultno --yesno Enable? 10 40", "Enable?", "Y"},
+    {"yesno_tab_enter", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "Tab Enter"},
+    {"yesno_tab_tab_enter", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "Tab Tab Enter"},
+    {"yesno_right_enter", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "Right Enter"},
+    {"yesno_right_right_wraps", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "Right Right Enter"},
+    {"yesno_left_wraps", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "Left Enter"},
+    {"yesno_space", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "Tab Space"},
+    {"yesno_esc", "dialog", CT_FdSwap, "dialog --yesno Enable? 10 40", "Enable?", "Esc"},
+    {"yesno_defaultno", "dialog", CT_FdSwap, "dialog --defaultno --yesno Enable? 10 40", "Enable?", "Enter"},
+    {"yesno_labels", "dialog", CT_FdSwap, "dialog --yes-label Sure --no-label Never --yesno Enable? 10 40", "Never",
+        "Tab Enter"},
+    {"yesno_extra_button", "dialog", CT_FdSwap, "dialog --extra-button --yesno Enable? 10 40", "Enable?",
+        "Tab Enter"},
+    {"yesno_default_button_extra", "dialog", CT_FdSwap,
+        "dialog --extra-button --default-button extra --yesno Enable? 10 40", "Enable?", "Enter"},
+    {"yesno_dialog_cancel_variable", "dialog", CT_FdSwap, "DIALOG_CANCEL=7 dialog --yesno Enable? 10 40", "Enable?",
+        "n"},
+    {"yesno_dialog_esc_variable", "dialog", CT_FdSwap, "DIALOG_ESC=9 dialog --yesno Enable? 10 40", "Enable?",
+        "Esc"},
+    {"infobox", "dialog", CT_Plain, "dialog --infobox Working 8 40", "", ""},
+    // ---- inputbox, passwordbox
+    {"inputbox_init_enter", "dialog", CT_FdSwap, "dialog --inputbox Name 10 40 init", "Name", "Enter"},
+    {"inputbox_typed", "dialog", CT_FdSwap, "dialog --inputbox Name 10 40", "Name", "a b c Enter"},
+    {"inputbox_backspace", "dialog", CT_FdSwap, "dialog --inputbox Name 10 40 init", "Name", "BS BS y Enter"},
+    {"inputbox_left_insert", "dialog", CT_FdSwap, "dialog --inputbox Name 10 40 init", "Name", "Left z Enter"},
+    {"inputbox_home_insert", "dialog", CT_FdSwap, "dialog --inputbox Name 10 40 init", "Name", "Home z Enter"},
+    {"inputbox_tab_ok", "dialog", CT_FdSwap, "dialog --inputbox Name 10 40 init", "Name", "Tab Enter"},
+    {"inputbox_cancel", "dialog", CT_FdSwap, "dialog --inputbox Name 10 40 init", "Name", "Tab Tab Enter"},
+    {"inputbox_esc", "dialog", CT_FdSwap, "dialog --inputbox Name 10 40 init", "Name", "Esc"},
+    {"inputbox_stdout", "dialog", CT_Plain, "R=$(dialog --stdout --inputbox Name 10 40 init); s=$?; "
+        "printf %s \"$R\" > \"$OUT\"; (exit $s)", "Name", "x Enter"},
+    {"inputbox_stderr_bytes", "dialog", CT_Stderr, "dialog --inputbox Name 10 40 init", "Name", "x Enter"},
+    {"inputbox_max_input", "dialog", CT_FdSwap, "dialog --max-input 3 --inputbox Name 10 40", "Name",
+        "a b c d e Enter"},
+    {"passwordbox_typed", "dialog", CT_FdSwap, "dialog --passwordbox Secret 10 40", "Secret", "s e c r e t Enter"},
+    {"passwordbox_insecure", "dialog", CT_FdSwap, "dialog --insecure --passwordbox Secret 10 40", "Secret",
+        "s e Enter"},
+    // ---- textbox
+    {"textbox_enter", "dialog", CT_Plain,
+        "printf 'line one\\nline two\\nline three\\n' > \"$OUT.txt\"; dialog --textbox \"$OUT.txt\" 10 40",
+        "line one", "Down Enter"},
+    {"textbox_esc", "dialog", CT_Plain, "printf 'line one\\n' > \"$OUT.txt\"; dialog --textbox \"$OUT.txt\" 10 40",
+        "line one", "Esc"},
+    // ---- menu
+    {"menu_enter", "dialog", CT_FdSwap, DL_MENU, "Alpha", "Enter"},
+    {"menu_down_enter", "dialog", CT_FdSwap, DL_MENU, "Alpha", "Down Enter"},
+    {"menu_up_stays", "dialog", CT_FdSwap, DL_MENU, "Alpha", "Up Enter"},
+    {"menu_end", "dialog", CT_FdSwap, DL_MENU, "Alpha", "End Enter"},
+    {"menu_end_home", "dialog", CT_FdSwap, DL_MENU, "Alpha", "End Home Enter"},
+    {"menu_space_chooses", "dialog", CT_FdSwap, DL_MENU, "Alpha", "Down Space"},
+    {"menu_tag_letter", "dialog", CT_FdSwap, DL_MENU, "Alpha", "c Enter"},
+    {"menu_tab_cancel", "dialog", CT_FdSwap, DL_MENU, "Alpha", "Tab Enter"},
+    {"menu_tab_tab_ok", "dialog", CT_FdSwap, DL_MENU, "Alpha", "Down Tab Tab Enter"},
+    {"menu_right_cancel", "dialog", CT_FdSwap, DL_MENU, "Alpha", "Right Enter"},
+    {"menu_list_moves_with_cancel_focused", "dialog", CT_FdSwap, DL_MENU, "Alpha", "Tab Down Tab Enter"},
+    {"menu_esc", "dialog", CT_FdSwap, DL_MENU, "Alpha", "Esc"},
+    {"menu_default_item", "dialog", CT_FdSwap, "dialog --default-item c " MENU_ARGS, "Alpha", "Enter"},
+    {"menu_default_button_cancel", "dialog", CT_FdSwap, "dialog --default-button cancel " MENU_ARGS, "Alpha",
+        "Enter"},
+    {"menu_nocancel", "dialog", CT_FdSwap, "dialog --no-cancel " MENU_ARGS, "Alpha", "Tab Enter"},
+    {"menu_no_items", "dialog", CT_FdSwap, "dialog --no-items --menu Pick 15 40 3 a b c", "Pick", "Down Enter"},
+    {"menu_no_tags", "dialog", CT_FdSwap, "dialog --no-tags " MENU_ARGS, "Alpha", "Down Enter"},
+    {"menu_help_button", "dialog", CT_FdSwap, "dialog --help-button " MENU_ARGS, "Alpha", "Down Tab Tab Enter"},
+    {"menu_extra_button", "dialog", CT_FdSwap, "dialog --extra-button --extra-label More " MENU_ARGS, "Alpha",
+        "Down Tab Enter"},
+    {"menu_item_help", "dialog", CT_FdSwap,
+        "dialog --item-help --help-button --menu Pick 15 40 3 a Alpha 'first one' b Beta 'second one'", "Alpha",
+        "Down Tab Tab Enter"},
+    {"menu_output_fd", "dialog", CT_Plain, "dialog --output-fd 3 " MENU_ARGS " 3>\"$OUT\"", "Alpha", "Down Enter"},
+    {"menu_stderr_bytes", "dialog", CT_Stderr, DL_MENU, "Alpha", "Down Down Enter"},
+    {"menu_begin_clear", "dialog", CT_FdSwap, "dialog --clear --begin 2 3 " MENU_ARGS, "Alpha", "Down Enter"},
+    // ---- checklist, radiolist
+    {"checklist_enter", "dialog", CT_Stderr, DL_CHECK, "Alpha", "Enter"},
+    {"checklist_toggle_second", "dialog", CT_Stderr, DL_CHECK, "Alpha", "Down Space Enter"},
+    {"checklist_toggle_first_off", "dialog", CT_Stderr, DL_CHECK, "Alpha", "Space Enter"},
+    {"checklist_tag_letter", "dialog", CT_Stderr, DL_CHECK, "Alpha", "b Space Enter"},
+    {"checklist_cancel", "dialog", CT_Stderr, DL_CHECK, "Alpha", "Tab Enter"},
+    {"checklist_separate_output", "dialog", CT_Stderr, "dialog --separate-output " CHECK_ARGS, "Alpha",
+        "Down Space Enter"},
+    {"checklist_quoting", "dialog", CT_Stderr,
+        "dialog --checklist Pick 15 40 4 \"it's\" A on 'q\"' B on 'x\\y' C on 'a b' D on", "Pick", "Enter"},
+    {"checklist_single_quoted", "dialog", CT_Stderr,
+        "dialog --single-quoted --checklist Pick 15 40 3 \"it's\" A on 'a b' B on c C on", "Pick", "Enter"},
+    {"checklist_help_button", "dialog", CT_Stderr, "dialog --help-button " CHECK_ARGS, "Alpha",
+        "Down Tab Tab Enter"},
+    {"checklist_no_items", "dialog", CT_Stderr, "dialog --no-items --checklist Pick 15 40 3 a on b off", "Pick",
+        "Down Space Enter"},
+    {"radiolist_none_on", "dialog", CT_Stderr, DL_RADIO, "Alpha", "Enter"},
+    {"radiolist_select_second", "dialog", CT_Stderr, DL_RADIO, "Alpha", "Down Space Enter"},
+    {"radiolist_first_on_wins", "dialog", CT_Stderr,
+        "dialog --radiolist Pick 15 40 3 a Alpha off b Beta on c Gamma on", "Alpha", "Enter"},
+    // ---- gauge, pause
+    {"gauge", "dialog", CT_Plain,
+        "printf '10\\n50\\nXXX\\n70\\nAlmost\\nXXX\\n100\\n' | dialog --gauge Working 8 40 0", "", ""},
+    {"pause_runs_out", "dialog", CT_FdSwap, "dialog --pause Wait 10 40 1", "", ""},
+    {"pause_ok", "dialog", CT_FdSwap, "dialog --pause Wait 10 40 30", "Wait", "Enter"},
+    {"pause_cancel", "dialog", CT_FdSwap, "dialog --pause Wait 10 40 30", "Wait", "Tab Enter"},
+    // ---- chains and the command line
+    {"and_widget", "dialog", CT_Stderr,
+        "dialog --inputbox First 10 40 x --and-widget --title Two --inputbox Second 10 40 y", "First",
+        "Enter Enter"},
+    {"and_widget_menu_checklist", "dialog", CT_FdSwap,
+        "dialog --menu a 10 40 3 t1 x t2 y --and-widget --checklist b 10 40 3 c1 x on c2 y on", "t1",
+        "Down Enter Space Enter"},
+    {"and_widget_cancel_stops", "dialog", CT_Stderr,
+        "dialog --inputbox First 10 40 x --and-widget --inputbox Second 10 40 y", "First", "Esc"},
+    {"missing_width", "dialog", CT_Stderr, "dialog --msgbox hi 10", "", "", "the message is torvane's"},
+    {"height_not_a_number", "dialog", CT_Stderr, "dialog --msgbox hi 10x 40", "", "", "the message is torvane's"},
+    {"entries_incomplete", "dialog", CT_Stderr, "dialog --menu t 10 40 3 a", "", "", "the message is torvane's"},
+    {"version", "dialog", CT_Plain, "dialog --version 2> \"$OUT\"", "", "", "torvane's version"},
+    {"print_version", "dialog", CT_Plain, "dialog --print-version 2> \"$OUT\"", "", "", "torvane's version"},
+};
+
+std::string scriptOf(const CPeerCase& peerCase)
+{
+    switch (peerCase.Capture) {
+    case CT_FdSwap:
+        return std::string("R=$(") + peerCase.Command + " 3>&1 1>&2 2>&3); s=$?; printf %s \"$R\" > \"$OUT\"; (exit $s)";
+    case CT_Stderr:
+        return std::string(peerCase.Command) + " 2>\"$OUT\"";
+    case CT_Plain:
+        break;
+    }
+    return peerCase.Command;
+}
+
+std::vector<std::string> keysOf(const char* keys)
+{
+    std::istringstream words(keys);
+    std::vector<std::string> named;
+    for (std::string word; words >> word;) {
+        named.push_back(word);
+    }
+    return named;
+}
+
+class PeerDifferential : public ::testing::TestWithParam<CPeerCase> {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/torvane-peer-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory = pattern;
+        ASSERT_EQ(mkdir((directory + "/bin").c_str(), 0700), 0);
+        for (const char* program : {"whiptail", "dialog"}) {
+            ASSERT_EQ(symlink(TORVANE_COMMAND_PATH, (directory + "/bin/" + program).c_str()), 0);
+        }
+    }
+    void TearDown() override
+    {
+        const std::string removal = "rm -rf '" + directory + "'";
+        EXPECT_EQ(std::system(removal.c_str()), 0);
+    }
+
+    CPeerRunOutcome runWith(const CPeerCase& peerCase, bool torvane) const
+    {
+        CPeerRun run;
+        run.ProgramDirectory = torvane ? directory + "/bin" : std::string();
+        run.Program = peerCase.Program;
+        run.Script = scriptOf(peerCase);
+        run.Ready = peerCase.Ready;
+        run.Keys = keysOf(peerCase.Keys);
+        run.WorkDirectory = directory;
+        return RunPeerScript(run);
+    }
+
+    std::string directory;
+};
+
+TEST_P(PeerDifferential, SameStatusAndResult)
+{
+    const CPeerCase& peerCase = GetParam();
+    const std::string installed = std::string("/usr/bin/") + peerCase.Program;
+    ASSERT_EQ(access(installed.c_str(), X_OK), 0)
+        << installed << " is not installed: the suite runs against it (./quickstart deps installs it)";
+    const CPeerRunOutcome peer = runWith(peerCase, false);
+    ASSERT_TRUE(peer.Ran) << peerCase.Program << ": " << peer.Problem << "\n" << peer.Screen;
+    const CPeerRunOutcome torvane = runWith(peerCase, true);
+    ASSERT_TRUE(torvane.Ran) << "torvane: " << torvane.Problem << "\n" << torvane.Screen;
+    EXPECT_EQ(torvane.Status, peer.Status) << scriptOf(peerCase) << "\nkeys: " << peerCase.Keys << "\n"
+                                           << torvane.Screen;
+    if (*peerCase.Difference == '\0') {
+        EXPECT_EQ(Printable(torvane.Result), Printable(peer.Result)) << scriptOf(peerCase) << "\nkeys: "
+                                                                     << peerCase.Keys;
+    } else {
+        RecordProperty("DeliberateDifference", peerCase.Difference);
+    }
+}
+
+std::string caseName(const ::testing::TestParamInfo<CPeerCase>& info)
+{
+    return info.param.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Whiptail, PeerDifferential, ::testing::ValuesIn(WhiptailCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Dialog, PeerDifferential, ::testing::ValuesIn(DialogCases), caseName);
+
+} // namespace
+} // namespace TorvaneTest

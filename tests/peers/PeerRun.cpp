@@ -1,0 +1,155 @@
+#include "peers/PeerRun.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "PtySession.h"
+#include "Screen.h"
+
+namespace TorvaneTest {
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+std::string commandOf(pid_t pid)
+{
+    std::string name = readFile("/proc/" + std::to_string(pid) + "/comm");
+    while (!name.empty() && name.back() == '\n') {
+        name.pop_back();
+    }
+    return name;
+}
+
+// The first process below `root` running `program`; -1 when there is none yet.
+pid_t descendantRunning(pid_t root, const std::string& program)
+{
+    std::vector<pid_t> waiting = ChildProcesses(root);
+    while (!waiting.empty()) {
+        const pid_t pid = waiting.back();
+        waiting.pop_back();
+        if (commandOf(pid) == program) {
+            return pid;
+        }
+        const std::vector<pid_t> children = ChildProcesses(pid);
+        waiting.insert(waiting.end(), children.begin(), children.end());
+    }
+    return -1;
+}
+
+// The bytes `pid` has read so far; 0 once it is gone.
+unsigned long long bytesRead(pid_t pid)
+{
+    std::istringstream counts(readFile("/proc/" + std::to_string(pid) + "/io"));
+    std::string line;
+    while (std::getline(counts, line)) {
+        unsigned long long bytes = 0;
+        if (std::sscanf(line.c_str(), "rchar: %llu", &bytes) == 1) {
+            return bytes;
+        }
+    }
+    return 0;
+}
+
+bool gone(pid_t pid)
+{
+    const char state = ProcessState(pid);
+    return state == '?' || state == 'Z';
+}
+
+// A key as a terminal sends it; cursor keys in the form the program asked
+// for (DECCKM: ESC O A once it set the cursor keys' application mode).
+std::string keyBytes(const std::string& key, bool applicationCursor)
+{
+    const std::string cursor = applicationCursor ? "\x1bO" : "\x1b[";
+    struct {
+        const char* Name;
+        const char* Bytes;
+        bool Cursor;
+    } const named[] = {
+        {"Up", "A", true}, {"Down", "B", true}, {"Right", "C", true}, {"Left", "D", true}, {"Home", "H", true},
+        {"End", "F", true}, {"PgUp", "\x1b[5~", false}, {"PgDn", "\x1b[6~", false}, {"Enter", "\r", false},
+        {"Tab", "\t", false}, {"BackTab", "\x1b[Z", false}, {"Esc", "\x1b", false}, {"Space", " ", false},
+        {"BS", "\x7f", false}, {"Del", "\x1b[3~", false}, {"CtrlU", "\x15", false},
+    };
+    for (const auto& entry : named) {
+        if (key == entry.Name) {
+            return entry.Cursor ? cursor + entry.Bytes : entry.Bytes;
+        }
+    }
+    return key;
+}
+
+bool inApplicationCursorMode(const std::string& output)
+{
+    const std::size_t on = output.rfind("\x1b[?1h");
+    const std::size_t off = output.rfind("\x1b[?1l");
+    return on != std::string::npos && (off == std::string::npos || off < on);
+}
+
+} // namespace
+
+CPeerRunOutcome RunPeerScript(const CPeerRun& run)
+{
+    CPeerRunOutcome outcome;
+    const std::string out = run.WorkDirectory + "/out";
+    const std::string status = run.WorkDirectory + "/status";
+    std::remove(out.c_str());
+    std::remove(status.c_str());
+    CPtySession session;
+    const std::string path = (run.ProgramDirectory.empty() ? "" : run.ProgramDirectory + ":") + "/usr/bin:/bin";
+    session.StartProgram({"/bin/sh", "-c", run.Script + "\necho $? > \"$STATUS\""},
+        {"PATH=" + path, "TERM=xterm", "OUT=" + out, "STATUS=" + status, "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
+            "TORVANE_ESCAPE_DELAY_MS=50", "ESCDELAY=50"});
+    auto fail = [&](const std::string& problem) {
+        outcome.Problem = problem;
+        outcome.Screen = session.Screen().Dump();
+        return outcome;
+    };
+    if (!run.Ready.empty()) {
+        pid_t peer = -1;
+        if (!session.WaitFor([&](const CScreen& screen) {
+                peer = peer > 0 ? peer : descendantRunning(session.ChildPid(), run.Program);
+                return peer > 0 && screen.Contains(run.Ready) && (session.Modes().c_lflag & (ICANON | ECHO)) == 0;
+            })) {
+            return fail("the box never showed \"" + run.Ready + "\" waiting for a key");
+        }
+        // The box is drawn and waits; whatever it read before is its own business.
+        unsigned long long expected = bytesRead(peer);
+        for (const std::string& key : run.Keys) {
+            const std::string bytes = keyBytes(key, inApplicationCursorMode(session.Output()));
+            session.Type(bytes);
+            expected += bytes.size();
+            if (!session.WaitFor([&](const CScreen&) { return gone(peer) || bytesRead(peer) >= expected; })) {
+                return fail("the key " + key + " was never read");
+            }
+        }
+    }
+    const int exited = session.WaitForExit(std::chrono::seconds(20));
+    if (exited != 0) {
+        return fail("the script ended with " + std::to_string(exited));
+    }
+    outcome.Status = readFile(status);
+    while (!outcome.Status.empty() && outcome.Status.back() == '\n') {
+        outcome.Status.pop_back();
+    }
+    outcome.Result = readFile(out);
+    outcome.Ran = !outcome.Status.empty();
+    outcome.Screen = session.Screen().Dump();
+    if (!outcome.Ran) {
+        outcome.Problem = "the script wrote no status";
+    }
+    return outcome;
+}
+
+} // namespace TorvaneTest

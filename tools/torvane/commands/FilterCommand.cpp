@@ -1,0 +1,163 @@
+// `torvane filter`: lines from standard input or a file, narrowed as the user
+// types (Torvane/FilterList.h), or, with --filter, matched without a screen.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "cli/DialogOutcome.h"
+#include "cli/ExitStatus.h"
+#include "cli/ProblemLines.h"
+#include "cli/Results.h"
+#include "commands/CommandSupport.h"
+#include "commands/Commands.h"
+#include "sources/FileContents.h"
+#include "terminal/FullScreenSession.h"
+#include "terminal/KeyReadModes.h"
+#include "Torvane/FilterList.h"
+#include "Torvane/FilterSearch.h"
+#include "Torvane/LineStore.h"
+
+namespace Torvane {
+namespace Command {
+
+using ConsoleTools::CLineBytes;
+using ConsoleTools::CLineStore;
+
+namespace {
+
+// Where the lines come from: --items FILE, "-" or nothing for standard input.
+class CLinesInput {
+public:
+    explicit CLinesInput(const std::string& path) : path(path)
+    {
+        if (!path.empty() && path != "-") {
+            descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            error = descriptor < 0 ? errno : 0;
+            owned = descriptor >= 0;
+        }
+    }
+    ~CLinesInput()
+    {
+        if (owned) {
+            close(descriptor);
+        }
+    }
+    CLinesInput(const CLinesInput&) = delete;
+    CLinesInput& operator=(const CLinesInput&) = delete;
+
+    bool FromStandardInput() const { return path.empty() || path == "-"; }
+    int Error() const { return error; }
+    // The descriptor to read, once the terminal is taken (standard input may have moved).
+    int Descriptor(const CCommandContext& context) const
+    {
+        return FromStandardInput() ? context.Terminal.Original(STDIN_FILENO) : descriptor;
+    }
+    const char* ShownPath() const { return FromStandardInput() ? "-" : path.c_str(); }
+
+private:
+    std::string path;
+    int descriptor = -1;
+    int error = 0;
+    bool owned = false;
+};
+
+int readProblem(const CLinesInput& input, int error)
+{
+    ReportProblem(ProblemLine(TSubcommand::None, DescribeReadError(input.ShownPath(), error)));
+    return ES_FileError;
+}
+
+// --filter: every matching line, ranked or in order, where results go.
+int filterWithoutScreen(CCommandContext& context, const CLinesInput& input)
+{
+    const CArguments& arguments = context.Arguments;
+    CLineStore lines(arguments.Read0 ? '\0' : '\n');
+    ConsoleTools::CDescriptorLineFeed feed(input.Descriptor(context));
+    if (ConsoleTools::FeedAll(feed, lines) == ConsoleTools::LS_Failed) {
+        return readProblem(input, feed.Error());
+    }
+    ConsoleTools::CFilterSearch search(lines, !arguments.NoSort);
+    search.SetQuery(ConsoleTools::CFilterQuery(DecodedArgument(arguments.FilterQuery), arguments.Exact));
+    search.Step(lines.Count());
+    const int named = arguments.OutputDescriptor;
+    CResultLineWriter writer(context.Terminal.Original(named), named, TSubcommand::Filter);
+    const std::int64_t matches = search.MatchCount();
+    for (std::int64_t rank = 0; rank < matches; ++rank) {
+        const CLineBytes line = lines.Line(search.MatchLine(rank));
+        writer.Add(line.Data, line.Length);
+    }
+    if (!writer.Finish()) {
+        return ES_Failed;
+    }
+    return matches > 0 ? ES_Done : ES_Declined;
+}
+
+int writeChosen(const CCommandContext& context, const CLineStore& lines, const Kestrum::CArray<std::int64_t>& chosen)
+{
+    const int named = context.Arguments.OutputDescriptor;
+    CResultLineWriter writer(context.Terminal.Original(named), named, TSubcommand::Filter);
+    for (int i = 0; i < chosen.Size(); ++i) {
+        const CLineBytes line = lines.Line(chosen[i]);
+        writer.Add(line.Data, line.Length);
+    }
+    return writer.Finish() ? ES_Done : ES_Failed;
+}
+
+// The dialog, reading the lines while the user types.
+int filterOnScreen(CCommandContext& context, const CLinesInput& input)
+{
+    const CArguments& arguments = context.Arguments;
+    if (!TakeDialogTerminal(context, TSubcommand::Filter)) {
+        return ES_Failed;
+    }
+    CLineStore lines(arguments.Read0 ? '\0' : '\n');
+    ConsoleTools::CDescriptorLineFeed feed(input.Descriptor(context));
+    ConsoleTools::CFilterListOptions options;
+    if (arguments.HasPrompt) {
+        options.Prompt = SafeArgument(arguments.Prompt);
+    }
+    options.Query = DecodedArgument(arguments.Query);
+    options.Multi = arguments.Multi;
+    options.NoSort = arguments.NoSort;
+    options.Exact = arguments.Exact;
+    options.SelectOne = arguments.SelectOne;
+    options.ExitZero = arguments.ExitZero;
+    options.Feed = &feed;
+    options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
+    ConsoleTools::CFilterListResult chosen;
+    {
+        CFullScreenSession screen(context.UseAlternateScreen);
+        CKeyReadModes keyReads;
+        chosen = ConsoleTools::ShowFilterList(SafeArgument(arguments.Caption), lines, options);
+    }
+    if (feed.Error() != 0) {
+        return readProblem(input, feed.Error());
+    }
+    const int status = DialogExitStatus(TSubcommand::Filter, chosen.Status);
+    return status == ES_Done ? writeChosen(context, lines, chosen.Lines) : status;
+}
+
+} // namespace
+
+int RunFilter(CCommandContext& context)
+{
+    const CArguments& arguments = context.Arguments;
+    const CLinesInput input(arguments.ItemsPath);
+    if (input.Error() != 0) {
+        return readProblem(input, input.Error());
+    }
+    if (input.FromStandardInput() && isatty(STDIN_FILENO)) {
+        ReportProblem(UsageErrorLine(TSubcommand::Filter, "reads its lines from standard input or --items FILE, "
+                                                          "not from the terminal"));
+        return ES_UsageError;
+    }
+    if (arguments.HasFilter) {
+        return filterWithoutScreen(context, input);
+    }
+    return filterOnScreen(context, input);
+}
+
+} // namespace Command
+} // namespace Torvane

@@ -1,0 +1,277 @@
+#include "commands/PeerBoxes.h"
+
+#include <clocale>
+#include <langinfo.h>
+#include <locale.h>
+
+#include "cli/ExitStatus.h"
+#include "commands/CommandSupport.h"
+#include "sources/FileContents.h"
+#include "sources/SafeText.h"
+#include "terminal/FullScreenSession.h"
+#include "Torvane/ConsoleTools.h"
+
+namespace Torvane {
+namespace Command {
+
+using namespace ConsoleTools;
+using Kestrum::CUnicodeString;
+
+namespace {
+
+// As each program behaves, named field by field; whiptail's checklists are
+// another kind of list than its menus, with keys of their own.
+CPeerLook whiptailLook()
+{
+    CPeerLook look{};
+    look.Program = TSubcommand::Whiptail;
+    look.OkLabel = L"Ok";
+    look.CancelLabel = L"Cancel";
+    look.YesLabel = L"Yes";
+    look.NoLabel = L"No";
+    look.ExtraLabel = L"Extra";
+    look.HelpLabel = L"Help";
+    look.ButtonStyle = BS_Compact;
+    look.ListTakesFocus = true;
+    look.MenuPageUpToFirstInView = true;
+    return look;
+}
+
+CPeerLook dialogLook()
+{
+    CPeerLook look{};
+    look.Program = TSubcommand::Dialog;
+    look.OkLabel = L"OK";
+    look.CancelLabel = L"Cancel";
+    look.YesLabel = L"Yes";
+    look.NoLabel = L"No";
+    look.ExtraLabel = L"Extra";
+    look.HelpLabel = L"Help";
+    look.ButtonStyle = BS_Padded;
+    look.ButtonDivider = true;
+    look.ButtonHotkeys = true;
+    look.WrapButtons = true;
+    look.SpaceActivates = true;
+    look.ChecklistHotkeys = true;
+    look.ChecklistHomeEnd = true;
+    look.ListGrowsToWindow = true;
+    look.RadioFirstOnWins = true;
+    return look;
+}
+
+} // namespace
+
+const CPeerLook WhiptailLook = whiptailLook();
+const CPeerLook DialogLook = dialogLook();
+
+CUnicodeString PeerText(const std::string& text, bool expandNewlines)
+{
+    CUnicodeString shown = SafeArgument(text);
+    if (expandNewlines) {
+        shown.ReplaceAll(L"\\n", L"\n");
+    }
+    return shown;
+}
+
+namespace {
+
+// The locale's character set, as the environment names it, without changing
+// the program's own locale: Unicode lines for UTF-8 only.
+bool environmentIsUtf8()
+{
+    const locale_t environment = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (environment == static_cast<locale_t>(0)) {
+        return false;
+    }
+    const bool utf8 = IsUtf8Codeset(nl_langinfo_l(CODESET, environment));
+    freelocale(environment);
+    return utf8;
+}
+
+CUnicodeString labelOr(const std::string& given, const wchar_t* own)
+{
+    return given.empty() ? CUnicodeString(own) : DecodedArgument(given);
+}
+
+bool isQuestion(TPeerBox box)
+{
+    return box == TPeerBox::YesNo;
+}
+
+TBoxButton defaultButton(const CPeerOptions& options, bool question)
+{
+    const std::string& named = options.DefaultButton;
+    if (named == "extra") {
+        return BB_Extra;
+    }
+    if (named == "cancel" || named == "no") {
+        return BB_Cancel;
+    }
+    if (named == "help") {
+        return BB_Help;
+    }
+    return question && options.DefaultNo ? BB_Cancel : BB_Ok;
+}
+
+CBoxOptions boxOptions(const CCommandContext& context, const CPeerBox& box, const CPeerOptions& options,
+    const CPeerLook& look)
+{
+    CBoxOptions shown;
+    shown.Title = PeerText(options.Title, false);
+    shown.BackTitle = PeerText(options.BackTitle, false);
+    shown.Placement.Rows = box.Height;
+    shown.Placement.Columns = box.Width;
+    if (options.TopLeft) {
+        shown.Placement.Row = 0;
+        shown.Placement.Column = 0;
+    }
+    if (options.BeginRow >= 0 && options.BeginColumn >= 0) {
+        shown.Placement.Row = options.BeginRow;
+        shown.Placement.Column = options.BeginColumn;
+    }
+    shown.Look.UnicodeLines = !options.AsciiLines && environmentIsUtf8();
+    shown.Look.Colors = true;
+    shown.ButtonStyle = options.FullButtons ? BS_Full : look.ButtonStyle;
+    shown.ButtonDivider = look.ButtonDivider;
+    shown.ButtonHotkeys = look.ButtonHotkeys;
+    shown.WrapButtons = look.WrapButtons;
+    shown.ListTakesFocus = look.ListTakesFocus;
+    shown.SpaceActivates = look.SpaceActivates;
+    shown.TimeoutMilliseconds = options.TimeoutSeconds > 0 ? options.TimeoutSeconds * 1000 : -1;
+    shown.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
+
+    const bool question = isQuestion(box.Box);
+    CBoxButtons& buttons = shown.Buttons;
+    buttons.Labels[BB_Ok] = question ? labelOr(options.YesLabel, look.YesLabel) : labelOr(options.OkLabel, look.OkLabel);
+    buttons.Labels[BB_Cancel] =
+        question ? labelOr(options.NoLabel, look.NoLabel) : labelOr(options.CancelLabel, look.CancelLabel);
+    buttons.Labels[BB_Extra] = labelOr(options.ExtraLabel, look.ExtraLabel);
+    buttons.Labels[BB_Help] = labelOr(options.HelpLabel, look.HelpLabel);
+    const bool oneButton = box.Box == TPeerBox::MessageBox || box.Box == TPeerBox::TextBox;
+    buttons.Shown[BB_Cancel] = question || (!oneButton && !options.NoCancel);
+    buttons.Shown[BB_Extra] = options.ExtraButton;
+    buttons.Shown[BB_Help] = options.HelpButton;
+    buttons.Default = defaultButton(options, question);
+    shown.FocusButtonFirst = question || options.DefaultButton.size() > 0;
+    return shown;
+}
+
+CArray<CListBoxEntry> listEntries(const CPeerBox& box)
+{
+    CArray<CListBoxEntry> entries;
+    for (const CPeerItem& item : box.Items) {
+        CListBoxEntry entry;
+        entry.Key = DecodedArgument(item.Tag);
+        entry.Text = PeerText(item.Item, false);
+        entry.On = item.On;
+        entry.Help = PeerText(item.Help, false);
+        entries.Add(entry);
+    }
+    return entries;
+}
+
+CBoxResult showListBox(const CPeerBox& box, const CPeerOptions& options, const CPeerLook& look,
+    const CBoxOptions& shown)
+{
+    CListBoxOptions list;
+    list.Kind = box.Box == TPeerBox::Menu ? LK_Menu : (box.Box == TPeerBox::Checklist ? LK_Check : LK_Radio);
+    list.ListRows = box.ListHeight;
+    list.DefaultKey = DecodedArgument(options.DefaultItem);
+    list.ShowKeys = !options.NoTags;
+    list.ShowTexts = !options.NoItem;
+    list.KeyHotkeys = list.Kind == LK_Menu || look.ChecklistHotkeys;
+    list.GrowToWindow = look.ListGrowsToWindow;
+    const bool menu = list.Kind == LK_Menu;
+    list.HomeEndMove = menu || look.ChecklistHomeEnd;
+    list.PageUpToFirstInView = menu && look.MenuPageUpToFirstInView;
+    list.RadioFirstOnWins = look.RadioFirstOnWins;
+    return ShowListBox(PeerText(box.Text), listEntries(box), list, shown);
+}
+
+// A text file's lines, inert; false with the problem when it cannot be read.
+bool textLines(const std::string& path, CArray<CUnicodeString>& lines, std::string& problem)
+{
+    const CFileContents contents = ReadWholeFile(path.c_str());
+    if (contents.Error != 0) {
+        problem = DescribeReadError(path.c_str(), contents.Error);
+        return false;
+    }
+    const char* bytes = contents.Bytes.Ptr();
+    const int length = contents.Bytes.Length();
+    int start = 0;
+    for (int at = 0; at <= length; ++at) {
+        if (at == length || bytes[at] == '\n') {
+            if (at < length || at > start) {
+                lines.Add(DecodeSafeText(bytes + start, at - start));
+            }
+            start = at + 1;
+        }
+    }
+    return true;
+}
+
+CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPeerOptions& options,
+    const CPeerLook& look, const CArray<CUnicodeString>& lines)
+{
+    const CBoxOptions shown = boxOptions(context, box, options, look);
+    CFullScreenSession screen(context.UseAlternateScreen);
+    switch (box.Box) {
+    case TPeerBox::InputBox:
+    case TPeerBox::PasswordBox: {
+        CInputBoxOptions input;
+        input.InitialText = DecodedArgument(box.Init);
+        input.Echo = box.Box == TPeerBox::PasswordBox ? (options.Insecure ? LE_Stars : LE_Nothing) : LE_Text;
+        input.MaxCharacters = options.MaxInput;
+        return ShowInputBox(PeerText(box.Text), input, shown);
+    }
+    case TPeerBox::Menu:
+    case TPeerBox::Checklist:
+    case TPeerBox::RadioList:
+        return showListBox(box, options, look, shown);
+    case TPeerBox::TextBox:
+        return ShowTextBox(lines, shown);
+    case TPeerBox::Gauge: {
+        CBoxResult result;
+        result.End = ShowGaugeBox(PeerText(box.Text), box.Percent, shown);
+        return result;
+    }
+    case TPeerBox::Pause:
+        return ShowPauseBox(PeerText(box.Text), box.Seconds, shown);
+    default:
+        return ShowMessageBox(PeerText(box.Text), shown);
+    }
+}
+
+} // namespace
+
+CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CPeerOptions& options,
+    const CPeerLook& look)
+{
+    CPeerOutcome outcome;
+    CArray<CUnicodeString> lines;
+    if (box.Box == TPeerBox::TextBox && !textLines(box.Text, lines, outcome.Problem)) {
+        outcome.FailureStatus = ES_FileError;
+        return outcome;
+    }
+    std::string problem;
+    // The gauge's standard input is its percentages, and an info box reads no key.
+    const bool keys = box.Box != TPeerBox::Gauge && box.Box != TPeerBox::InfoBox;
+    if (!(keys ? TakeTerminal(context, problem) : TakeScreen(context, problem))) {
+        outcome.FailureStatus = ES_Failed;
+        outcome.Problem = problem;
+        return outcome;
+    }
+    outcome.Shown = true;
+    if (box.Box == TPeerBox::InfoBox) {
+        // Left on the normal screen, as both programs leave it for the script's next step.
+        ShowInfoBox(PeerText(box.Text), boxOptions(context, box, options, look));
+        std::fflush(stdout);
+        outcome.Box.End = BE_Ok;
+        return outcome;
+    }
+    outcome.Box = showOnScreen(context, box, options, look, lines);
+    return outcome;
+}
+
+} // namespace Command
+} // namespace Torvane

@@ -1,0 +1,58 @@
+// The boxes of whiptail and dialog shown through the toolkit's boxes
+// (Torvane/Boxes.h): each front end gives its look and the parsed box, and
+// maps what comes back onto its own results and statuses.
+#pragma once
+
+#include <string>
+
+#include "cli/PeerRequest.h"
+#include "commands/Commands.h"
+#include "Torvane/Boxes.h"
+
+namespace Torvane {
+namespace Command {
+
+// How one of the two programs draws and takes keys.
+struct CPeerLook {
+    TSubcommand Program;
+    const wchar_t* OkLabel;
+    const wchar_t* CancelLabel;
+    const wchar_t* YesLabel;
+    const wchar_t* NoLabel;
+    const wchar_t* ExtraLabel;
+    const wchar_t* HelpLabel;
+    ConsoleTools::TButtonStyle ButtonStyle;
+    bool ButtonDivider;
+    bool ButtonHotkeys;
+    bool WrapButtons;
+    bool ListTakesFocus;   // whiptail: Tab goes to the list too; dialog: the buttons only
+    bool SpaceActivates;
+    bool ChecklistHotkeys;  // a typed letter selects a checklist's entry by its tag
+    bool ChecklistHomeEnd;  // Home and End move a checklist's selection
+    bool MenuPageUpToFirstInView;  // Page Up in a menu goes to the first entry in view first
+    bool RadioFirstOnWins;  // of several radio entries on at the start, the first stays on
+    bool ListGrowsToWindow;
+};
+
+extern const CPeerLook WhiptailLook;
+extern const CPeerLook DialogLook;
+
+// How a shown box ended, and what it gave.
+struct CPeerOutcome {
+    ConsoleTools::CBoxResult Box;
+    bool Shown = false;      // false: the box could not be shown; Problem says why
+    int FailureStatus = 0;   // with Shown false: ES_FileError for a file, else ES_Failed
+    std::string Problem;
+};
+
+// Takes the terminal (the screen only for a gauge; nothing for an info box
+// but the screen) and shows `box` with `options` in `look`.
+CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CPeerOptions& options,
+    const CPeerLook& look);
+
+// The text of a box as both programs show it: inert (SafeText.h), with "\n"
+// written as two characters starting a new line.
+Kestrum::CUnicodeString PeerText(const std::string& text, bool expandNewlines = true);
+
+} // namespace Command
+} // namespace Torvane

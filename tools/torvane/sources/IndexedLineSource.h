@@ -1,0 +1,40 @@
+// What the line sources that index their bytes (a file read at offsets, a
+// spooled input) have in common: their lines, cut marks and search filter
+// come from one CLineIndex; how the bytes are opened and learned is each
+// source's own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "sources/LineIndex.h"
+#include "sources/ShownTextFilter.h"
+#include "Torvane/ScrolledLines.h"
+
+namespace Torvane {
+namespace Command {
+
+class CIndexedLineSource : public ConsoleTools::CLineSource {
+public:
+    std::int64_t LineCount() override { return index ? index->LineCount() : 0; }
+    // The line as shown: its bytes decoded and made safe (ShownLine).
+    Kestrum::CUnicodeString Line(std::int64_t number) override;
+    bool LineIsCut(std::int64_t number) override { return index && index->LineIsCut(number); }
+    // From the bytes of the lines (CShownTextFilter), one read at a time.
+    std::int64_t NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
+        bool forward) override;
+
+protected:
+    CIndexedLineSource() = default;
+    CIndexedLineSource(const CIndexedLineSource&) = delete;
+    CIndexedLineSource& operator=(const CIndexedLineSource&) = delete;
+
+    // The index of the bytes, once they are open; no lines before.
+    std::unique_ptr<CLineIndex> index;
+
+private:
+    CSearchFilterCache filter;
+};
+
+} // namespace Command
+} // namespace Torvane
