@@ -73,6 +73,7 @@ constexpr CCommandName commandNames[] = {
     {"info", TSubcommand::Info},
     {"form", TSubcommand::Form},
     {"write", TSubcommand::Write},
+    {"spin", TSubcommand::Spin},
     {"filter", TSubcommand::Filter},
 };
 
@@ -128,6 +129,9 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Write, "--default", TOptionKind::Value},
     {TSubcommand::Write, "--max", TOptionKind::Value},
     {TSubcommand::Write, "--timeout", TOptionKind::Value},
+    {TSubcommand::Spin, "--caption", TOptionKind::Value},
+    {TSubcommand::Spin, "--show-output", TOptionKind::Flag},
+    {TSubcommand::Spin, "--log", TOptionKind::Value},
     {TSubcommand::Filter, "--caption", TOptionKind::Value},
     {TSubcommand::Filter, "--prompt", TOptionKind::Value},
     {TSubcommand::Filter, "--query", TOptionKind::Value},
@@ -375,6 +379,8 @@ private:
             arguments().Echo = TInputEcho::Nothing;
         } else if (name == "--password-stars") {
             arguments().Echo = TInputEcho::Stars;
+        } else if (name == "--show-output") {
+            arguments().ShowOutput = true;
         } else if (name == "--follow") {
             arguments().Follow = true;
         } else if (name == "--multi") {
@@ -432,6 +438,11 @@ private:
                      "limit), not "
                     + QuotedInProblem(value));
             }
+        } else if (name == "--log") {
+            if (value.empty()) {
+                fail("--log needs a file name");
+            }
+            arguments().LogPath = value;
         } else if (name == "--button") {
             arguments().ButtonLabel = value;
         } else if (name == "--field" || name == "--password-field") {
@@ -540,6 +551,12 @@ private:
             break;
         case TSubcommand::Form:
             checkFormFields(positional);
+            break;
+        case TSubcommand::Spin:
+            if (positional.empty()) {
+                fail("needs a COMMAND to run, after '--'");
+            }
+            arguments().CommandWords = positional;
             break;
         case TSubcommand::Write:
             if (!positional.empty()) {

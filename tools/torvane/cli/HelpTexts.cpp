@@ -21,6 +21,7 @@ constexpr const char* programHelp =
     "  info       write a text on the screen and go on at once\n"
     "  form       ask for several fields at once; report one line per field\n"
     "  write      edit a text of several lines; report it\n"
+    "  spin       run a command with a spinner; end with its status\n"
     "  demo       walk through every dialog\n"
     "\n"
     "Program options (also accepted among a command's options):\n"
@@ -422,12 +423,36 @@ constexpr const char* writeHelp =
     "first, 2 on a usage error, 4 on a failure (see 'torvane --help').\n"
     "Example: torvane --stdout write --caption 'Commit message' > msg.txt\n";
 
+constexpr const char* spinHelp =
+    "Usage: torvane spin [--caption TEXT] [--show-output] [--log FILE] [--]\n"
+    "                    COMMAND [ARGUMENT]...\n"
+    "Run COMMAND (no shell) and show a spinner and the time since it started until\n"
+    "it ends; end with its exit status.\n"
+    "\n"
+    "  --caption TEXT  the line above the spinner (default: the command line)\n"
+    "  --show-output   show the last lines of its standard output and standard\n"
+    "                  error as they come, inert and cut to the width\n"
+    "  --log FILE      write all of its standard output and standard error to\n"
+    "                  FILE, as written and in the order written\n"
+    "\n"
+    "The command's standard input is the script's, or /dev/null when that is the\n"
+    "terminal: the terminal's keys are never the command's. It runs in a process\n"
+    "group of its own. Ctrl-C sends it SIGINT and waits for it to end; a second\n"
+    "Ctrl-C sends SIGKILL. A SIGINT sent to torvane is passed on the same way;\n"
+    "torvane's other signals end torvane as for every command. Without a terminal\n"
+    "the command simply runs, its output passed through (and to FILE with --log).\n"
+    "The screen is drawn at most 30 times a second, whatever the output.\n"
+    "Exit status the command's, 128+N when signal N ended it, 126 when it cannot\n"
+    "be run, 127 when it is not found, 2 on a usage error, 3 when FILE cannot be\n"
+    "opened.\n"
+    "Example: torvane spin --show-output --log build.log -- make -j8\n";
+
 constexpr const char* demoHelp =
     "Usage: torvane demo\n"
     "A menu that leads to every dialog: the viewer, line input in the terminal's\n"
     "line mode and with editing keys, a question, a checklist, a progress gauge,\n"
-    "a message that waits for a key, a form, a message box and a text of several\n"
-    "lines. Choose Quit to leave.\n"
+    "a message that waits for a key, and in a second menu a form, a message box, a\n"
+    "text of several lines and a command run with a spinner. Choose Quit to leave.\n"
     "\n"
     "Exit status 0 after Quit, 1 after Esc in the menu or when input ends, 4 on a\n"
     "failure.\n";
@@ -517,6 +542,8 @@ const char* HelpText(TSubcommand subcommand)
         return formHelp;
     case TSubcommand::Write:
         return writeHelp;
+    case TSubcommand::Spin:
+        return spinHelp;
     case TSubcommand::Filter:
         return filterHelp;
     case TSubcommand::None:
