@@ -21,6 +21,7 @@ constexpr const char* programHelp =
     "  info       write a text on the screen and go on at once\n"
     "  form       ask for several fields at once; report one line per field\n"
     "  write      edit a text of several lines; report it\n"
+    "  spin       run a command with a spinner; end with its status\n"
     "  demo       walk through every dialog\n"
     "  whiptail   take whiptail's command line (also when run as whiptail)\n"
     "  dialog     take dialog's command line (also when run as dialog)\n"
@@ -99,7 +100,7 @@ constexpr const char* programHelp =
 
 constexpr const char* menuHelp =
     "Usage: torvane menu [--caption TEXT] [--default KEY] [--items FILE]\n"
-    "                    [--timeout SECONDS] [--] [KEY TEXT]...\n"
+    "                    [--timeout SECONDS] [--keys | --no-keys] [--] [KEY TEXT]...\n"
     "Show a menu; write the key of the chosen entry.\n"
     "\n"
     "  --caption TEXT     the text above the entries\n"
@@ -111,17 +112,27 @@ constexpr const char* menuHelp =
     "  --timeout SECONDS  stop waiting after this long without a key (0.5 for half\n"
     "                     a second; 0 for no limit): the default entry is chosen,\n"
     "                     else nothing; each key starts the time again\n"
+    "  --keys             show each entry's key before its text (the default)\n"
+    "  --no-keys          show the texts alone\n"
     "\n"
     "FILE has one entry per line: KEY, a tab, TEXT. A line without a tab is a\n"
     "comment, shown but never selected; an empty line is a separator; a byte-order\n"
     "mark at the start is dropped. In TEXT, here and in the pairs, \\n starts a new\n"
     "line of the entry and \\\\ is a backslash.\n"
     "\n"
-    "Keys: Up/Down move the selection, round the ends; Home/End go to the first\n"
-    "and the last entry; Page Up/Page Down move a page, stopping at the ends; a\n"
-    "typed character goes to the next entry whose key begins with it; Enter\n"
-    "chooses; Esc cancels. / opens a query line that shows only the entries whose\n"
-    "text matches it (the terms of 'torvane filter'); Esc closes it again.\n"
+    "Keys:\n"
+    "  Up Down, Ctrl-P Ctrl-N   the entry before, after (round the ends)\n"
+    "  Home End                 the first, the last entry\n"
+    "  Page Up, Page Down       a window's height back, on (stopping at the ends)\n"
+    "  characters               the next entry whose key begins with them: typed\n"
+    "                           within a second of each other they add up; case\n"
+    "                           counts only once an upper-case letter is typed\n"
+    "  /                        a query line that shows only the entries whose\n"
+    "                           text matches it (the terms of 'torvane filter');\n"
+    "                           Esc closes it again\n"
+    "  Enter, Esc               choose, cancel\n"
+    "A ^ or v in the last column says entries lie above or below the window; the\n"
+    "top row then ends with the selection's place, as 12/340.\n"
     "Exit status 0 after Enter, 1 after Esc, when the time runs out without a\n"
     "default or when input ends first, 2 when no entry can be chosen, 3 when FILE\n"
     "cannot be read, 4 on a failure (see 'torvane --help').\n"
@@ -129,7 +140,8 @@ constexpr const char* menuHelp =
 
 constexpr const char* checklistHelp =
     "Usage: torvane checklist [--caption TEXT] [--on KEY]... [--radio] [--items FILE]\n"
-    "                         [--timeout SECONDS] [--] [KEY TEXT]...\n"
+    "                         [--timeout SECONDS] [--keys | --no-keys]\n"
+    "                         [--] [KEY TEXT]...\n"
     "Show entries to turn on and off; write the keys of those that are on.\n"
     "\n"
     "  --caption TEXT     the text above the entries\n"
@@ -141,12 +153,16 @@ constexpr const char* checklistHelp =
     "                     standard input to its end\n"
     "  --timeout SECONDS  stop waiting after this long without a key (0 for no\n"
     "                     limit); each key starts the time again\n"
+    "  --keys             show each entry's key before its mark (the default)\n"
+    "  --no-keys          show the marks and texts alone\n"
     "\n"
     "Entries, comments and separators are given as for 'torvane menu'.\n"
     "Keys: Space turns the selected entry on or off; the selection moves as in\n"
-    "the menu; Enter ends; Esc cancels. / opens the menu's query line, where Tab\n"
-    "and Shift-Tab turn the selected entry on or off and move down or up, Alt-A\n"
-    "turns every match on; the marks stay through every change of the query.\n"
+    "the menu (arrows, Ctrl-P/Ctrl-N, Home/End, pages, typed keys); Enter ends;\n"
+    "Esc cancels. / opens the menu's query line, where Tab and Shift-Tab turn the\n"
+    "selected entry on or off and move down or up, Alt-A turns every match on;\n"
+    "the marks stay through every change of the query. The scroll hints are the\n"
+    "menu's.\n"
     "The keys of the entries that are on are written in the entries' order, each\n"
     "followed by a line feed. With none on nothing at all is written, and the\n"
     "answer still counts.\n"
@@ -410,12 +426,36 @@ constexpr const char* writeHelp =
     "first, 2 on a usage error, 4 on a failure (see 'torvane --help').\n"
     "Example: torvane --stdout write --caption 'Commit message' > msg.txt\n";
 
+constexpr const char* spinHelp =
+    "Usage: torvane spin [--caption TEXT] [--show-output] [--log FILE] [--]\n"
+    "                    COMMAND [ARGUMENT]...\n"
+    "Run COMMAND (no shell) and show a spinner and the time since it started until\n"
+    "it ends; end with its exit status.\n"
+    "\n"
+    "  --caption TEXT  the line above the spinner (default: the command line)\n"
+    "  --show-output   show the last lines of its standard output and standard\n"
+    "                  error as they come, inert and cut to the width\n"
+    "  --log FILE      write all of its standard output and standard error to\n"
+    "                  FILE, as written and in the order written\n"
+    "\n"
+    "The command's standard input is the script's, or /dev/null when that is the\n"
+    "terminal: the terminal's keys are never the command's. It runs in a process\n"
+    "group of its own. Ctrl-C sends it SIGINT and waits for it to end; a second\n"
+    "Ctrl-C sends SIGKILL. A SIGINT sent to torvane is passed on the same way;\n"
+    "torvane's other signals end torvane as for every command. Without a terminal\n"
+    "the command simply runs, its output passed through (and to FILE with --log).\n"
+    "The screen is drawn at most 30 times a second, whatever the output.\n"
+    "Exit status the command's, 128+N when signal N ended it, 126 when it cannot\n"
+    "be run, 127 when it is not found, 2 on a usage error, 3 when FILE cannot be\n"
+    "opened.\n"
+    "Example: torvane spin --show-output --log build.log -- make -j8\n";
+
 constexpr const char* demoHelp =
     "Usage: torvane demo\n"
     "A menu that leads to every dialog: the viewer, line input in the terminal's\n"
     "line mode and with editing keys, a question, a checklist, a progress gauge,\n"
-    "a message that waits for a key, a form, a message box and a text of several\n"
-    "lines. Choose Quit to leave.\n"
+    "a message that waits for a key, and in a second menu a form, a message box, a\n"
+    "text of several lines and a command run with a spinner. Choose Quit to leave.\n"
     "\n"
     "Exit status 0 after Quit, 1 after Esc in the menu or when input ends, 4 on a\n"
     "failure.\n";
@@ -581,6 +621,8 @@ const char* HelpText(TSubcommand subcommand)
         return formHelp;
     case TSubcommand::Write:
         return writeHelp;
+    case TSubcommand::Spin:
+        return spinHelp;
     case TSubcommand::Filter:
         return filterHelp;
     case TSubcommand::None:
