@@ -58,6 +58,8 @@ int runSubcommand(CCommandContext& context)
         return RunForm(context);
     case TSubcommand::Write:
         return RunWrite(context);
+    case TSubcommand::Spin:
+        return RunSpin(context);
     case TSubcommand::Filter:
         return RunFilter(context);
     case TSubcommand::None:

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cli/PeerNumbers.h"
+#include "cli/ProblemLines.h"
 
 namespace Torvane {
 namespace Command {
@@ -145,7 +146,7 @@ private:
             return false;
         }
         if (!ParsePeerNumber(text, value)) {
-            fail(name + ": " + text + " is not a number");
+            fail(name + ": " + QuotedInProblem(text) + " is not a number");
             return false;
         }
         return true;
@@ -176,9 +177,9 @@ private:
             }
         }
         if (word.compare(0, 2, "--") == 0) {
-            return fail("unknown option " + word);
+            return fail("unknown option " + QuotedInProblem(word));
         }
-        fail("expected a box option, got '" + word + "'");
+        fail("expected a box option, got " + QuotedInProblem(word));
     }
 
     bool takeOption(const std::string& word)

@@ -143,6 +143,16 @@ void PutTerminalBack()
     }
 }
 
+void DivertInterrupt(void (*handler)(int))
+{
+    CatchSignal(SIGINT, handler);
+}
+
+void GuardInterruptAgain()
+{
+    CatchSignal(SIGINT, restoreTerminalAndDie);
+}
+
 void NoteBracketedPaste(bool on)
 {
     bracketedPasteOn = on ? 1 : 0;

@@ -63,6 +63,12 @@ bool TerminalIsOurs();
 // the program is about to end. Async-signal-safe.
 bool EndingSignalPending();
 
+// While a command runs under `spin`, SIGINT is passed on to it instead of
+// ending the program: `handler` takes it, until GuardInterruptAgain gives
+// it back to the guard. Nothing when SIGINT was ignored on entry.
+void DivertInterrupt(void (*handler)(int));
+void GuardInterruptAgain();
+
 // Installs `handler` for `signalNumber` as the guard installs its own:
 // not when the signal was ignored on entry (then false), without
 // SA_RESTART, and with every signal the command catches blocked while it
