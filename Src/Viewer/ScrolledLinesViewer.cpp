@@ -27,6 +27,7 @@
 #include "ViewerPage.h"
 #include "ViewerRows.h"
 #include "ViewerSearch.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -719,6 +720,7 @@ private:
 
 void ShowScrolledLines(const CUnicodeString& caption, CLineSource& source, const CScrolledLinesOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     CScrolledLinesViewer viewer(caption, source, options);
     viewer.Run();
 }

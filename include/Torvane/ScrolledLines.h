@@ -8,6 +8,7 @@
 
 #include "Kestrum/UnicodeString.h"
 #include "Torvane/Keys.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -192,6 +193,9 @@ struct CScrolledLinesOptions {
     /// The longest gap between the bytes of one key (CKeyReadOptions); only
     /// when keys are read whole.
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// Shows the lines of `source` under `caption`, scrolled line by line and page
