@@ -21,35 +21,6 @@ bool allAscii(const wchar_t* text, std::size_t count) noexcept
 // test and copy the compiler vectorises.
 constexpr std::size_t AsciiBlock = 16;
 
-// The characters of `count` bytes, each given to `put`: ASCII as it is, any
-// other character through the one step decoder, from its first byte to its last.
-template <typename TPut>
-void decodeEach(const char* bytes, std::size_t count, TPut put) noexcept
-{
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
-    const unsigned char* const end = p + count;
-    CStepDecoder decoder;
-    while (p < end) {
-        if (*p < 0x80) {
-            put(static_cast<wchar_t>(*p++));
-            continue;
-        }
-        TStep step = decoder.Feed(*p++);
-        while (step == U8_NeedMore && p < end) {
-            step = decoder.Feed(*p++);
-        }
-        if (step == U8_Done) {
-            put(static_cast<wchar_t>(decoder.Character()));
-            continue;
-        }
-        if (step == U8_IllFormedBeforeByte) {
-            --p;  // the byte that broke the character starts the next one
-        }
-        decoder.Finish();  // cut short by the end: one ill-formed part
-        put(static_cast<wchar_t>(ReplacementCharacter));
-    }
-}
-
 } // namespace
 
 std::size_t EncodedLength(const wchar_t* text, std::size_t count) noexcept
@@ -99,13 +70,13 @@ char* Encode(const wchar_t* text, std::size_t count, char* out) noexcept
 std::size_t DecodedLength(const char* bytes, std::size_t count) noexcept
 {
     std::size_t length = 0;
-    decodeEach(bytes, count, [&length](wchar_t) { ++length; });
+    DecodeEach(bytes, count, [&length](std::uint32_t) { ++length; });
     return length;
 }
 
 wchar_t* Decode(const char* bytes, std::size_t count, wchar_t* out) noexcept
 {
-    decodeEach(bytes, count, [&out](wchar_t character) { *out++ = character; });
+    DecodeEach(bytes, count, [&out](std::uint32_t character) { *out++ = static_cast<wchar_t>(character); });
     return out;
 }
 

@@ -105,8 +105,9 @@ std::string utf8Of(const std::u32string& text)
 // What a row shows of `line` seen from terminal column `first`, by the
 // documented rules: the line without carriage returns; characters that start
 // left of `first` go (a double-width one cut by the edge leaves a space);
-// what does not fit the row keeps at most width - 3 columns and ends in
-// "..."; zero-width characters are no cells of their own.
+// what does not fit the row keeps its longest prefix of at most width - 3
+// columns, then "..." (and spaces); zero-width characters are no cells of
+// their own.
 std::u32string expectedRow(const CUnicodeString& line, std::int64_t first)
 {
     struct CPiece {
@@ -149,8 +150,7 @@ std::u32string expectedRow(const CUnicodeString& line, std::int64_t first)
             used += piece.Width;
         }
         if (total > room) {
-            row += std::u32string(static_cast<std::size_t>(std::max(0, kept - used)), U' ');
-            row += std::u32string(U"...").substr(0, static_cast<std::size_t>(std::min(room, 3)));
+            row += std::u32string(U"...").substr(0, static_cast<std::size_t>(std::min(room, 3)));  // spaces follow
         }
     }
     row.erase(row.find_last_not_of(U' ') + 1);
@@ -179,6 +179,22 @@ bool rowsShowLines(const CScreenGrid& grid, const CArray<CUnicodeString>& lines,
         }
     }
     return true;
+}
+
+// The rows on the screen, each beside the line from `first` on as seen from column 0.
+std::string describeRows(const CScreenGrid& grid, const CArray<CUnicodeString>& lines, std::int64_t first)
+{
+    std::string rows;
+    for (int row = 0; row < Rows; ++row) {
+        rows += std::to_string(row) + " " + printable(utf8Of(rowText(grid, row)));
+        const std::int64_t line = first + row - FirstTextRow;
+        if (row >= FirstTextRow && row < FirstTextRow + TextRows && line < lines.Size()) {
+            rows += "  (line " + std::to_string(line) + ": "
+                + printable(utf8Of(expectedRow(lines[static_cast<int>(line)], 0))) + ")";
+        }
+        rows += "\n";
+    }
+    return rows;
 }
 
 // The footer's "lines A-B of ...": the first line shown (from 0) and how many;
@@ -235,9 +251,7 @@ void checkLastFrame(const std::string& written, const CArray<CUnicodeString>& li
             found = rowsShowLines(grid, lines, line, column, -1);
         }
     }
-    FUZZ_CHECK(found, "the last frame shows no lines of the text in order; footer " + printable(footer)
-            + ", first text row " + printable(utf8Of(rowText(grid, FirstTextRow))) + ", first line "
-            + (lines.Size() > 0 ? printable(utf8Of(expectedRow(lines[0], 0))) : std::string("none")));
+    FUZZ_CHECK(found, "the last frame shows no lines of the text in order:\n" + describeRows(grid, lines, first));
     if (positioned && shown > 0) {
         std::int64_t cut = -1;
         for (std::int64_t line = first; line < first + shown && cut < 0; ++line) {

@@ -4,13 +4,12 @@
 
 #include <utf8proc.h>
 
+#include "Kestrum/Utf8Step.h"
 #include "Torvane/Matcher.h"
 
 namespace Torvane {
 namespace ConsoleTools {
 namespace {
-
-constexpr std::uint32_t ReplacementCharacter = 0xFFFD;
 
 bool isScalarValue(std::uint32_t value) noexcept
 {
@@ -96,11 +95,6 @@ const CCachedRules& rulesOf(std::uint32_t character) noexcept
     return slot;
 }
 
-bool inRange(unsigned char byte, unsigned char low, unsigned char high) noexcept
-{
-    return byte >= low && byte <= high;
-}
-
 } // namespace
 
 std::uint32_t SimpleCaseFold(std::uint32_t character) noexcept
@@ -159,55 +153,8 @@ int WideWordStartBonus(std::uint32_t previous, std::uint32_t current, bool atLin
 
 std::size_t DecodeUtf8(const char* text, std::size_t length, std::uint32_t* out) noexcept
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    const unsigned char* end = p + length;
     std::uint32_t* written = out;
-    while (p < end) {
-        const unsigned char lead = *p;
-        if (lead < 0x80) {
-            *written++ = lead;
-            ++p;
-            continue;
-        }
-        // The lead byte fixes the continuation bytes and the range of the
-        // first one, which rules out overlong forms, surrogates and values
-        // beyond U+10FFFF; a byte out of range ends the ill-formed part.
-        int continuations = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        std::uint32_t value = 0;
-        if (inRange(lead, 0xC2, 0xDF)) {
-            continuations = 1;
-            value = lead & 0x1Fu;
-        } else if (inRange(lead, 0xE0, 0xEF)) {
-            continuations = 2;
-            value = lead & 0x0Fu;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (inRange(lead, 0xF0, 0xF4)) {
-            continuations = 3;
-            value = lead & 0x07u;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            *written++ = ReplacementCharacter;
-            ++p;
-            continue;
-        }
-        ++p;
-        bool complete = true;
-        for (int i = 0; i < continuations; ++i) {
-            if (p == end || !inRange(*p, low, high)) {
-                complete = false;
-                break;
-            }
-            value = (value << 6) | (*p & 0x3Fu);
-            low = 0x80;
-            high = 0xBF;
-            ++p;
-        }
-        *written++ = complete ? value : ReplacementCharacter;
-    }
+    Kestrum::Utf8::DecodeEach(text, length, [&written](std::uint32_t character) { *written++ = character; });
     return static_cast<std::size_t>(written - out);
 }
 

@@ -2,6 +2,8 @@
 
 #include "OutputWindow.h"
 
+#include <cstring>
+
 #include "Columns.h"
 #include "Kestrum/String.h"
 #include "Torvane/ConsoleTools.h"
@@ -14,96 +16,76 @@ namespace {
 
 constexpr int TabStop = 8;
 
-// The bytes a sequence that starts with `lead` takes; 1 for a byte that
-// cannot start one (the decoder makes it U+FFFD).
-int sequenceLength(unsigned char lead)
-{
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 2;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return 4;
-    }
-    return 1;
-}
-
-// How many bytes at the end of `bytes` begin a sequence that is not complete
-// yet: they wait for the next chunk.
-int incompleteTail(const char* bytes, std::size_t count)
-{
-    const std::size_t look = count < 3 ? count : 3;
-    for (std::size_t back = 1; back <= look; ++back) {
-        const auto byte = static_cast<unsigned char>(bytes[count - back]);
-        if ((byte & 0xC0) == 0x80) {
-            continue;  // a continuation byte: its lead is further back
-        }
-        return sequenceLength(byte) > static_cast<int>(back) ? static_cast<int>(back) : 0;
-    }
-    return 0;
-}
-
 } // namespace
 
 COutputLines::COutputLines(int kept, int longest) : keptLines(kept > 0 ? kept : 1), longestLine(longest > 0 ? longest : 1)
 {
 }
 
-void COutputLines::decode(const char* bytes, std::size_t count)
+std::size_t COutputLines::skipDroppedLines(const char* bytes, std::size_t count)
 {
-    constexpr std::size_t Block = 1 << 16;
-    // Blocks cut before a lead byte, so that no sequence is split between two.
-    std::size_t offset = 0;
-    while (offset < count) {
-        std::size_t end = offset + Block < count ? offset + Block : count;
-        while (end < count && end > offset && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) {
-            --end;
+    // The line feed that ends the last line to be dropped: the (kept + 1)-th from the end.
+    const char* found = bytes + count;
+    for (int seen = 0; seen <= keptLines; ++seen) {
+        const void* previous = found > bytes ? memrchr(bytes, '\n', static_cast<std::size_t>(found - bytes)) : nullptr;
+        if (previous == nullptr) {
+            return 0;
         }
-        if (end == offset) {
-            end = offset + Block < count ? offset + Block : count;  // no lead byte in a whole block
-        }
-        const Kestrum::CUnicodeString decoded = Kestrum::CString(bytes + offset, static_cast<int>(end - offset))
-                                                    .CreateUnicodeString(Kestrum::CP_UTF8);
-        const wchar_t* characters = decoded.Ptr();
-        for (int i = 0; i < decoded.Length(); ++i) {
-            takeCharacter(characters[i]);
-        }
-        offset = end;
+        found = static_cast<const char*>(previous);
     }
+    // Every line up to it is dropped once the chunk is taken: only counted.
+    for (const char* at = bytes; at <= found;) {
+        const void* next = std::memchr(at, '\n', static_cast<std::size_t>(found - at + 1));
+        if (next == nullptr) {
+            break;
+        }
+        ++completed;
+        at = static_cast<const char*>(next) + 1;
+    }
+    // A line feed is never part of a UTF-8 sequence (it ends one pending as
+    // ill-formed), and it ends any pending carriage return: after it
+    // everything starts afresh.
+    ring.DeleteAll();
+    start = 0;
+    current.DeleteAll();
+    currentColumns = 0;
+    pendingReturn = false;
+    utf8 = Kestrum::Utf8::CStepDecoder();
+    return static_cast<std::size_t>(found - bytes) + 1;
 }
 
 void COutputLines::Append(const char* bytes, std::size_t count)
 {
-    if (count == 0) {
-        return;
-    }
-    std::size_t used = 0;
-    if (pendingCount > 0) {
-        // Complete the held sequence with the continuation bytes that follow.
-        const int needed = sequenceLength(static_cast<unsigned char>(pendingBytes[0]));
-        while (pendingCount < needed && used < count && (static_cast<unsigned char>(bytes[used]) & 0xC0) == 0x80) {
-            pendingBytes[pendingCount++] = bytes[used++];
+    const std::size_t skipped = skipDroppedLines(bytes, count);
+    bytes += skipped;
+    count -= skipped;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80 && !utf8.Pending()) {
+            takeCharacter(static_cast<wchar_t>(byte));
+            continue;
         }
-        if (pendingCount < needed && used == count) {
-            return;  // still not complete
+        switch (utf8.Feed(byte)) {
+        case Kestrum::Utf8::U8_NeedMore:
+            break;
+        case Kestrum::Utf8::U8_Done:
+            takeCharacter(static_cast<wchar_t>(utf8.Character()));
+            break;
+        case Kestrum::Utf8::U8_IllFormed:
+            takeCharacter(static_cast<wchar_t>(Kestrum::Utf8::ReplacementCharacter));
+            break;
+        case Kestrum::Utf8::U8_IllFormedBeforeByte:
+            takeCharacter(static_cast<wchar_t>(Kestrum::Utf8::ReplacementCharacter));
+            --i;  // the byte starts the next character
+            break;
         }
-        decode(pendingBytes, static_cast<std::size_t>(pendingCount));
-        pendingCount = 0;
-    }
-    const int tail = incompleteTail(bytes + used, count - used);
-    decode(bytes + used, count - used - static_cast<std::size_t>(tail));
-    for (int i = 0; i < tail; ++i) {
-        pendingBytes[pendingCount++] = bytes[count - static_cast<std::size_t>(tail) + static_cast<std::size_t>(i)];
     }
 }
 
 void COutputLines::Finish()
 {
-    if (pendingCount > 0) {
-        decode(pendingBytes, static_cast<std::size_t>(pendingCount));
-        pendingCount = 0;
+    if (utf8.Finish()) {
+        takeCharacter(static_cast<wchar_t>(Kestrum::Utf8::ReplacementCharacter));
     }
     pendingReturn = false;
 }

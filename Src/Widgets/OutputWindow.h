@@ -8,6 +8,7 @@
 
 #include "Kestrum/Array.h"
 #include "Kestrum/UnicodeString.h"
+#include "Kestrum/Utf8Step.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -42,7 +43,9 @@ public:
 private:
     void takeCharacter(wchar_t character);
     void endLine();
-    void decode(const char* bytes, std::size_t count);
+    // Counts, without decoding, the lines of a chunk that more than
+    // keptLines line feeds after them drop anyway; gives the bytes taken so.
+    std::size_t skipDroppedLines(const char* bytes, std::size_t count);
 
     Kestrum::CArray<Kestrum::CUnicodeString> ring;  // the kept complete lines, `start` the oldest
     int start = 0;
@@ -52,8 +55,7 @@ private:
     int currentColumns = 0;       // columns of `current`, for the tab stops
     bool pendingReturn = false;   // a carriage return whose next character decides
     std::int64_t completed = 0;
-    char pendingBytes[4] = {};    // the start of a sequence that the next chunk completes
-    int pendingCount = 0;
+    Kestrum::Utf8::CStepDecoder utf8;  // a character that the next chunk completes
 };
 
 // Where DrawOutputLines draws, in screen cells.

@@ -98,6 +98,36 @@ private:
     std::uint8_t high = 0xBF;
 };
 
+/// Decodes `count` bytes as CStepDecoder does and gives each character to
+/// `put` in order, U+FFFD for each ill-formed part (one cut short by the end
+/// too). ASCII is taken without the decoder.
+template <typename TPut>
+void DecodeEach(const char* bytes, std::size_t count, TPut put)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char* const end = p + count;
+    CStepDecoder decoder;
+    while (p < end) {
+        if (*p < 0x80) {
+            put(static_cast<std::uint32_t>(*p++));
+            continue;
+        }
+        TStep step = decoder.Feed(*p++);
+        while (step == U8_NeedMore && p < end) {
+            step = decoder.Feed(*p++);
+        }
+        if (step == U8_Done) {
+            put(decoder.Character());
+            continue;
+        }
+        if (step == U8_IllFormedBeforeByte) {
+            --p;  // the byte that broke the character starts the next one
+        }
+        decoder.Finish();
+        put(ReplacementCharacter);
+    }
+}
+
 /// The most bytes EncodeOne writes.
 constexpr std::size_t MaxEncodedLength = 4;
 

@@ -6,8 +6,11 @@
 ctest starts one process per test case, so whatever a binary builds before
 main (parameter tables, globals) is paid once per case. Each binary lists its
 tests three times; the fastest run must take at most BOUND_MS milliseconds of
-wall time (the fastest, so that a loaded machine does not fail the check).
+processor time (user and system): the work the process does, which a machine
+busy with other builds and tests hardly changes, while its wall time there
+can be several times as long. The wall time is shown beside it.
 """
+import os
 import subprocess
 import sys
 import time
@@ -15,18 +18,23 @@ import time
 RUNS = 3
 
 
+def listing_ms(binary):
+    """Processor and wall milliseconds of one --gtest_list_tests run."""
+    started = time.perf_counter()
+    child = subprocess.Popen([binary, "--gtest_list_tests"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    output = child.stdout.read()
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = (time.perf_counter() - started) * 1000
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0 or not output.strip():
+        sys.exit(f"{binary} --gtest_list_tests failed (status {child.returncode}):\n"
+                 + output.decode(errors="replace")[-2000:])
+    return (usage.ru_utime + usage.ru_stime) * 1000, wall
+
+
 def fastest_listing_ms(binary):
-    fastest = None
-    for _ in range(RUNS):
-        started = time.perf_counter()
-        listing = subprocess.run([binary, "--gtest_list_tests"], stdout=subprocess.PIPE,
-                                 stderr=subprocess.STDOUT, check=False)
-        elapsed = (time.perf_counter() - started) * 1000
-        if listing.returncode != 0 or not listing.stdout.strip():
-            sys.exit(f"{binary} --gtest_list_tests failed (status {listing.returncode}):\n"
-                     + listing.stdout.decode(errors="replace")[-2000:])
-        fastest = elapsed if fastest is None else min(fastest, elapsed)
-    return fastest
+    runs = [listing_ms(binary) for _ in range(RUNS)]
+    return min(runs)
 
 
 def main():
@@ -35,9 +43,10 @@ def main():
     bound = float(sys.argv[1])
     slow = []
     for binary in sys.argv[2:]:
-        fastest = fastest_listing_ms(binary)
+        fastest, wall = fastest_listing_ms(binary)
         verdict = "ok" if fastest <= bound else f"SLOWER than {bound:g} ms"
-        print(f"{binary}: --gtest_list_tests in {fastest:.1f} ms (fastest of {RUNS}): {verdict}")
+        print(f"{binary}: --gtest_list_tests in {fastest:.1f} ms of processor time"
+              f" ({wall:.1f} ms wall; fastest of {RUNS}): {verdict}")
         if fastest > bound:
             slow.append(binary)
     if slow:
