@@ -26,6 +26,11 @@ enum class TPeerBox {
     Form,
     PasswordForm,
     MixedForm,
+    ProgressBox,
+    ProgramBox,
+    PrgBox,
+    TailBox,
+    MixedGauge,
 };
 
 // One entry of a menu, a checklist or a radio list, as given.
@@ -62,6 +67,7 @@ struct CPeerBox {
     int Percent = 0;         // gauge
     int Seconds = 0;         // pause
     std::vector<CPeerItem> Items;
+    std::string Command;     // prgbox: the shell command whose output shows
     int FormHeight = 0;      // form, passwordform, mixedform
     std::vector<CPeerField> Fields;
 };
