@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cli/PeerNumbers.h"
+#include "cli/ProblemLines.h"
 
 namespace Torvane {
 namespace Command {
@@ -32,12 +33,15 @@ constexpr CDialogBox Boxes[] = {
     {"--radiolist", TPeerBox::RadioList, 1, 0, 3},
     {"--gauge", TPeerBox::Gauge, 1, 1, 0},
     {"--pause", TPeerBox::Pause, 1, 0, 0},
+    {"--form", TPeerBox::Form, 1, 0, 8},
+    {"--passwordform", TPeerBox::PasswordForm, 1, 0, 8},
+    {"--mixedform", TPeerBox::MixedForm, 1, 0, 9},
 };
 
 // dialog's boxes that torvane does not build: refused by name.
 constexpr const char* BoxesNotBuilt[] = {
     "--tailbox", "--tailboxbg", "--buildlist", "--treeview", "--inputmenu", "--mixedgauge", "--progressbox",
-    "--programbox", "--prgbox", "--form", "--passwordform", "--mixedform", "--fselect", "--dselect", "--calendar",
+    "--programbox", "--prgbox", "--fselect", "--dselect", "--calendar",
     "--timebox", "--rangebox", "--editbox",
 };
 
@@ -145,7 +149,7 @@ private:
             return false;
         }
         if (!ParsePeerNumber(text, value)) {
-            fail(name + ": " + text + " is not a number");
+            fail(name + ": " + QuotedInProblem(text) + " is not a number");
             return false;
         }
         return true;
@@ -176,9 +180,9 @@ private:
             }
         }
         if (word.compare(0, 2, "--") == 0) {
-            return fail("unknown option " + word);
+            return fail("unknown option " + QuotedInProblem(word));
         }
-        fail("expected a box option, got '" + word + "'");
+        fail("expected a box option, got " + QuotedInProblem(word));
     }
 
     bool takeOption(const std::string& word)
@@ -290,6 +294,10 @@ private:
         case TPeerBox::Checklist:
         case TPeerBox::RadioList:
             break;
+        case TPeerBox::Form:
+        case TPeerBox::PasswordForm:
+        case TPeerBox::MixedForm:
+            return takeFields(kind, operands, box);
         default:
             return true;
         }
@@ -319,6 +327,39 @@ private:
                 item.Help = operands[next++];
             }
             box.Items.push_back(item);
+        }
+        return true;
+    }
+
+    // A form's fields: label y x item y x flen ilen, and mixedform's itype.
+    bool takeFields(const CDialogBox& kind, const std::vector<std::string>& operands, CPeerBox& box)
+    {
+        const std::size_t fixed = 4;
+        const std::size_t perField = static_cast<std::size_t>(kind.PerEntry);
+        if (!ParsePeerNumber(operands[3], box.FormHeight)) {
+            fail(box.Option + ": the form height must be a number");
+            return false;
+        }
+        if ((operands.size() - fixed) % perField != 0) {
+            fail(box.Option + ": each field takes " + std::to_string(perField) + " arguments");
+            return false;
+        }
+        for (std::size_t at = fixed; at < operands.size(); at += perField) {
+            CPeerField field;
+            field.Label = operands[at];
+            field.Text = operands[at + 3];
+            int* const numbers[] = {&field.LabelRow, &field.LabelColumn, nullptr, &field.FieldRow, &field.FieldColumn,
+                &field.FieldColumns, &field.MaxCharacters, &field.Kind};
+            for (std::size_t i = 1; i < perField; ++i) {
+                if (numbers[i - 1] != nullptr && !ParsePeerNumber(operands[at + i], *numbers[i - 1])) {
+                    fail(box.Option + ": " + QuotedInProblem(operands[at + i]) + " is not a number");
+                    return false;
+                }
+            }
+            if (kind.Box == TPeerBox::PasswordForm) {
+                field.Kind = 1;
+            }
+            box.Fields.push_back(field);
         }
         return true;
     }

@@ -130,6 +130,18 @@ std::string resultBytes(const CPeerBox& box, const CPeerOptions& options, const 
         }
         return bytes;
     }
+    case TPeerBox::Form:
+    case TPeerBox::PasswordForm:
+    case TPeerBox::MixedForm: {
+        // One line a field, but those of no width, which dialog leaves out.
+        std::string bytes;
+        for (int i = 0; i < result.Keys.Size() && i < static_cast<int>(box.Fields.size()); ++i) {
+            if (box.Fields[static_cast<std::size_t>(i)].FieldColumns > 0) {
+                bytes += utf8(result.Keys[i]) + "\n";
+            }
+        }
+        return bytes;
+    }
     default:
         return std::string();
     }

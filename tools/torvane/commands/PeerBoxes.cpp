@@ -188,6 +188,25 @@ CBoxResult showListBox(const CPeerBox& box, const CPeerOptions& options, const C
     return ShowListBox(PeerText(box.Text), listEntries(box), list, shown);
 }
 
+CArray<CFormBoxField> formFields(const CPeerBox& box)
+{
+    CArray<CFormBoxField> fields;
+    for (const CPeerField& given : box.Fields) {
+        CFormBoxField field;
+        field.Label = PeerText(given.Label, false);
+        field.LabelRow = given.LabelRow;
+        field.LabelColumn = given.LabelColumn;
+        field.Text = DecodedArgument(given.Text);
+        field.FieldRow = given.FieldRow;
+        field.FieldColumn = given.FieldColumn;
+        field.FieldColumns = given.FieldColumns;
+        field.Hidden = (given.Kind & 1) != 0;
+        field.ReadOnly = (given.Kind & 2) != 0;
+        fields.Add(field);
+    }
+    return fields;
+}
+
 // A text file's lines, inert; false with the problem when it cannot be read.
 bool textLines(const std::string& path, CArray<CUnicodeString>& lines, std::string& problem)
 {
@@ -237,6 +256,10 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
     }
     case TPeerBox::Pause:
         return ShowPauseBox(PeerText(box.Text), box.Seconds, shown);
+    case TPeerBox::Form:
+    case TPeerBox::PasswordForm:
+    case TPeerBox::MixedForm:
+        return ShowFormBox(PeerText(box.Text), formFields(box), box.FormHeight, shown);
     default:
         return ShowMessageBox(PeerText(box.Text), shown);
     }
