@@ -19,6 +19,9 @@ const CMessageResource defaultMessages[] = {
     {L"MSG_TORVANE_FORM_REQUIRED", L"Fill in the fields marked with *"},
     {L"MSG_TORVANE_FORM_KEYS", L"Tab/Up/Down: field  Enter: next  Ctrl-D: done  Esc: cancel"},
     {L"MSG_TORVANE_WRITE_KEYS", L"Ctrl-D: done  Esc: cancel"},
+    {L"MSG_TORVANE_SPIN_KEYS", L"Ctrl-C: interrupt"},
+    {L"MSG_TORVANE_SPIN_INTERRUPTED", L"interrupted; waiting for the command to end (Ctrl-C again: kill)"},
+    {L"MSG_TORVANE_SPIN_KILLED", L"killed; waiting for the command to end"},
     {L"MSG_TORVANE_WRITE_DISCARD", L"Discard the changes? y or Esc: discard, any other key: go on"},
     // The viewer's position footer and notes (ShowScrolledLines' options).
     {L"MSG_TORVANE_VIEWER_LINES", L"lines"},

@@ -17,12 +17,52 @@ namespace Command {
 using namespace ConsoleTools;
 using Kestrum::CUnicodeString;
 
-// As each program behaves; whiptail's checklists are another kind of list
-// than its menus, with keys of their own.
-const CPeerLook WhiptailLook{TSubcommand::Whiptail, L"Ok", L"Cancel", L"Yes", L"No", L"Extra", L"Help", BS_Compact,
-    false, false, false, true, false, false, false, true, false, true};
-const CPeerLook DialogLook{TSubcommand::Dialog, L"OK", L"Cancel", L"Yes", L"No", L"Extra", L"Help", BS_Padded, true,
-    true, true, false, true, true, true, true, true, false};
+namespace {
+
+// As each program behaves, named field by field; whiptail's checklists are
+// another kind of list than its menus, with keys of their own.
+CPeerLook whiptailLook()
+{
+    CPeerLook look{};
+    look.Program = TSubcommand::Whiptail;
+    look.OkLabel = L"Ok";
+    look.CancelLabel = L"Cancel";
+    look.YesLabel = L"Yes";
+    look.NoLabel = L"No";
+    look.ExtraLabel = L"Extra";
+    look.HelpLabel = L"Help";
+    look.ButtonStyle = BS_Compact;
+    look.ListTakesFocus = true;
+    look.MenuPageUpToFirstInView = true;
+    return look;
+}
+
+CPeerLook dialogLook()
+{
+    CPeerLook look{};
+    look.Program = TSubcommand::Dialog;
+    look.OkLabel = L"OK";
+    look.CancelLabel = L"Cancel";
+    look.YesLabel = L"Yes";
+    look.NoLabel = L"No";
+    look.ExtraLabel = L"Extra";
+    look.HelpLabel = L"Help";
+    look.ButtonStyle = BS_Padded;
+    look.ButtonDivider = true;
+    look.ButtonHotkeys = true;
+    look.WrapButtons = true;
+    look.SpaceActivates = true;
+    look.ChecklistHotkeys = true;
+    look.ChecklistHomeEnd = true;
+    look.ListGrowsToWindow = true;
+    look.RadioFirstOnWins = true;
+    return look;
+}
+
+} // namespace
+
+const CPeerLook WhiptailLook = whiptailLook();
+const CPeerLook DialogLook = dialogLook();
 
 CUnicodeString PeerText(const std::string& text, bool expandNewlines)
 {
@@ -144,7 +184,27 @@ CBoxResult showListBox(const CPeerBox& box, const CPeerOptions& options, const C
     const bool menu = list.Kind == LK_Menu;
     list.HomeEndMove = menu || look.ChecklistHomeEnd;
     list.PageUpToFirstInView = menu && look.MenuPageUpToFirstInView;
+    list.RadioFirstOnWins = look.RadioFirstOnWins;
     return ShowListBox(PeerText(box.Text), listEntries(box), list, shown);
+}
+
+CArray<CFormBoxField> formFields(const CPeerBox& box)
+{
+    CArray<CFormBoxField> fields;
+    for (const CPeerField& given : box.Fields) {
+        CFormBoxField field;
+        field.Label = PeerText(given.Label, false);
+        field.LabelRow = given.LabelRow;
+        field.LabelColumn = given.LabelColumn;
+        field.Text = DecodedArgument(given.Text);
+        field.FieldRow = given.FieldRow;
+        field.FieldColumn = given.FieldColumn;
+        field.FieldColumns = given.FieldColumns;
+        field.Hidden = (given.Kind & 1) != 0;
+        field.ReadOnly = (given.Kind & 2) != 0;
+        fields.Add(field);
+    }
+    return fields;
 }
 
 // A text file's lines, inert; false with the problem when it cannot be read.
@@ -196,6 +256,10 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
     }
     case TPeerBox::Pause:
         return ShowPauseBox(PeerText(box.Text), box.Seconds, shown);
+    case TPeerBox::Form:
+    case TPeerBox::PasswordForm:
+    case TPeerBox::MixedForm:
+        return ShowFormBox(PeerText(box.Text), formFields(box), box.FormHeight, shown);
     default:
         return ShowMessageBox(PeerText(box.Text), shown);
     }
