@@ -678,13 +678,11 @@ private:
         drawn.Page = page;
         drawn.Exact = exactTotal();
         drawn.MoreComing = moreComing();
-        if (!classicLook) {
+        if (classicLook) {
+            printText(caption, source, drawn.Page.First, drawn.Page.Height, consoleSize);
+        } else {
             drawn.Notice = source.Notice();
             drawn.CutLine = firstCutLineShown();
-        }
-        if (classicLook) {
-            printText(caption, source, page.First, page.Height, consoleSize);
-        } else {
             drawPage();
         }
         lastFrame = Clock::now();
