@@ -320,6 +320,14 @@ const CPeerCase DialogCases[] = {
     {"mixedform_read_only_and_hidden", "dialog", CT_Stderr,
         "dialog --mixedform Pick 15 40 3 Name 1 1 joe 1 10 20 0 2 Pin 2 1 '' 2 10 20 0 1 Age 3 1 3 3 10 20 0 0",
         "Name", "x Down y Enter"},
+    // ---- tree view
+#define DL_TREE "dialog --treeview Pick 15 40 5 a Alpha on 0 b Beta off 1 c Gamma off 1 d Delta off 0"
+    {"treeview_enter", "dialog", CT_Stderr, DL_TREE, "Alpha", "Enter"},
+    {"treeview_move_without_select", "dialog", CT_Stderr, DL_TREE, "Alpha", "Down Enter"},
+    {"treeview_select", "dialog", CT_Stderr, DL_TREE, "Alpha", "Down Space Enter"},
+    {"treeview_cancel", "dialog", CT_Stderr, DL_TREE, "Alpha", "Tab Enter"},
+    {"treeview_none_on", "dialog", CT_Stderr, "dialog --treeview Pick 15 40 5 a Alpha off 0 b Beta off 1", "Alpha",
+        "Enter"},
     // ---- output as it comes, and the mixed gauge
     {"progressbox", "dialog", CT_Plain, "printf 'one\\ntwo\\n' | dialog --progressbox 10 40", "", ""},
     {"progressbox_with_text", "dialog", CT_Plain, "printf 'one\\ntwo\\n' | dialog --progressbox Copying 10 40", "",

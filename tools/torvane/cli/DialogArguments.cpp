@@ -37,6 +37,7 @@ constexpr CDialogBox Boxes[] = {
     {"--passwordform", TPeerBox::PasswordForm, 1, 0, 8},
     {"--mixedform", TPeerBox::MixedForm, 1, 0, 9},
     {"--tailbox", TPeerBox::TailBox, 0, 0, 0},
+    {"--treeview", TPeerBox::TreeView, 1, 0, 4},
     {"--mixedgauge", TPeerBox::MixedGauge, 1, 0, 2},
     // The text of these three may be left out: their words are read apart.
     {"--progressbox", TPeerBox::ProgressBox, 0, 0, 0},
@@ -46,7 +47,7 @@ constexpr CDialogBox Boxes[] = {
 
 // dialog's boxes that torvane does not build: refused by name.
 constexpr const char* BoxesNotBuilt[] = {
-    "--tailboxbg", "--buildlist", "--treeview", "--inputmenu", "--fselect", "--dselect", "--calendar",
+    "--tailboxbg", "--buildlist", "--inputmenu", "--fselect", "--dselect", "--calendar",
     "--timebox", "--rangebox", "--editbox",
 };
 
@@ -303,6 +304,7 @@ private:
         case TPeerBox::Menu:
         case TPeerBox::Checklist:
         case TPeerBox::RadioList:
+        case TPeerBox::TreeView:
             break;
         case TPeerBox::Form:
         case TPeerBox::PasswordForm:
@@ -316,8 +318,9 @@ private:
             return false;
         }
         const bool menu = kind.Box == TPeerBox::Menu;
-        std::size_t perEntry = static_cast<std::size_t>(kind.PerEntry) - (options.NoItem ? 1 : 0)
-            + (options.ItemHelp ? 1 : 0);
+        const bool tree = kind.Box == TPeerBox::TreeView;
+        std::size_t perEntry = static_cast<std::size_t>(kind.PerEntry) - (options.NoItem && !tree ? 1 : 0)
+            + (options.ItemHelp && !tree ? 1 : 0);
         const std::size_t left = operands.size() - fixed;
         if (left % perEntry != 0) {
             fail(box.Option + ": each entry takes " + std::to_string(perEntry) + " arguments");
@@ -327,13 +330,17 @@ private:
             CPeerItem item;
             std::size_t next = entry;
             item.Tag = operands[next++];
-            if (!options.NoItem) {
+            if (!options.NoItem || tree) {
                 item.Item = operands[next++];
             }
             if (!menu) {
                 item.On = strcasecmp(operands[next++].c_str(), "on") == 0;
             }
-            if (options.ItemHelp) {
+            if (tree && !ParsePeerNumber(operands[next++], item.Depth)) {
+                fail(box.Option + ": " + QuotedInProblem(operands[next - 1]) + " is no depth");
+                return false;
+            }
+            if (options.ItemHelp && !tree) {
                 item.Help = operands[next++];
             }
             box.Items.push_back(item);

@@ -31,6 +31,7 @@ enum class TPeerBox {
     PrgBox,
     TailBox,
     MixedGauge,
+    TreeView,
 };
 
 // One entry of a menu, a checklist or a radio list, as given.
@@ -39,6 +40,7 @@ struct CPeerItem {
     std::string Item;
     bool On = false;
     std::string Help;  // dialog --item-help
+    int Depth = 0;     // treeview: how deep in the tree
 };
 
 // One field of a form, as given: a label and a field at their rows and

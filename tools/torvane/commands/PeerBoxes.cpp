@@ -161,13 +161,16 @@ CBoxOptions boxOptions(const CCommandContext& context, const CPeerBox& box, cons
     return shown;
 }
 
+constexpr int TreeIndent = 4;  // columns a level of a tree view is indented
+
 CArray<CListBoxEntry> listEntries(const CPeerBox& box)
 {
     CArray<CListBoxEntry> entries;
     for (const CPeerItem& item : box.Items) {
         CListBoxEntry entry;
         entry.Key = DecodedArgument(item.Tag);
-        entry.Text = PeerText(item.Item, false);
+        const int depth = item.Depth < 0 ? 0 : (item.Depth > 20 ? 20 : item.Depth);
+        entry.Text = CUnicodeString(L' ', depth * TreeIndent) + PeerText(item.Item, false);
         entry.On = item.On;
         entry.Help = PeerText(item.Help, false);
         entries.Add(entry);
@@ -180,10 +183,11 @@ CBoxResult showListBox(const CPeerBox& box, const CPeerOptions& options, const C
 {
     CListBoxOptions list;
     list.Kind = box.Box == TPeerBox::Menu ? LK_Menu : (box.Box == TPeerBox::Checklist ? LK_Check : LK_Radio);
+    const bool tree = box.Box == TPeerBox::TreeView;
     list.ListRows = box.ListHeight;
     list.DefaultKey = DecodedArgument(options.DefaultItem);
-    list.ShowKeys = !options.NoTags;
-    list.ShowTexts = !options.NoItem;
+    list.ShowKeys = !options.NoTags && !tree;  // a tree view shows no tags
+    list.ShowTexts = !options.NoItem || tree;
     list.KeyHotkeys = list.Kind == LK_Menu || look.ChecklistHotkeys;
     list.GrowToWindow = look.ListGrowsToWindow;
     const bool menu = list.Kind == LK_Menu;
@@ -294,6 +298,7 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
     case TPeerBox::Menu:
     case TPeerBox::Checklist:
     case TPeerBox::RadioList:
+    case TPeerBox::TreeView:
         return showListBox(box, options, look, shown);
     case TPeerBox::TextBox:
         return ShowTextBox(lines, shown);
