@@ -13,7 +13,6 @@ namespace ConsoleTools {
 
 namespace {
 
-constexpr int MarkColumns = 4;  // "[*] "
 constexpr int TagGap = 2;       // between the tag and the item
 
 // The list's state: its selection, the first entry in view, what is on.

@@ -93,6 +93,8 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Menu, "--default", TOptionKind::Value},
     {TSubcommand::Menu, "--items", TOptionKind::Value},
     {TSubcommand::Menu, "--timeout", TOptionKind::Value},
+    {TSubcommand::Menu, "--keys", TOptionKind::Flag},
+    {TSubcommand::Menu, "--no-keys", TOptionKind::Flag},
     {TSubcommand::View, "--caption", TOptionKind::Value},
     {TSubcommand::View, "--follow", TOptionKind::Flag},
     {TSubcommand::View, "--spool-max", TOptionKind::Value},
@@ -114,6 +116,8 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Checklist, "--radio", TOptionKind::Flag},
     {TSubcommand::Checklist, "--items", TOptionKind::Value},
     {TSubcommand::Checklist, "--timeout", TOptionKind::Value},
+    {TSubcommand::Checklist, "--keys", TOptionKind::Flag},
+    {TSubcommand::Checklist, "--no-keys", TOptionKind::Flag},
     {TSubcommand::Message, "--button", TOptionKind::Value},
     {TSubcommand::Message, "--timeout", TOptionKind::Value},
     {TSubcommand::Form, "--caption", TOptionKind::Value},
@@ -375,6 +379,8 @@ private:
     {
         if (name == "--radio") {
             arguments().Radio = true;
+        } else if (name == "--keys" || name == "--no-keys") {
+            arguments().ShowKeys = name == "--keys";
         } else if (name == "--password") {
             arguments().Echo = TInputEcho::Nothing;
         } else if (name == "--password-stars") {

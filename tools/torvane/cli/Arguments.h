@@ -51,6 +51,7 @@ struct CArguments {
     std::vector<std::pair<std::string, std::string>> KeyTextPairs;  // menu, checklist
     std::vector<std::string> OnKeys;  // checklist --on, in the order given
     bool Radio = false;               // checklist --radio
+    bool ShowKeys = true;             // menu, checklist --keys (the default), --no-keys; the last one counts
     int TimeoutMilliseconds = -1;     // menu, yesno, checklist, pause, input, message, form --timeout; -1: none (also for 0)
     TAnswer DefaultAnswer = TAnswer::None;  // yesno
     std::string ViewPath;   // view; empty or "-": standard input
