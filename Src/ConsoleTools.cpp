@@ -488,6 +488,22 @@ void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entri
     MoveConsoleCursor(0, 0);
 }
 
+CMenuWindowDrawn printMenuWindow(const CArray<CMenuItem>& entries, int selection, int first, int top, int height,
+    int width)
+{
+    CMenuWindowDrawn drawn;
+    drawn.NextRow = top;
+    drawn.LastIndex = first - 1;
+    for (int index = first; index < entries.Size() && drawn.NextRow - top < height; ++index) {
+        const int room = height - (drawn.NextRow - top);
+        const int taken = printMenuEntry(entries[index].Text, drawn.NextRow - 1, room, width, index == selection);
+        drawn.LastIndex = index;
+        drawn.LastCut = taken > room;
+        drawn.NextRow += drawn.LastCut ? room : taken;
+    }
+    return drawn;
+}
+
 void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entries, int selection, int firstIndex)
 {
     CMenuRows rows(entries);

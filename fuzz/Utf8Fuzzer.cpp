@@ -2,6 +2,8 @@
 //   Decoding: any bytes decode as the maximal-subpart model says, each
 //   ill-formed subsequence to exactly one U+FFFD; well-formed input decodes
 //   as the C library's iconv decodes it, and encoding gives the bytes back.
+//   The step decoder fed a byte at a time, a refused byte fed again, gives
+//   the same characters.
 //   Encoding: any 32-bit values encode as the model says (U+FFFD for what is
 //   not a scalar value), as iconv encodes the scalar values, and decode back.
 // Buffers are sized exactly, so AddressSanitizer sees any access past them.
@@ -82,6 +84,41 @@ std::string encodeWithCodec(const wchar_t* text, std::size_t count)
     return std::string(encoded.begin(), encoded.end());
 }
 
+// The step decoder fed a byte at a time, as the key reader and the screen
+// model feed it, a refused byte fed again: the same characters as the model's.
+std::vector<std::uint32_t> decodeByteByByte(const unsigned char* data, std::size_t size)
+{
+    std::vector<std::uint32_t> characters;
+    Utf8::CStepDecoder decoder;
+    for (std::size_t i = 0; i < size;) {
+        const bool pendingBefore = decoder.Pending();
+        switch (decoder.Feed(data[i])) {
+        case Utf8::U8_NeedMore:
+            FUZZ_CHECK(decoder.Pending(), "more bytes wanted, none held");
+            ++i;
+            break;
+        case Utf8::U8_Done:
+            characters.push_back(decoder.Character());
+            ++i;
+            break;
+        case Utf8::U8_IllFormed:
+            FUZZ_CHECK(!pendingBefore, "a byte refused within a character was taken");
+            characters.push_back(Utf8::ReplacementCharacter);
+            ++i;
+            break;
+        case Utf8::U8_IllFormedBeforeByte:
+            FUZZ_CHECK(pendingBefore, "a byte refused with nothing before it");
+            characters.push_back(Utf8::ReplacementCharacter);
+            break;  // fed again
+        }
+    }
+    if (decoder.Finish()) {
+        characters.push_back(Utf8::ReplacementCharacter);
+    }
+    FUZZ_CHECK(!decoder.Pending(), "bytes held after the end");
+    return characters;
+}
+
 void checkDecoding(const unsigned char* data, std::size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
@@ -95,6 +132,8 @@ void checkDecoding(const unsigned char* data, std::size_t size)
     }
     FUZZ_CHECK(same, "input " + printable(input) + "\ndecoded  " + printableWide(decoded.data(), decoded.size())
         + "\nexpected " + printableWide(expected.Characters.data(), expected.Characters.size()));
+    FUZZ_CHECK(decodeByteByByte(data, size) == expected.Characters,
+        "byte by byte, the step decoder differs for " + printable(input));
 
     // The string layer's conversion is the codec's.
     const Kestrum::CString narrow(input.data(), static_cast<int>(size));

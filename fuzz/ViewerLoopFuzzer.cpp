@@ -9,7 +9,9 @@
 // on), each fitted to the row as the viewer's rules say, and blank rows past
 // the lines it knew; a line the source cut is named in the footer. For that
 // check (bit 32 of the options) the text holds no control characters, which
-// the viewer would write as they are.
+// the viewer would write as they are. Bit 64 turns less's keys on (numbers,
+// marks, half pages, percentages); the check then types no "h", whose help
+// screen shows no line of the text.
 //
 // Input: the options (one byte of bits), the lines learned a step (1 to 40), the step
 // that fails (0: none), then the text and the keys, half and half.
@@ -105,8 +107,9 @@ std::string utf8Of(const std::u32string& text)
 // What a row shows of `line` seen from terminal column `first`, by the
 // documented rules: the line without carriage returns; characters that start
 // left of `first` go (a double-width one cut by the edge leaves a space);
-// what does not fit the row keeps at most width - 3 columns and ends in
-// "..."; zero-width characters are no cells of their own.
+// what does not fit the row keeps its longest prefix of at most width - 3
+// columns, then "..." (and spaces); zero-width characters are no cells of
+// their own.
 std::u32string expectedRow(const CUnicodeString& line, std::int64_t first)
 {
     struct CPiece {
@@ -149,8 +152,7 @@ std::u32string expectedRow(const CUnicodeString& line, std::int64_t first)
             used += piece.Width;
         }
         if (total > room) {
-            row += std::u32string(static_cast<std::size_t>(std::max(0, kept - used)), U' ');
-            row += std::u32string(U"...").substr(0, static_cast<std::size_t>(std::min(room, 3)));
+            row += std::u32string(U"...").substr(0, static_cast<std::size_t>(std::min(room, 3)));  // spaces follow
         }
     }
     row.erase(row.find_last_not_of(U' ') + 1);
@@ -179,6 +181,22 @@ bool rowsShowLines(const CScreenGrid& grid, const CArray<CUnicodeString>& lines,
         }
     }
     return true;
+}
+
+// The rows on the screen, each beside the line from `first` on as seen from column 0.
+std::string describeRows(const CScreenGrid& grid, const CArray<CUnicodeString>& lines, std::int64_t first)
+{
+    std::string rows;
+    for (int row = 0; row < Rows; ++row) {
+        rows += std::to_string(row) + " " + printable(utf8Of(rowText(grid, row)));
+        const std::int64_t line = first + row - FirstTextRow;
+        if (row >= FirstTextRow && row < FirstTextRow + TextRows && line < lines.Size()) {
+            rows += "  (line " + std::to_string(line) + ": "
+                + printable(utf8Of(expectedRow(lines[static_cast<int>(line)], 0))) + ")";
+        }
+        rows += "\n";
+    }
+    return rows;
 }
 
 // The footer's "lines A-B of ...": the first line shown (from 0) and how many;
@@ -235,9 +253,7 @@ void checkLastFrame(const std::string& written, const CArray<CUnicodeString>& li
             found = rowsShowLines(grid, lines, line, column, -1);
         }
     }
-    FUZZ_CHECK(found, "the last frame shows no lines of the text in order; footer " + printable(footer)
-            + ", first text row " + printable(utf8Of(rowText(grid, FirstTextRow))) + ", first line "
-            + (lines.Size() > 0 ? printable(utf8Of(expectedRow(lines[0], 0))) : std::string("none")));
+    FUZZ_CHECK(found, "the last frame shows no lines of the text in order:\n" + describeRows(grid, lines, first));
     if (positioned && shown > 0) {
         std::int64_t cut = -1;
         for (std::int64_t line = first; line < first + shown && cut < 0; ++line) {
@@ -281,6 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.Sideways = (bits & 4) != 0;
     options.PositionFooter = (bits & 8) != 0;
     options.Follow = (bits & 16) != 0;
+    options.LessKeys = (bits & 64) != 0;
     options.EscapeDelayMilliseconds = 0;
     const int perStep = bytes.Int(1, 40);  // a step that says it learned does learn
     const int failingStep = bytes.Int(0, 10);
@@ -292,6 +309,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool checkTheScreen = (bits & 32) != 0;
     if (checkTheScreen) {
         makeShowable(characters);
+        if (options.LessKeys) {
+            std::replace(keys.begin(), keys.end(), 'h', 'j');  // the help screen shows no lines of the text
+        }
     }
     CArray<CUnicodeString> lines;
     splitString(CUnicodeString(characters.data(), static_cast<int>(characters.size())), L'\n', lines);

@@ -63,8 +63,12 @@ TEST(MenuDialogTest, WholeKeysMoveTheSelectionAndEndTheMenu)
         {"Home as tmux sends it", OneLineMenu(20), L"k9", "\x1b[1~\r", "chosen [k0]"},
         {"End as rxvt sends it", OneLineMenu(20), L"k9", "\x1b[8~\r", "chosen [k19]"},
         {"Page Down stops at the end", OneLineMenu(20), L"k9", "\x1b[6~\r", "chosen [k19]"},
-        {"Page Down from the start", OneLineMenu(20), L"k0", "\x1b[6~\r", "chosen [k15]"},
+        {"Page Down by the window's 21 rows", OneLineMenu(40), L"k0", "\x1b[6~\r", "chosen [k21]"},
+        {"Page Up by the window's 21 rows", OneLineMenu(40), L"k30", "\x1b[5~\r", "chosen [k9]"},
         {"Page Up stops at the start", OneLineMenu(20), L"k5", "\x1b[5~\r", "chosen [k0]"},
+        {"Page Down passes a comment", Menu({{L"1", L"One"}, {L"", L"a comment"}}), L"1", "\x1b[6~\r",
+            "chosen [1]"},
+        {"Ctrl-N and Ctrl-P as Down and Up", OneLineMenu(5), L"k2", "\x0e\x0e\x10\r", "chosen [k3]"},
         {"typed A, B, F and H are letters", OneLineMenu(20), L"k9", "ABFH\r", "chosen [k9]"},
         {"a typed character goes to the next key that begins with it",
             Menu({{L"apple", L"Apple"}, {L"banana", L"Banana"}, {L"avocado", L"Avocado"}}), L"", "aa\r",
@@ -145,9 +149,9 @@ std::vector<std::string> framesAfterKeys(const std::function<int()>& scenario, c
     return frames;
 }
 
-TEST(MenuDialogTest, FramesAreShowMenusFrames)
+TEST(MenuDialogTest, FramesOfAMenuThatFitsAreShowMenusFrames)
 {
-    CArray<CMenuItem> entries = OneLineMenu(14);
+    CArray<CMenuItem> entries = OneLineMenu(3);
     entries.Add(CMenuItem{CUnicodeString(), CUnicodeString(L"a comment\nof two lines")});
     entries.Add(CMenuItem{CUnicodeString(L"long"), CUnicodeString(std::wstring(70, L'w').c_str())});
     entries.Add(CMenuItem{CUnicodeString(), CUnicodeString()});
@@ -155,10 +159,10 @@ TEST(MenuDialogTest, FramesAreShowMenusFrames)
     // ShowMenu's bytes and the dialog's whole keys for the same moves.
     const std::vector<std::string> classic = {"B", "B", "4", "A", "A", "1", "A"};
     const std::vector<std::string> whole = {"\x1b[B", "\x1b[B", "\x1b[F", "\x1b[A", "\x1b[A", "\x1b[H", "\x1b[A"};
-    const std::vector<std::string> shown = framesAfterKeys(MenuTest::MenuScenario(L"Pick one", entries, L"k11"), classic);
+    const std::vector<std::string> shown = framesAfterKeys(MenuTest::MenuScenario(L"Pick one", entries, L"k1"), classic);
     const std::vector<std::string> dialog = framesAfterKeys(
         [&entries] {
-            ShowMenuDialog(L"Pick one", entries, withDefault(L"k11"));
+            ShowMenuDialog(L"Pick one", entries, withDefault(L"k1"));
             return 0;
         },
         whole);

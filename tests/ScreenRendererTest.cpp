@@ -69,6 +69,19 @@ TEST(ScreenRendererTest, SendsTheChangedCellsWithTheFewestBytes)
             "\x1b[1;1H\u9577XY\x1b[2;1H", "\x1b[H\u9577\x1b[;3HXY\r\n"},
         {"after a zero-width character too", Clear + "abcdef\x1b[2;1H", "\x1b[1;1He\u0301X\x1b[2;1H",
             "\x1b[He\u0301\x1b[;2HX\r\n"},
+        // Terminals that know a ZWJ sequence draw it as one emoji: its parts
+        // go out together, and CUP places what follows, whatever width the
+        // terminal gave the emoji.
+        {"a ZWJ sequence goes as one piece, CUP after it", Clear + "abcdefgh\x1b[2;1H",
+            "\x1b[1;1H\U0001F468\u200D\U0001F469\u200D\U0001F467X\x1b[2;1H",
+            "\x1b[H\U0001F468\u200D\U0001F469\u200D\U0001F467\x1b[;7HX\r\n"},
+        {"a change in one part sends the whole sequence",
+            Clear + "\U0001F468\u200D\U0001F469\u200D\U0001F466\x1b[2;1H",
+            "\x1b[1;1H\U0001F468\u200D\U0001F469\u200D\U0001F467\x1b[2;1H",
+            "\x1b[H\U0001F468\u200D\U0001F469\u200D\U0001F467\x1b[2H"},
+        {"a sequence with VS16 before the joiner", Clear + "abcdefgh\x1b[2;1H",
+            "\x1b[1;1H\U0001F3F3\uFE0F\u200D\U0001F308X\x1b[2;1H",
+            "\x1b[H\U0001F3F3\uFE0F\u200D\U0001F308\x1b[;4HX\r\n"},
         {"the screen cleared: ED 2", menu, Clear, "\x1b[2J"},
         {"a line at the bottom scrolls: the terminal scrolls too", tenLines, "\r\neleven",
             "\x1b[10H\neleven"},

@@ -15,7 +15,7 @@ namespace {
 
 // ---- menu -----------------------------------------------------------------
 
-TEST_F(TorvaneCommand, MenuShowsItsEntriesAndWritesTheChosenKeyToStandardError)
+TEST_F(TorvaneCommand, MenuShowsItsEntriesWithTheirKeysAndWritesTheChosenKeyToStandardError)
 {
     CPtySession session;
     startShell(session,
@@ -27,11 +27,11 @@ TEST_F(TorvaneCommand, MenuShowsItsEntriesAndWritesTheChosenKeyToStandardError)
         "\n"
         "    Fruit\n"
         "\n"
-        "  Apple\n"
-        "  Pear\n"
-        "  Plum\n"
+        "  1  Apple\n"
+        "  2  Pear\n"
+        "  3  Plum\n"
         "\n")
-        << session.Screen().Dump();
+        << "the keys before the texts, by default\n" << session.Screen().Dump();
     EXPECT_EQ(session.Screen().ColorsAt(3, 2).Background, 7) << "Apple starts selected";
 
     session.Type(KeyDown + KeyEnter);
@@ -59,7 +59,7 @@ TEST_F(TorvaneCommand, MenuFromAnItemsFileShowsCommentsSeparatorsAndSeveralLines
 {
     const std::string items = writeFile("items", "Pick one\n\n1\tFirst\\nsecond line\n2\tC:\\\\tmp\n");
     CPtySession session;
-    startShell(session, torvaneCommand({"menu", "--items", items}) + " 2>" + quotedPathOf("result"));
+    startShell(session, torvaneCommand({"menu", "--no-keys", "--items", items}) + " 2>" + quotedPathOf("result"));
     ASSERT_TRUE(session.WaitForText("C:\\tmp")) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     EXPECT_EQ(ScreenRows(session.Screen(), 3, 5),
@@ -95,7 +95,7 @@ TEST_F(TorvaneCommand, FileWithEscapeSequencesIsShownInertInCaretNotation)
         "4\tclipboard \x1b]52;c;ZXZpbA==\x07\n"
         "5\tcsi \xc2\x9b" "2J\n");
     CPtySession session;
-    startShell(session, torvaneCommand({"menu", "--items", items}) + " 2>/dev/null");
+    startShell(session, torvaneCommand({"menu", "--no-keys", "--items", items}) + " 2>/dev/null");
     ASSERT_TRUE(session.WaitForText("csi M-^[2J")) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     EXPECT_EQ(ScreenRows(session.Screen(), 3, 5),
@@ -360,7 +360,7 @@ TEST_F(TorvaneCommand, AnEntryWithAMillionCombiningMarksCostsAFewBytesPerKey)
     }
     const std::string items = writeFile("items", marked + "\n2\tbeta\n");
     CPtySession session;
-    startShell(session, torvaneCommand({"menu", "--items", items}) + " 2>/dev/null");
+    startShell(session, torvaneCommand({"menu", "--no-keys", "--items", items}) + " 2>/dev/null");
     ASSERT_TRUE(session.WaitForText("beta")) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     const std::size_t before = session.Output().size();
@@ -449,6 +449,7 @@ TEST_F(TorvaneCommand, DemoLeadsToTheTaskDialogsFromItsSecondMenu)
         {KeyEnter, "About you", false, "Ada\tParis\x04", "Hello, Ada from Paris, who likes Pear."},
         {KeyDown + KeyEnter, "Back to the menu", false, "\r", nullptr},
         {KeyDown + KeyEnter, "Dear reader,", false, "Hi\x04", "You wrote 15 characters on 2 lines."},
+        {KeyDown + KeyEnter, "step 1 of 10", false, "\x03", "The command ended with status 130."},
     };
     for (const CDemoStep& step : steps) {
         SCOPED_TRACE(step.Shown);

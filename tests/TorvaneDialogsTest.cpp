@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneCommandTimeout,
 TEST_F(TorvaneCommandDialog, MenuTakesItsEntriesFromStandardInputAndItsKeysFromTheTerminal)
 {
     CPtySession session;
-    startShell(session, "printf 'Fruit\\n\\n1\\tApple\\n2\\tPear\\n' | " + torvaneCommand({"menu", "--items", "-"})
+    startShell(session, "printf 'Fruit\\n\\n1\\tApple\\n2\\tPear\\n' | " + torvaneCommand({"menu", "--no-keys", "--items", "-"})
             + " 2>" + quotedPathOf("result"));
     ASSERT_TRUE(session.WaitForText("Pear")) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
@@ -276,7 +276,7 @@ TEST_F(TorvaneCommandDialog, EscapeDelaySettingMattersOnlyToTheDialogsThatReadWh
 TEST_F(TorvaneCommandDialog, ChecklistSpaceTurnsEntriesOnAndEnterWritesTheirKeysOnePerLine)
 {
     CPtySession session;
-    startDialog(session, {"checklist", "--caption", "Toppings", "c", "Cheese", "o", "Olives", "p", "Peppers"});
+    startDialog(session, {"checklist", "--no-keys", "--caption", "Toppings", "c", "Cheese", "o", "Olives", "p", "Peppers"});
     ASSERT_TRUE(session.WaitForText("Peppers")) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     EXPECT_EQ(ScreenRows(session.Screen(), 0, 7),
@@ -317,7 +317,7 @@ TEST_F(TorvaneCommandDialog, ChecklistWithNothingOnWritesNoLineAndEndsWithStatus
 TEST_F(TorvaneCommandDialog, ChecklistInRadioModeHoldsExactlyOneEntryOn)
 {
     CPtySession session;
-    startDialog(session, {"checklist", "--radio", "--on", "o", "--on", "c", "c", "Cheese", "o", "Olives"});
+    startDialog(session, {"checklist", "--no-keys", "--radio", "--on", "o", "--on", "c", "c", "Cheese", "o", "Olives"});
     ASSERT_TRUE(session.WaitForText("Olives")) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     EXPECT_EQ(ScreenRows(session.Screen(), 3, 2), "  (*) Cheese\n  ( ) Olives\n")
@@ -345,7 +345,7 @@ TEST_F(TorvaneCommandDialog, ChecklistTakesCommentsAndSeparatorsFromStandardInpu
 {
     CPtySession session;
     startShell(session, "printf 'Fruit\\n\\na\\tApple\\nb\\tBanana\\n' | "
-            + torvaneCommand({"checklist", "--items", "-", "--on", "b", "c", "Cherry"}) + " 2>" + quotedPathOf("result"));
+            + torvaneCommand({"checklist", "--no-keys", "--items", "-", "--on", "b", "c", "Cherry"}) + " 2>" + quotedPathOf("result"));
     ASSERT_TRUE(session.WaitForText("Cherry")) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     EXPECT_EQ(ScreenRows(session.Screen(), 3, 5), "  Fruit\n\n  [ ] Apple\n  [x] Banana\n  [ ] Cherry\n")

@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ItemsFileTable,
         CItemsCase{"EscapeSequenceInTextShownInert", "1\t\x1b[2Jgone\n", {{L"1", L"^[[2Jgone"}}},
         CItemsCase{"KeyKeptAsWritten", "k\x1b\tx\n", {{L"k\x1b", L"x"}}},
         CItemsCase{"Utf8Decoded", "\xc3\xa9\tcaf\xc3\xa9\n", {{L"\x00e9", L"caf\x00e9"}}},
-        CItemsCase{"IllFormedBytesReplaced", "1\ta\xff" "b\n", {{L"1", L"a\xfffd" L"b"}}}),
+        // Kept as bytes, so that a key comes back as given; shown as U+FFFD.
+        CItemsCase{"IllFormedBytesKept", "\xfe\ta\xff" "b\n", {{L"\xdcfe", L"a\xdcff" L"b"}}}),
     [](const ::testing::TestParamInfo<CItemsCase>& info) { return std::string(info.param.Name); });
 
 // Large files are decoded in blocks cut at line feeds: no entry may be lost,

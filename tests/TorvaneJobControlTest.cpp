@@ -228,7 +228,7 @@ protected:
         }
         switch (GetParam().Dialog) {
         case TDialog::Menu:
-            words.insert(words.end(), {"menu", "1", "One", "2", "Two", "3", "Three"});
+            words.insert(words.end(), {"menu", "--no-keys", "1", "One", "2", "Two", "3", "Three"});
             break;
         case TDialog::Viewer:
             words.insert(words.end(), {"view", "--caption", "Numbers", writeFile("text", numberedLines())});
@@ -394,7 +394,7 @@ protected:
     termios startAndStopMenu(CPtySession& session)
     {
         const termios shellModes = startJobShell(session, GetParam());
-        runInShell(session, {"menu", "1", "One", "2", "Two"});
+        runInShell(session, {"menu", "--no-keys", "1", "One", "2", "Two"});
         EXPECT_TRUE(session.WaitForText("  Two")) << session.Screen().Dump();
         EXPECT_TRUE(session.WaitForKeyRead());
         session.Type("\x1a");
@@ -489,7 +489,7 @@ TEST_P(TorvaneCommandJobControlShell, CtrlZWhileCtrlSHoldsARedrawStopsAndFgFinis
         << session.Screen().Dump();
     const termios shellModes = session.Modes();
     ASSERT_NE(shellModes.c_iflag & IXON, 0u);
-    runInShell(session, {"menu", "1", "One", "2", "Two"});
+    runInShell(session, {"menu", "--no-keys", "1", "One", "2", "Two"});
     ASSERT_TRUE(session.WaitForText("  Two")) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     const pid_t torvane = job(session);
@@ -571,7 +571,7 @@ TEST_P(TorvaneCommandJobControlShell, JobStartedWithSigTstpIgnoredDoesNotStopOnC
 {
     CPtySession session;
     const termios shellModes = startJobShell(session, GetParam());
-    session.Type("(trap '' TSTP; exec " + torvaneLine({"--output-fd", "3", "menu", "1", "One", "2", "Two"}) + " 3>"
+    session.Type("(trap '' TSTP; exec " + torvaneLine({"--output-fd", "3", "menu", "--no-keys", "1", "One", "2", "Two"}) + " 3>"
         + quotedPathOf("result") + ")\r");
     ASSERT_TRUE(session.WaitForText("  Two")) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());

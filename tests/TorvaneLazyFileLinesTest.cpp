@@ -145,8 +145,11 @@ TEST(LazyFileLines, ASparseFileOf20GiBShowsItsFirstPageReadingOnlyItsStart)
     EXPECT_LE(bytes->BytesRead, 3u * FirstRead);
 
     // End: the hole holds no line feed, so counting passes over it unread.
-    // Its zero bytes are one last line.
+    // Its zero bytes are one last line. The index grows with the data, not
+    // with the 20 GiB (one count per chunk of it would be 2.5 MiB).
+    const std::size_t heapBefore = TorvaneTest::HeapInUse();
     EXPECT_EQ(Torvane::Command::LearnAllLines(source), LS_AtEnd);
+    EXPECT_LT(TorvaneTest::HeapInUse() - std::min(heapBefore, TorvaneTest::HeapInUse()), std::size_t(256) << 10);
     EXPECT_EQ(source.LineCount(), (1 << 14) + 1);
     EXPECT_LE(bytes->FurthestRead, start.size() + Chunk);
     const CUnicodeString last = source.Line(1 << 14);

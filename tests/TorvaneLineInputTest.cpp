@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineCollectorTable,
         CLineCase{"CutAtMax", "abcdef\n", 4, L"abcd", 7},
         CLineCase{"WideCharactersCountOnce", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\n", 2, L"\u65e5\u672c", 10},
         CLineCase{"FourByteCharacters", "\xf0\x9f\x98\x80\xf0\x9f\x98\x81\n", 1, L"\U0001F600", 9},
-        CLineCase{"IllFormedBytesAreOneReplacementEach", "\xff\xfe" "a\n", 2, L"\ufffd\ufffd", 4},
+        // Kept as bytes, so that the line comes back as typed (KeptBytes.h).
+        CLineCase{"IllFormedBytesAreKeptOneEach", "\xff\xfe" "a\n", 2, L"\xdcff\xdcfe", 4},
         CLineCase{"LongLineIsTakenToItsEndButKeptShort", std::string(10000, 'x') + "\nnext", 3, L"xxx", 10001}),
     [](const ::testing::TestParamInfo<CLineCase>& info) { return std::string(info.param.Name); });
 

@@ -55,7 +55,7 @@ TEST_F(TorvaneMenuQuery, SlashNarrowsTheMenuAndEscapeClosesTheLineBeforeItCancel
     CPtyOptions options;
     options.Rows = Rows;
     CPtySession session(options);
-    start(session, {"menu", "--caption", "Fruit", "a", "Apple", "b", "Banana", "c", "Cherry", "v", "Avocado"});
+    start(session, {"menu", "--no-keys", "--caption", "Fruit", "a", "Apple", "b", "Banana", "c", "Cherry", "v", "Avocado"});
     ASSERT_TRUE(session.WaitFor([](const CScreen& s) { return showsEntries(s, {"Apple", "Banana", "Cherry", "Avocado"}); }))
         << session.Screen().Dump();
     session.Type("c");  // before "/": the jump to the entry whose key begins with c
@@ -91,7 +91,7 @@ TEST_F(TorvaneMenuQuery, EnterOnTheQueryLineChoosesTheSelectedMatch)
     CPtyOptions options;
     options.Rows = Rows;
     CPtySession session(options);
-    start(session, {"menu", "1", "Apple", "2", "Banana", "3", "Cherry", "4", "Avocado"});
+    start(session, {"menu", "--no-keys", "1", "Apple", "2", "Banana", "3", "Cherry", "4", "Avocado"});
     ASSERT_TRUE(session.WaitFor([](const CScreen& s) { return entries(s).size() == 4; })) << session.Screen().Dump();
     session.Type("/a");
     ASSERT_TRUE(session.WaitFor([](const CScreen& s) { return queryLineIs(s, "a", "3/4"); })) << session.Screen().Dump();
@@ -107,7 +107,7 @@ TEST_F(TorvaneMenuQuery, ChecklistKeepsItsMarksThroughEveryChangeOfTheQuery)
     CPtyOptions options;
     options.Rows = Rows;
     CPtySession session(options);
-    start(session, {"checklist", "--on", "b", "a", "Apple", "b", "Banana", "c", "Cherry", "v", "Avocado"});
+    start(session, {"checklist", "--no-keys", "--on", "b", "a", "Apple", "b", "Banana", "c", "Cherry", "v", "Avocado"});
     ASSERT_TRUE(session.WaitFor([](const CScreen& s) {
         return showsEntries(s, {"[ ] Apple", "[x] Banana", "[ ] Cherry", "[ ] Avocado"});
     })) << session.Screen().Dump();

@@ -83,7 +83,9 @@ std::vector<std::string> wrappedAtWords(const std::string& text, std::size_t wid
 enum class TDialog { Menu, Viewer, Pause };
 
 // The menu: four entries of 60 letters, each wrapped at three columns less
-// than the terminal has, below the caption.
+// than the terminal has, below the caption. When they do not all fit, the
+// first entry's place ("1/4") ends the top row a column before the last, and
+// a "v" in the last column of the bottom row says more lies below.
 std::vector<std::string> menuScreen(int columns, int rows)
 {
     std::vector<std::string> shown = {"", "    Resize", ""};
@@ -92,7 +94,14 @@ std::vector<std::string> menuScreen(int columns, int rows)
             shown.push_back("  " + part);
         }
     }
+    const bool scrolls = shown.size() > static_cast<std::size_t>(rows);
     shown.resize(static_cast<std::size_t>(rows));
+    if (scrolls) {
+        const std::size_t width = static_cast<std::size_t>(columns);
+        shown[0] = std::string(width - 4, ' ') + "1/4";
+        shown.back().resize(width - 1, ' ');
+        shown.back() += "v";
+    }
     return shown;
 }
 
@@ -157,7 +166,7 @@ protected:
     {
         switch (dialog) {
         case TDialog::Menu: {
-            std::vector<std::string> words = {"--output-fd", "3", "menu", "--caption", "Resize"};
+            std::vector<std::string> words = {"--output-fd", "3", "menu", "--no-keys", "--caption", "Resize"};
             for (int i = 0; i < 4; ++i) {
                 words.push_back(std::to_string(i));
                 words.push_back(std::string(60, static_cast<char>('a' + i)));

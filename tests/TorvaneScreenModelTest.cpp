@@ -139,8 +139,8 @@ const std::vector<CStep> demoSteps = {other(KeyEnter), page(KeyPageDown), line(K
     last(KeyEnd + KeyEnter)};
 
 const CCase cases[] = {
-    {"Menu", {"menu", "--caption", "Pick one \xe9\x95\xb7", "--items", "@"}, TFile::MenuItems, 80, 24, menuSteps},
-    {"MenuOnTheNormalScreen", {"menu", "--no-alternate-screen", "--items", "@"}, TFile::MenuItems, 40, 12,
+    {"Menu", {"menu", "--no-keys", "--caption", "Pick one \xe9\x95\xb7", "--items", "@"}, TFile::MenuItems, 80, 24, menuSteps},
+    {"MenuOnTheNormalScreen", {"menu", "--no-keys", "--no-alternate-screen", "--items", "@"}, TFile::MenuItems, 40, 12,
         menuSteps},
     {"View", {"view", "@"}, TFile::Text, 80, 24, viewerSteps},
     {"ViewOnTheNormalScreen", {"view", "--no-alternate-screen", "--caption", "Notes", "@"}, TFile::Text, 70, 20,

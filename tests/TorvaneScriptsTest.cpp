@@ -384,7 +384,7 @@ TEST_F(TorvaneCommand, MenuOnATerminalTooNarrowWaitsUntilItGrowsAndPutsTheTermin
     CPtyOptions narrow;
     narrow.Columns = 3;
     CPtySession session(narrow);
-    startShell(session, "printf 'sh\\n'; " + torvaneLine({"menu", "1", "a long entry", "2", "two"}) + " 2>"
+    startShell(session, "printf 'sh\\n'; " + torvaneLine({"menu", "--no-keys", "1", "a long entry", "2", "two"}) + " 2>"
             + quotedPathOf("result") + "; echo $? >" + quotedPathOf("status") + "; printf 'ok'");
     ASSERT_TRUE(session.WaitForKeyRead());
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.OnAlternateScreen(); }));

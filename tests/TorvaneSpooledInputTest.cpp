@@ -23,20 +23,6 @@
 #include "sources/SpooledInput.h"
 #include "LineSourceTestHelpers.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TORVANE_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TORVANE_TEST_ASAN 1
-#endif
-#endif
-#ifdef TORVANE_TEST_ASAN
-// From the sanitizer's runtime (sanitizer/allocator_interface.h, not installed everywhere).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
-
 namespace {
 
 using Kestrum::CArray;
@@ -44,20 +30,10 @@ using Kestrum::CUnicodeString;
 using Torvane::Command::CSpooledLineSource;
 using TorvaneTest::CProducer;
 using TorvaneTest::ExpectedLines;
+using TorvaneTest::HeapInUse;
 using TorvaneTest::WriteAll;
 using TorvaneTest::NumberedLines;
 using namespace Torvane::ConsoleTools;
-
-// Heap bytes in use now, from whichever allocator the build has.
-std::size_t heapInUse()
-{
-#ifdef TORVANE_TEST_ASAN
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
 
 class CTemporaryFolder {
 public:
@@ -188,16 +164,16 @@ TEST(SpooledInput, KeepsAnyAmountOfInputInBoundedMemory)
         }
     });
     CSpooledLineSource source;
-    const std::size_t before = heapInUse();
+    const std::size_t before = HeapInUse();
     std::size_t peak = before;
     ASSERT_TRUE(source.Open(producer.ReadEnd, folder.Path()));
-    ASSERT_EQ(learnAll(source, [&] { peak = std::max(peak, heapInUse()); }), LS_AtEnd);
+    ASSERT_EQ(learnAll(source, [&] { peak = std::max(peak, HeapInUse()); }), LS_AtEnd);
     ASSERT_EQ(source.LineCount(), Lines);
     for (const long index : {0L, 1L, Lines / 2, Lines - 2, Lines - 1}) {
         const std::string expected = largeInputLine(index);
         const Kestrum::CString shown(source.Line(index), Kestrum::CP_UTF8);
         EXPECT_EQ(std::string(shown.Ptr()), expected.substr(0, 63)) << "line " << index;
-        peak = std::max(peak, heapInUse());
+        peak = std::max(peak, HeapInUse());
     }
     // The index takes 8 bytes per 64 KiB; the rest is a read buffer and a chunk's line feeds.
     EXPECT_LE(peak - before, std::size_t(1) << 20) << "for " << (Lines * 64 >> 20) << " MiB of input";

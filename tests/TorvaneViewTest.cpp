@@ -91,8 +91,8 @@ TEST_F(TorvaneView, FooterSaysWhereThePageIsAndEveryScrollKeyMovesIt)
     press(session, KeyEnd, "line 80", "lines 80-100 of 100 (100%)");
     press(session, "\x1b[5~", "line 60", "lines 60-80 of 100 (80%)");
     press(session, KeyHome, "line 1", "lines 1-21 of 100 (21%)");
-    // Whole keys: typed letters are letters.
-    press(session, "B6F" + KeyDown, "line 2", "lines 2-22 of 100 (22%)");
+    // Whole keys: typed letters are letters (these three are no keys of less's either).
+    press(session, "BAD" + KeyDown, "line 2", "lines 2-22 of 100 (22%)");
     session.Type("q");
     EXPECT_EQ(finish(session), 0);
 }
@@ -545,6 +545,58 @@ TEST(ViewerSearchOnPty, AKeyStopsALongSearchAndDoesNothingElse)
     })) << session.Screen().Dump();
     session.Type("q");
     EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+// Lines of hay, and from where the search is once `gate` exists on, needles.
+class CGatedSource final : public Torvane::ConsoleTools::CLineSource {
+public:
+    explicit CGatedSource(std::string gate) : gate(std::move(gate)) {}
+    std::int64_t LineCount() override { return INT64_MAX / 2; }
+    Kestrum::CUnicodeString Line(std::int64_t index) override { return index >= needles ? L"needle" : L"hay"; }
+    std::int64_t NextLineThatMayShow(const Kestrum::CUnicodeString&, std::int64_t from, std::int64_t, bool) override
+    {
+        if (needles == INT64_MAX && access(gate.c_str(), F_OK) == 0) {
+            needles = from;
+        }
+        return from;
+    }
+
+private:
+    std::string gate;
+    std::int64_t needles = INT64_MAX;
+};
+
+TEST(ViewerSearchOnPty, ALongSearchThatFindsItsLineClearsTheSearchingNote)
+{
+    char folder[] = "/tmp/torvane-gate-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string gate = std::string(folder) + "/go";
+    CPtySession session;
+    session.Start([gate] {
+        CGatedSource source(gate);
+        Torvane::ConsoleTools::CScrolledLinesOptions options;
+        options.Search = true;
+        options.PositionFooter = true;
+        Torvane::ConsoleTools::ShowScrolledLines(L"Gated", source, options);
+        return 0;
+    });
+    ASSERT_TRUE(session.WaitForText("hay")) << session.Screen().Dump();
+    session.Type("/needle\r");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(23).find("searching (a key stops): needle") != std::string::npos;
+    })) << session.Screen().Dump();
+    std::ofstream(gate).put('\n');
+    // Found: the line on top, and the footer (written last) only says where the page is.
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        const std::string footer = screen.TrimmedRow(23);
+        return screen.TrimmedRow(2) == "needle" && footer.rfind("lines ", 0) == 0
+            && footer.rfind("lines 1-21 ", 0) != 0;
+    })) << session.Screen().Dump();
+    EXPECT_EQ(session.Screen().TrimmedRow(23).find("searching"), std::string::npos) << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(session.WaitForExit(), 0);
+    unlink(gate.c_str());
+    rmdir(folder);
 }
 
 } // namespace

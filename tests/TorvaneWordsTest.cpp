@@ -82,7 +82,8 @@ TEST_F(TorvaneWords, MenuCaptionLinesWithTitle)
     CPtySession session(terminalOf(40, 12));
     startDialog(session, {"menu", "--title", "Pick\\none", "a", "Alpha"});
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
-        return screen.TrimmedRow(1) == "    Pick" && screen.TrimmedRow(2).find("one") != std::string::npos;
+        return screen.TrimmedRow(1) == "    Pick" && screen.TrimmedRow(2) == "    one" && screen.TrimmedRow(3) == ""
+            && screen.TrimmedRow(4) == "  a  Alpha";
     })) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type(KeyEnter);

@@ -28,7 +28,7 @@ host)
     footer='Up/Down: line  PgUp/PgDn/Space: page  Home/End: start/end  q: close'
     ;;
 torvane)
-    menu="'$program' menu --caption '$caption' 0 $(letters a 60) 1 $(letters b 60) 2 $(letters c 60) 3 $(letters d 60)"
+    menu="'$program' menu --no-keys --caption '$caption' 0 $(letters a 60) 1 $(letters b 60) 2 $(letters c 60) 3 $(letters d 60)"
     view="'$program' view --caption '$caption' '$work/text'"
     footer='lines 1-5 of 5 (100%)'
     ;;

@@ -64,16 +64,20 @@ while [ "$i" -lt 20 ]; do
     i=$((i + 1))
 done >"$work/items"
 printf 'wide\t%s\n' "$(repeat_text "$long" 60)" >>"$work/items"
-start "'$torvane' menu --caption 'Wide caption' --default wide --items '$work/items'"
+start "'$torvane' menu --no-keys --caption 'Wide caption' --default wide --items '$work/items'"
 wait_for_text widths "Entry 19"
 for key in Up Down Up Down; do
     tmux -L "$server" send-keys -t widths "$key"
+    # The scroll hints: the selection's place at the end of row 0, a mark in
+    # the last column where entries lie beyond the window.
     if [ "$key" = Up ]; then
         wait_for_text widths "  Entry 0"
         expect_row 22 "  Entry 19" "Entry 19 above the wide entry's first row"
-        expect_row 23 "  $(repeat_text "$long" 38)" "the wide entry's first row on the last row"
+        expect_row 23 "  $(repeat_text "$long" 38) v" "the wide entry's first row on the last row, more below"
+        expect_row 0 "$(printf '%74s' '')20/21" "the place of Entry 19"
     else
-        expect_row 3 "  Entry 1" "the window back at entry 1"
+        expect_row 3 "  Entry 1$(printf '%70s' '')^" "the window back at entry 1, more above"
+        expect_row 0 "$(printf '%74s' '')21/21" "the place of the wide entry"
         expect_row 22 "  $(repeat_text "$long" 38)" "the wide entry's first row"
         expect_row 23 "  $(repeat_text "$long" 22)" "its second row"
         # The bar ends where the ideographs end: the colours change there, or
@@ -85,7 +89,6 @@ for key in Up Down Up Down; do
             *) fail "the highlight does not end with the ideographs of row 22" ;;
         esac
     fi
-    expect_row 0 "" "row 0 stays blank"
     expect_row 1 "    Wide caption" "the caption"
     expect_row 2 "" "row 2 stays blank"
     [ "$(pane widths | grep -c 'Wide caption')" = 1 ] || fail "the caption is on the screen more than once"
@@ -94,6 +97,35 @@ tmux -L "$server" send-keys -t widths Enter
 wait_for_status
 [ "$(cat "$work/status")" = 0 ] || fail "menu ended with status $(cat "$work/status")"
 [ "$(cat "$work/result")" = wide ] || fail "menu reported '$(cat "$work/result")' instead of wide"
+
+# ---- The menu: a ZWJ sequence and a flag with VS16, the selection moving ---------
+# Each sequence is sent as one piece and what follows it is placed with CUP,
+# so the rows read the same after every move, whatever width tmux gives them
+# (tmux 3.3 draws each in two columns, the toolkit counts their parts: through
+# the screen model the text after them keeps the toolkit's column).
+man=$(printf '\360\237\221\250')        # U+1F468
+woman=$(printf '\360\237\221\251')      # U+1F469
+girl=$(printf '\360\237\221\247')       # U+1F467
+zwj=$(printf '\342\200\215')             # U+200D
+flag=$(printf '\360\237\217\263\357\270\217%s\360\237\214\210' "$zwj")  # U+1F3F3 U+FE0F ZWJ U+1F308
+family="$man$zwj$woman$zwj$girl"
+printf 'f\tFamily %s end\nr\tRainbow %s end\nn\tNext entry\n' "$family" "$flag" >"$work/items"
+start "'$torvane' menu --no-keys --caption 'Joined' --items '$work/items'"
+wait_for_text widths "Next entry"
+# Row $1 with each run of spaces as one space is $2.
+squeezed_row_is() {
+    [ "$(row "$1" | tr -s ' ')" = "$2" ]
+}
+for key in Down Down Up Up; do
+    tmux -L "$server" send-keys -t widths "$key"
+    wait_for "row 3 is not the family entry" squeezed_row_is 3 " Family $family end"
+    wait_for "row 4 is not the rainbow flag entry" squeezed_row_is 4 " Rainbow $flag end"
+    expect_row 5 "  Next entry" "the entry after them"
+    [ "$(pane widths | grep -c "$girl")" = 1 ] || fail "the family is on the screen more than once"
+done
+tmux -L "$server" send-keys -t widths Enter
+wait_for_status
+[ "$(cat "$work/result")" = f ] || fail "menu reported '$(cat "$work/result")' instead of f"
 
 # ---- The viewer: cuts, the last column, marks, emoji and tab stops ---------------
 {

@@ -13,7 +13,6 @@ namespace ConsoleTools {
 
 namespace {
 
-constexpr int MarkColumns = 4;  // "[*] "
 constexpr int TagGap = 2;       // between the tag and the item
 
 // The list's state: its selection, the first entry in view, what is on.
@@ -154,14 +153,16 @@ void drawList(const CBoxLayout& layout, const CArray<CListBoxEntry>& entries, co
 CListState startingState(const CArray<CListBoxEntry>& entries, const CListBoxOptions& list)
 {
     CListState state;
-    int lastOn = -1;
+    int winner = -1;
     for (int i = 0; i < entries.Size(); ++i) {
         state.On.Add(entries[i].On);
-        lastOn = entries[i].On ? i : lastOn;
+        if (entries[i].On && (winner < 0 || !list.RadioFirstOnWins)) {
+            winner = i;
+        }
     }
     if (list.Kind == LK_Radio) {
         for (int i = 0; i < entries.Size(); ++i) {
-            state.On[i] = i == lastOn;
+            state.On[i] = i == winner;
         }
     }
     for (int i = 0; i < entries.Size(); ++i) {

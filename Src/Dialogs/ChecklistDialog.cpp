@@ -15,7 +15,6 @@ constexpr const wchar_t* CheckedMark = L"[x] ";
 constexpr const wchar_t* UncheckedMark = L"[ ] ";
 constexpr const wchar_t* RadioOnMark = L"(*) ";
 constexpr const wchar_t* RadioOffMark = L"( ) ";
-constexpr const wchar_t* MarkIndent = L"    ";  // lines up an entry's following lines with its first
 
 bool listed(const CArray<CUnicodeString>& keys, const CUnicodeString& key)
 {
@@ -31,7 +30,7 @@ bool listed(const CArray<CUnicodeString>& keys, const CUnicodeString& key)
 class CChecklistState {
 public:
     CChecklistState(const CArray<CMenuItem>& entries, const CChecklistOptions& options)
-        : source(entries), radio(options.Radio)
+        : source(entries), radio(options.Radio), keyWidth(options.List.ShowKeys ? keyColumnWidth(entries) : -1)
     {
         on.SetSize(entries.Size());
         shown.SetSize(entries.Size());
@@ -109,14 +108,14 @@ private:
             shown[index].Text = source[index].Text;  // comments and separators as in the menu
             return;
         }
-        CUnicodeString text = source[index].Text;
-        text.ReplaceAll(L"\n", (CUnicodeString(L"\n") + MarkIndent).Ptr());
         const wchar_t* mark = radio ? (on[index] ? RadioOnMark : RadioOffMark) : (on[index] ? CheckedMark : UncheckedMark);
-        shown[index].Text = CUnicodeString(mark) + text;
+        const CUnicodeString key = keyWidth >= 0 ? keyLabel(source[index].Key, keyWidth) : CUnicodeString();
+        shown[index].Text = withPrefix(key + mark, source[index].Text);  // following lines line up with the first
     }
 
     const CArray<CMenuItem>& source;
     const bool radio;
+    const int keyWidth;  // of the key column; -1 without one
     CArray<bool> on;
     CArray<CMenuItem> shown;
 };
@@ -163,7 +162,7 @@ CChecklistResult ShowChecklist(const CUnicodeString& caption, const CArray<CMenu
     // The marks are of one width, so a toggle changes no entry's rows.
     CChecklistMarks marks{state, options.Radio};
     const TDialogStatus ended = runMenuKeyLoop(caption, state.Shown(), entries, selection, options.TimeoutMilliseconds,
-        options.EscapeDelayMilliseconds, [&state, &selection](const CKey& key) {
+        options.EscapeDelayMilliseconds, options.List, [&state, &selection](const CKey& key) {
             if (key.Code == KC_Character && key.Character == L' ' && key.Modifiers == KM_None) {
                 state.Toggle(selection);
                 return true;

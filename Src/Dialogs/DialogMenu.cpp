@@ -1,28 +1,17 @@
-// The dialogs' menus: the menu's own single steps driven by whole keys, and
-// the menu's own frame.
+// The dialogs' menus: the menu's single steps driven by whole keys, pages by
+// the window's rows, type-ahead, the key column, and a frame that keeps its
+// window, wraps its caption and clears what no entry covers any more.
 
 #include "DialogMenu.h"
 
+#include <string>
+
 #include "Menu.h"
+#include "Torvane/DisplayWidth.h"
 
 namespace Torvane {
 namespace ConsoleTools {
 namespace {
-
-// Up to a page of single steps by `step`, stopping where the next would go
-// round an end of the list.
-int pageStep(const CArray<CMenuItem>& entries, int selection, int (*step)(const CArray<CMenuItem>&, int),
-    int direction)
-{
-    for (int i = 0; i < MenuLayout::PageSteps; ++i) {
-        const int next = step(entries, selection);
-        if ((next - selection) * direction <= 0) {
-            break;
-        }
-        selection = next;
-    }
-    return selection;
-}
 
 int nextWithKeyStarting(const CArray<CMenuItem>& entries, int selection, wchar_t character)
 {
@@ -36,11 +25,55 @@ int nextWithKeyStarting(const CArray<CMenuItem>& entries, int selection, wchar_t
     return selection;
 }
 
+bool hasUpperCase(const CUnicodeString& text)
+{
+    for (int i = 0; i < text.Length(); ++i) {
+        if (FoldedCase(text[i]) != text[i]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool beginsWith(const CUnicodeString& key, const CUnicodeString& prefix, bool ignoreCase)
+{
+    if (key.Length() < prefix.Length()) {
+        return false;
+    }
+    for (int i = 0; i < prefix.Length(); ++i) {
+        if (ignoreCase ? FoldedCase(key[i]) != prefix[i] : key[i] != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The menu's drawing cuts a line wider than its row, and below a row of 4
 // columns a cut is an internal error; under 4 rows there is no entry row:
 // the smallest dialog is the menu's smallest terminal.
 static_assert(SmallestDialogColumns - MenuLayout::ColumnsBesidesLine == 4, "a line of 4 columns");
 static_assert(SmallestDialogRows - MenuLayout::RowsBesidesWindow == 1, "one entry row");
+
+constexpr int WidestKeyColumn = 16;
+constexpr int KeyColumnGap = 2;
+constexpr wchar_t AboveMark = L'^';
+constexpr wchar_t BelowMark = L'v';
+
+bool isControl(wchar_t character)
+{
+    const unsigned long value = static_cast<unsigned long>(character);
+    return value < 0x20 || (value >= 0x7F && value < 0xA0);
+}
+
+CUnicodeString numberText(int number)
+{
+    const std::string digits = std::to_string(number);
+    CUnicodeString text;
+    for (const char digit : digits) {
+        text += static_cast<wchar_t>(digit);
+    }
+    return text;
+}
 
 } // namespace
 
@@ -55,10 +88,11 @@ int selectionAfterWholeKey(const CArray<CMenuItem>& entries, int selection, cons
         return findNextActiveIndex(entries, entries.Size() - 1);
     case KC_End:
         return findPreviousActiveIndex(entries, 0);
-    case KC_PageUp:
-        return pageStep(entries, selection, findPreviousActiveIndex, -1);
-    case KC_PageDown:
-        return pageStep(entries, selection, findNextActiveIndex, +1);
+    case KC_Control:
+        if (key.Character == L'P') {
+            return findPreviousActiveIndex(entries, selection);
+        }
+        return key.Character == L'N' ? findNextActiveIndex(entries, selection) : selection;
     case KC_Character:
         return key.Modifiers == KM_None ? nextWithKeyStarting(entries, selection, key.Character) : selection;
     default:
@@ -66,15 +100,176 @@ int selectionAfterWholeKey(const CArray<CMenuItem>& entries, int selection, cons
     }
 }
 
-void drawMenuDialogFrame(CDialogScreen& screen, const CUnicodeString& caption, const CArray<CMenuItem>& entries,
-    int selection, CMenuRows& rows)
+int stepsWithoutGoingRound(const CArray<CMenuItem>& entries, int selection, const CKey& key, int steps)
 {
+    const int direction = key.Code == KC_Up ? -1 : 1;
+    for (int i = 0; i < steps; ++i) {
+        const int next = selectionAfterWholeKey(entries, selection, key);
+        if ((next - selection) * direction <= 0) {
+            break;
+        }
+        selection = next;
+    }
+    return selection;
+}
+
+int pageStepByRows(const CArray<CMenuItem>& entries, const CMenuRows& rows, int selection, int height, int direction)
+{
+    const long long from = rows.RowsBefore(selection);
+    int target = selection;
+    for (int i = selection + direction; i >= 0 && i < entries.Size(); i += direction) {
+        const long long distance = direction > 0 ? rows.RowsBefore(i) - from : from - rows.RowsBefore(i);
+        if (distance > height && target != selection) {
+            break;
+        }
+        if (entries[i].IsActive()) {
+            target = i;
+            if (distance >= height) {
+                break;
+            }
+        }
+    }
+    return target;
+}
+
+int nextWithKeyPrefix(const CArray<CMenuItem>& entries, int selection, const CUnicodeString& prefix, bool fromSelection)
+{
+    const bool ignoreCase = !hasUpperCase(prefix);
+    const int count = entries.Size();
+    for (int step = fromSelection ? 0 : 1; step <= count; ++step) {
+        const int i = (selection + step) % count;
+        if (entries[i].IsActive() && beginsWith(entries[i].Key, prefix, ignoreCase)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+constexpr std::chrono::milliseconds CTypeAhead::JoinWithin;
+
+const CUnicodeString& CTypeAhead::Feed(wchar_t character, bool continuing)
+{
+    if (!continuing) {
+        typed = CUnicodeString();
+    }
+    typed += character;
+    return typed;
+}
+
+CUnicodeString withPrefix(const CUnicodeString& prefix, const CUnicodeString& text)
+{
+    const long long width = DisplayWidth(prefix);
+    CUnicodeString shown = text;
+    shown.ReplaceAll(L"\n", (CUnicodeString(L"\n") + CUnicodeString(L' ', static_cast<int>(width))).Ptr());
+    return prefix + shown;
+}
+
+int keyColumnWidth(const CArray<CMenuItem>& entries)
+{
+    long long widest = 0;
+    for (int i = 0; i < entries.Size() && widest < WidestKeyColumn; ++i) {
+        const long long width = DisplayWidth(entries[i].Key);
+        widest = width > widest ? width : widest;
+    }
+    return static_cast<int>(widest < WidestKeyColumn ? widest : WidestKeyColumn);
+}
+
+CUnicodeString keyLabel(const CUnicodeString& key, int width)
+{
+    CUnicodeString label;
+    int columns = 0;
+    for (int i = 0; i < key.Length(); ++i) {
+        const wchar_t shown = isControl(key[i]) ? L'?' : key[i];
+        const int characterColumns = isControl(key[i]) ? 1 : CharacterWidth(shown);
+        if (columns + characterColumns > width) {
+            break;
+        }
+        label += shown;
+        columns += characterColumns;
+    }
+    return label + CUnicodeString(L' ', width - columns + KeyColumnGap);
+}
+
+CArray<CMenuItem> withKeyColumn(const CArray<CMenuItem>& entries)
+{
+    const int width = keyColumnWidth(entries);
+    CArray<CMenuItem> shown(entries);
+    for (int i = 0; i < shown.Size(); ++i) {
+        if (shown[i].IsActive()) {
+            shown[i].Text = withPrefix(keyLabel(shown[i].Key, width), shown[i].Text);
+        }
+    }
+    return shown;
+}
+
+// ---- The frame ----------------------------------------------------------------
+
+CDialogMenuView::CDialogMenuView(const CUnicodeString& caption, const CArray<CMenuItem>& shown, const CListOptions& list)
+    : caption(caption), shown(shown), list(list), rows(shown)
+{
+    if (list.ScrollHints) {
+        activeBefore.SetSize(shown.Size() + 1);
+        activeBefore[0] = 0;
+        for (int i = 0; i < shown.Size(); ++i) {
+            activeBefore[i + 1] = activeBefore[i] + (shown[i].IsActive() ? 1 : 0);
+        }
+    }
+}
+
+void CDialogMenuView::clearRowsBelow(int row, const CPoint& size)
+{
+    const int end = previousBottom < size.y ? previousBottom : size.y;
+    SetConsoleColor(CC_Default, CC_Default);
+    for (int i = row; i < end; ++i) {
+        MoveConsoleCursor(i, 0);
+        Write(CUnicodeString(L' ', size.x - 1), false);
+    }
+}
+
+void CDialogMenuView::drawHints(const CPoint& size, int top, int height, int selection, bool above, bool below)
+{
+    SetConsoleColor(CC_Default, CC_Default);
+    MoveConsoleCursor(top, size.x - 1);
+    Write(CUnicodeString(above ? AboveMark : L' ', 1), false);
+    MoveConsoleCursor(top + height - 1, size.x - 1);
+    Write(CUnicodeString(below ? BelowMark : L' ', 1), false);
+    if (rows.TotalRows() <= height) {
+        return;  // every entry in view: no place to tell
+    }
+    const int count = activeBefore[shown.Size()];
+    const CUnicodeString total = numberText(count);
+    const CUnicodeString position = numberText(activeBefore[selection] + 1) + L"/" + total;
+    // Padded to the widest position, so that a shorter one covers a longer.
+    const int room = total.Length() * 2 + 1;
+    if (room + MenuLayout::CaptionColumn + 1 < size.x) {
+        MoveConsoleCursor(0, size.x - 1 - room);
+        Write(CUnicodeString(L' ', room - position.Length()) + position, false);
+    }
+}
+
+void CDialogMenuView::Draw(CDialogScreen& screen, int selection)
+{
+    const CPoint size = screen.BeginFrame();
     // Checked again: the terminal may have shrunk since the key loop looked.
-    if (TooSmallForDialog(screen.BeginFrame())) {
+    if (TooSmallForDialog(size)) {
         MoveConsoleCursor(0, 0);
         return;
     }
-    printMenuText(caption, entries, selection, 0, rows);
+    const int top = DrawCaption(caption, size);
+    const int height = size.y - top;  // at least the last row
+    const int width = size.x - MenuLayout::ColumnsBesidesLine;
+    pageRows = height;
+    rows.Measure(width);
+    // ShowMenu's window: the fewest entries before the selection, from the first on.
+    const int first = recalculateFirstIndex(rows, 0, selection, height);
+    const CMenuWindowDrawn drawn = printMenuWindow(shown, selection, first, top, height, width);
+    clearRowsBelow(drawn.NextRow, size);
+    previousBottom = drawn.NextRow;
+    if (list.ScrollHints) {
+        const bool below = drawn.LastCut || drawn.LastIndex < shown.Size() - 1;
+        drawHints(size, top, height, selection, first > 0, below);
+    }
+    MoveConsoleCursor(0, 0);
 }
 
 void drawMenuQueryFrame(CDialogScreen& screen, const CUnicodeString& caption, CMenuQueryLine& query, int selection)

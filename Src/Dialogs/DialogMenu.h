@@ -1,29 +1,91 @@
 // The menu of the dialogs (the menu dialog and the checklist): its selection
-// moved by whole keys, and its frame drawn as ShowMenu draws it.
+// moved by whole keys, and its frame drawn with the menu's own window and
+// entry drawing below a caption wrapped at words.
 #pragma once
+
+#include <chrono>
 
 #include "DialogSession.h"
 #include "MenuQueryLine.h"
 #include "MenuRows.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/DialogStatus.h"
+#include "Torvane/Dialogs.h"
 #include "Torvane/Keys.h"
 
 namespace Torvane {
 namespace ConsoleTools {
 
-// True when `entries` has an entry that can be selected.
-
-// Moves `selection` (an active entry) for a navigation key: Up/Down round
-// the ends, Home/End, Page Up/Page Down by up to 15 active entries without
-// going round, and a typed character to the next active entry, round the
-// ends, whose key begins with it. Other keys leave it.
+// Moves `selection` (an active entry) for the keys that move as the menu
+// moves: Up/Down (and Ctrl-P/Ctrl-N) round the ends, Home/End, and a typed
+// character to the next active entry, round the ends, whose key begins with
+// it. Other keys (the page keys among them) leave it.
 int selectionAfterWholeKey(const CArray<CMenuItem>& entries, int selection, const CKey& key);
 
-// Draws one frame with the menu's own drawing, or, on a terminal too small
-// for an entry row, nothing. `rows` counts the rows of `entries`.
-void drawMenuDialogFrame(CDialogScreen& screen, const CUnicodeString& caption, const CArray<CMenuItem>& entries,
-    int selection, CMenuRows& rows);
+// Page Down (`direction` +1) or Page Up (-1) by `height` rows: the farthest
+// active entry whose first row is at most `height` rows from the
+// selection's, or the nearest active entry that way when none is that near;
+// the selection itself at an end. `rows` are measured.
+int pageStepByRows(const CArray<CMenuItem>& entries, const CMenuRows& rows, int selection, int height, int direction);
+
+// The next active entry whose key begins with `prefix`, going round, from
+// the selection itself when `fromSelection`, else from the one after it; -1
+// when none does. Case is ignored unless `prefix` holds an upper-case letter.
+int nextWithKeyPrefix(const CArray<CMenuItem>& entries, int selection, const CUnicodeString& prefix, bool fromSelection);
+
+// The characters of one type-ahead search.
+class CTypeAhead {
+public:
+    // How long after a character the next one still joins it.
+    static constexpr std::chrono::milliseconds JoinWithin{1000};
+
+    // The search with `character` added when `continuing`, else begun anew with it.
+    const CUnicodeString& Feed(wchar_t character, bool continuing);
+
+private:
+    CUnicodeString typed;
+};
+
+// The texts as the list shows them with CListOptions::ShowKeys: `prefix`
+// (a key column, a checklist's mark) before the text, and the text's
+// following lines indented to line up after it.
+CUnicodeString withPrefix(const CUnicodeString& prefix, const CUnicodeString& text);
+// The key column's width: the widest active key, at most 16 columns.
+int keyColumnWidth(const CArray<CMenuItem>& entries);
+// A key as the key column shows it: cut to `width` columns, controls as
+// "?", padded to `width` and two spaces more.
+CUnicodeString keyLabel(const CUnicodeString& key, int width);
+// `entries` with the key column before each active entry's text.
+CArray<CMenuItem> withKeyColumn(const CArray<CMenuItem>& entries);
+
+// The frames of a dialog's menu: what the last one drew, so that the next
+// clears what no entry covers any more, and the hints.
+class CDialogMenuView {
+public:
+    // Keeps references: `caption` and `shown` must outlive the view, and
+    // `shown`'s texts may change but not their rows.
+    CDialogMenuView(const CUnicodeString& caption, const CArray<CMenuItem>& shown, const CListOptions& list);
+
+    // One frame with `selection` highlighted; a terminal too small for an
+    // entry row (under 4 rows or 7 columns) shows a blank screen.
+    void Draw(CDialogScreen& screen, int selection);
+
+    // The window's height at the last frame, for Page Up and Page Down.
+    int PageRows() const { return pageRows; }
+    const CMenuRows& Rows() const { return rows; }
+
+private:
+    void clearRowsBelow(int row, const CPoint& size);
+    void drawHints(const CPoint& size, int top, int height, int selection, bool above, bool below);
+
+    const CUnicodeString& caption;
+    const CArray<CMenuItem>& shown;
+    const CListOptions list;
+    CMenuRows rows;
+    CArray<int> activeBefore;  // active entries before each index, for the position
+    int previousBottom = 0;  // the row below the last one the last frame drew
+    int pageRows = 1;
+};
 
 // Draws a frame of the menu narrowed by its query line: the matching
 // entries above the query line on the last row, "no match" when none does.
@@ -37,12 +99,17 @@ struct CNoMarks {
     bool TurnOn(int) const { return false; }
 };
 
-// The key loop of the dialogs built on the menu: ShowMenu's frames of
-// `shown`, the selection moved by the navigation keys, and the keys that end
-// it. `use` is offered every other key first and returns true when it took
-// it (the checklist's Space). Gives how the loop ended: DS_Chosen for Enter,
-// DS_Cancelled, DS_InputEnded or DS_TimedOut. The rows of `shown` are
-// counted once for the call: its texts may change, their rows may not.
+// Up to `steps` single steps among `entries` by `key` (Up or Down),
+// stopping where the next would go round an end.
+int stepsWithoutGoingRound(const CArray<CMenuItem>& entries, int selection, const CKey& key, int steps);
+
+// The key loop of the dialogs built on the menu: the frames of `shown`, the
+// selection moved by the navigation keys (pages by the window's rows,
+// type-ahead as `list` says), and the keys that end it. `use` is offered
+// every other key first and returns true when it took it (the checklist's
+// Space). Gives how the loop ended: DS_Chosen for Enter, DS_Cancelled,
+// DS_InputEnded or DS_TimedOut. The rows of `shown` are counted once for the
+// call: its texts may change, their rows may not.
 //
 // "/" opens the query line over the entries (CMenuQueryLine, matching the
 // texts of `source`): printable keys and Space edit the query with the line
@@ -54,15 +121,20 @@ struct CNoMarks {
 template <class TUse, class TMarks>
 TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CArray<CMenuItem>& shown,
     const CArray<CMenuItem>& source, int& selection, int timeoutMilliseconds, int escapeDelayMilliseconds,
-    const TUse& use, TMarks& marks)
+    const CListOptions& list, const TUse& use, TMarks& marks)
 {
+    using Clock = std::chrono::steady_clock;
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(timeoutMilliseconds, escapeDelayMilliseconds);
-    CMenuRows rows(shown);
+    CDialogMenuView view(caption, shown, list);
     CMenuQueryLine query(source, shown);
+    CTypeAhead typeAhead;
+    Clock::time_point lastTyped;
+    bool drawnBeforeKey = false;
     bool clearNext = false;  // the query line was open: the full menu on a cleared screen
     TDialogStatus status = DS_Failed;
     auto drawFrame = [&] {
+        drawnBeforeKey = true;
         if (query.IsOpen()) {
             drawMenuQueryFrame(screen, caption, query, selection);
             return;
@@ -72,14 +144,23 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CArray<CMenuIt
             ClearScreen();
             clearNext = false;
         }
-        drawMenuDialogFrame(screen, caption, shown, selection, rows);
+        view.Draw(screen, selection);
     };
     // Moves the selection among the matches for a navigation key.
     auto moveAmongMatches = [&](const CKey& key) {
         const int match = query.MatchOf(selection);
-        if (query.ActiveMatchCount() > 0 && match >= 0) {
-            selection = query.EntryOf(selectionAfterWholeKey(query.Matches(), match, key));
+        if (query.ActiveMatchCount() <= 0 || match < 0) {
+            return;
         }
+        int moved = match;
+        if (key.Code == KC_PageUp || key.Code == KC_PageDown) {
+            CKey step;
+            step.Code = key.Code == KC_PageUp ? KC_Up : KC_Down;
+            moved = stepsWithoutGoingRound(query.Matches(), match, step, view.PageRows());
+        } else {
+            moved = selectionAfterWholeKey(query.Matches(), match, key);
+        }
+        selection = query.EntryOf(moved);
     };
     auto queryKey = [&](const CKey& key) {
         switch (key.Code) {
@@ -129,7 +210,22 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CArray<CMenuIt
         }
         return false;
     };
+    // A typed character: type-ahead over several characters, or the menu's one.
+    auto typed = [&](const CKey& key, bool typedAhead) {
+        const Clock::time_point now = Clock::now();
+        const bool continuing = typedAhead || now - lastTyped < CTypeAhead::JoinWithin;
+        lastTyped = now;
+        const CUnicodeString& prefix = typeAhead.Feed(key.Character, continuing);
+        int found = nextWithKeyPrefix(source, selection, prefix, prefix.Length() > 1);
+        if (found < 0 && prefix.Length() > 1) {
+            found = nextWithKeyPrefix(source, selection, typeAhead.Feed(key.Character, false), false);
+        }
+        selection = found >= 0 ? found : selection;
+    };
     runKeyLoop(screen, keys, drawFrame, [&](const CKey& key) {
+        // A key read without a frame before it was waiting already: typed ahead.
+        const bool typedAhead = !drawnBeforeKey;
+        drawnBeforeKey = false;
         switch (key.Code) {
         case KC_EndOfInput:
             status = DS_InputEnded;
@@ -159,7 +255,14 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CArray<CMenuIt
         default:
             break;
         }
-        if (!use(key)) {
+        if (use(key)) {
+            return false;
+        }
+        if (key.Code == KC_PageUp || key.Code == KC_PageDown) {
+            selection = pageStepByRows(shown, view.Rows(), selection, view.PageRows(), key.Code == KC_PageDown ? 1 : -1);
+        } else if (list.TypeAhead && key.Code == KC_Character && key.Modifiers == KM_None) {
+            typed(key, typedAhead);
+        } else {
             selection = selectionAfterWholeKey(shown, selection, key);
         }
         return false;

@@ -2,6 +2,8 @@
 
 #include "DialogSession.h"
 
+#include <utf8proc.h>
+
 #include <cstdio>
 
 #include "Menu.h"
@@ -119,6 +121,13 @@ bool CDialogKeys::DrawNow()
     default:
         return true;
     }
+}
+
+wchar_t FoldedCase(wchar_t character)
+{
+    const unsigned long value = static_cast<unsigned long>(character);
+    return value > 0x10FFFF ? character
+                            : static_cast<wchar_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(value)));
 }
 
 CArray<CUnicodeString> CaptionLines(const CUnicodeString& caption, int columns)

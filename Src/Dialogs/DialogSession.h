@@ -122,6 +122,10 @@ void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, con
     }
 }
 
+// `character` in lower case (utf8proc's simple mapping), for the letters
+// that a dialog takes in either case.
+wchar_t FoldedCase(wchar_t character);
+
 // The rows of `caption` as the dialogs show it at (1, 4) on a console
 // `columns` wide: each line feed starts a row, and a line wider than the
 // columns up to the one before the last wraps at words (WrapWords).

@@ -29,9 +29,12 @@ CMenuDialogResult ShowMenuDialog(const CUnicodeString& caption, const CArray<CMe
     const bool hasDefault = !options.DefaultKey.IsEmpty() && entries[selection].Key == options.DefaultKey;
     const int defaultEntry = selection;
 
+    // With the key column the texts shown differ from the entries' own.
+    const CArray<CMenuItem> withKeys = options.List.ShowKeys ? withKeyColumn(entries) : CArray<CMenuItem>();
     CNoMarks noMarks;
-    const TDialogStatus ended = runMenuKeyLoop(caption, entries, entries, selection, options.TimeoutMilliseconds,
-        options.EscapeDelayMilliseconds, [](const CKey&) { return false; }, noMarks);
+    const TDialogStatus ended = runMenuKeyLoop(caption, options.List.ShowKeys ? withKeys : entries, entries, selection,
+        options.TimeoutMilliseconds, options.EscapeDelayMilliseconds, options.List, [](const CKey&) { return false; },
+        noMarks);
     if (ended == DS_Chosen) {
         return resultOf(DS_Chosen, entries[selection].Key);
     }

@@ -1,7 +1,5 @@
 // The yes/no question.
 
-#include <utf8proc.h>
-
 #include "DialogSession.h"
 #include "Kestrum/Message.h"
 #include "Menu.h"
@@ -39,13 +37,6 @@ CAnswerTexts answerTexts(const CYesNoOptions& options)
         options.NoLabel.IsEmpty() ? MSG_TORVANE_NO.UnicodeStr() : options.NoLabel};
 }
 
-wchar_t folded(wchar_t character)
-{
-    const unsigned long value = static_cast<unsigned long>(character);
-    return value > 0x10FFFF ? character
-                            : static_cast<wchar_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(value)));
-}
-
 // The letters that answer at once: y and n, or the labels' first letters
 // (folded to lower case) when labels are given and their first letters differ.
 struct CHotkeys {
@@ -60,11 +51,11 @@ CHotkeys hotkeys(const CYesNoOptions& options)
         return keys;
     }
     const CAnswerTexts texts = answerTexts(options);
-    if (texts.Yes.IsEmpty() || texts.No.IsEmpty() || folded(texts.Yes[0]) == folded(texts.No[0])) {
+    if (texts.Yes.IsEmpty() || texts.No.IsEmpty() || FoldedCase(texts.Yes[0]) == FoldedCase(texts.No[0])) {
         return keys;
     }
-    keys.Yes = folded(texts.Yes[0]);
-    keys.No = folded(texts.No[0]);
+    keys.Yes = FoldedCase(texts.Yes[0]);
+    keys.No = FoldedCase(texts.No[0]);
     return keys;
 }
 
@@ -108,10 +99,10 @@ TDialogStatus AskYesNo(const CUnicodeString& question, const CYesNoOptions& opti
             if (key.Modifiers == KM_None && key.Character == L' ') {
                 return end(answer(yesFocused));  // Space presses the focused answer, as a button's
             }
-            if (key.Modifiers == KM_None && folded(key.Character) == letters.Yes) {
+            if (key.Modifiers == KM_None && FoldedCase(key.Character) == letters.Yes) {
                 return end(DS_Chosen);
             }
-            if (key.Modifiers == KM_None && folded(key.Character) == letters.No) {
+            if (key.Modifiers == KM_None && FoldedCase(key.Character) == letters.No) {
                 return end(DS_No);
             }
             return false;

@@ -3,6 +3,7 @@
 #include "GaugeLayout.h"
 
 #include "Kestrum/Utf8Step.h"
+#include "SequenceWriting.h"
 #include "Torvane/DisplayWidth.h"
 
 namespace Torvane {
@@ -99,14 +100,12 @@ void placeLine(CScreenGrid& cells, int row, int column, const CUnicodeString& li
 // "0%" to "100%".
 CUnicodeString percentLabel(int percent)
 {
+    char digits[MaxDecimalLength];
+    const char* const end = AppendDecimal(digits, percent);
     CUnicodeString label;
-    if (percent >= 100) {
-        label += static_cast<wchar_t>(L'0' + percent / 100);
+    for (const char* digit = digits; digit < end; ++digit) {
+        label += static_cast<wchar_t>(*digit);
     }
-    if (percent >= 10) {
-        label += static_cast<wchar_t>(L'0' + percent / 10 % 10);
-    }
-    label += static_cast<wchar_t>(L'0' + percent % 10);
     label += L'%';
     return label;
 }

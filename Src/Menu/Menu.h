@@ -47,6 +47,19 @@ void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entri
 void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entries, int selection, int firstIndex,
     CMenuRows& rows, const CPoint& size);
 
+// What printMenuWindow drew.
+struct CMenuWindowDrawn {
+    int NextRow = 0;     // the row below the last one drawn
+    int LastIndex = -1;  // the last entry drawn, whole or in part; first - 1 when none
+    bool LastCut = false;  // its rows did not all fit
+};
+
+// Draws the entries from `first` on, as printMenuText does, from row `top`
+// down through at most `height` rows of `width` columns; the rows below the
+// last entry are left as they are.
+CMenuWindowDrawn printMenuWindow(const CArray<CMenuItem>& entries, int selection, int first, int top, int height,
+    int width);
+
 // The first entry of the window for `height` rows: 0 when the whole menu fits;
 // `selection` when `firstIndex` is not below it; otherwise the smallest index
 // from `firstIndex` on whose entries, through the selected one, fit, or the

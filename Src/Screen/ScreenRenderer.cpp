@@ -22,6 +22,36 @@ constexpr std::size_t ScrollCost = 6 + sizeof Sequence::SelectDefaultRendition -
 
 const CScreenCell DefaultBlank = BlankCell(DefaultColorIndex, DefaultColorIndex);
 
+constexpr std::uint32_t ZeroWidthJoiner = 0x200D;  // ZWJ: joins the next character into one emoji
+
+// The character is followed by ZWJ, so a terminal that knows the sequence
+// draws it and the next one as one emoji.
+bool joinsNext(const CScreenCell& cell)
+{
+    const std::uint32_t last = cell.Marks[1] != 0 ? cell.Marks[1] : cell.Marks[0];
+    return last == ZeroWidthJoiner;
+}
+
+// The columns a cell's character takes here: a double-width one its right half too.
+int spanAt(const CScreenCell* cells, int column, int columns)
+{
+    return cells[column].Width == 2 && column + 1 < columns ? 2 : 1;
+}
+
+// The column after the piece that starts at `column`: one character, or a
+// sequence of them joined by ZWJ, which must reach the terminal whole, with
+// no cursor move between its parts.
+int pieceEnd(const CScreenCell* cells, int column, int columns)
+{
+    for (int part = column;;) {
+        const int end = part + spanAt(cells, part, columns);
+        if (!joinsNext(cells[part]) || end >= columns || cells[end].Width == 0 || cells[end].Unknown()) {
+            return end;
+        }
+        part = end;
+    }
+}
+
 // The longest SGR colorSequence writes: CSI, then "0" or nothing, three codes
 // of up to two digits with their separators, and the final byte.
 constexpr std::size_t MaxColorSequence = 24;
@@ -305,17 +335,21 @@ void CScreenRenderer::writeChangedCells(const CScreenGrid& target, std::string& 
         }
         for (int column = 0; column < columns;) {
             const CScreenCell& cell = wanted[column];
-            // The right half of a double-width character goes with its left.
-            const int span = cell.Width == 2 && column + 1 < columns ? 2 : 1;
-            const bool changed = cell.Width != 0
-                && (!sameCell(cell, have[column]) || (span == 2 && !sameCell(wanted[column + 1], have[column + 1])));
+            if (cell.Width == 0) {  // a right half goes with its left
+                ++column;
+                continue;
+            }
+            const int end = pieceEnd(wanted, column, columns);
+            const bool changed = !sameRow(wanted + column, have + column, end - column);
             if (changed) {
                 if (!cursorAt(row, column)) {  // most changed cells follow the one written last
                     moveTo(target, row, column, penOf(cell), out);
                 }
-                writeCell(cell, out);
+                for (int part = column; part < end; part += spanAt(wanted, part, columns)) {
+                    writeCell(wanted[part], out);
+                }
             }
-            column += span;
+            column = end;
         }
         std::memcpy(have, wanted, sizeof(CScreenCell) * static_cast<std::size_t>(columns));
     }

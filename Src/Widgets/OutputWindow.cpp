@@ -2,6 +2,8 @@
 
 #include "OutputWindow.h"
 
+#include <cstring>
+
 #include "Columns.h"
 #include "Kestrum/String.h"
 #include "Torvane/ConsoleTools.h"
@@ -20,8 +22,43 @@ COutputLines::COutputLines(int kept, int longest) : keptLines(kept > 0 ? kept : 
 {
 }
 
+std::size_t COutputLines::skipDroppedLines(const char* bytes, std::size_t count)
+{
+    // The line feed that ends the last line to be dropped: the (kept + 1)-th from the end.
+    const char* found = bytes + count;
+    for (int seen = 0; seen <= keptLines; ++seen) {
+        const void* previous = found > bytes ? memrchr(bytes, '\n', static_cast<std::size_t>(found - bytes)) : nullptr;
+        if (previous == nullptr) {
+            return 0;
+        }
+        found = static_cast<const char*>(previous);
+    }
+    // Every line up to it is dropped once the chunk is taken: only counted.
+    for (const char* at = bytes; at <= found;) {
+        const void* next = std::memchr(at, '\n', static_cast<std::size_t>(found - at + 1));
+        if (next == nullptr) {
+            break;
+        }
+        ++completed;
+        at = static_cast<const char*>(next) + 1;
+    }
+    // A line feed is never part of a UTF-8 sequence (it ends one pending as
+    // ill-formed), and it ends any pending carriage return: after it
+    // everything starts afresh.
+    ring.DeleteAll();
+    start = 0;
+    current.DeleteAll();
+    currentColumns = 0;
+    pendingReturn = false;
+    utf8 = Kestrum::Utf8::CStepDecoder();
+    return static_cast<std::size_t>(found - bytes) + 1;
+}
+
 void COutputLines::Append(const char* bytes, std::size_t count)
 {
+    const std::size_t skipped = skipDroppedLines(bytes, count);
+    bytes += skipped;
+    count -= skipped;
     for (std::size_t i = 0; i < count; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (byte < 0x80 && !utf8.Pending()) {

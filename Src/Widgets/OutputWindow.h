@@ -43,6 +43,9 @@ public:
 private:
     void takeCharacter(wchar_t character);
     void endLine();
+    // Counts, without decoding, the lines of a chunk that more than
+    // keptLines line feeds after them drop anyway; gives the bytes taken so.
+    std::size_t skipDroppedLines(const char* bytes, std::size_t count);
 
     Kestrum::CArray<Kestrum::CUnicodeString> ring;  // the kept complete lines, `start` the oldest
     int start = 0;

@@ -172,6 +172,9 @@ struct CListBoxOptions {
     /// In a window of a given height, the list takes every row the text and
     /// the buttons leave, however few ListRows asks for.
     bool GrowToWindow = false;
+    /// In a radio list with several entries on at the start, the first of
+    /// them stays on; false: the last.
+    bool RadioFirstOnWins = false;
     /// Home and End go to the first and last entry; false: they do nothing.
     bool HomeEndMove = true;
     /// Page Up goes to the first entry in view first, and by the list's rows
@@ -183,7 +186,7 @@ struct CListBoxOptions {
 /// selection, Page Down by the list's rows, Page Up as PageUpToFirstInView
 /// says, Home/End (when HomeEndMove) to the first and last entry;
 /// the list scrolls to keep the selection in view, with scroll marks where it
-/// goes on. In a radio list the last entry that is on at the start wins. The
+/// goes on. In a radio list one entry on at the start wins (RadioFirstOnWins). The
 /// selected entry's help, if it has one, shows on the screen's last row. No
 /// entry at all gives BE_Failed.
 CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& entries,
@@ -205,6 +208,53 @@ CBoxResult ShowTextBox(const CArray<CUnicodeString>& lines, const CBoxOptions& o
 /// Draws after each batch of lines and at once after a terminal change. The
 /// keyboard is not read. Gives BE_Ok; the screen is left cleared.
 TBoxEnd ShowGaugeBox(const CUnicodeString& text, int percent, const CBoxOptions& options);
+
+// ---- A form -----------------------------------------------------------------------------------
+
+/// One field of ShowFormBox, placed in the form's rows as dialog places it.
+struct CFormBoxField {
+    CUnicodeString Label;  ///< shown at LabelRow, LabelColumn
+    int LabelRow = 1;      ///< counted from 1, in the form's rows
+    int LabelColumn = 1;   ///< counted from 1, in the form's columns
+    CUnicodeString Text;   ///< the text to start from
+    int FieldRow = 1;      ///< where the field starts, counted from 1
+    int FieldColumn = 1;   ///< counted from 1
+    int FieldColumns = 0;  ///< the field's width; 0 or less: as wide as its text, and read-only
+    bool Hidden = false;   ///< nothing of the text shows (a password)
+    bool ReadOnly = false; ///< shown, not edited, not focused
+};
+
+/// Shows `text` above a form of `fields` in `formRows` rows (0: as many as
+/// the fields take) and the buttons. The focus starts on the first field
+/// that can be edited, with the cursor at the start of its text. Up and Down
+/// go to the previous and next such field, round the ends; the other keys
+/// edit as in ShowInputBox; Tab goes on to the buttons and round; Enter is
+/// Ok from a field. Keys gives every field's text, in the fields' order, for
+/// every end.
+CBoxResult ShowFormBox(const CUnicodeString& text, const CArray<CFormBoxField>& fields, int formRows,
+    const CBoxOptions& options);
+
+// ---- Output as it comes --------------------------------------------------------------------------
+
+/// How ShowOutputBox ends.
+enum TOutputEnd : int {
+    OE_AtEnd = 0,   ///< once the input ends, with BE_Ok
+    OE_Ok,          ///< once the input ends, an Ok button to be activated
+    OE_Follow,      ///< never by itself: the input is a file followed as it grows (tail -f), with an Ok button
+};
+
+/// Shows `text` (none when empty) above a window of the newest lines read
+/// from `descriptor`, inert (controls in caret notation, tabs to the next
+/// stop of 8), drawn again as they come and after a terminal change. Keys
+/// are read only where `end` shows a button; then they act as in
+/// ShowMessageBox. The descriptor is read, never closed.
+CBoxResult ShowOutputBox(const CUnicodeString& text, int descriptor, TOutputEnd end, const CBoxOptions& options);
+
+/// Draws `text` above `entries` (a tag and its state each, as dialog's mixed
+/// gauge names them) and a bar filled to `percent`, and returns at once as
+/// ShowInfoBox does.
+void ShowMixedGaugeBox(const CUnicodeString& text, int percent, const CArray<CListBoxEntry>& entries,
+    const CBoxOptions& options);
 
 // ---- A pause -------------------------------------------------------------------------------------
 

@@ -38,6 +38,30 @@
 namespace Torvane {
 namespace ConsoleTools {
 
+// ---- Lists ---------------------------------------------------------------------
+
+/// What the menu dialog and the checklist show and take besides what ShowMenu
+/// does; each is off by default, so that the list keys and draws as ShowMenu.
+struct CListOptions {
+    /// A column of keys before the texts: each active entry's key, cut to 16
+    /// columns, its controls shown as "?", then two spaces; the texts line
+    /// up after the widest key. Comments and separators have no key and keep
+    /// their place.
+    bool ShowKeys = false;
+    /// Characters typed one after another, each within a second of the last
+    /// (or waiting already, typed ahead), select the next active entry whose
+    /// key begins with all of them, from the selection itself on; when none
+    /// does, the last character alone starts again after the selection. Case
+    /// is ignored unless an upper-case letter was typed. Off: one character,
+    /// case as typed, after the selection.
+    bool TypeAhead = false;
+    /// A "^" in the last column of the window's top row while entries lie
+    /// above it, a "v" in that of its bottom row while entries lie below; and,
+    /// while not every entry fits, the selection's place among the active
+    /// entries ("12/340") at the right end of the top row of the screen.
+    bool ScrollHints = false;
+};
+
 // ---- Menu ---------------------------------------------------------------------
 
 /// How ShowMenuDialog starts and when it gives up.
@@ -49,6 +73,7 @@ struct CMenuDialogOptions {
     CUnicodeString DefaultKey;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    CListOptions List;  ///< keys shown, type-ahead, scroll hints
 };
 
 /// What ShowMenuDialog gives back.
@@ -57,13 +82,17 @@ struct CMenuDialogResult {
     CUnicodeString Key;  ///< DS_Chosen: a copy of the chosen entry's key; otherwise empty
 };
 
-/// Shows `entries` under `caption` as ShowMenu does, frame for frame, and
-/// gives the entry chosen with Enter (DS_Chosen).
+/// Shows `entries` under `caption` as ShowMenu does, and gives the entry
+/// chosen with Enter (DS_Chosen). Unlike ShowMenu, the caption wraps at words
+/// (WrapWords, to the column before the last) and the entries begin on the
+/// second row below it, and rows of the window that no entry reaches any more
+/// are cleared.
 ///
-/// Up/Down go to the previous/next active entry, round the ends; Home/End to
-/// the first/last; Page Up/Page Down 15 active entries back/on, stopping at
-/// the ends. A typed character selects the next active entry, round the
-/// ends, whose key begins with it.
+/// Up/Down and Ctrl-P/Ctrl-N go to the previous/next active entry, round the
+/// ends; Home/End to the first/last; Page Up/Page Down move by the window's
+/// height (the active entry about that many rows back/on), stopping at the
+/// ends. A typed character selects the next active entry, round the ends,
+/// whose key begins with it (see CListOptions::TypeAhead).
 ///
 /// "/" opens a query line on the last row ("/", the query, and "N/M" at the
 /// right: the active entries that match, of all): only the active entries
@@ -71,10 +100,10 @@ struct CMenuDialogResult {
 /// query shows every entry; with none, "no match". Printable keys and Space
 /// go into the query, edited with the line editor's keys (LineInput.h),
 /// except Home/End, which go to the first and last match; the other
-/// navigation keys move among the matches; Enter chooses the selected match.
-/// Esc closes the line and shows every entry again with the selection kept;
-/// a second Esc cancels. So "/" no longer selects an entry whose key begins
-/// with it.
+/// navigation keys move among the matches (Page Up/Page Down by the window's
+/// height in matches); Enter chooses the selected match. Esc closes the line
+/// and shows every entry again with the selection kept; a second Esc
+/// cancels. So "/" no longer selects an entry whose key begins with it.
 ///
 /// Other keys do nothing. An array without
 /// an active entry gives DS_Failed and draws nothing. A terminal too small
@@ -132,6 +161,7 @@ struct CChecklistOptions {
     /// The timeout ends with DS_TimedOut: a checklist has no default answer.
     int TimeoutMilliseconds = -1;
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    CListOptions List;  ///< keys shown (before the marks), type-ahead, scroll hints
 };
 
 /// What ShowChecklist gives back.

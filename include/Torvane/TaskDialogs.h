@@ -1,7 +1,7 @@
 /// \file
 /// The dialogs a script needs beside the menu and the questions of
 /// Dialogs.h: a message, an info line, a form of several fields, a text of
-/// several lines.
+/// several lines, a command run with a spinner.
 ///
 /// Common to the full-screen ones (all but ShowInfo), as in Dialogs.h:
 /// - Keys come through ReadKey; Escape gives DS_Cancelled, the end of input
@@ -30,6 +30,7 @@
 #pragma once
 
 #include "Kestrum/Array.h"
+#include "Kestrum/String.h"
 #include "Kestrum/UnicodeString.h"
 #include "Torvane/DialogStatus.h"
 #include "Torvane/Keys.h"
@@ -161,6 +162,71 @@ struct CTextEditorResult {
 /// 5 rows or 8 columns shows nothing until it grows; keys still act.
 CTextEditorResult ShowTextEditor(const Kestrum::CUnicodeString& caption,
     const CTextEditorOptions& options = CTextEditorOptions());
+
+// ---- Running a command --------------------------------------------------------
+
+/// What RunCommandDialog runs and shows.
+struct CRunCommandOptions {
+    /// The program (looked up in PATH as execvp does, no shell) and its
+    /// arguments, as bytes.
+    Kestrum::CArray<Kestrum::CString> Command;
+    /// Shows the last lines of the command's standard output and standard
+    /// error below the spinner, as they come.
+    bool ShowOutput = false;
+    /// The command's standard input; negative for /dev/null. Never the
+    /// terminal's keys: pass a terminal here only on purpose.
+    int InputDescriptor = -1;
+    /// Every byte of the command's standard output and standard error is
+    /// written here as it comes, in the order it comes, nothing added;
+    /// negative for none.
+    int LogDescriptor = -1;
+    int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+};
+
+/// What RunCommandDialog gives back.
+struct CRunCommandResult {
+    /// DS_Chosen once the command ran and ended, whatever its status;
+    /// DS_Failed when it could not be started (Error says why).
+    TDialogStatus Status = DS_Failed;
+    int ExitStatus = -1;  ///< DS_Chosen: its exit status, or 128 + N when signal N ended it
+    int Error = 0;        ///< DS_Failed: the errno value of the failed start
+    int LogError = 0;     ///< the errno value of a failed write of the log (it stops there); 0: none
+};
+
+/// Runs `options.Command` in a process group of its own, its standard output
+/// and standard error on one pipe, and shows `caption` where a menu has its
+/// caption and below it a spinner, the time since the start and the keys; with
+/// ShowOutput, the rows below show the last lines of the output (split as
+/// lines, shown inert and cut to the width: a carriage return starts a line
+/// over, a control shows in caret notation). The screen is drawn at most 30
+/// times a second, whatever the output; memory stays bounded.
+///
+/// Ctrl-C is read as a key during the call (the terminal's interrupt
+/// character is off) and sends SIGINT to the command's process group; the
+/// next Ctrl-C sends SIGKILL. InterruptRunningCommand does the same from a
+/// host's signal handler. Other keys do nothing; the end of input only stops
+/// the reading of keys. The call returns once the command has ended and the
+/// output it wrote has been read; output that processes it left behind write
+/// later is not waited for.
+///
+/// The terminal's modes are changed only during the call and the screen is
+/// left cleared, as for the other dialogs.
+CRunCommandResult RunCommandDialog(const Kestrum::CUnicodeString& caption, const CRunCommandOptions& options);
+
+/// Runs `options.Command` as RunCommandDialog does, without a screen and
+/// without keys: its standard output and standard error are the caller's
+/// descriptors 1 and 2, and with a LogDescriptor each byte also goes to the
+/// log, in the order it comes. ShowOutput and EscapeDelayMilliseconds are not
+/// used; InterruptRunningCommand acts as in the dialog. Returns once the
+/// command has ended, with what RunCommandDialog would give.
+CRunCommandResult RunCommandPassingOutput(const CRunCommandOptions& options);
+
+/// Counts as a Ctrl-C in the running RunCommandDialog or
+/// RunCommandPassingOutput (SIGINT to the command's group, SIGKILL the
+/// second time); nothing when none runs.
+/// Async-signal-safe: for a host's SIGINT handler, installed without
+/// SA_RESTART so that the dialog's wait sees it at once.
+void InterruptRunningCommand() noexcept;
 
 } // namespace ConsoleTools
 } // namespace Torvane

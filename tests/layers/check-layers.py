@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Checks the include graph against the project's layers.
+"""Checks the include graph against the project's layers, as Src/Layers.json
+describes them for the build too.
 
 Each folder may include the public headers, its own headers and the internal
-headers of the layers it builds on, nothing else; and the graph of the
-project's own headers has no cycle. Prints every broken rule and exits 1.
+headers of the layers it builds on, nothing else; the graph of the project's
+own headers has no cycle; and every source under Src is in a layer. Prints
+every broken rule and exits 1.
 
     tests/layers/check-layers.py [ROOT]
 """

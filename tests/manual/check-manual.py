@@ -30,6 +30,9 @@ OPTION = r"--[a-z][a-z0-9-]*"
 OPTION_WITH_ARGUMENT = re.compile(r"(" + OPTION + r")(?: ([A-Z][A-Z0-9_]*|[a-z]+(?:\|[a-z]+)+))?")
 STATUS = re.compile(r"\b(128\s*\+\s*N|\d{1,3})\b")
 PROGRAM = ""  # the key of the program's own options and statuses
+# The commands that take another program's command line: the program's own
+# options are not among theirs.
+PEER_COMMANDS = {"whiptail", "dialog"}
 
 
 @dataclass
@@ -256,7 +259,7 @@ def check_completion(report, helps, completion, sample_file):
     for command in program.commands:
         help_ = helps[command]
         # The program's options are accepted among a command's, --version aside.
-        accepted = set(help_.options) | (set(program.options) - {"--version"})
+        accepted = set(help_.options) | (set() if command in PEER_COMMANDS else set(program.options) - {"--version"})
         report.expect(f"completion of 'torvane {command} --'", accepted,
                       completion.complete(["torvane", command, "--"]))
         for option, argument in help_.options.items():

@@ -21,7 +21,33 @@
 #include "sources/SafeText.h"
 #include "Viewer.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TORVANE_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TORVANE_TEST_ASAN 1
+#endif
+#endif
+#ifdef TORVANE_TEST_ASAN
+// From the sanitizer's runtime (sanitizer/allocator_interface.h, not installed everywhere).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace TorvaneTest {
+
+// Heap bytes in use now, from whichever allocator the build has.
+inline std::size_t HeapInUse()
+{
+#ifdef TORVANE_TEST_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
 
 // "line 1", "line 2", ... each followed by `tail`.
 inline std::string NumberedLines(int count, const std::string& tail = "\n")

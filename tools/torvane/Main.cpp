@@ -58,6 +58,8 @@ int runSubcommand(CCommandContext& context)
         return RunForm(context);
     case TSubcommand::Write:
         return RunWrite(context);
+    case TSubcommand::Spin:
+        return RunSpin(context);
     case TSubcommand::Filter:
         return RunFilter(context);
     case TSubcommand::None:
@@ -75,9 +77,10 @@ int runPeer(TSubcommand peer, const std::vector<std::string>& words)
     switch (peer) {
     case TSubcommand::Whiptail:
         return RunWhiptail(words, TORVANE_VERSION);
+    case TSubcommand::Dialog:
+        return RunDialog(words, TORVANE_VERSION);
     default:
-        ReportProblem(ProblemLine(peer, "dialog's command line is not built yet"));
-        return 255;
+        return ES_UsageError;
     }
 }
 

@@ -73,6 +73,7 @@ constexpr CCommandName commandNames[] = {
     {"info", TSubcommand::Info},
     {"form", TSubcommand::Form},
     {"write", TSubcommand::Write},
+    {"spin", TSubcommand::Spin},
     {"filter", TSubcommand::Filter},
 };
 
@@ -91,6 +92,8 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Menu, "--default", TOptionKind::Value},
     {TSubcommand::Menu, "--items", TOptionKind::Value},
     {TSubcommand::Menu, "--timeout", TOptionKind::Value},
+    {TSubcommand::Menu, "--keys", TOptionKind::Flag},
+    {TSubcommand::Menu, "--no-keys", TOptionKind::Flag},
     {TSubcommand::View, "--caption", TOptionKind::Value},
     {TSubcommand::View, "--follow", TOptionKind::Flag},
     {TSubcommand::View, "--spool-max", TOptionKind::Value},
@@ -112,6 +115,8 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Checklist, "--radio", TOptionKind::Flag},
     {TSubcommand::Checklist, "--items", TOptionKind::Value},
     {TSubcommand::Checklist, "--timeout", TOptionKind::Value},
+    {TSubcommand::Checklist, "--keys", TOptionKind::Flag},
+    {TSubcommand::Checklist, "--no-keys", TOptionKind::Flag},
     {TSubcommand::Message, "--button", TOptionKind::Value},
     {TSubcommand::Message, "--timeout", TOptionKind::Value},
     {TSubcommand::Form, "--caption", TOptionKind::Value},
@@ -124,6 +129,9 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Write, "--default", TOptionKind::Value},
     {TSubcommand::Write, "--max", TOptionKind::Value},
     {TSubcommand::Write, "--timeout", TOptionKind::Value},
+    {TSubcommand::Spin, "--caption", TOptionKind::Value},
+    {TSubcommand::Spin, "--show-output", TOptionKind::Flag},
+    {TSubcommand::Spin, "--log", TOptionKind::Value},
     {TSubcommand::Filter, "--caption", TOptionKind::Value},
     {TSubcommand::Filter, "--prompt", TOptionKind::Value},
     {TSubcommand::Filter, "--query", TOptionKind::Value},
@@ -365,10 +373,14 @@ private:
     {
         if (name == "--radio") {
             arguments().Radio = true;
+        } else if (name == "--keys" || name == "--no-keys") {
+            arguments().ShowKeys = name == "--keys";
         } else if (name == "--password") {
             arguments().Echo = TInputEcho::Nothing;
         } else if (name == "--password-stars") {
             arguments().Echo = TInputEcho::Stars;
+        } else if (name == "--show-output") {
+            arguments().ShowOutput = true;
         } else if (name == "--follow") {
             arguments().Follow = true;
         } else if (name == "--multi") {
@@ -426,6 +438,11 @@ private:
                      "limit), not "
                     + QuotedInProblem(value));
             }
+        } else if (name == "--log") {
+            if (value.empty()) {
+                fail("--log needs a file name");
+            }
+            arguments().LogPath = value;
         } else if (name == "--button") {
             arguments().ButtonLabel = value;
         } else if (name == "--field" || name == "--password-field") {
@@ -534,6 +551,12 @@ private:
             break;
         case TSubcommand::Form:
             checkFormFields(positional);
+            break;
+        case TSubcommand::Spin:
+            if (positional.empty()) {
+                fail("needs a COMMAND to run, after '--'");
+            }
+            arguments().CommandWords = positional;
             break;
         case TSubcommand::Write:
             if (!positional.empty()) {

@@ -21,7 +21,7 @@ namespace Command {
 // command lines (WhiptailArguments.h, DialogArguments.h): ParseArguments
 // never gives them.
 enum class TSubcommand {
-    None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Message, Info, Form, Write, Filter, Whiptail,
+    None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Message, Info, Form, Write, Spin, Filter, Whiptail,
     Dialog
 };
 
@@ -45,12 +45,13 @@ struct CArguments {
     int OutputDescriptor = 2;    // --output-fd N; --stdout is 1. The last one given counts.
     bool NoAlternateScreen = false;  // --no-alternate-screen
 
-    std::string Caption;    // menu, view, checklist, form, write, filter
+    std::string Caption;    // menu, view, checklist, form, write, spin, filter
     std::string DefaultKey; // menu
     std::string ItemsPath;  // menu, checklist, filter; empty: none; "-": standard input
     std::vector<std::pair<std::string, std::string>> KeyTextPairs;  // menu, checklist
     std::vector<std::string> OnKeys;  // checklist --on, in the order given
     bool Radio = false;               // checklist --radio
+    bool ShowKeys = true;             // menu, checklist --keys (the default), --no-keys; the last one counts
     int TimeoutMilliseconds = -1;     // menu, yesno, checklist, pause, input, message, form --timeout; -1: none (also for 0)
     TAnswer DefaultAnswer = TAnswer::None;  // yesno
     std::string ViewPath;   // view; empty or "-": standard input
@@ -69,6 +70,9 @@ struct CArguments {
     std::string ButtonLabel;  // message --button; empty: the toolkit's "OK"
     std::vector<CFormFieldArgument> FormFields;  // form
     std::vector<std::string> RequiredLabels;     // form --required, in the order given
+    bool ShowOutput = false;             // spin --show-output
+    std::string LogPath;                 // spin --log; empty: none
+    std::vector<std::string> CommandWords;  // spin: the command and its arguments
 
     // filter
     bool HasPrompt = false;    // --prompt was given: an empty one is no prompt

@@ -20,6 +20,7 @@ bool UsesEscapeDelay(TSubcommand subcommand)
     case TSubcommand::Message:
     case TSubcommand::Form:
     case TSubcommand::Write:
+    case TSubcommand::Spin:
     case TSubcommand::Filter:
         return true;
     default:

@@ -23,6 +23,15 @@ enum class TPeerBox {
     RadioList,
     Gauge,
     Pause,
+    Form,
+    PasswordForm,
+    MixedForm,
+    ProgressBox,
+    ProgramBox,
+    PrgBox,
+    TailBox,
+    MixedGauge,
+    TreeView,
 };
 
 // One entry of a menu, a checklist or a radio list, as given.
@@ -31,6 +40,21 @@ struct CPeerItem {
     std::string Item;
     bool On = false;
     std::string Help;  // dialog --item-help
+    int Depth = 0;     // treeview: how deep in the tree
+};
+
+// One field of a form, as given: a label and a field at their rows and
+// columns (counted from 1), the field's width and the most it takes.
+struct CPeerField {
+    std::string Label;
+    int LabelRow = 1;
+    int LabelColumn = 1;
+    std::string Text;
+    int FieldRow = 1;
+    int FieldColumn = 1;
+    int FieldColumns = 0;  // 0 or less: read-only, and left out of the result
+    int MaxCharacters = 0;
+    int Kind = 0;          // mixedform: 1 hidden, 2 read-only
 };
 
 // One box and its own arguments.
@@ -45,6 +69,9 @@ struct CPeerBox {
     int Percent = 0;         // gauge
     int Seconds = 0;         // pause
     std::vector<CPeerItem> Items;
+    std::string Command;     // prgbox: the shell command whose output shows
+    int FormHeight = 0;      // form, passwordform, mixedform
+    std::vector<CPeerField> Fields;
 };
 
 // The options that change how boxes look and what they give.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "cli/ProblemLines.h"
+#include "sources/KeptBytes.h"
 #include "sources/SafeText.h"
 #include "Kestrum/String.h"
 
@@ -85,12 +86,17 @@ bool WriteResultLines(int descriptor, int shownNumber, const Kestrum::CArray<Kes
 {
     std::fflush(stdout);
     const bool toTerminal = isatty(descriptor) != 0;
-    Kestrum::CString text;
+    std::string text;
     for (int i = 0; i < lines.Size(); ++i) {
-        text += Kestrum::CString(toTerminal ? MakeSafeForTerminal(lines[i]) : lines[i], Kestrum::CP_UTF8);
+        if (toTerminal) {
+            const Kestrum::CString shown(MakeSafeForTerminal(lines[i]), Kestrum::CP_UTF8);
+            text.append(shown.Ptr(), static_cast<std::size_t>(shown.Length()));
+        } else {
+            text += EncodeKeepingBytes(lines[i]);  // the bytes given or typed
+        }
         text += "\n";
     }
-    const int error = writeAll(descriptor, text.Ptr(), static_cast<std::size_t>(text.Length()));
+    const int error = writeAll(descriptor, text.data(), text.size());
     if (error != 0) {
         ReportProblem(ProblemLine(subcommand,
             "cannot write the result to " + descriptorName(shownNumber) + ": " + std::strerror(error)));

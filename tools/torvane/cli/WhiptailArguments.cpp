@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cli/PeerNumbers.h"
+#include "cli/ProblemLines.h"
 
 namespace Torvane {
 namespace Command {
@@ -210,7 +211,7 @@ CPeerRequest ParseWhiptailArguments(const std::vector<std::string>& words)
         bool known = false;
         std::string* field = valueField(name, options, known);
         if (!known) {
-            fail(request, OptionErrorStatus, name + ": unknown option", false);
+            fail(request, OptionErrorStatus, QuotedInProblem(name) + ": unknown option", false);
             continue;
         }
         std::string value;
@@ -225,7 +226,7 @@ CPeerRequest ParseWhiptailArguments(const std::vector<std::string>& words)
         if (field != nullptr) {
             *field = value;
         } else if (!ParsePeerNumber(value, options.OutputDescriptor) || options.OutputDescriptor < 0) {
-            fail(request, OptionErrorStatus, value + ": invalid numeric value", false);
+            fail(request, OptionErrorStatus, QuotedInProblem(value) + ": invalid numeric value", false);
         }
     }
     if (!request.Valid || request.Help || request.Version) {

@@ -29,6 +29,17 @@ int entriesOnTheTerminal(CCommandContext& context, TSubcommand subcommand, CArra
     return TakeDialogTerminal(context, subcommand) ? ES_Done : ES_Failed;
 }
 
+// The habits of dialog users, on in torvane: keys shown (unless --no-keys),
+// type-ahead of several characters, scroll hints and the position.
+ConsoleTools::CListOptions listHabits(const CArguments& arguments)
+{
+    ConsoleTools::CListOptions list;
+    list.ShowKeys = arguments.ShowKeys;
+    list.TypeAhead = true;
+    list.ScrollHints = true;
+    return list;
+}
+
 } // namespace
 
 int RunMenu(CCommandContext& context)
@@ -43,6 +54,7 @@ int RunMenu(CCommandContext& context)
     options.DefaultKey = DecodedArgument(arguments.DefaultKey);
     options.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
+    options.List = listHabits(arguments);
     ConsoleTools::CMenuDialogResult chosen;
     {
         CFullScreenSession screen(context.UseAlternateScreen);
@@ -67,6 +79,7 @@ int RunChecklist(CCommandContext& context)
     options.Radio = arguments.Radio;
     options.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
+    options.List = listHabits(arguments);
     ConsoleTools::CChecklistResult chosen;
     {
         CFullScreenSession screen(context.UseAlternateScreen);

@@ -9,6 +9,7 @@
 #include "cli/Results.h"
 #include "sources/FileContents.h"
 #include "sources/ItemsFile.h"
+#include "sources/KeptBytes.h"
 #include "sources/SafeText.h"
 #include "terminal/StandardStreams.h"
 #include "terminal/TerminalChanges.h"
@@ -69,7 +70,7 @@ CUnicodeString TextArgument(const std::string& argument)
 
 CUnicodeString DecodedArgument(const std::string& argument)
 {
-    return Kestrum::CString(argument.data(), static_cast<int>(argument.size())).CreateUnicodeString(Kestrum::CP_UTF8);
+    return DecodeKeepingBytes(argument.data(), argument.size());
 }
 
 int Deliver(const CCommandContext& context, TSubcommand subcommand, const CUnicodeString& result)

@@ -29,7 +29,8 @@ Kestrum::CUnicodeString SafeArgument(const std::string& argument);
 // then made safe.
 Kestrum::CUnicodeString TextArgument(const std::string& argument);
 
-// Decoded, not changed: a key is never shown and goes back to the caller as it came.
+// Decoded, not changed: a key, a default text, goes back to the caller as
+// the bytes it came as, whatever is shown (KeptBytes.h).
 Kestrum::CUnicodeString DecodedArgument(const std::string& argument);
 
 // Writes a dialog's result where --output-fd (or --stdout) sends it: ES_Done,

@@ -33,6 +33,7 @@ int RunMessage(CCommandContext& context);    // MessageCommand.cpp
 int RunInfo(CCommandContext& context);       // InfoCommand.cpp
 int RunForm(CCommandContext& context);       // FormCommand.cpp
 int RunWrite(CCommandContext& context);      // WriteCommand.cpp
+int RunSpin(CCommandContext& context);       // SpinCommand.cpp
 int RunFilter(CCommandContext& context);     // FilterCommand.cpp
 
 } // namespace Command

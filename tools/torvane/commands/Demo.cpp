@@ -42,6 +42,7 @@ constexpr const wchar_t* MoreCaption = L"More dialogs (Esc: back)";
 constexpr const wchar_t* FormKey = L"form";
 constexpr const wchar_t* MessageKey = L"message";
 constexpr const wchar_t* WriteKey = L"write";
+constexpr const wchar_t* SpinKey = L"spin";
 constexpr const wchar_t* QuitKey = L"quit";
 
 constexpr const wchar_t* aboutText =
@@ -80,6 +81,7 @@ constexpr const wchar_t* aboutText =
     L"  torvane info 'Copying the photos...'\n"
     L"  torvane form --field User --field Host=localhost\n"
     L"  torvane write --caption 'Commit message'\n"
+    L"  torvane spin --show-output -- make\n"
     L"\n"
     L"Text from files and arguments is made safe before it is shown: control\n"
     L"characters appear as ^X, so a file cannot move the cursor or change colours.\n";
@@ -317,11 +319,32 @@ CArray<CMenuItem> moreMenu()
     entries.Add(entry(FormKey, L"Fill in a form\n  Tab/Up/Down between the fields, Ctrl-D takes them all"));
     entries.Add(entry(MessageKey, L"Read a message box\n  a text that wraps and scrolls, and one button"));
     entries.Add(entry(WriteKey, L"Write a few lines\n  a text that wraps at the width; Ctrl-D takes it"));
+    entries.Add(entry(SpinKey, L"Run a command\n  a spinner and its last lines of output; Ctrl-C interrupts it"));
     return entries;
+}
+
+TDialogStatus runCommand(int escapeDelay)
+{
+    ConsoleTools::CRunCommandOptions options;
+    const char* words[] = {"sh", "-c",
+        "for step in 1 2 3 4 5 6 7 8 9 10; do echo \"step $step of 10\"; sleep 0.3; done"};
+    for (const char* word : words) {
+        options.Command.Add(Kestrum::CString(word));
+    }
+    options.ShowOutput = true;
+    options.EscapeDelayMilliseconds = escapeDelay;
+    const ConsoleTools::CRunCommandResult ran = ConsoleTools::RunCommandDialog(L"Ten steps of a command", options);
+    if (ran.Status != ConsoleTools::DS_Chosen) {
+        return tell(L"The command could not be started.");
+    }
+    return tell(L"The command ended with status " + CUnicodeString(std::to_wstring(ran.ExitStatus).c_str()) + L".");
 }
 
 TDialogStatus runMoreStep(const CUnicodeString& key, int escapeDelay)
 {
+    if (key == SpinKey) {
+        return runCommand(escapeDelay);
+    }
     if (key == FormKey) {
         return fillForm(escapeDelay);
     }

@@ -18,6 +18,7 @@
 #include "commands/Commands.h"
 #include "sources/FileContents.h"
 #include "sources/HistoryFile.h"
+#include "sources/KeptBytes.h"
 #include "sources/LineInput.h"
 #include "terminal/FullScreenSession.h"
 #include "terminal/ScreenOutput.h"
@@ -51,8 +52,7 @@ Kestrum::CArray<Kestrum::CUnicodeString> historyLines(const std::vector<std::str
 
 std::string utf8Of(const Kestrum::CUnicodeString& line)
 {
-    const Kestrum::CString bytes(line, Kestrum::CP_UTF8);
-    return std::string(bytes.Ptr(), static_cast<std::size_t>(bytes.Length()));
+    return EncodeKeepingBytes(line);
 }
 
 // The typed line goes to the history file before the result is written; a

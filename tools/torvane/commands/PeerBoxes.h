@@ -30,8 +30,8 @@ struct CPeerLook {
     bool ChecklistHotkeys;  // a typed letter selects a checklist's entry by its tag
     bool ChecklistHomeEnd;  // Home and End move a checklist's selection
     bool MenuPageUpToFirstInView;  // Page Up in a menu goes to the first entry in view first
+    bool RadioFirstOnWins;  // of several radio entries on at the start, the first stays on
     bool ListGrowsToWindow;
-    bool YesNoFocusNoFirst;  // --defaultno focuses No (both do)
 };
 
 extern const CPeerLook WhiptailLook;

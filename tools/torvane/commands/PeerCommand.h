@@ -14,6 +14,8 @@ namespace Command {
 
 // torvane whiptail ARGS..., and torvane run as `whiptail`; `version` is torvane's.
 int RunWhiptail(const std::vector<std::string>& words, const char* version);
+// torvane dialog ARGS..., and torvane run as `dialog`.
+int RunDialog(const std::vector<std::string>& words, const char* version);
 
 // The front end to run when torvane was started under `programName`
 // (argv[0]): "whiptail" or "dialog" as the base name, else None.

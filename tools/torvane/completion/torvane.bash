@@ -82,10 +82,13 @@ _torvane()
         return
     fi
 
-    # The program's options are accepted among the command's too, but --version.
-    for option in "${!programOptions[@]}"; do
-        [[ $option != --version ]] && commandOptions[$option]=${programOptions[$option]}
-    done
+    # The program's options are accepted among the command's too, but --version;
+    # whiptail and dialog take those programs' own command lines only.
+    if [[ $command != whiptail && $command != dialog ]]; then
+        for option in "${!programOptions[@]}"; do
+            [[ $option != --version ]] && commandOptions[$option]=${programOptions[$option]}
+        done
+    fi
     while read -r option argument; do
         commandOptions[$option]=${argument:--}
     done < <(_torvane_options "$program" "$command")

@@ -5,6 +5,7 @@
 
 #include "Kestrum/String.h"
 
+#include "sources/KeptBytes.h"
 #include "sources/SafeText.h"
 
 namespace Torvane {
@@ -134,8 +135,9 @@ void AppendMenuItemsFromUtf8(const char* bytes, int length, Kestrum::CArray<CMen
     entries.SetBufferSize(entries.Size() + countByteLines(bytes, length));
     for (int start = 0; start < length;) {
         const int end = blockEnd(bytes, length, start);
-        // A line feed is never part of a multibyte character, so blocks cut at one decode alike.
-        const CUnicodeString block = Kestrum::CString(bytes + start, end - start).CreateUnicodeString(Kestrum::CP_UTF8);
+        // A line feed is never part of a multibyte character, so blocks cut at
+        // one decode alike. Keys come back as the bytes given (KeptBytes.h).
+        const CUnicodeString block = DecodeKeepingBytes(bytes + start, static_cast<std::size_t>(end - start));
         appendLines(block.Ptr(), block.Length(), entries);
         start = end;
     }

@@ -97,7 +97,7 @@ std::uint64_t CDescriptorBytes::DataFrom(std::uint64_t offset)
 CLineIndex::CLineIndex(CRandomAccessBytes& source, const CLineIndexSizes& sizes)
     : bytes(source), chunkSize(static_cast<std::uint64_t>(std::max(1, sizes.Chunk))),
       firstRead(static_cast<std::uint64_t>(std::max(1, sizes.FirstRead))),
-      longestLine(static_cast<std::uint64_t>(std::max(1, sizes.LongestLineRead))), lineFeedsBefore(1, 0)
+      longestLine(static_cast<std::uint64_t>(std::max(1, sizes.LongestLineRead))), runs(1, CChunkRun{0, 0})
 {
 }
 
@@ -126,10 +126,19 @@ void CLineIndex::absorb(const char* piece, std::size_t length)
         lastByte = piece[taken - 1];
         keepTail(piece, taken);
         if (indexed % chunkSize == 0) {
-            lineFeedsBefore.push_back(lineFeedCount);
+            beginChunk();
         }
         piece += taken;
         length -= taken;
+    }
+}
+
+// The next chunk begins: a run of its own when line feeds came since the last run began.
+void CLineIndex::beginChunk()
+{
+    ++chunksBegun;
+    if (lineFeedCount != runs.back().LineFeedsBefore) {
+        runs.push_back(CChunkRun{chunksBegun - 1, lineFeedCount});
     }
 }
 
@@ -153,7 +162,7 @@ void CLineIndex::passHole(std::uint64_t length)
         indexed += taken;
         length -= taken;
         if (indexed % chunkSize == 0) {
-            lineFeedsBefore.push_back(lineFeedCount);
+            beginChunk();
         }
     }
     lastByte = '\0';
@@ -175,7 +184,8 @@ void CLineIndex::Append(const char* piece, std::size_t length)
 // the time to count again.
 void CLineIndex::restart()
 {
-    lineFeedsBefore.resize(1);
+    runs.resize(1);
+    chunksBegun = 1;
     lineFeedCount = 0;
     lastLineStart = 0;
     indexed = 0;
@@ -217,13 +227,6 @@ TIndexStep CLineIndex::Step()
     if (size == indexed) {
         trailingLineKnown = lastByte != '\n';
         return IS_CaughtUp;
-    }
-    const std::size_t chunksNeeded = static_cast<std::size_t>(size / chunkSize + 2);
-    if (lineFeedsBefore.capacity() < chunksNeeded) {
-        // Sized for the bytes as they are now, so that the index moves seldom while
-        // it grows; at least doubled, so that a file that keeps growing costs no
-        // move per step.
-        lineFeedsBefore.reserve(std::max(chunksNeeded, 2 * lineFeedsBefore.capacity()));
     }
     const std::uint64_t data = std::min(bytes.DataFrom(indexed), size);
     if (data > indexed) {
@@ -293,11 +296,13 @@ std::uint64_t CLineIndex::lineFeedOffset(std::uint64_t number)
         return indexed;
     }
     const std::uint64_t before = number - 1;
-    // The last chunk with fewer line feeds before it than `number` holds it.
-    const auto following = std::upper_bound(lineFeedsBefore.begin(), lineFeedsBefore.end(), before);
-    const std::size_t chunk = static_cast<std::size_t>(following - lineFeedsBefore.begin()) - 1;
+    // The last chunk with fewer line feeds before it than `number` holds it:
+    // the one before the first run with more, or the last chunk begun.
+    const auto following = std::upper_bound(runs.begin(), runs.end(), before,
+        [](std::uint64_t count, const CChunkRun& run) { return count < run.LineFeedsBefore; });
+    const std::uint64_t chunk = following == runs.end() ? chunksBegun - 1 : following->FirstChunk - 1;
     const CChunkLineFeeds& feeds = chunkLineFeeds(chunk);
-    const std::uint64_t inChunk = before - lineFeedsBefore[chunk];
+    const std::uint64_t inChunk = before - (following - 1)->LineFeedsBefore;
     if (inChunk >= feeds.Offsets.size()) {
         return indexed;  // the bytes changed since they were indexed
     }

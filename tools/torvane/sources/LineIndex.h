@@ -2,8 +2,9 @@
 // as far as someone asks, without holding the bytes in memory.
 //
 // The index keeps, for each fixed chunk of the bytes, how many line feeds come
-// before it: 8 bytes per 64 KiB, whatever the line lengths. A line is found
-// from there by reading at most one chunk. Lines are those of the bytes split
+// before it: 16 bytes per 64 KiB that hold a line feed, whatever the line
+// lengths, and nothing more for chunks that hold none (a hole of a sparse
+// file, a long line). A line is found from there by reading at most one chunk. Lines are those of the bytes split
 // at line feeds: the first starts at 0, every line feed ends one, and a line
 // feed at the very end starts no further line.
 #pragma once
@@ -159,6 +160,7 @@ private:
     char* buffer();
     void absorb(const char* bytes, std::size_t length);
     void keepTail(const char* bytes, std::size_t length);
+    void beginChunk();
     void passHole(std::uint64_t length);
     void restart();
     bool replacedSinceLastLook(std::uint64_t size);
@@ -184,8 +186,16 @@ private:
     std::size_t tailLength = 0;
     bool trailingLineKnown = false;   // the bytes after the last line feed count as a line
     int error = 0;
-    // Per chunk begun, the line feeds before its first byte.
-    std::vector<std::uint64_t> lineFeedsBefore;
+    // The line feeds before the first byte of each chunk begun, as runs of
+    // chunks with the same count: a chunk that holds no line feed (in a hole,
+    // in a long line) adds nothing, so that a sparse file's index grows with
+    // its data, not its size.
+    struct CChunkRun {
+        std::uint64_t FirstChunk;
+        std::uint64_t LineFeedsBefore;
+    };
+    std::vector<CChunkRun> runs;
+    std::uint64_t chunksBegun = 1;
     std::unique_ptr<char[]> chunkBytes;
     std::unique_ptr<char[]> searchBytes;  // a search's window, apart from the chunk that finds lines
     // Changes whenever the index starts again, so that no chunk read before stays in use.

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "Kestrum/String.h"
+#include "sources/KeptBytes.h"
 
 namespace Torvane {
 namespace Command {
@@ -43,8 +44,7 @@ Kestrum::CUnicodeString CLineCollector::Line() const
     if (allKept && length > 0 && kept[length - 1] == '\r') {
         --length;  // a CR LF line end
     }
-    const Kestrum::CUnicodeString decoded =
-        Kestrum::CString(kept.data(), static_cast<int>(length)).CreateUnicodeString(Kestrum::CP_UTF8);
+    const Kestrum::CUnicodeString decoded = DecodeKeepingBytes(kept.data(), length);
     return decoded.Length() > maxCharacters ? decoded.Mid(0, maxCharacters) : decoded;
 }
 

@@ -29,8 +29,9 @@ public:
     bool IsEmpty() const { return !anyByte; }
 
     // The line without its line feed and a carriage return before it,
-    // decoded as UTF-8 (each ill-formed subsequence one U+FFFD) and cut
-    // after at most maxCharacters characters: never inside one.
+    // decoded as UTF-8 with every other byte kept (KeptBytes.h), and cut
+    // after at most maxCharacters characters (a kept byte counts as one):
+    // never inside one.
     Kestrum::CUnicodeString Line() const;
 
 private:

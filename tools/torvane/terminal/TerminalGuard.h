@@ -44,10 +44,6 @@ void InstallTerminalGuard();
 // Tells the guard what the screen shows from now on. Async-signal-safe.
 void NoteGuardedScreen(TGuardedScreen screen);
 
-// Tells the guard that the terminal marks pasted text (DEC mode 2004) from
-// now on, or no longer: putting back then turns it off too. Async-signal-safe.
-void NoteBracketedPaste(bool on);
-
 // Puts the terminal back as described above, without ending the program.
 // Async-signal-safe: the handler calls it too. The caller drops or flushes
 // what the standard output stream still holds first, or those bytes would
@@ -62,6 +58,12 @@ bool TerminalIsOurs();
 // True when a signal that the guard catches waits, blocked, for its handler:
 // the program is about to end. Async-signal-safe.
 bool EndingSignalPending();
+
+// While a command runs under `spin`, SIGINT is passed on to it instead of
+// ending the program: `handler` takes it, until GuardInterruptAgain gives
+// it back to the guard. Nothing when SIGINT was ignored on entry.
+void DivertInterrupt(void (*handler)(int));
+void GuardInterruptAgain();
 
 // Installs `handler` for `signalNumber` as the guard installs its own:
 // not when the signal was ignored on entry (then false), without

@@ -1,0 +1,165 @@
+// torvane as whiptail and dialog as a user sees it: the boxes on a pty, read
+// back through libvterm: the frame, the title in its top border, the back
+// title, the buttons with the focused one highlighted, ASCII lines outside a
+// UTF-8 locale, and a box drawn again centred after a resize.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "PtySession.h"
+#include "Screen.h"
+
+namespace TorvaneTest {
+namespace {
+
+// torvane through links named like the programs, in a folder of the test's own.
+class PeerScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/torvane-peer-screen-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory = pattern;
+        for (const char* program : {"whiptail", "dialog"}) {
+            ASSERT_EQ(symlink(TORVANE_COMMAND_PATH, (directory + "/" + program).c_str()), 0);
+        }
+    }
+    void TearDown() override
+    {
+        const std::string removal = "rm -rf '" + directory + "'";
+        EXPECT_EQ(std::system(removal.c_str()), 0);
+    }
+
+    void start(CPtySession& session, const std::vector<std::string>& words, const char* locale = "C.UTF-8") const
+    {
+        std::vector<std::string> argv = words;
+        argv[0] = directory + "/" + words[0];
+        session.StartProgram(argv, {"TERM=xterm", std::string("LC_ALL=") + locale, "TORVANE_ESCAPE_DELAY_MS=50"});
+    }
+
+    std::string directory;
+};
+
+// The columns of `text` on `row`, or -1.
+int columnOf(const CScreen& screen, int row, const std::string& text)
+{
+    const std::string shown = screen.Row(row);
+    const std::size_t at = shown.find(text);
+    if (at == std::string::npos) {
+        return -1;
+    }
+    int column = 0;  // count characters, not bytes: the frame's lines are three bytes each
+    for (std::size_t i = 0; i < at; ++i) {
+        column += (static_cast<unsigned char>(shown[i]) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return column;
+}
+
+int rowOf(const CScreen& screen, const std::string& text)
+{
+    for (int row = 0; row < screen.Rows(); ++row) {
+        if (screen.Row(row).find(text) != std::string::npos) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+TEST_F(PeerScreen, WhiptailYesNoFrameTitleAndFocus)
+{
+    CPtySession session;
+    start(session, {"whiptail", "--title", "Network", "--backtitle", "Setup", "--yesno", "Enable the interface?",
+                       "8", "40"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.Contains("<Yes>"); }))
+        << session.Screen().Dump();
+    const CScreen& screen = session.Screen();
+    EXPECT_EQ(screen.TrimmedRow(0), " Setup");
+    // 8 x 40 centred below the back title's two rows: rows 9 to 16, columns 20 to 59.
+    std::string line;
+    for (int i = 0; i < 14; ++i) {
+        line += "\u2500";
+    }
+    EXPECT_EQ(screen.Text(9, 20, 40), "\u250c" + line + " Network " + line + "\u2500\u2510") << screen.Dump();
+    EXPECT_EQ(screen.Text(16, 20, 1), "\u2514");
+    EXPECT_EQ(screen.Text(16, 59, 1), "\u2518");
+    EXPECT_EQ(columnOf(screen, 10, "Enable the interface?"), 22);
+    const int buttons = rowOf(screen, "<Yes>");
+    ASSERT_EQ(buttons, 15) << screen.Dump();
+    const int yes = columnOf(screen, buttons, "<Yes>");
+    const int no = columnOf(screen, buttons, "<No>");
+    ASSERT_GT(no, yes);
+    const CCellColors focused = screen.ColorsAt(buttons, yes);
+    EXPECT_FALSE(focused == screen.ColorsAt(buttons, no)) << "Yes, focused, looks as No does";
+    session.Type("\t");
+    ASSERT_TRUE(session.WaitFor([&](const CScreen& now) { return now.ColorsAt(buttons, no) == focused; }))
+        << "Tab did not move the focus to No\n" << session.Screen().Dump();
+    EXPECT_FALSE(session.Screen().ColorsAt(buttons, yes) == focused);
+    session.Type("\r");
+    EXPECT_EQ(session.WaitForExit(), 1);
+}
+
+TEST_F(PeerScreen, DialogMenuSelectionButtonsAndDivider)
+{
+    CPtySession session;
+    start(session, {"dialog", "--title", "Fruit", "--menu", "Pick one", "12", "40", "3", "a", "Apple", "b", "Banana",
+                       "c", "Cherry", "d", "Date"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.Contains("< OK >"); }))
+        << session.Screen().Dump();
+    const CScreen& screen = session.Screen();
+    const int apple = rowOf(screen, "Apple");
+    ASSERT_GE(apple, 0);
+    const int buttons = rowOf(screen, "< OK >");
+    EXPECT_NE(screen.Row(buttons - 1).find("\u251c"), std::string::npos) << "no divider above the buttons\n"
+                                                                          << screen.Dump();
+    const int tagColumn = columnOf(screen, apple, "a  Apple");
+    ASSERT_GE(tagColumn, 0) << screen.Dump();
+    const CCellColors selected = screen.ColorsAt(apple, tagColumn);
+    EXPECT_FALSE(selected == screen.ColorsAt(apple + 1, tagColumn)) << "the selection is not highlighted";
+    session.Type("\x1b[B");
+    ASSERT_TRUE(session.WaitFor([&](const CScreen& now) { return now.ColorsAt(apple + 1, tagColumn) == selected; }))
+        << session.Screen().Dump();
+    session.Type("\r");
+    EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST_F(PeerScreen, AsciiLinesOutsideUtf8)
+{
+    CPtySession session;
+    start(session, {"whiptail", "--title", "Plain", "--msgbox", "Done", "7", "30"}, "C");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.Contains("<Ok>"); }))
+        << session.Screen().Dump();
+    const CScreen& screen = session.Screen();
+    EXPECT_EQ(screen.Text(8, 25, 1), "+");
+    EXPECT_EQ(screen.Text(8, 54, 1), "+");
+    EXPECT_EQ(screen.Text(9, 25, 1), "|");
+    EXPECT_NE(screen.Row(8).find(" Plain "), std::string::npos);
+    EXPECT_EQ(screen.Row(8).find("\u2500"), std::string::npos);
+    session.Type("\r");
+    EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST_F(PeerScreen, ResizeDrawsTheBoxAgainCentred)
+{
+    CPtySession session;
+    start(session, {"whiptail", "--title", "Sized", "--msgbox", "Still here", "7", "30"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.Contains("Still here"); }))
+        << session.Screen().Dump();
+    // 7 x 30 centred on 80 x 24: its top-left corner at row 8, column 25.
+    EXPECT_EQ(session.Screen().Text(8, 25, 1), "\u250c");
+    session.Resize(60, 15);
+    // On 60 x 15: row 4, column 15; nothing of the old frame is left.
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.Text(4, 15, 1) == "\u250c" && screen.Text(10, 44, 1) == "\u2518" && screen.Contains("Still here");
+    })) << session.Screen().Dump();
+    EXPECT_EQ(rowOf(session.Screen(), "Sized"), 4);
+    session.Type("\r");
+    EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+} // namespace
+} // namespace TorvaneTest

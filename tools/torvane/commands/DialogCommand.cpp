@@ -1,0 +1,237 @@
+// torvane dialog: dialog's command line, results, exit statuses and DIALOG_*
+// variables on the toolkit's boxes.
+
+#include <cstdlib>
+
+#include "cli/DialogArguments.h"
+#include "cli/DialogOutcome.h"
+#include "cli/HelpTexts.h"
+#include "cli/PeerNumbers.h"
+#include "cli/ProblemLines.h"
+#include "cli/Results.h"
+#include "commands/PeerBoxes.h"
+#include "commands/PeerCommand.h"
+#include "Kestrum/String.h"
+
+namespace Torvane {
+namespace Command {
+
+using ConsoleTools::CBoxResult;
+
+namespace {
+
+// A status as dialog's manual lists it, or as DIALOG_NAME changes it.
+int statusNamed(const char* variable, int own)
+{
+    const char* value = std::getenv(variable);
+    int number = 0;
+    return value != nullptr && ParsePeerNumber(value, number) ? (number & 0xff) : own;
+}
+
+int errorStatus()
+{
+    return statusNamed("DIALOG_ERROR", DialogErrorStatus);
+}
+
+int statusOf(const CPeerBox& box, const CPeerOptions& options, const CBoxResult& result)
+{
+    switch (result.End) {
+    case ConsoleTools::BE_Ok:
+        return statusNamed("DIALOG_OK", 0);
+    case ConsoleTools::BE_Cancel:
+        return statusNamed("DIALOG_CANCEL", 1);
+    case ConsoleTools::BE_Help:
+        // dialog reports item help as help unless DIALOG_ITEM_HELP asks for its own status.
+        return options.ItemHelp && std::getenv("DIALOG_ITEM_HELP") != nullptr ? statusNamed("DIALOG_ITEM_HELP", 4)
+                                                                              : statusNamed("DIALOG_HELP", 2);
+    case ConsoleTools::BE_Extra:
+        return statusNamed("DIALOG_EXTRA", 3);
+    case ConsoleTools::BE_Escape:
+        return statusNamed("DIALOG_ESC", DialogErrorStatus);
+    case ConsoleTools::BE_TimedOut:
+        // A pause that runs out ends as OK; another box's timeout is a timeout,
+        // reported as DIALOG_TIMEOUT says, else as Escape.
+        if (box.Box == TPeerBox::Pause) {
+            return statusNamed("DIALOG_OK", 0);
+        }
+        return std::getenv("DIALOG_TIMEOUT") != nullptr ? statusNamed("DIALOG_TIMEOUT", 5)
+                                                        : statusNamed("DIALOG_ESC", DialogErrorStatus);
+    case ConsoleTools::BE_InputEnded:
+        DialogExitStatus(TSubcommand::Dialog, ConsoleTools::DS_InputEnded);  // a hang-up ends as SIGHUP
+        return errorStatus();
+    default:
+        return errorStatus();
+    }
+}
+
+std::string utf8(const Kestrum::CUnicodeString& text)
+{
+    const Kestrum::CString bytes(text, Kestrum::CP_UTF8);
+    return std::string(bytes.Ptr(), static_cast<std::size_t>(bytes.Length()));
+}
+
+// A checklist's tag as dialog writes it among others: quoted where a shell
+// would split or unquote it, in double quotes or (--single-quoted) single ones.
+std::string quotedTag(const std::string& tag, bool singleQuoted)
+{
+    const char quote = singleQuoted ? '\'' : '"';
+    const std::string special = singleQuoted ? std::string(" \t\n'\"\\") : std::string(" \t\n\"\\");
+    if (tag.find_first_of(special) == std::string::npos && !tag.empty()) {
+        return tag;
+    }
+    std::string quoted(1, quote);
+    for (const char character : tag) {
+        if (character == quote || character == '\\') {
+            quoted += '\\';
+        }
+        quoted += character;
+    }
+    return quoted + quote;
+}
+
+// The help given with the entry of `tag`.
+std::string helpOf(const CPeerBox& box, const std::string& tag)
+{
+    for (const CPeerItem& item : box.Items) {
+        if (item.Tag == tag) {
+            return item.Help;
+        }
+    }
+    return tag;
+}
+
+// What one box gives to the output: the tag, the tags, the line; "HELP tag"
+// for a list's help button.
+std::string resultBytes(const CPeerBox& box, const CPeerOptions& options, const CBoxResult& result)
+{
+    const bool list = box.Box == TPeerBox::Menu || box.Box == TPeerBox::Checklist || box.Box == TPeerBox::RadioList
+        || box.Box == TPeerBox::TreeView;
+    if (result.End == ConsoleTools::BE_Help) {
+        // With --item-help the entry's help stands for it.
+        return list ? "HELP " + (options.ItemHelp ? helpOf(box, utf8(result.Text)) : utf8(result.Text)) : std::string();
+    }
+    if (result.End != ConsoleTools::BE_Ok && result.End != ConsoleTools::BE_Extra) {
+        return std::string();
+    }
+    switch (box.Box) {
+    case TPeerBox::Menu:
+    case TPeerBox::InputBox:
+    case TPeerBox::PasswordBox:
+        return utf8(result.Text);
+    case TPeerBox::RadioList:
+    case TPeerBox::TreeView:
+        return result.Keys.IsEmpty() ? std::string() : utf8(result.Keys[0]) + (options.SeparateOutput ? "\n" : "");
+    case TPeerBox::Checklist: {
+        std::string bytes;
+        for (int i = 0; i < result.Keys.Size(); ++i) {
+            if (options.SeparateOutput) {
+                bytes += utf8(result.Keys[i]) + "\n";
+            } else {
+                bytes += (i > 0 ? " " : "") + quotedTag(utf8(result.Keys[i]), options.SingleQuoted);
+            }
+        }
+        return bytes;
+    }
+    case TPeerBox::Form:
+    case TPeerBox::PasswordForm:
+    case TPeerBox::MixedForm: {
+        // One line a field, but those of no width, which dialog leaves out.
+        std::string bytes;
+        for (int i = 0; i < result.Keys.Size() && i < static_cast<int>(box.Fields.size()); ++i) {
+            if (box.Fields[static_cast<std::size_t>(i)].FieldColumns > 0) {
+                bytes += utf8(result.Keys[i]) + "\n";
+            }
+        }
+        return bytes;
+    }
+    default:
+        return std::string();
+    }
+}
+
+// dialog's way with a box's text: line ends are spaces unless --cr-wrap,
+// runs of blanks one space unless --no-collapse, "\n" a new line; --trim
+// drops the blanks that start a line too. --colors' \Z codes are not shown.
+std::string shownText(const std::string& text, const CPeerOptions& options)
+{
+    std::string shown;
+    bool lineStart = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char character = text[i];
+        if (options.Colors && character == '\\' && i + 1 < text.size() && text[i + 1] == 'Z') {
+            i += i + 2 < text.size() ? 2 : 1;  // the code's letter or digit goes with it
+            continue;
+        }
+        if (character == '\n' && !options.CrWrap) {
+            character = ' ';
+        }
+        if (character == '\t' && !options.NoCollapse) {
+            character = ' ';
+        }
+        if (character == ' ' && !options.NoCollapse && !shown.empty() && shown.back() == ' ') {
+            continue;
+        }
+        if (character == ' ' && options.Trim && lineStart) {
+            continue;
+        }
+        shown += character;
+        lineStart = character == '\n';
+    }
+    return shown;
+}
+
+int showDialogBoxes(CCommandContext& context, const CPeerRequest& request)
+{
+    std::string output;
+    int status = 0;
+    for (std::size_t i = 0; i < request.Boxes.size(); ++i) {
+        CPeerBox box = request.Boxes[i];
+        const CPeerOptions& options = request.BoxOptions[i];
+        box.Text = box.Box == TPeerBox::TextBox ? box.Text : shownText(box.Text, options);
+        const CPeerOutcome outcome = ShowPeerBox(context, box, options, DialogLook);
+        if (!outcome.Shown) {
+            ReportProblem(ProblemLine(TSubcommand::Dialog, outcome.Problem));
+            return errorStatus();
+        }
+        const std::string bytes = resultBytes(box, options, outcome.Box);
+        if (!bytes.empty()) {
+            output += (output.empty() ? "" : "\t") + bytes;  // dialog's separator between boxes
+        }
+        status = statusOf(box, options, outcome.Box);
+        // A chain goes on only past a box that ended with OK.
+        if (outcome.Box.End != ConsoleTools::BE_Ok
+            && !(outcome.Box.End == ConsoleTools::BE_TimedOut && box.Box == TPeerBox::Pause)) {
+            break;
+        }
+    }
+    const int descriptor = request.Options.OutputDescriptor;
+    if (!output.empty()
+        && !WriteResultBytes(context.Terminal.Original(descriptor), descriptor, output, TSubcommand::Dialog)) {
+        return errorStatus();
+    }
+    return status;
+}
+
+} // namespace
+
+int RunDialog(const std::vector<std::string>& words, const char* version)
+{
+    const CPeerRequest request = ParseDialogArguments(words);
+    if (!request.Valid) {
+        ReportProblem(ProblemLine(TSubcommand::Dialog, request.Problem) + "\nUse --help to list options.");
+        return errorStatus();
+    }
+    if (request.Help) {
+        return WriteProgramText(HelpText(TSubcommand::Dialog), "help") ? 0 : errorStatus();
+    }
+    if (request.Version || request.PrintVersion) {
+        // Both to standard error, as dialog writes them.
+        ReportProblem(std::string("Version: torvane ") + version);
+        return 0;
+    }
+    return WithPeerContext(TSubcommand::Dialog, request.Options.OutputDescriptor, errorStatus(), showDialogBoxes,
+        request);
+}
+
+} // namespace Command
+} // namespace Torvane
