@@ -49,6 +49,7 @@ ConsoleTools::CScrolledLinesOptions viewerOptions(const CCommandContext& context
     options.Sideways = true;
     options.PositionFooter = true;
     options.Follow = context.Arguments.Follow;
+    options.LessKeys = true;  // the fingers of less users
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     return options;
 }
