@@ -551,6 +551,8 @@ constexpr const char* dialogHelp =
     "  --tailbox FILE HEIGHT WIDTH         the file's end as it grows\n"
     "  --mixedgauge TEXT HEIGHT WIDTH PERCENT [TAG STATE]...\n"
     "  --treeview TEXT HEIGHT WIDTH LISTHEIGHT [TAG ITEM STATUS DEPTH]...\n"
+    "  --timebox TEXT HEIGHT WIDTH [HOUR MINUTE SECOND]\n"
+    "  --rangebox TEXT HEIGHT WIDTH MIN MAX DEFAULT\n"
     "A HEIGHT or WIDTH of 0 sizes the box to its content, -1 to the whole screen.\n"
     "dialog's other boxes (--calendar, --fselect, ...) and the options not listed here\n"
     "are refused by name with the error status.\n"
