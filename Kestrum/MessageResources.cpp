@@ -22,6 +22,9 @@ const CMessageResource defaultMessages[] = {
     {L"MSG_TORVANE_SPIN_KEYS", L"Ctrl-C: interrupt"},
     {L"MSG_TORVANE_SPIN_INTERRUPTED", L"interrupted; waiting for the command to end (Ctrl-C again: kill)"},
     {L"MSG_TORVANE_SPIN_KILLED", L"killed; waiting for the command to end"},
+    {L"MSG_TORVANE_TABLE_ROW", L"row"},
+    {L"MSG_TORVANE_TABLE_OF", L"of"},
+    {L"MSG_TORVANE_TABLE_KEYS", L"Enter: choose  Left/Right: columns  Esc: cancel"},
     {L"MSG_TORVANE_WRITE_DISCARD", L"Discard the changes? y or Esc: discard, any other key: go on"},
     // The viewer's position footer and notes (ShowScrolledLines' options).
     {L"MSG_TORVANE_VIEWER_LINES", L"lines"},

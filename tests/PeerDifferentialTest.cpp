@@ -320,6 +320,28 @@ const CPeerCase DialogCases[] = {
     {"mixedform_read_only_and_hidden", "dialog", CT_Stderr,
         "dialog --mixedform Pick 15 40 3 Name 1 1 joe 1 10 20 0 2 Pin 2 1 '' 2 10 20 0 1 Age 3 1 3 3 10 20 0 0",
         "Name", "x Down y Enter"},
+    // ---- tree view
+#define DL_TREE "dialog --treeview Pick 15 40 5 a Alpha on 0 b Beta off 1 c Gamma off 1 d Delta off 0"
+    {"treeview_enter", "dialog", CT_Stderr, DL_TREE, "Alpha", "Enter"},
+    {"treeview_move_without_select", "dialog", CT_Stderr, DL_TREE, "Alpha", "Down Enter"},
+    {"treeview_select", "dialog", CT_Stderr, DL_TREE, "Alpha", "Down Space Enter"},
+    {"treeview_cancel", "dialog", CT_Stderr, DL_TREE, "Alpha", "Tab Enter"},
+    {"treeview_none_on", "dialog", CT_Stderr, "dialog --treeview Pick 15 40 5 a Alpha off 0 b Beta off 1", "Alpha",
+        "Enter"},
+    // ---- output as it comes, and the mixed gauge
+    {"progressbox", "dialog", CT_Plain, "printf 'one\\ntwo\\n' | dialog --progressbox 10 40", "", ""},
+    {"progressbox_with_text", "dialog", CT_Plain, "printf 'one\\ntwo\\n' | dialog --progressbox Copying 10 40", "",
+        ""},
+    {"programbox_ok", "dialog", CT_Plain, "printf 'line one\\nline two\\n' | dialog --programbox Done 12 40",
+        "line two", "Enter"},
+    {"programbox_esc", "dialog", CT_Plain, "printf 'line one\\n' | dialog --programbox 12 40", "line one", "Esc"},
+    {"prgbox", "dialog", CT_Plain, "dialog --prgbox 'echo from the command' 12 50", "from the command", "Enter"},
+    {"prgbox_with_text", "dialog", CT_Plain, "dialog --prgbox Output 'echo out; echo err >&2' 12 50", "err", "Enter"},
+    {"tailbox", "dialog", CT_Plain, "printf 'first\\nlast\\n' > \"$OUT.log\"; dialog --tailbox \"$OUT.log\" 12 40",
+        "last", "Enter"},
+    {"tailbox_missing", "dialog", CT_Stderr, "dialog --tailbox /nonexistent/log 12 40", "", "",
+        "the message names the file in torvane's words"},
+    {"mixedgauge", "dialog", CT_Plain, "dialog --mixedgauge Working 15 50 40 Fetch 0 Build -40 Test 7", "", ""},
     // ---- chains and the command line
     {"and_widget", "dialog", CT_Stderr,
         "dialog --inputbox First 10 40 x --and-widget --title Two --inputbox Second 10 40 y", "First",

@@ -234,6 +234,28 @@ struct CFormBoxField {
 CBoxResult ShowFormBox(const CUnicodeString& text, const CArray<CFormBoxField>& fields, int formRows,
     const CBoxOptions& options);
 
+// ---- Output as it comes --------------------------------------------------------------------------
+
+/// How ShowOutputBox ends.
+enum TOutputEnd : int {
+    OE_AtEnd = 0,   ///< once the input ends, with BE_Ok
+    OE_Ok,          ///< once the input ends, an Ok button to be activated
+    OE_Follow,      ///< never by itself: the input is a file followed as it grows (tail -f), with an Ok button
+};
+
+/// Shows `text` (none when empty) above a window of the newest lines read
+/// from `descriptor`, inert (controls in caret notation, tabs to the next
+/// stop of 8), drawn again as they come and after a terminal change. Keys
+/// are read only where `end` shows a button; then they act as in
+/// ShowMessageBox. The descriptor is read, never closed.
+CBoxResult ShowOutputBox(const CUnicodeString& text, int descriptor, TOutputEnd end, const CBoxOptions& options);
+
+/// Draws `text` above `entries` (a tag and its state each, as dialog's mixed
+/// gauge names them) and a bar filled to `percent`, and returns at once as
+/// ShowInfoBox does.
+void ShowMixedGaugeBox(const CUnicodeString& text, int percent, const CArray<CListBoxEntry>& entries,
+    const CBoxOptions& options);
+
 // ---- A pause -------------------------------------------------------------------------------------
 
 /// Shows `text` above a bar that empties over `seconds` and the buttons.

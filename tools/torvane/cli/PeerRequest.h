@@ -26,6 +26,12 @@ enum class TPeerBox {
     Form,
     PasswordForm,
     MixedForm,
+    ProgressBox,
+    ProgramBox,
+    PrgBox,
+    TailBox,
+    MixedGauge,
+    TreeView,
 };
 
 // One entry of a menu, a checklist or a radio list, as given.
@@ -34,6 +40,7 @@ struct CPeerItem {
     std::string Item;
     bool On = false;
     std::string Help;  // dialog --item-help
+    int Depth = 0;     // treeview: how deep in the tree
 };
 
 // One field of a form, as given: a label and a field at their rows and
@@ -62,6 +69,7 @@ struct CPeerBox {
     int Percent = 0;         // gauge
     int Seconds = 0;         // pause
     std::vector<CPeerItem> Items;
+    std::string Command;     // prgbox: the shell command whose output shows
     int FormHeight = 0;      // form, passwordform, mixedform
     std::vector<CPeerField> Fields;
 };

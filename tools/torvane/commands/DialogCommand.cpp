@@ -104,7 +104,8 @@ std::string helpOf(const CPeerBox& box, const std::string& tag)
 // for a list's help button.
 std::string resultBytes(const CPeerBox& box, const CPeerOptions& options, const CBoxResult& result)
 {
-    const bool list = box.Box == TPeerBox::Menu || box.Box == TPeerBox::Checklist || box.Box == TPeerBox::RadioList;
+    const bool list = box.Box == TPeerBox::Menu || box.Box == TPeerBox::Checklist || box.Box == TPeerBox::RadioList
+        || box.Box == TPeerBox::TreeView;
     if (result.End == ConsoleTools::BE_Help) {
         // With --item-help the entry's help stands for it.
         return list ? "HELP " + (options.ItemHelp ? helpOf(box, utf8(result.Text)) : utf8(result.Text)) : std::string();
@@ -118,6 +119,7 @@ std::string resultBytes(const CPeerBox& box, const CPeerOptions& options, const 
     case TPeerBox::PasswordBox:
         return utf8(result.Text);
     case TPeerBox::RadioList:
+    case TPeerBox::TreeView:
         return result.Keys.IsEmpty() ? std::string() : utf8(result.Keys[0]) + (options.SeparateOutput ? "\n" : "");
     case TPeerBox::Checklist: {
         std::string bytes;
