@@ -22,6 +22,9 @@ const CMessageResource defaultMessages[] = {
     {L"MSG_TORVANE_SPIN_KEYS", L"Ctrl-C: interrupt"},
     {L"MSG_TORVANE_SPIN_INTERRUPTED", L"interrupted; waiting for the command to end (Ctrl-C again: kill)"},
     {L"MSG_TORVANE_SPIN_KILLED", L"killed; waiting for the command to end"},
+    {L"MSG_TORVANE_TABLE_ROW", L"row"},
+    {L"MSG_TORVANE_TABLE_OF", L"of"},
+    {L"MSG_TORVANE_TABLE_KEYS", L"Enter: choose  Left/Right: columns  Esc: cancel"},
     {L"MSG_TORVANE_WRITE_DISCARD", L"Discard the changes? y or Esc: discard, any other key: go on"},
     // The viewer's position footer and notes (ShowScrolledLines' options).
     {L"MSG_TORVANE_VIEWER_LINES", L"lines"},
@@ -30,6 +33,8 @@ const CMessageResource defaultMessages[] = {
     {L"MSG_TORVANE_VIEWER_NOT_FOUND", L"not found"},
     {L"MSG_TORVANE_VIEWER_SEARCHING", L"searching (a key stops)"},
     {L"MSG_TORVANE_VIEWER_SEARCH_STOPPED", L"search stopped"},
+    {L"MSG_TORVANE_VIEWER_BAD_PATTERN", L"no such regular expression"},
+    {L"MSG_TORVANE_VIEWER_LITERAL", L"literal "},
     // "line 7 cut short": a line the source reads only in part.
     {L"MSG_TORVANE_VIEWER_LINE", L"line"},
     {L"MSG_TORVANE_VIEWER_CUT_SHORT", L"cut short"},

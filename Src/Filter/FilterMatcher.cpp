@@ -293,11 +293,15 @@ int bestOccurrence(const TLine& line, const CPreparedTerm& term, bool scoreIt, i
 // matches to the last place its last one does; false when the characters do
 // not all appear in order.
 template <class TLine>
-bool fuzzyRange(const TLine& line, const std::vector<CTermCharacter>& term, int& first, int& last)
+bool fuzzyRange(const TLine& line, const std::vector<CTermCharacter>& term, int& first, int& last,
+    std::vector<int>* low = nullptr)
 {
     const int length = static_cast<int>(term.size());
     int j = 0;
     first = -1;
+    if (low != nullptr) {
+        low->resize(length);
+    }
     for (int i = 0; i < length; ++i, ++j) {
         j = line.Find(j, term[i]);
         if (j == line.Length) {
@@ -305,6 +309,9 @@ bool fuzzyRange(const TLine& line, const std::vector<CTermCharacter>& term, int&
         }
         if (i == 0) {
             first = j;
+        }
+        if (low != nullptr) {
+            (*low)[i] = j;
         }
     }
     last = line.Length - 1;
@@ -330,14 +337,11 @@ void feasibleColumns(const TLine& line, const std::vector<CTermCharacter>& term,
     CPassScratch& scratch)
 {
     const int height = static_cast<int>(term.size());
-    scratch.Low.resize(height);
     scratch.High.resize(height);
-    int j = first;
-    for (int i = 0; i < height; ++i, ++j) {
-        j = line.Find(j, term[i]);
-        scratch.Low[i] = j - first;
+    for (int i = 0; i < height; ++i) {
+        scratch.Low[i] -= first;  // fuzzyRange found them, as absolute positions
     }
-    j = last;
+    int j = last;
     for (int i = height - 1; i >= 0; --i, --j) {
         while (!line.Equal(j, term[i])) {
             --j;
@@ -357,7 +361,6 @@ int fuzzyPass(const TLine& line, const std::vector<CTermCharacter>& term, int fi
 {
     const int width = last - first + 1;
     const int height = static_cast<int>(term.size());
-    feasibleColumns(line, term, first, last, scratch);
     if (scratch.RowM.size() < static_cast<std::size_t>(width)) {
         scratch.RowM.resize(width);
         scratch.RowD.resize(width);
@@ -668,7 +671,7 @@ private:
         }
         int first = 0;
         int last = 0;
-        if (!fuzzyRange(line, term.Characters, first, last)) {
+        if (!fuzzyRange(line, term.Characters, first, last, &scratch.Low)) {
             return false;
         }
         if (length == 1) {
@@ -679,6 +682,7 @@ private:
             }
             return true;
         }
+        feasibleColumns(line, term.Characters, first, last, scratch);
         const bool trace = positions != nullptr &&
                            static_cast<std::int64_t>(last - first + 1) * length <= FilterScore::MaxTracedCells;
         int end = 0;

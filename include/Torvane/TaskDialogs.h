@@ -1,7 +1,7 @@
 /// \file
 /// The dialogs a script needs beside the menu and the questions of
 /// Dialogs.h: a message, an info line, a form of several fields, a text of
-/// several lines, a command run with a spinner.
+/// several lines, a command run with a spinner, a table.
 ///
 /// Common to the full-screen ones (all but ShowInfo), as in Dialogs.h:
 /// - Keys come through ReadKey; Escape gives DS_Cancelled, the end of input
@@ -227,6 +227,60 @@ CRunCommandResult RunCommandPassingOutput(const CRunCommandOptions& options);
 /// Async-signal-safe: for a host's SIGINT handler, installed without
 /// SA_RESTART so that the dialog's wait sees it at once.
 void InterruptRunningCommand() noexcept;
+
+// ---- Table --------------------------------------------------------------------------
+
+/// The rows of a table for ShowTable, read as they are needed, so that a
+/// table of any length shows at once.
+class CTableRows {
+public:
+    virtual ~CTableRows() = default;
+    /// Reads on until at least `count` rows are there or the input ended
+    /// (or, for a slow producer, it has waited long enough: Stalled); gives
+    /// how many rows there are now.
+    virtual int Reach(int count) = 0;
+    /// True once every row has been read (or reading failed).
+    virtual bool Complete() const = 0;
+    /// True when the last Reach stopped waiting before it had its rows: what
+    /// is still to come shows at a later key. False by default.
+    virtual bool Stalled() const { return false; }
+    /// True when reading failed: the table ends with DS_Failed.
+    virtual bool Failed() const = 0;
+    /// The cells of row `index` (below what Reach gave) as shown: one row
+    /// each, inert. A row may have fewer or more cells than others.
+    virtual Kestrum::CArray<Kestrum::CUnicodeString> Cells(int index) = 0;
+};
+
+/// How ShowTable labels its columns and when it gives up.
+struct CTableOptions {
+    /// The header row, fixed on top; empty for none.
+    Kestrum::CArray<Kestrum::CUnicodeString> Header;
+    int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
+    int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+};
+
+/// What ShowTable gives back.
+struct CTableResult {
+    TDialogStatus Status = DS_Failed;  ///< how the dialog ended
+    int Row = -1;                      ///< DS_Chosen: the index of the chosen row
+};
+
+/// Shows `caption` (when not empty) where a menu has its caption, then the
+/// header, a rule under it and the rows, their cells in columns as wide as
+/// the widest cell seen so far in each (the header's included, at most the
+/// screen's width), two columns apart, cut to the screen; the last row
+/// says which row is selected and of how many (">=" while more may come).
+///
+/// Only the rows drawn are read: Up/Down move the selection by a row,
+/// Page Up/Page Down by the rows shown, Home/End to the first and the last
+/// row (End reads them all, or as far as a stalled producer has come),
+/// Left/Right show the table from the column
+/// before or after; Enter chooses the selected row (DS_Chosen), Escape
+/// cancels. A table without rows shows its header and ends with DS_Chosen
+/// only when there is a row; Enter does nothing. Reading that fails ends the
+/// dialog with DS_Failed.
+CTableResult ShowTable(const Kestrum::CUnicodeString& caption, CTableRows& rows,
+    const CTableOptions& options = CTableOptions());
 
 } // namespace ConsoleTools
 } // namespace Torvane

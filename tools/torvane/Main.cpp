@@ -60,6 +60,8 @@ int runSubcommand(CCommandContext& context)
         return RunWrite(context);
     case TSubcommand::Spin:
         return RunSpin(context);
+    case TSubcommand::Table:
+        return RunTable(context);
     case TSubcommand::Filter:
         return RunFilter(context);
     case TSubcommand::None:

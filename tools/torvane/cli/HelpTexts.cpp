@@ -22,6 +22,7 @@ constexpr const char* programHelp =
     "  form       ask for several fields at once; report one line per field\n"
     "  write      edit a text of several lines; report it\n"
     "  spin       run a command with a spinner; end with its status\n"
+    "  table      show rows of CSV in columns; report the chosen row\n"
     "  demo       walk through every dialog\n"
     "  whiptail   take whiptail's command line (also when run as whiptail)\n"
     "  dialog     take dialog's command line (also when run as dialog)\n"
@@ -268,8 +269,9 @@ constexpr const char* viewHelp =
     "  m x, ' x                  mark the top line as x, go back to it\n"
     "  =  F  r  h                where the page is, follow the end, repaint, help\n"
     "  q Esc                     close\n"
-    "A search is literal and case-sensitive, over the text as shown; a key stops\n"
-    "a long one.\n"
+    "A search is a regular expression (PCRE2's syntax) over each line as shown,\n"
+    "with smart case: case counts only when the text holds an upper-case letter.\n"
+    "Ctrl-R at the prompt makes it literal; a key stops a long search.\n"
     "The footer shows the lines in view, the total (>= N while still counting or\n"
     "reading, and 'more coming' while input may still come) and how far down the\n"
     "page is; 'cut short' and why, when the text stops at the limit or a full\n"
@@ -461,12 +463,39 @@ constexpr const char* spinHelp =
     "opened.\n"
     "Example: torvane spin --show-output --log build.log -- make -j8\n";
 
+constexpr const char* tableHelp =
+    "Usage: torvane table [--separator C] [--header] [--columns A,B,...]\n"
+    "                     [--file FILE] [--timeout SECONDS]\n"
+    "Show rows of CSV from standard input or FILE in columns; write the chosen row\n"
+    "as it was read.\n"
+    "\n"
+    "  --separator C      the field separator (default ','); \\t for a tab (TSV)\n"
+    "  --header           the first row is the header, fixed on top\n"
+    "  --columns A,B,...  the header's names (with --header they take the first\n"
+    "                     row's place)\n"
+    "  --file FILE        read FILE instead of standard input\n"
+    "  --timeout SECONDS  stop waiting after this long without a key; each key\n"
+    "                     starts the time again\n"
+    "\n"
+    "CSV as RFC 4180 has it: a quoted field holds separators, line feeds and doubled\n"
+    "quotes. Rows are read as the screen needs them, so any length shows at once.\n"
+    "Columns are as wide as the widest cell seen so far, by display width. Rows of\n"
+    "different lengths are shown as they are (missing cells blank). A quote left\n"
+    "open at the end is an error that names its line.\n"
+    "Keys: Up/Down a row, Page Up/Page Down a page, Home/End the first and last row,\n"
+    "Left/Right a column sideways; Enter chooses; Esc cancels.\n"
+    "Exit status 0 after Enter, 1 after Esc, when the time runs out or input ends\n"
+    "first, 2 on a usage error, 3 when FILE or the input cannot be read or holds an\n"
+    "unclosed quote, 4 on a failure (see 'torvane --help').\n"
+    "Example: row=$(ps -eo pid,comm | tr -s ' ' , | torvane --stdout table --header)\n";
+
 constexpr const char* demoHelp =
     "Usage: torvane demo\n"
     "A menu that leads to every dialog: the viewer, line input in the terminal's\n"
     "line mode and with editing keys, a question, a checklist, a progress gauge,\n"
     "a message that waits for a key, and in a second menu a form, a message box, a\n"
-    "text of several lines and a command run with a spinner. Choose Quit to leave.\n"
+    "text of several lines, a command run with a spinner and a table. Choose Quit\n"
+    "to leave.\n"
     "\n"
     "Exit status 0 after Quit, 1 after Esc in the menu or when input ends, 4 on a\n"
     "failure.\n";
@@ -646,6 +675,8 @@ const char* HelpText(TSubcommand subcommand)
         return writeHelp;
     case TSubcommand::Spin:
         return spinHelp;
+    case TSubcommand::Table:
+        return tableHelp;
     case TSubcommand::Filter:
         return filterHelp;
     case TSubcommand::None:
