@@ -38,6 +38,8 @@ const CMessageResource defaultMessages[] = {
     {L"MSG_TORVANE_VIEWER_NOT_FOUND", L"not found"},
     {L"MSG_TORVANE_VIEWER_SEARCHING", L"searching (a key stops)"},
     {L"MSG_TORVANE_VIEWER_SEARCH_STOPPED", L"search stopped"},
+    {L"MSG_TORVANE_VIEWER_BAD_PATTERN", L"no such regular expression"},
+    {L"MSG_TORVANE_VIEWER_LITERAL", L"literal "},
     // "line 7 cut short": a line the source reads only in part.
     {L"MSG_TORVANE_VIEWER_LINE", L"line"},
     {L"MSG_TORVANE_VIEWER_CUT_SHORT", L"cut short"},

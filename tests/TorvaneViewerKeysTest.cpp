@@ -159,5 +159,72 @@ TEST_F(TorvaneViewerKeys, TheSearchPromptKeepsTheTextsSearchedBefore)
     EXPECT_EQ(finish(session), 0);
 }
 
+// ---- Regular expressions, smart case, Ctrl-R --------------------------------------
+
+struct CPatternSearchCase {
+    const char* Name;
+    std::string Keys;    // after "/"
+    std::string Top;     // the top text row after Enter
+    std::string Footer;  // the footer row, trimmed
+};
+
+void PrintTo(const CPatternSearchCase& example, std::ostream* os)
+{
+    *os << example.Name;
+}
+
+class TorvaneViewerPatterns : public TorvaneViewerKeys, public ::testing::WithParamInterface<CPatternSearchCase> {};
+
+TEST_P(TorvaneViewerPatterns, SearchAsLessUsersExpect)
+{
+    // 30 lines, "Error 1" and "error 2" (upper and lower case), "axb" and "a.b", 30 lines more.
+    std::string text = numbered(30) + "Error 1\nerror 2\naxb\na.b\n" + numbered(30);
+    const std::string file = writeFile("text", text);
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", "--caption", "Text", file}), {"TORVANE_ESCAPE_DELAY_MS=30"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(2) == "line 1"; }))
+        << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const CPatternSearchCase& example = GetParam();
+    session.Type("/" + example.Keys + "\r");
+    ASSERT_TRUE(session.WaitFor([&example](const CScreen& screen) {
+        return screen.TrimmedRow(2) == example.Top && screen.TrimmedRow(23) == example.Footer;
+    })) << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TorvaneViewerPatterns,
+    ::testing::Values(
+        CPatternSearchCase{"LowerCaseIgnoresCase", "error", "Error 1", "lines 31-51 of 64 (79%)"},
+        CPatternSearchCase{"UpperCaseCounts", "ERROR", "line 1", "lines 1-21 of 64 (32%)  not found: ERROR"},
+        CPatternSearchCase{"ARegularExpression", "^line 2.$", "line 20", "lines 20-40 of 64 (62%)"},
+        CPatternSearchCase{"AnchorsHold", "^rror", "line 1", "lines 1-21 of 64 (32%)  not found: ^rror"},
+        CPatternSearchCase{"TheDotOfAnExpression", "a.b", "axb", "lines 33-53 of 64 (82%)"},
+        CPatternSearchCase{"CtrlRMakesItLiteral", "\x12" "a.b", "a.b", "lines 34-54 of 64 (84%)"},
+        CPatternSearchCase{"ABadExpression", "(x", "line 1",
+            "lines 1-21 of 64 (32%)  no such regular expression: (x (missing closing paren..."}),
+    CaseName<CPatternSearchCase>);
+
+TEST_F(TorvaneViewerKeys, EveryMatchOfTheExpressionIsHighlightedAndCtrlRShowsOnThePrompt)
+{
+    const std::string file = writeFile("text", "cat and dog\nno pets\nDOG\n");
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", "--caption", "Text", file}), {"TORVANE_ESCAPE_DELAY_MS=30"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(2) == "cat and dog"; }))
+        << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type("/\x12");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(23) == "literal /"; }))
+        << session.Screen().Dump();
+    session.Type("\x12" "cat|dog\r");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.NegativeImageRow(2).substr(0, 12) == "xxx.....xxx." && screen.NegativeImageRow(3).substr(0, 4) == "...."
+            && screen.NegativeImageRow(4).substr(0, 4) == "xxx.";
+    })) << "cat, dog and DOG in negative image\n" << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
 } // namespace
 } // namespace TorvaneTest

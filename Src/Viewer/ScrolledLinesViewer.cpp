@@ -36,6 +36,7 @@ const Kestrum::CMessage MSG_TORVANE_VIEWER_MORE_COMING(L"MSG_TORVANE_VIEWER_MORE
 const Kestrum::CMessage MSG_TORVANE_VIEWER_LINE(L"MSG_TORVANE_VIEWER_LINE");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_CUT_SHORT(L"MSG_TORVANE_VIEWER_CUT_SHORT");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_HELP(L"MSG_TORVANE_VIEWER_HELP");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_LITERAL(L"MSG_TORVANE_VIEWER_LITERAL");
 
 using Clock = std::chrono::steady_clock;
 
@@ -554,6 +555,7 @@ private:
     void askAndSearch(bool forward)
     {
         CLineEditor editor(CUnicodeString(), -1, LE_Text, options.LessKeys ? &searchHistory : nullptr);
+        literalPrompt = false;
         prompt = &editor;
         promptCharacter = forward ? SearchForwardPrompt : SearchBackwardPrompt;
         bool accepted = false;
@@ -563,6 +565,10 @@ private:
             if (key.Key.Code == KC_EndOfInput) {
                 closing = true;
                 break;
+            }
+            if (options.PatternSearch && key.Key.Code == KC_Control && key.Key.Character == L'R') {
+                literalPrompt = !literalPrompt;  // as less's Ctrl-R: no metacharacters in this search
+                continue;
             }
             switch (editor.Apply(key.Key)) {
             case ED_Accepted:
@@ -589,7 +595,12 @@ private:
             repeatSearch(forward);  // as "n" would, the prompt's way
             return;
         }
-        search.Take(typed, forward);
+        if (options.PatternSearch) {
+            search.TakePattern(typed, forward, literalPrompt ? TPatternKind::Literal : TPatternKind::Regular, true);
+        } else {
+            search.Take(typed, forward);
+        }
+        literalPrompt = false;
         runSearch(forward, firstLine);
     }
 
@@ -710,6 +721,7 @@ private:
         CRowLook look;
         look.FirstColumn = column;
         look.Highlighted = options.Search ? search.Text() : CUnicodeString();
+        look.Pattern = options.Search && search.Pattern().IsSet() ? &search.Pattern() : nullptr;
         for (std::int64_t i = 0; i < drawn.Page.RowsShown; ++i) {
             writeTextRow(PageLayout::FirstTextRow + static_cast<int>(i), source.Line(drawn.Page.First + i), look,
                 consoleSize.x);
@@ -763,19 +775,24 @@ private:
     void drawPrompt()
     {
         const int row = consoleSize.y - 1;
-        const int fieldWidth = consoleSize.x - 2;
         MoveConsoleCursor(row, 0);
         if (consoleSize.x <= 0) {
             return;
         }
-        Write(CUnicodeString(promptCharacter, 1), false);
+        // Ctrl-R's literal search says so before the prompt's character, while it fits.
+        CUnicodeString start = CUnicodeString(promptCharacter, 1);
+        if (literalPrompt && MSG_TORVANE_VIEWER_LITERAL.UnicodeStr().Length() + 3 < consoleSize.x) {
+            start = MSG_TORVANE_VIEWER_LITERAL.UnicodeStr() + start;
+        }
+        const int fieldWidth = consoleSize.x - 1 - start.Length();
+        Write(start, false);
         if (fieldWidth < 1) {
             return;
         }
         const CLineView view = prompt->View(fieldWidth);
         Write(view.Shown, false);
-        Write(CUnicodeString(L' ', consoleSize.x - 1 - view.ShownColumns), false);
-        MoveConsoleCursor(row, 1 + view.CursorColumn);
+        Write(CUnicodeString(L' ', consoleSize.x - start.Length() - view.ShownColumns), false);
+        MoveConsoleCursor(row, start.Length() + view.CursorColumn);
     }
 
     // ---- State ------------------------------------------------------------------
@@ -822,6 +839,7 @@ private:
     CUnicodeString note;  // shown in the footer until the next key
     CLineEditor* prompt = nullptr;  // the search prompt while it is open
     wchar_t promptCharacter = SearchForwardPrompt;
+    bool literalPrompt = false;  // Ctrl-R at the prompt: the text searched as it is
     CViewerModes* modes = nullptr;  // while Run runs
 };
 

@@ -151,7 +151,7 @@ public:
 /// Up/Page Down/space a page, Home/End, "q" closes; keys read a byte at a
 /// time, so a typed "A" is Up) and its footer message.
 ///
-/// With any of EscapeCloses, Search, Sideways, PositionFooter, Follow or LessKeys on,
+/// With any of EscapeCloses, Search, Sideways, PositionFooter, Follow, LessKeys or PatternSearch on,
 /// keys are read whole instead (ReadKey, Keys.h): Up, Down, Page Up, Page
 /// Down, Home and End in every form that ReadKey knows, space a page, "q"
 /// closes, and a typed letter is a letter.
@@ -209,6 +209,14 @@ struct CScrolledLinesOptions {
     /// typed). With Search, the prompt keeps the texts searched in this call
     /// for Up and Down.
     bool LessKeys = false;
+    /// With Search: the text searched is a regular expression (PCRE2's
+    /// syntax, matched on each line as drawn), with smart case: case is
+    /// ignored unless the text holds an upper-case letter. Ctrl-R at the
+    /// prompt makes this search literal ("literal /" before the prompt), as
+    /// less's Ctrl-R does; a second Ctrl-R takes it back. Every match on the
+    /// page shows in negative image; a regular expression that does not
+    /// compile finds nothing and the footer says why.
+    bool PatternSearch = false;
     /// The longest gap between the bytes of one key (CKeyReadOptions); only
     /// when keys are read whole.
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;

@@ -50,6 +50,7 @@ ConsoleTools::CScrolledLinesOptions viewerOptions(const CCommandContext& context
     options.PositionFooter = true;
     options.Follow = context.Arguments.Follow;
     options.LessKeys = true;  // the fingers of less users
+    options.PatternSearch = true;
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     return options;
 }
