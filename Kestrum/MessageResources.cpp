@@ -22,6 +22,14 @@ const CMessageResource defaultMessages[] = {
     {L"MSG_TORVANE_SPIN_KEYS", L"Ctrl-C: interrupt"},
     {L"MSG_TORVANE_SPIN_INTERRUPTED", L"interrupted; waiting for the command to end (Ctrl-C again: kill)"},
     {L"MSG_TORVANE_SPIN_KILLED", L"killed; waiting for the command to end"},
+    {L"MSG_TORVANE_TABLE_ROW", L"row"},
+    {L"MSG_TORVANE_TABLE_OF", L"of"},
+    {L"MSG_TORVANE_TABLE_KEYS", L"Enter: choose  Left/Right: columns  Esc: cancel"},
+    {L"MSG_TORVANE_FILE_KEYS", L"Enter: open/choose  Left: up  .: dot-files  Esc: cancel"},
+    {L"MSG_TORVANE_FILE_DIRECTORY_KEYS", L"Enter: open  Space: choose  Left: up  .: dot-files  Esc: cancel"},
+    {L"MSG_TORVANE_FILE_GONE", L"gone"},
+    {L"MSG_TORVANE_FILE_BROKEN", L"broken link"},
+    {L"MSG_TORVANE_FILE_CANNOT_OPEN", L"cannot open"},
     {L"MSG_TORVANE_WRITE_DISCARD", L"Discard the changes? y or Esc: discard, any other key: go on"},
     // The viewer's position footer and notes (ShowScrolledLines' options).
     {L"MSG_TORVANE_VIEWER_LINES", L"lines"},
@@ -30,9 +38,31 @@ const CMessageResource defaultMessages[] = {
     {L"MSG_TORVANE_VIEWER_NOT_FOUND", L"not found"},
     {L"MSG_TORVANE_VIEWER_SEARCHING", L"searching (a key stops)"},
     {L"MSG_TORVANE_VIEWER_SEARCH_STOPPED", L"search stopped"},
+    {L"MSG_TORVANE_VIEWER_BAD_PATTERN", L"no such regular expression"},
+    {L"MSG_TORVANE_VIEWER_LITERAL", L"literal "},
     // "line 7 cut short": a line the source reads only in part.
     {L"MSG_TORVANE_VIEWER_LINE", L"line"},
     {L"MSG_TORVANE_VIEWER_CUT_SHORT", L"cut short"},
+    // The viewer's help screen ("h" with less's keys), one key a line.
+    {L"MSG_TORVANE_VIEWER_HELP",
+        L"  Keys of the viewer (any key goes back)\n"
+        L"\n"
+        L"  j e Enter Down Ctrl-N Ctrl-E     a line down       N j: N lines\n"
+        L"  k y Up Ctrl-P Ctrl-Y Ctrl-K      a line up\n"
+        L"  f z Space PgDn Ctrl-F Ctrl-V     a page down\n"
+        L"  b w PgUp Ctrl-B Alt-v            a page up\n"
+        L"  d Ctrl-D, u Ctrl-U               half a page down, up\n"
+        L"  g < Home, G > End                the start, the end   N g: line N\n"
+        L"  N %                              N percent of the lines\n"
+        L"  Left, Right                      half a screen sideways\n"
+        L"  / ?                              search forward, backward (Up, Down: earlier texts)\n"
+        L"  n N                              search again, the same way, the other way\n"
+        L"  m and a letter, ' and a letter   mark the top line, go back to it\n"
+        L"  =                                where the page is\n"
+        L"  F                                follow the end until a key\n"
+        L"  r Ctrl-L                         repaint\n"
+        L"  h                                this screen\n"
+        L"  q Esc                            close"},
     // The line input's history search (Ctrl-R), before the query.
     {L"MSG_TORVANE_HISTORY_SEARCH", L"search: "},
     {L"MSG_TORVANE_HISTORY_SEARCH_FAILED", L"failed search: "},

@@ -9,7 +9,9 @@
 // on), each fitted to the row as the viewer's rules say, and blank rows past
 // the lines it knew; a line the source cut is named in the footer. For that
 // check (bit 32 of the options) the text holds no control characters, which
-// the viewer would write as they are.
+// the viewer would write as they are. Bit 64 turns less's keys on (numbers,
+// marks, half pages, percentages); the check then types no "h", whose help
+// screen shows no line of the text.
 //
 // Input: the options (one byte of bits), the lines learned a step (1 to 40), the step
 // that fails (0: none), then the text and the keys, half and half.
@@ -295,6 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.Sideways = (bits & 4) != 0;
     options.PositionFooter = (bits & 8) != 0;
     options.Follow = (bits & 16) != 0;
+    options.LessKeys = (bits & 64) != 0;
     options.EscapeDelayMilliseconds = 0;
     const int perStep = bytes.Int(1, 40);  // a step that says it learned does learn
     const int failingStep = bytes.Int(0, 10);
@@ -306,6 +309,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool checkTheScreen = (bits & 32) != 0;
     if (checkTheScreen) {
         makeShowable(characters);
+        if (options.LessKeys) {
+            std::replace(keys.begin(), keys.end(), 'h', 'j');  // the help screen shows no lines of the text
+        }
     }
     CArray<CUnicodeString> lines;
     splitString(CUnicodeString(characters.data(), static_cast<int>(characters.size())), L'\n', lines);

@@ -260,6 +260,29 @@ TEST(FilterSearchSteps, NarrowsCancelsAndSeesNewLines)
     EXPECT_EQ(search.MatchCount(), 3);
 }
 
+TEST(FilterSearchSteps, AQueryTypedAgainIsKeptAndSeesTheLinesAddedSince)
+{
+    CLineStore store;
+    for (const std::string line : {"alpha", "beta", "alps"}) {
+        store.AddLine(line.data(), line.size());
+    }
+    CFilterSearch search(store, true);
+    search.SetQuery(query("al"));
+    search.Step(10);
+    search.SetQuery(query("alp"));
+    search.Step(10);
+    const std::string late = "salt";
+    store.AddLine(late.data(), late.size());
+    search.SetQuery(query("al"));  // deleted back: kept, and only the new line is looked at
+    EXPECT_EQ(search.MatchCount(), 2);
+    EXPECT_FALSE(search.Complete());
+    EXPECT_TRUE(search.Step(1));
+    ASSERT_EQ(search.MatchCount(), 3);
+    EXPECT_EQ(search.MatchLine(0), 2u);  // "alps": shorter than "alpha"
+    EXPECT_EQ(search.MatchLine(1), 0u);
+    EXPECT_EQ(search.MatchLine(2), 3u);  // "salt": not at a word start
+}
+
 // ---- Against a brute-force reference -----------------------------------------------
 
 std::string randomText(std::mt19937& random, int maximum, bool forQuery)

@@ -176,6 +176,21 @@ TEST_F(TorvaneFilter, ResizeWhileFilteringDrawsForTheNewSize)
     EXPECT_EQ(readFile("result"), "");
 }
 
+TEST_F(TorvaneFilter, AMegabyteLineIsMatchedWholeAndCutOnTheScreen)
+{
+    const std::string longLine = std::string(1 << 20, 'x') + "needle";
+    CPtySession session;
+    startFilter(session, "short\n" + longLine + "\n");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& s) { return rowEndsWith(s, 0, "2/2"); })) << session.Screen().Dump();
+    session.Type("needle");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& s) {
+        return rowEndsWith(s, 0, "1/2") && rowIs(s, 1, std::string(74, 'x') + "...") && rowIs(s, 2, "");
+    })) << session.Screen().Dump();
+    session.Type(KeyEnter);
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("result"), longLine + "\n");
+}
+
 TEST_F(TorvaneFilter, EmptyInputShowsNoMatchAndEscapeExitsOne)
 {
     CPtySession session;

@@ -198,3 +198,65 @@ TEST(ShownTextFilter, FindsTheLineInAFileLearnedAsItGoes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ByteFinder, FindsTheFirstAndLastOccurrenceWhereverItsRarestByteIs)
+{
+    struct CCase {
+        std::string Bytes;
+        std::string Needle;
+        std::size_t First;
+        std::size_t Last;
+    };
+    const std::string none = "(none)";
+    const std::vector<CCase> cases = {
+        {"hello world", "world", 6, 6},
+        {"Xyzzy at the start, Xyzzy", "Xyzzy", 0, 20},
+        {"aaaaZaaaaZ", "aZ", 3, 8},      // the rare byte at the needle's end
+        {"Zaaa Zaab Zaac", "Zaab", 5, 5},  // at its start, with near misses
+        {"abababab", "abab", 0, 4},      // overlapping occurrences
+        {"short", "longer than it", 5, 5},
+        {"", "x", 0, 0},
+        {"caf\xc3\xa9 caf\xc3\xa9", "\xc3\xa9", 3, 9},
+        {"one\0two\0", std::string("\0t", 2), 3, 3},
+    };
+    for (const CCase& example : cases) {
+        const Torvane::Command::CByteFinder finder(example.Needle);
+        EXPECT_EQ(finder.First(example.Bytes.data(), example.Bytes.size()), example.First)
+            << TorvaneTest::Printable(example.Needle) << " in " << TorvaneTest::Printable(example.Bytes);
+        EXPECT_EQ(finder.Last(example.Bytes.data(), example.Bytes.size()), example.Last)
+            << TorvaneTest::Printable(example.Needle) << " in " << TorvaneTest::Printable(example.Bytes);
+    }
+}
+
+TEST(ShownTextFilter, SignsAreOnlyBytesThatCanMakeTheText)
+{
+    struct CCase {
+        std::string Bytes;
+        std::wstring Text;
+        std::size_t First;  // the first sign, or the length for none
+    };
+    const std::vector<CCase> cases = {
+        // Line ends of Windows join nothing; a carriage return inside a line does.
+        {"Line one\r\nLine two\r\n", L"Xyzzy", 20},
+        {"ab\rcd\r\n", L"Xyzzy", 2},
+        {"ab\r", L"Xyzzy", 2},  // more may follow it past the bytes looked at
+        // Caret notation: ^E can start "Error", no other control can.
+        {"\x01\x02\x03\x04 then \x05rror", L"Error", 10},
+        {"\x01\x02\x03 and \xc2\x85rror", L"Error", 8},  // M-^E, a C1 control
+        {"\x01\x02\x03\x04\x06", L"Error", 5},
+        // A tab's spaces can be a text's spaces.
+        {"a\tb", L"Xy Z", 1},
+        {"a\tb", L"XyZ", 3},
+        {"no such text here", L"Quokka!", 17},
+        {"a Quokka! there", L"Quokka!", 2},
+    };
+    for (const CCase& example : cases) {
+        const CShownTextFilter filter(CUnicodeString(example.Text.c_str()));
+        EXPECT_EQ(filter.FirstSign(example.Bytes.data(), example.Bytes.size()), example.First)
+            << testing::PrintToString(example.Text) << " in " << TorvaneTest::Printable(example.Bytes);
+    }
+}
+
+} // namespace

@@ -432,8 +432,11 @@ TEST_F(TorvaneTaskDialog, WriteEndedByASignalTurnsBracketedPasteOff)
     const std::size_t before = session.Output().size();
     session.Signal(SIGTERM);
     EXPECT_EQ(finish(session), 128 + SIGTERM);
-    EXPECT_NE(session.Output().find(RestoringBytesOnAlternateScreen + "\x1b[?2004l", before), std::string::npos)
-        << Printable(session.Output().substr(before));
+    // The guard's restoring bytes turn bracketed paste off whatever the dialog.
+    const std::string& output = session.Output();
+    EXPECT_NE(output.find(RestoringBytesOnAlternateScreen, before), std::string::npos)
+        << Printable(output.substr(before));
+    EXPECT_GT(output.rfind("\x1b[?2004l"), output.rfind("\x1b[?2004h")) << Printable(output.substr(before));
 }
 
 } // namespace

@@ -91,8 +91,8 @@ TEST_F(TorvaneView, FooterSaysWhereThePageIsAndEveryScrollKeyMovesIt)
     press(session, KeyEnd, "line 80", "lines 80-100 of 100 (100%)");
     press(session, "\x1b[5~", "line 60", "lines 60-80 of 100 (80%)");
     press(session, KeyHome, "line 1", "lines 1-21 of 100 (21%)");
-    // Whole keys: typed letters are letters.
-    press(session, "B6F" + KeyDown, "line 2", "lines 2-22 of 100 (22%)");
+    // Whole keys: typed letters are letters (these three are no keys of less's either).
+    press(session, "BAD" + KeyDown, "line 2", "lines 2-22 of 100 (22%)");
     session.Type("q");
     EXPECT_EQ(finish(session), 0);
 }

@@ -318,10 +318,11 @@ public:
                     return resultOf(DS_No);
                 }
             }
-            if (dirty && (state.Search().Complete() || keyWaiting())) {
+            if (drawDue()) {
                 drawFilterFrame(screen, caption, state, options, feeding);
                 lastDraw = Clock::now();
                 dirty = false;
+                keyActed = false;
             }
             const TKeyWait wait = waitForKeyOrInput();
             if (wait == KW_TerminalChanged) {
@@ -341,6 +342,7 @@ public:
                 continue;
             }
             dirty = true;
+            keyActed = true;
             if (IsRepaintKey(key)) {
                 screen.Repaint();
                 continue;
@@ -366,6 +368,19 @@ public:
 
 private:
     bool keyWaiting() { return WaitForKey(0) != KW_TimedOut; }
+
+    // A frame when something changed and no key waits: once a key's search
+    // is complete (its final ranking), and while lines arrive at most every
+    // RedrawWhileReadingMilliseconds, complete or not, so that the count grows.
+    bool drawDue()
+    {
+        if (!dirty) {
+            return false;
+        }
+        const bool complete = state.Search().Complete();
+        const bool due = complete ? !feeding || keyActed || readingRedrawDue() : feeding && readingRedrawDue();
+        return due && !keyWaiting();
+    }
 
     // Feeds and searches slice by slice until a key waits, or nothing is left
     // to do; marks the frame for drawing when what it shows changed.
@@ -427,6 +442,7 @@ private:
     CFilterListState state;
     bool feeding;
     bool dirty = true;
+    bool keyActed = false;  // a key acted since the last frame
     Clock::time_point lastDraw;
 };
 

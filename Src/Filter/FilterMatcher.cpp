@@ -118,6 +118,30 @@ inline int findEither(const unsigned char* bytes, int from, int length, unsigned
     return length;
 }
 
+// findEither that also stops at a byte beyond ASCII, which may be part of a
+// character that matches (an accented letter): a quick look that can only
+// rule a line out.
+inline int findEitherOrWide(const unsigned char* bytes, int from, int length, unsigned char a, unsigned char b)
+{
+    const std::uint64_t wordA = EveryByte * a;
+    const std::uint64_t wordB = EveryByte * b;
+    int j = from;
+    for (; j + 8 <= length; j += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + j, 8);
+        const std::uint64_t found = zeroBytes(word ^ wordA) | zeroBytes(word ^ wordB) | (word & HighBits);
+        if (found != 0) {
+            return j + (__builtin_ctzll(found) >> 3);
+        }
+    }
+    for (; j < length; ++j) {
+        if (bytes[j] == a || bytes[j] == b || bytes[j] >= 0x80) {
+            return j;
+        }
+    }
+    return length;
+}
+
 struct CAsciiSensitive : CAsciiLine {
     bool Equal(int j, const CTermCharacter& c) const { return Bytes[j] == c.Value; }
     int Find(int from, const CTermCharacter& c) const
@@ -157,10 +181,33 @@ struct CWideLine {
     }
 };
 
+// WordStartBonus for every pair of ASCII characters, looked up instead of
+// branched on: the pass takes a bonus for every character it looks at.
+struct CAsciiBonusTable {
+    signed char Bonus[128][128];
+    CAsciiBonusTable()
+    {
+        for (std::uint32_t previous = 0; previous < 128; ++previous) {
+            for (std::uint32_t current = 0; current < 128; ++current) {
+                Bonus[previous][current] = static_cast<signed char>(WordStartBonus(previous, current, false));
+            }
+        }
+    }
+};
+const CAsciiBonusTable asciiBonus;
+
 template <class TLine>
 int bonusAt(const TLine& line, int j)
 {
-    return WordStartBonus(j > 0 ? line.At(j - 1) : 0, line.At(j), j == 0);
+    if (j == 0) {
+        return FilterScore::BonusLineStartOrSlash;
+    }
+    const std::uint32_t previous = line.At(j - 1);
+    const std::uint32_t current = line.At(j);
+    if ((previous | current) < 0x80) {
+        return asciiBonus.Bonus[previous][current];
+    }
+    return WordStartBonus(previous, current, false);
 }
 
 // ---- Terms of consecutive characters -----------------------------------------
@@ -246,11 +293,15 @@ int bestOccurrence(const TLine& line, const CPreparedTerm& term, bool scoreIt, i
 // matches to the last place its last one does; false when the characters do
 // not all appear in order.
 template <class TLine>
-bool fuzzyRange(const TLine& line, const std::vector<CTermCharacter>& term, int& first, int& last)
+bool fuzzyRange(const TLine& line, const std::vector<CTermCharacter>& term, int& first, int& last,
+    std::vector<int>* low = nullptr)
 {
     const int length = static_cast<int>(term.size());
     int j = 0;
     first = -1;
+    if (low != nullptr) {
+        low->resize(length);
+    }
     for (int i = 0; i < length; ++i, ++j) {
         j = line.Find(j, term[i]);
         if (j == line.Length) {
@@ -258,6 +309,9 @@ bool fuzzyRange(const TLine& line, const std::vector<CTermCharacter>& term, int&
         }
         if (i == 0) {
             first = j;
+        }
+        if (low != nullptr) {
+            (*low)[i] = j;
         }
     }
     last = line.Length - 1;
@@ -268,54 +322,77 @@ bool fuzzyRange(const TLine& line, const std::vector<CTermCharacter>& term, int&
 }
 
 struct CPassScratch {
-    std::vector<int> Bonus;
     std::vector<int> RowM;
     std::vector<int> RowD;
+    std::vector<int> Low;     // per character: the first column where it can be part of a match
+    std::vector<int> High;    // and the last
     std::vector<int> Matrix;  // every row of M, when positions are traced
 };
 
+// Where each character of the term can be part of a match at all: from the
+// leftmost placement of the characters before it to the rightmost placement
+// of those after it. Columns are relative to `first`.
+template <class TLine>
+void feasibleColumns(const TLine& line, const std::vector<CTermCharacter>& term, int first, int last,
+    CPassScratch& scratch)
+{
+    const int height = static_cast<int>(term.size());
+    scratch.High.resize(height);
+    for (int i = 0; i < height; ++i) {
+        scratch.Low[i] -= first;  // fuzzyRange found them, as absolute positions
+    }
+    int j = last;
+    for (int i = height - 1; i >= 0; --i, --j) {
+        while (!line.Equal(j, term[i])) {
+            --j;
+        }
+        scratch.High[i] = j - first;
+    }
+}
+
 // The pass of Torvane/Matcher.h over [first, last] (absolute positions), with
 // M kept for a trace when `keep`; gives the score and, in `end`, the first
-// position where the last character's best match ends.
+// position where the last character's best match ends. Row i is computed only
+// where it can matter: from where its character can first be matched to the
+// column before the next character's last place (its D carries that far).
 template <class TLine>
 int fuzzyPass(const TLine& line, const std::vector<CTermCharacter>& term, int first, int last, bool keep,
     CPassScratch& scratch, int& end)
 {
     const int width = last - first + 1;
     const int height = static_cast<int>(term.size());
-    scratch.Bonus.resize(width);
-    for (int j = 0; j < width; ++j) {
-        scratch.Bonus[j] = bonusAt(line, first + j);
-    }
     if (scratch.RowM.size() < static_cast<std::size_t>(width)) {
         scratch.RowM.resize(width);
         scratch.RowD.resize(width);
     }
-    std::fill_n(scratch.RowM.begin(), width, Unreachable);
-    std::fill_n(scratch.RowD.begin(), width, Unreachable);
     if (keep) {
         scratch.Matrix.assign(static_cast<std::size_t>(width) * height, Unreachable);
     }
     int* rowM = scratch.RowM.data();
     int* rowD = scratch.RowD.data();
-    const int* bonus = scratch.Bonus.data();
+    int previousTo = -1;  // the last column row i - 1 computed
     for (int i = 0; i < height; ++i) {
         const CTermCharacter& character = term[i];
-        // Row i is computed from row i - 1 in place, right to left, so that
-        // rowM[j - 1] and rowD[j - 1] still hold row i - 1's values.
-        int previousM = Unreachable;  // row i - 1 at j - 1
-        int previousD = Unreachable;
-        int carriedD = Unreachable;   // row i at j - 1
-        for (int j = 0; j < width; ++j) {
-            const int aboveM = rowM[j];
-            const int aboveD = rowD[j];
+        const int from = scratch.Low[i];
+        const int high = scratch.High[i];
+        const int to = i + 1 < height ? scratch.High[i + 1] - 1 : high;
+        // Row i is computed from row i - 1 in place, left to right: the values
+        // of row i - 1 at j - 1 are taken before they are overwritten.
+        int previousM = i > 0 && from - 1 <= previousTo ? rowM[from - 1] : Unreachable;  // row i - 1 at j - 1
+        int previousD = i > 0 && from - 1 <= previousTo ? rowD[from - 1] : Unreachable;
+        int carriedD = Unreachable;  // row i at j - 1
+        for (int j = from; j <= to; ++j) {
+            const bool above = i > 0 && j <= previousTo;
+            const int aboveM = above ? rowM[j] : Unreachable;
+            const int aboveD = above ? rowD[j] : Unreachable;
             int m = Unreachable;
-            if (line.Equal(first + j, character)) {
+            if (j <= high && line.Equal(first + j, character)) {
+                const int bonus = bonusAt(line, first + j);  // only where a character matches
                 int best;
                 if (i == 0) {
-                    best = bonus[j] - FilterScore::Lead * (first + j);
+                    best = bonus - FilterScore::Lead * (first + j);
                 } else {
-                    best = std::max(previousD + bonus[j], previousM + std::max(FilterScore::Consecutive, bonus[j]));
+                    best = std::max(previousD + bonus, previousM + std::max(FilterScore::Consecutive, bonus));
                 }
                 if (best > Unreachable / 2) {
                     m = FilterScore::Match + best;
@@ -331,12 +408,14 @@ int fuzzyPass(const TLine& line, const std::vector<CTermCharacter>& term, int fi
             previousD = aboveD;
         }
         if (keep) {
-            std::copy(rowM, rowM + width, scratch.Matrix.begin() + static_cast<std::ptrdiff_t>(i) * width);
+            std::copy(rowM + from, rowM + to + 1,
+                scratch.Matrix.begin() + static_cast<std::ptrdiff_t>(i) * width + from);
         }
+        previousTo = to;
     }
     int score = Unreachable;
     end = -1;
-    for (int j = 0; j < width; ++j) {
+    for (int j = scratch.Low[height - 1]; j <= scratch.High[height - 1]; ++j) {
         if (rowM[j] > score) {
             score = rowM[j];
             end = j;
@@ -346,15 +425,33 @@ int fuzzyPass(const TLine& line, const std::vector<CTermCharacter>& term, int fi
     return score;
 }
 
+// A term of one character: the pass comes down to its best occurrence.
+template <class TLine>
+int singleCharacterScore(const TLine& line, const CTermCharacter& character, int first, int last, int& at)
+{
+    int score = Unreachable;
+    at = first;
+    for (int j = first; j <= last; j = line.Find(j + 1, character)) {
+        // A later occurrence gains at most the largest bonus and loses Lead for each column.
+        if (FilterScore::Lead * (j - first) > FilterScore::BonusLineStartOrSlash) {
+            break;
+        }
+        const int here = FilterScore::Match + bonusAt(line, j) - FilterScore::Lead * j;
+        if (here > score) {
+            score = here;
+            at = j;
+        }
+    }
+    return score;
+}
+
 // The positions of the alignment that gave the pass's score, from the kept matrix.
 template <class TLine>
 void tracePositions(const TLine& line, const std::vector<CTermCharacter>& term, int first, int last, int end,
     const CPassScratch& scratch, std::vector<int>& positions)
 {
-    (void)line;
     const int width = last - first + 1;
     const int height = static_cast<int>(term.size());
-    const int* bonus = scratch.Bonus.data();
     auto matrix = [&](int i, int j) { return scratch.Matrix[static_cast<std::size_t>(i) * width + j]; };
     int j = end - first;
     for (int i = height - 1; i >= 0; --i) {
@@ -363,14 +460,15 @@ void tracePositions(const TLine& line, const std::vector<CTermCharacter>& term, 
             break;
         }
         const int wanted = matrix(i, j) - FilterScore::Match;
+        const int bonus = bonusAt(line, first + j);
         if (j > 0 && matrix(i - 1, j - 1) > Unreachable &&
-            matrix(i - 1, j - 1) + std::max(FilterScore::Consecutive, bonus[j]) == wanted) {
+            matrix(i - 1, j - 1) + std::max(FilterScore::Consecutive, bonus) == wanted) {
             --j;
             continue;
         }
         // From D: the nearest earlier match of the previous character whose
         // score, less the gap after it, is what this match was built on.
-        const int fromD = wanted - bonus[j];
+        const int fromD = wanted - bonus;
         int k = j - 1;
         while (k >= 0 && !(matrix(i - 1, k) > Unreachable && matrix(i - 1, k) - FilterScore::Gap * (j - 1 - k) == fromD)) {
             --k;
@@ -415,6 +513,9 @@ public:
             return true;
         }
         const int shortLength = static_cast<int>(std::min<std::size_t>(length, INT_MAX / 2));
+        if (!mayMatch(reinterpret_cast<const unsigned char*>(bytes), shortLength)) {
+            return false;
+        }
         if (isAscii(bytes, length)) {
             CAsciiLine ascii{reinterpret_cast<const unsigned char*>(bytes), shortLength};
             return matchAll(
@@ -448,6 +549,32 @@ public:
     }
 
 private:
+    // False when a fuzzy term of ASCII characters is plainly not in the bytes:
+    // most lines of a search are ruled out by this one look at them.
+    bool mayMatch(const unsigned char* bytes, int length) const
+    {
+        for (const CPreparedTerm& term : terms) {
+            if (term.Negated || term.Kind != FT_Fuzzy || !term.Ascii) {
+                continue;
+            }
+            int j = 0;
+            for (const CTermCharacter& character : term.Characters) {
+                const unsigned char value = static_cast<unsigned char>(character.Value);
+                const unsigned char other =
+                    !term.CaseSensitive && IsAsciiLetter(value) ? static_cast<unsigned char>(value ^ 0x20) : value;
+                j = findEitherOrWide(bytes, j, length, value, other);
+                if (j == length) {
+                    return false;
+                }
+                if (bytes[j] >= 0x80) {
+                    break;  // beyond ASCII: the full look decides
+                }
+                ++j;
+            }
+        }
+        return true;
+    }
+
     bool matchWide(int length, std::vector<int>* positions, int& score)
     {
         foldedAndBase(length);
@@ -544,9 +671,18 @@ private:
         }
         int first = 0;
         int last = 0;
-        if (!fuzzyRange(line, term.Characters, first, last)) {
+        if (!fuzzyRange(line, term.Characters, first, last, &scratch.Low)) {
             return false;
         }
+        if (length == 1) {
+            int at = 0;
+            score = singleCharacterScore(line, term.Characters[0], first, last, at);
+            if (positions != nullptr) {
+                positions->push_back(at);
+            }
+            return true;
+        }
+        feasibleColumns(line, term.Characters, first, last, scratch);
         const bool trace = positions != nullptr &&
                            static_cast<std::int64_t>(last - first + 1) * length <= FilterScore::MaxTracedCells;
         int end = 0;

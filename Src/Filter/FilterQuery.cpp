@@ -194,6 +194,21 @@ bool CFilterQuery::Ranks() const
     return false;
 }
 
+bool CFilterQuery::SameAs(const CFilterQuery& other) const
+{
+    if (terms.Size() != other.terms.Size()) {
+        return false;
+    }
+    for (int i = 0; i < terms.Size(); ++i) {
+        const CFilterTerm& a = terms[i];
+        const CFilterTerm& b = other.terms[i];
+        if (a.Kind != b.Kind || a.Negated != b.Negated || a.CaseSensitive != b.CaseSensitive || !(a.Text == b.Text)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CFilterQuery::Narrows(const CFilterQuery& earlier) const
 {
     for (int i = 0; i < earlier.terms.Size(); ++i) {

@@ -1,19 +1,13 @@
-// The search of a store in slices, narrowed and ranked.
+// The search of a store in slices, narrowed, kept for queries typed again,
+// and ranked as far as asked.
 
 #include "Torvane/FilterSearch.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Torvane {
 namespace ConsoleTools {
-namespace {
-
-bool ranksBefore(const CFilterMatch& a, const CFilterMatch& b)
-{
-    return RanksBefore(a.Score, a.Length, a.Line, b.Score, b.Length, b.Line);
-}
-
-} // namespace
 
 CFilterSearch::CFilterSearch(const CLineStore& lines, bool sort)
     : lines(lines), sort(sort), matcher(new CFilterMatcher(query))
@@ -22,28 +16,71 @@ CFilterSearch::CFilterSearch(const CLineStore& lines, bool sort)
 
 CFilterSearch::~CFilterSearch() = default;
 
+void CFilterSearch::keep()
+{
+    if (allMatch() || !Complete()) {
+        return;
+    }
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->Query.SameAs(query)) {
+            kept.erase(it);
+            break;
+        }
+    }
+    CKept search;
+    search.Query = query;
+    search.Found = found;
+    search.Lines = nextLine;
+    kept.insert(kept.begin(), std::move(search));
+    std::size_t total = 0;
+    std::size_t count = 0;
+    while (count < kept.size() && count < KeptSearches && total + kept[count].Found.size() <= KeptMatches) {
+        total += kept[count].Found.size();
+        ++count;
+    }
+    kept.resize(count);
+}
+
+bool CFilterSearch::takeKept(const CFilterQuery& next)
+{
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->Query.SameAs(next) && it->Lines <= lines.Count()) {
+            found = it->Found;
+            nextLine = it->Lines;  // the lines added since are still to be looked at
+            return true;
+        }
+    }
+    return false;
+}
+
 void CFilterSearch::SetQuery(const CFilterQuery& next)
 {
-    if (!allMatch() && next.Narrows(query)) {
-        // Only what the last query matched, or had still to look at, can match this one.
+    keep();
+    order.clear();
+    rankedCount = 0;
+    if (takeKept(next)) {
+        candidates.clear();
+    } else if (!allMatch() && next.Narrows(query)) {
+        // Only what the last query matched, or had still to look at, can match
+        // this one: both are in the lines' order, and all before `nextLine`.
         std::vector<std::uint32_t> narrowed;
         narrowed.reserve(found.size() + (candidates.size() - nextCandidate));
+        std::size_t pending = nextCandidate;
         for (const CFilterMatch& match : found) {
+            while (pending < candidates.size() && candidates[pending] < match.Line) {
+                narrowed.push_back(candidates[pending++]);
+            }
             narrowed.push_back(match.Line);
         }
-        std::sort(narrowed.begin(), narrowed.end());
-        const std::size_t middle = narrowed.size();
-        narrowed.insert(narrowed.end(), candidates.begin() + static_cast<std::ptrdiff_t>(nextCandidate),
-            candidates.end());
-        std::inplace_merge(narrowed.begin(), narrowed.begin() + static_cast<std::ptrdiff_t>(middle), narrowed.end());
+        narrowed.insert(narrowed.end(), candidates.begin() + static_cast<std::ptrdiff_t>(pending), candidates.end());
         candidates.swap(narrowed);
+        found.clear();
     } else {
         candidates.clear();
+        found.clear();
         nextLine = 0;
     }
     nextCandidate = 0;
-    found.clear();
-    rankedCount = 0;
     query = next;
     matcher.reset(new CFilterMatcher(query));
 }
@@ -54,22 +91,20 @@ bool CFilterSearch::Step(std::int64_t budget)
         nextLine = lines.Count();
         return true;
     }
-    auto look = [this](std::uint32_t line) {
+    while (budget > 0 && nextCandidate < candidates.size()) {
+        const std::uint32_t line = candidates[nextCandidate++];
         const CLineBytes shown = lines.ShownLine(line);
         int score = 0;
         if (matcher->Matches(shown.Data, shown.Length, score)) {
             found.push_back(CFilterMatch{line, score, static_cast<std::uint32_t>(shown.Length)});
         }
-    };
-    while (budget > 0 && nextCandidate < candidates.size()) {
-        look(candidates[nextCandidate++]);
         --budget;
     }
     if (nextCandidate == candidates.size() && !candidates.empty()) {
         candidates.clear();
         nextCandidate = 0;
     }
-    const std::int64_t to = std::min(lines.Count(), nextLine + budget);
+    const std::int64_t to = std::min({lines.Count(), nextLine + budget, std::int64_t(UINT32_MAX)});
     lines.VisitShownLines(nextLine, to, [this](std::int64_t line, const CLineBytes& shown) {
         int score = 0;
         if (matcher->Matches(shown.Data, shown.Length, score)) {
@@ -82,7 +117,7 @@ bool CFilterSearch::Step(std::int64_t budget)
 
 bool CFilterSearch::Complete() const
 {
-    return nextCandidate == candidates.size() && nextLine == lines.Count();
+    return nextCandidate == candidates.size() && nextLine == std::min(lines.Count(), std::int64_t(UINT32_MAX));
 }
 
 std::int64_t CFilterSearch::MatchCount() const
@@ -90,17 +125,37 @@ std::int64_t CFilterSearch::MatchCount() const
     return allMatch() ? lines.Count() : static_cast<std::int64_t>(found.size());
 }
 
-void CFilterSearch::rank()
+void CFilterSearch::rankTo(std::size_t count)
 {
-    if (rankedCount == found.size()) {
+    auto before = [this](std::uint32_t a, std::uint32_t b) {
+        const CFilterMatch& x = found[a];
+        const CFilterMatch& y = found[b];
+        return RanksBefore(x.Score, x.Length, x.Line, y.Score, y.Length, y.Line);
+    };
+    if (order.size() < found.size()) {
+        const std::size_t first = order.size();
+        for (std::size_t i = first; i < found.size(); ++i) {
+            order.push_back(static_cast<std::uint32_t>(i));
+        }
+        // A line found since may rank among those ranked already: rank again.
+        for (std::size_t i = first; i < found.size() && rankedCount > 0; ++i) {
+            if (before(static_cast<std::uint32_t>(i), order[rankedCount - 1])) {
+                rankedCount = 0;
+            }
+        }
+    }
+    if (count <= rankedCount) {
         return;
     }
-    if (sort && query.Ranks()) {
-        const auto middle = found.begin() + static_cast<std::ptrdiff_t>(rankedCount);
-        std::sort(middle, found.end(), ranksBefore);
-        std::inplace_merge(found.begin(), middle, found.end(), ranksBefore);
+    // Twice as far as asked, so that paging on ranks in steps that double.
+    const std::size_t target = std::min(order.size(), std::max({count, rankedCount * 2, std::size_t(64)}));
+    const auto from = order.begin() + static_cast<std::ptrdiff_t>(rankedCount);
+    const auto to = order.begin() + static_cast<std::ptrdiff_t>(target);
+    if (to != order.end()) {
+        std::nth_element(from, to, order.end(), before);
     }
-    rankedCount = found.size();
+    std::sort(from, to, before);
+    rankedCount = target;
 }
 
 std::uint32_t CFilterSearch::MatchLine(std::int64_t rankIndex)
@@ -108,8 +163,12 @@ std::uint32_t CFilterSearch::MatchLine(std::int64_t rankIndex)
     if (allMatch()) {
         return static_cast<std::uint32_t>(rankIndex);
     }
-    rank();
-    return found[static_cast<std::size_t>(rankIndex)].Line;
+    const std::size_t rank = static_cast<std::size_t>(rankIndex);
+    if (!ranks()) {
+        return found[rank].Line;
+    }
+    rankTo(rank + 1);
+    return found[order[rank]].Line;
 }
 
 } // namespace ConsoleTools

@@ -36,6 +36,8 @@ namespace {
 const Kestrum::CMessage MSG_TORVANE_VIEWER_MORE_COMING(L"MSG_TORVANE_VIEWER_MORE_COMING");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_LINE(L"MSG_TORVANE_VIEWER_LINE");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_CUT_SHORT(L"MSG_TORVANE_VIEWER_CUT_SHORT");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_HELP(L"MSG_TORVANE_VIEWER_HELP");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_LITERAL(L"MSG_TORVANE_VIEWER_LITERAL");
 
 using Clock = std::chrono::steady_clock;
 
@@ -128,6 +130,7 @@ private:
 struct CViewerKey {
     TViewerCommand Command = TViewerCommand::None;
     CKey Key;
+    CLessAction Less;  // with LessKeys: the number and the letter that came with the command
 };
 
 class CScrolledLinesViewer final : private CSearchHost {
@@ -386,18 +389,31 @@ private:
             NotifyTerminalChanged();  // the next wait reports it, and the frame is drawn on a cleared screen
             return false;
         }
-        key.Command = viewerCommandOfKey(key.Key, options);
+        if (options.LessKeys && prompt == nullptr && !anyKeyWanted) {
+            const std::int64_t pendingBefore = lessKeys.PendingCount();
+            key.Less = lessKeys.Feed(key.Key, options);
+            key.Command = key.Less.Command;
+            if (lessKeys.PendingCount() != pendingBefore && lessKeys.PendingCount() >= 0) {
+                note = CUnicodeString((L":" + std::to_wstring(lessKeys.PendingCount())).c_str());  // the number as it is typed
+                drawFrame();
+            }
+        } else {
+            key.Command = viewerCommandOfKey(key.Key, options);
+        }
         if (drawn.TooSmall) {
             // Nothing acts on what nobody sees; Escape may close.
             return ActsOnTooSmallTerminal(key.Key) && key.Command == TViewerCommand::Close;
         }
-        return prompt != nullptr || key.Command != TViewerCommand::None;
+        return prompt != nullptr || anyKeyWanted || key.Command != TViewerCommand::None;
     }
 
     // ---- Commands ---------------------------------------------------------------
 
     void act(const CViewerKey& key)
     {
+        if (options.LessKeys && actLess(key)) {
+            return;
+        }
         switch (key.Command) {
         case TViewerCommand::Close:
             closing = true;
@@ -432,9 +448,94 @@ private:
         case TViewerCommand::RepeatSearchReversed:
             repeatSearch(key.Command == TViewerCommand::RepeatSearch ? search.Forward() : !search.Forward());
             return;
+        case TViewerCommand::HalfPageUp:  // less's, acted on above
+        case TViewerCommand::HalfPageDown:
+        case TViewerCommand::GoToLine:
+        case TViewerCommand::GoToPercent:
+        case TViewerCommand::Info:
+        case TViewerCommand::Help:
+        case TViewerCommand::Repaint:
+        case TViewerCommand::FollowEnd:
+        case TViewerCommand::SetMark:
+        case TViewerCommand::GoToMark:
         case TViewerCommand::None:
             return;
         }
+    }
+
+    // less's commands, and the scroll commands with a number; false for the
+    // rest, which act as in every viewer of whole keys.
+    bool actLess(const CViewerKey& key)
+    {
+        const CLessAction& action = key.Less;
+        switch (action.Command) {
+        case TViewerCommand::LineUp:
+        case TViewerCommand::PageUp:
+        case TViewerCommand::HalfPageUp:
+        case TViewerCommand::GoToLine:
+            following = false;
+            firstLine = firstLineAfterLess(action, firstLine, drawn.Page.Height, source.LineCount());
+            return true;
+        case TViewerCommand::LineDown:
+        case TViewerCommand::PageDown:
+        case TViewerCommand::HalfPageDown:
+            firstLine = firstLineAfterLess(action, firstLine, drawn.Page.Height, source.LineCount());
+            return true;
+        case TViewerCommand::GoToPercent:
+            following = false;
+            goToEnd();  // the share of every line there is
+            firstLine = firstLineAfterLess(action, firstLine, drawn.Page.Height, source.LineCount());
+            return true;
+        case TViewerCommand::Info:
+            note = caption + L": " + positionText(drawn.Page.First, drawn.Page.RowsShown, drawn.Page.Count, drawn.Exact);
+            return true;
+        case TViewerCommand::Help:
+            showHelp();
+            return true;
+        case TViewerCommand::Repaint:
+            NotifyTerminalChanged();  // the next wait reports it, and the frame is drawn on a cleared screen
+            return true;
+        case TViewerCommand::FollowEnd:
+            following = true;
+            goToEnd();
+            return true;
+        case TViewerCommand::SetMark:
+            marks[markIndex(action.Letter)] = firstLine;
+            return true;
+        case TViewerCommand::GoToMark:
+            if (marks[markIndex(action.Letter)] >= 0) {
+                following = false;
+                firstLine = marks[markIndex(action.Letter)];
+            }
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    static int markIndex(wchar_t letter) { return letter >= L'a' ? letter - L'a' : 26 + (letter - L'A'); }
+
+    // "h": the keys, one a row from the top of a cleared screen, until a key.
+    void showHelp()
+    {
+        ClearScreen();
+        SetConsoleColor(CC_Default, CC_Default);
+        const CUnicodeString text = MSG_TORVANE_VIEWER_HELP.UnicodeStr();
+        int row = 0;
+        int start = 0;
+        for (int i = 0; i <= text.Length() && row < consoleSize.y; ++i) {
+            if (i == text.Length() || text[i] == L'\n') {
+                MoveConsoleCursor(row++, 0);
+                Write(cutLineScrolling(text.Mid(start, i - start), consoleSize.x - 1), false);
+                start = i + 1;
+            }
+        }
+        MoveConsoleCursor(0, 0);
+        anyKeyWanted = true;
+        const CViewerKey key = nextKey();
+        anyKeyWanted = false;
+        closing = closing || key.Key.Code == KC_EndOfInput;
+        NotifyTerminalChanged();  // the page again on a cleared screen
     }
 
     std::int64_t halfWidth() const { return HalfWidthStep(consoleSize.x); }
@@ -454,7 +555,8 @@ private:
 
     void askAndSearch(bool forward)
     {
-        CLineEditor editor(CUnicodeString(), -1, LE_Text);
+        CLineEditor editor(CUnicodeString(), -1, LE_Text, options.LessKeys ? &searchHistory : nullptr);
+        literalPrompt = false;
         prompt = &editor;
         promptCharacter = forward ? SearchForwardPrompt : SearchBackwardPrompt;
         bool accepted = false;
@@ -464,6 +566,10 @@ private:
             if (key.Key.Code == KC_EndOfInput) {
                 closing = true;
                 break;
+            }
+            if (options.PatternSearch && key.Key.Code == KC_Control && key.Key.Character == L'R') {
+                literalPrompt = !literalPrompt;  // as less's Ctrl-R: no metacharacters in this search
+                continue;
             }
             switch (editor.Apply(key.Key)) {
             case ED_Accepted:
@@ -483,11 +589,19 @@ private:
             return;
         }
         const CUnicodeString typed = editor.Text();
+        if (!typed.IsEmpty() && (searchHistory.IsEmpty() || searchHistory[searchHistory.Size() - 1] != typed)) {
+            searchHistory.Add(typed);  // for Up and Down at the next prompt
+        }
         if (typed.IsEmpty()) {
             repeatSearch(forward);  // as "n" would, the prompt's way
             return;
         }
-        search.Take(typed, forward);
+        if (options.PatternSearch) {
+            search.TakePattern(typed, forward, literalPrompt ? TPatternKind::Literal : TPatternKind::Regular, true);
+        } else {
+            search.Take(typed, forward);
+        }
+        literalPrompt = false;
         runSearch(forward, firstLine);
     }
 
@@ -548,6 +662,9 @@ private:
     // Learns as far as the page asked for needs, settles the page and draws it.
     void drawFrame()
     {
+        if (anyKeyWanted) {
+            return;  // the help screen stays until its key; the page comes back on a cleared screen
+        }
         consoleSize = GetConsoleSize();
         const bool clearing = input.FrameNeedsClearing(consoleSize);
         drawn.TooSmall = !classicLook && TooSmallForDialog(consoleSize);
@@ -573,13 +690,11 @@ private:
         drawn.Page = page;
         drawn.Exact = exactTotal();
         drawn.MoreComing = moreComing();
-        if (!classicLook) {
+        if (classicLook) {
+            printText(caption, source, drawn.Page.First, drawn.Page.Height, consoleSize);
+        } else {
             drawn.Notice = source.Notice();
             drawn.CutLine = firstCutLineShown();
-        }
-        if (classicLook) {
-            printText(caption, source, page.First, page.Height, consoleSize);
-        } else {
             drawPage();
         }
         lastFrame = Clock::now();
@@ -607,6 +722,7 @@ private:
         CRowLook look;
         look.FirstColumn = column;
         look.Highlighted = options.Search ? search.Text() : CUnicodeString();
+        look.Pattern = options.Search && search.Pattern().IsSet() ? &search.Pattern() : nullptr;
         for (std::int64_t i = 0; i < drawn.Page.RowsShown; ++i) {
             writeTextRow(PageLayout::FirstTextRow + static_cast<int>(i), source.Line(drawn.Page.First + i), look,
                 consoleSize.x);
@@ -660,19 +776,24 @@ private:
     void drawPrompt()
     {
         const int row = consoleSize.y - 1;
-        const int fieldWidth = consoleSize.x - 2;
         MoveConsoleCursor(row, 0);
         if (consoleSize.x <= 0) {
             return;
         }
-        Write(CUnicodeString(promptCharacter, 1), false);
+        // Ctrl-R's literal search says so before the prompt's character, while it fits.
+        CUnicodeString start = CUnicodeString(promptCharacter, 1);
+        if (literalPrompt && MSG_TORVANE_VIEWER_LITERAL.UnicodeStr().Length() + 3 < consoleSize.x) {
+            start = MSG_TORVANE_VIEWER_LITERAL.UnicodeStr() + start;
+        }
+        const int fieldWidth = consoleSize.x - 1 - start.Length();
+        Write(start, false);
         if (fieldWidth < 1) {
             return;
         }
         const CLineView view = prompt->View(fieldWidth);
         Write(view.Shown, false);
-        Write(CUnicodeString(L' ', consoleSize.x - 1 - view.ShownColumns), false);
-        MoveConsoleCursor(row, 1 + view.CursorColumn);
+        Write(CUnicodeString(L' ', consoleSize.x - start.Length() - view.ShownColumns), false);
+        MoveConsoleCursor(row, start.Length() + view.CursorColumn);
     }
 
     // ---- State ------------------------------------------------------------------
@@ -710,9 +831,16 @@ private:
     bool framesDrawn = false;
 
     CViewerSearch search;
+    CArray<CUnicodeString> searchHistory;  // the texts searched in this call, oldest first
+    CLessKeys lessKeys;
+    bool anyKeyWanted = false;  // the help screen: any key goes back
+    std::int64_t marks[52] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+        -1, -1};  // the top line of each letter's mark, -1 while unset
     CUnicodeString note;  // shown in the footer until the next key
     CLineEditor* prompt = nullptr;  // the search prompt while it is open
     wchar_t promptCharacter = SearchForwardPrompt;
+    bool literalPrompt = false;  // Ctrl-R at the prompt: the text searched as it is
     CViewerModes* modes = nullptr;  // while Run runs
 };
 

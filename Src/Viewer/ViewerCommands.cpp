@@ -131,7 +131,160 @@ std::int64_t firstLineAfter(TViewerCommand command, std::int64_t firstLine, int 
 
 bool readsWholeKeys(const CScrolledLinesOptions& options) noexcept
 {
-    return options.EscapeCloses || options.Search || options.Sideways || options.PositionFooter || options.Follow;
+    return options.EscapeCloses || options.Search || options.Sideways || options.PositionFooter || options.Follow
+        || options.LessKeys || options.PatternSearch;
+}
+
+namespace {
+
+// The largest number typed before a key: more digits are dropped.
+constexpr std::int64_t LargestCount = 999999999999LL;
+
+TViewerCommand lessCommandOfControl(wchar_t letter) noexcept
+{
+    switch (letter) {
+    case L'N':
+    case L'E':
+    case L'J':  // Ctrl-J is Enter on some terminals' settings
+        return TViewerCommand::LineDown;
+    case L'P':
+    case L'Y':
+    case L'K':
+        return TViewerCommand::LineUp;
+    case L'F':
+    case L'V':
+        return TViewerCommand::PageDown;
+    case L'B':
+        return TViewerCommand::PageUp;
+    case L'D':
+        return TViewerCommand::HalfPageDown;
+    case L'U':
+        return TViewerCommand::HalfPageUp;
+    default:
+        return TViewerCommand::None;
+    }
+}
+
+TViewerCommand lessCommandOfCharacter(wchar_t character, bool counted) noexcept
+{
+    switch (character) {
+    case L'j':
+    case L'e':
+        return TViewerCommand::LineDown;
+    case L'k':
+    case L'y':
+        return TViewerCommand::LineUp;
+    case L'f':
+    case L'z':
+        return TViewerCommand::PageDown;
+    case L'b':
+    case L'w':
+        return TViewerCommand::PageUp;
+    case L'd':
+        return TViewerCommand::HalfPageDown;
+    case L'u':
+        return TViewerCommand::HalfPageUp;
+    case L'g':
+    case L'<':
+        return counted ? TViewerCommand::GoToLine : TViewerCommand::Start;
+    case L'G':
+    case L'>':
+        return counted ? TViewerCommand::GoToLine : TViewerCommand::End;
+    case L'%':
+        return counted ? TViewerCommand::GoToPercent : TViewerCommand::Start;
+    case L'=':
+        return TViewerCommand::Info;
+    case L'h':
+        return TViewerCommand::Help;
+    case L'r':
+        return TViewerCommand::Repaint;
+    case L'F':
+        return TViewerCommand::FollowEnd;
+    default:
+        return TViewerCommand::None;
+    }
+}
+
+bool isMarkLetter(const CKey& key) noexcept
+{
+    return key.Code == KC_Character && key.Modifiers == KM_None
+        && ((key.Character >= L'a' && key.Character <= L'z') || (key.Character >= L'A' && key.Character <= L'Z'));
+}
+
+} // namespace
+
+CLessAction CLessKeys::Feed(const CKey& key, const CScrolledLinesOptions& options) noexcept
+{
+    CLessAction action;
+    if (waitingForLetter != TViewerCommand::None) {
+        if (isMarkLetter(key)) {
+            action.Command = waitingForLetter;
+            action.Letter = key.Character;
+        }
+        waitingForLetter = TViewerCommand::None;
+        count = -1;
+        return action;  // any other key drops the mark
+    }
+    const bool plain = (key.Modifiers & ~static_cast<unsigned>(KM_Shift)) == 0;
+    if (key.Code == KC_Character && plain && key.Character >= L'0' && key.Character <= L'9') {
+        const std::int64_t digit = key.Character - L'0';
+        count = count < 0 ? digit : count > LargestCount / 10 ? count : count * 10 + digit;
+        return action;
+    }
+    if (key.Code == KC_Character && plain && (key.Character == L'm' || key.Character == L'\'')) {
+        waitingForLetter = key.Character == L'm' ? TViewerCommand::SetMark : TViewerCommand::GoToMark;
+        return action;
+    }
+    const bool counted = count >= 0;
+    if (key.Code == KC_Control) {
+        action.Command = lessCommandOfControl(key.Character);
+    } else if (key.Code == KC_Enter) {
+        action.Command = TViewerCommand::LineDown;
+    } else if (key.Code == KC_Character && plain) {
+        action.Command = lessCommandOfCharacter(key.Character, counted);
+    } else if (key.Code == KC_Character && (key.Modifiers & KM_Alt) != 0) {
+        // Alt-v a page back, Alt-< and Alt-> the ends, as in Emacs and less.
+        action.Command = key.Character == L'v' ? TViewerCommand::PageUp
+            : key.Character == L'<'            ? TViewerCommand::Start
+            : key.Character == L'>'            ? TViewerCommand::End
+                                               : TViewerCommand::None;
+    }
+    if (action.Command == TViewerCommand::None) {
+        action.Command = viewerCommandOfKey(key, options);  // the table every viewer of whole keys has
+    }
+    action.Count = counted ? count : -1;
+    count = -1;
+    return action;
+}
+
+std::int64_t firstLineAfterLess(const CLessAction& action, std::int64_t firstLine, int pageHeight,
+    std::int64_t lineCount) noexcept
+{
+    const std::int64_t half = pageHeight / 2 > 0 ? pageHeight / 2 : 1;
+    const std::int64_t lines = action.Count >= 0 ? action.Count : half;
+    switch (action.Command) {
+    case TViewerCommand::LineDown:
+    case TViewerCommand::PageDown:
+        return action.Count >= 0 ? saturatingAdd(firstLine, action.Count)
+                                 : firstLineAfter(action.Command, firstLine, pageHeight, lineCount);
+    case TViewerCommand::LineUp:
+    case TViewerCommand::PageUp:
+        return action.Count >= 0 ? saturatingAdd(firstLine, -action.Count)
+                                 : firstLineAfter(action.Command, firstLine, pageHeight, lineCount);
+    case TViewerCommand::HalfPageDown:
+        return saturatingAdd(firstLine, lines);
+    case TViewerCommand::HalfPageUp:
+        return saturatingAdd(firstLine, -lines);
+    case TViewerCommand::GoToLine:
+        return action.Count > 0 ? action.Count - 1 : 0;
+    case TViewerCommand::GoToPercent: {
+        const std::int64_t percent = action.Count > 100 ? 100 : action.Count;
+        // lineCount * percent / 100 without overflowing for any count of lines.
+        return lineCount / 100 * percent + lineCount % 100 * percent / 100;
+    }
+    default:
+        return firstLineAfter(action.Command, firstLine, pageHeight, lineCount);
+    }
 }
 
 } // namespace ConsoleTools

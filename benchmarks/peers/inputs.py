@@ -88,3 +88,52 @@ def through_fifo(producer, fifo, argv):
     writes into. The shell starts the producer and then becomes the program, so
     that the pid, the CPU time and the peak memory measured are the program's own."""
     return ["/bin/sh", "-c", '(%s) </dev/null >"$0" & exec "$@" <"$0"' % producer, fifo] + argv
+
+
+# Letters the varied text is made of; never "x", "y", "z", "q" or "w", so that
+# the searched words below can be missing from it or appear only where put.
+SYLLABLES = ("ba be bi bo bu da de di do du fa fe fi fo fu ga ge gi go gu ha he hi ho hu ka ke ki ko ku la le li lo "
+             "lu ma me mi mo mu na ne ni no nu pa pe pi po pu ra re ri ro ru sa se si so su ta te ti to tu va ve vi "
+             "vo vu ").split()
+PUNCTUATION = [",", ".", ";", ":", "!", "?", " -", " (", ")", " \"", "\""]
+ACCENTED = ["café", "über", "niño", "façade", "señal", "grüße", "déjà", "ångström"]
+
+
+def varied_line(random):
+    """One line of text that does not repeat: words of random syllables, some
+    capitalised, with numbers, punctuation and now and then an accented word."""
+    words = []
+    while sum(len(word) + 1 for word in words) < 56:
+        roll = random.random()
+        if roll < 0.05:
+            word = random.choice(ACCENTED)
+        elif roll < 0.12:
+            word = str(random.randrange(100000))
+        else:
+            word = "".join(random.choice(SYLLABLES) for _ in range(random.randint(1, 4)))
+        if random.random() < 0.2:
+            word = word[:1].upper() + word[1:]
+        if random.random() < 0.15:
+            word += random.choice(PUNCTUATION)
+        words.append(word)
+    return " ".join(words)
+
+
+def write_varied_text(directory, lines, planted=(), seed=2027, name="varied.txt"):
+    """A text of `lines` lines that does not repeat (varied_line, from a fixed
+    seed), with line `at` (from 1) replaced by `text` for each (at, text) of
+    `planted`; returns its path."""
+    import random as randomness
+    random = randomness.Random(seed)
+    planted = dict(planted)
+    path = os.path.join(directory, name)
+    with open(path, "w", encoding="utf-8") as text:
+        chunk = []
+        for index in range(1, lines + 1):
+            chunk.append(planted.get(index) or varied_line(random))
+            if len(chunk) == 10000:
+                text.write("\n".join(chunk) + "\n")
+                chunk = []
+        if chunk:
+            text.write("\n".join(chunk) + "\n")
+    return path

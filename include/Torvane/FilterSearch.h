@@ -30,13 +30,24 @@ struct CFilterMatch {
 ///   looked at; otherwise every line.
 /// - Step looks at a bounded number of lines; lines added to the store since
 ///   are looked at too, so a search is complete only for the lines there are.
-/// - Matches() ranks what was found so far (unless sorting is off, or the
-///   query ranks nothing: then in the lines' order) and gives it; a line found
-///   later is ranked in among them at the next call. The empty query matches
-///   every line without storing a match for each.
+/// - MatchLine ranks what was found so far (unless sorting is off, or the
+///   query ranks nothing: then in the lines' order), as far as the rank asked
+///   for: a screen's worth costs a selection over the matches, not a sort of
+///   them all. A line found later is ranked in among them at the next call.
+///   The empty query matches every line without storing a match for each.
+/// - The last few complete searches are kept (up to KeptMatches matches in
+///   all), so that a query typed again, as when deleting back, costs only the
+///   lines added since.
+/// - Lines are counted in 32 bits: a store of more than 4,294,967,295 lines
+///   is searched as far as that.
 /// - Single-threaded: it runs only inside the calls, on the caller's thread.
 class CFilterSearch {
 public:
+    /// At most this many matches are kept for queries typed again.
+    static constexpr std::size_t KeptMatches = std::size_t(4) << 20;
+    /// At most this many searches are kept.
+    static constexpr std::size_t KeptSearches = 8;
+
     /// Searches `lines`, which must outlive the search. `sort`: rank matches
     /// (false keeps the lines' order for every query).
     CFilterSearch(const CLineStore& lines, bool sort);
@@ -61,18 +72,30 @@ public:
     std::uint32_t MatchLine(std::int64_t rank);
 
 private:
-    void rank();
+    // A complete search kept for a query typed again (deleting what was typed).
+    struct CKept {
+        CFilterQuery Query;
+        std::vector<CFilterMatch> Found;
+        std::int64_t Lines = 0;  // the lines it had looked at
+    };
+
+    void rankTo(std::size_t count);
+    void keep();
+    bool takeKept(const CFilterQuery& next);
     bool allMatch() const { return query.IsEmpty(); }
+    bool ranks() const { return sort && query.Ranks(); }
 
     const CLineStore& lines;
     const bool sort;
     CFilterQuery query;
     std::unique_ptr<CFilterMatcher> matcher;
-    std::vector<CFilterMatch> found;      // [0, rankedCount) ranked, the rest in the lines' order
+    std::vector<CFilterMatch> found;        // in the lines' order
+    std::vector<std::uint32_t> order;       // indices into `found`: the first rankedCount ranked, the rest not yet
     std::size_t rankedCount = 0;
     std::vector<std::uint32_t> candidates;  // lines to look at before `nextLine`, in order
     std::size_t nextCandidate = 0;
     std::int64_t nextLine = 0;  // the lines from here on are still to be looked at
+    std::vector<CKept> kept;    // most recent first
 };
 
 } // namespace ConsoleTools

@@ -125,6 +125,8 @@ public:
     bool IsEmpty() const { return terms.IsEmpty(); }
     /// At least one term that is not negated: matches are ranked.
     bool Ranks() const;
+    /// The same terms as `other`: the two match the same lines alike.
+    bool SameAs(const CFilterQuery& other) const;
     /// True when every line this query matches is matched by `earlier` too,
     /// so a search may look only among the earlier one's matches (a term
     /// typed further, a term added). False when in doubt.

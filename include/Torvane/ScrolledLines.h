@@ -152,7 +152,7 @@ public:
 /// Up/Page Down/space a page, Home/End, "q" closes; keys read a byte at a
 /// time, so a typed "A" is Up) and its footer message.
 ///
-/// With any of EscapeCloses, Search, Sideways, PositionFooter or Follow on,
+/// With any of EscapeCloses, Search, Sideways, PositionFooter, Follow, LessKeys or PatternSearch on,
 /// keys are read whole instead (ReadKey, Keys.h): Up, Down, Page Up, Page
 /// Down, Home and End in every form that ReadKey knows, space a page, "q"
 /// closes, and a typed letter is a letter.
@@ -190,6 +190,34 @@ struct CScrolledLinesOptions {
     /// without a descriptor to wait on (a file) is looked at again four times
     /// a second while following.
     bool Follow = false;
+    /// less's keys besides the ones above (which stay):
+    ///
+    /// | keys                                   | do                                       |
+    /// |----------------------------------------|------------------------------------------|
+    /// | j e Enter Ctrl-N Ctrl-E, k y Ctrl-P Ctrl-Y Ctrl-K | a line down, up               |
+    /// | f z Ctrl-F Ctrl-V, b w Ctrl-B Alt-v    | a page down, up                          |
+    /// | d Ctrl-D, u Ctrl-U                     | half a page down, up                     |
+    /// | g < Alt-<, G > Alt->                   | the start, the end                       |
+    /// | N g or N G, N %                        | line N (from 1), N percent of the lines  |
+    /// | N before j k f b d u (and their others)| that many lines                          |
+    /// | =                                      | caption and lines in view in the footer  |
+    /// | h                                      | these keys, on a screen of their own     |
+    /// | r                                      | repaint, as Ctrl-L                       |
+    /// | F                                      | the end, followed (as Follow) until a key|
+    /// | m and a letter, ' and a letter         | mark the top line, go back to it         |
+    ///
+    /// N is a number typed before the key (shown in the footer as it is
+    /// typed). With Search, the prompt keeps the texts searched in this call
+    /// for Up and Down.
+    bool LessKeys = false;
+    /// With Search: the text searched is a regular expression (PCRE2's
+    /// syntax, matched on each line as drawn), with smart case: case is
+    /// ignored unless the text holds an upper-case letter. Ctrl-R at the
+    /// prompt makes this search literal ("literal /" before the prompt), as
+    /// less's Ctrl-R does; a second Ctrl-R takes it back. Every match on the
+    /// page shows in negative image; a regular expression that does not
+    /// compile finds nothing and the footer says why.
+    bool PatternSearch = false;
     /// The longest gap between the bytes of one key (CKeyReadOptions); only
     /// when keys are read whole.
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;

@@ -50,6 +50,8 @@ picture pause     56x6  -- pause 'The backup is done: 1,204 files, 3.1 GB.'
 picture demo      80x24 -- demo
 picture message   56x8  -- message --button Continue 'The backup is done: 1,204 files and 3.1 GB copied to the disk named Archive.'
 picture write     56x10 --key $'Dear team,\r\rthe backup of the photos is done: 1,204 files, 3.1 GB, all on the disk named Archive.' -- write --caption 'Note for the team'
+picture table     60x10 --key "$Down" --key "$Down" -- table --header --file fruit.csv
+picture filter    60x12 --key 'src ma' -- filter --caption 'Open a file' --items files.txt
 picture form      60x10 --key "$Tab" --key $'\x04' --key 'Ada Lovelace' --key "$Tab" -- form --caption 'Your account' --field 'Full name' --field Host=example.org --field Port=22 --required 'Full name'
 
 # ---------------------------------------------------------------------------------------

@@ -61,6 +61,10 @@ int runSubcommand(CCommandContext& context)
         return RunWrite(context);
     case TSubcommand::Spin:
         return RunSpin(context);
+    case TSubcommand::Table:
+        return RunTable(context);
+    case TSubcommand::File:
+        return RunFile(context);
     case TSubcommand::Filter:
         return RunFilter(context);
     case TSubcommand::None:

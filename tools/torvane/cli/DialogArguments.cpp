@@ -36,13 +36,20 @@ constexpr CDialogBox Boxes[] = {
     {"--form", TPeerBox::Form, 1, 0, 8},
     {"--passwordform", TPeerBox::PasswordForm, 1, 0, 8},
     {"--mixedform", TPeerBox::MixedForm, 1, 0, 9},
+    {"--tailbox", TPeerBox::TailBox, 0, 0, 0},
+    {"--treeview", TPeerBox::TreeView, 1, 0, 4},
+    {"--timebox", TPeerBox::TimeBox, 3, 3, 0},
+    {"--rangebox", TPeerBox::RangeBox, 3, 0, 0},
+    {"--mixedgauge", TPeerBox::MixedGauge, 1, 0, 2},
+    // The text of these three may be left out: their words are read apart.
+    {"--progressbox", TPeerBox::ProgressBox, 0, 0, 0},
+    {"--programbox", TPeerBox::ProgramBox, 0, 0, 0},
+    {"--prgbox", TPeerBox::PrgBox, 1, 0, 0},
 };
 
 // dialog's boxes that torvane does not build: refused by name.
 constexpr const char* BoxesNotBuilt[] = {
-    "--tailbox", "--tailboxbg", "--buildlist", "--treeview", "--inputmenu", "--mixedgauge", "--progressbox",
-    "--programbox", "--prgbox", "--fselect", "--dselect", "--calendar",
-    "--timebox", "--rangebox", "--editbox",
+    "--tailboxbg", "--buildlist", "--inputmenu", "--fselect", "--dselect", "--calendar", "--editbox",
 };
 
 // dialog's options that torvane does not build: refused by name, with how
@@ -249,6 +256,9 @@ private:
         while (at < words.size() && !isBoxEnd(words[at])) {
             operands.push_back(words[at++]);
         }
+        if (kind.Box == TPeerBox::ProgressBox || kind.Box == TPeerBox::ProgramBox || kind.Box == TPeerBox::PrgBox) {
+            return takeOutputBox(kind, operands, box);
+        }
         const std::size_t fixed = 3 + static_cast<std::size_t>(kind.Extra);
         const std::size_t least = fixed - static_cast<std::size_t>(kind.Optional);
         if (operands.size() < least) {
@@ -284,6 +294,22 @@ private:
                 return false;
             }
             return true;
+        case TPeerBox::MixedGauge:
+            return takeMixedGauge(operands, box);
+        case TPeerBox::TimeBox:
+        case TPeerBox::RangeBox:
+            for (std::size_t i = 3; i < operands.size(); ++i) {
+                int number = 0;
+                if (!ParsePeerNumber(operands[i], number)) {
+                    fail(box.Option + ": " + QuotedInProblem(operands[i]) + " is not a number");
+                    return false;
+                }
+                box.Numbers.push_back(number);
+            }
+            while (box.Numbers.size() < 3) {
+                box.Numbers.push_back(-1);  // a time box's missing fields are now's
+            }
+            return true;
         case TPeerBox::Pause:
             if (!ParsePeerNumber(operands[3], box.Seconds)) {
                 fail(box.Option + ": the seconds must be a number");
@@ -293,6 +319,7 @@ private:
         case TPeerBox::Menu:
         case TPeerBox::Checklist:
         case TPeerBox::RadioList:
+        case TPeerBox::TreeView:
             break;
         case TPeerBox::Form:
         case TPeerBox::PasswordForm:
@@ -306,8 +333,9 @@ private:
             return false;
         }
         const bool menu = kind.Box == TPeerBox::Menu;
-        std::size_t perEntry = static_cast<std::size_t>(kind.PerEntry) - (options.NoItem ? 1 : 0)
-            + (options.ItemHelp ? 1 : 0);
+        const bool tree = kind.Box == TPeerBox::TreeView;
+        std::size_t perEntry = static_cast<std::size_t>(kind.PerEntry) - (options.NoItem && !tree ? 1 : 0)
+            + (options.ItemHelp && !tree ? 1 : 0);
         const std::size_t left = operands.size() - fixed;
         if (left % perEntry != 0) {
             fail(box.Option + ": each entry takes " + std::to_string(perEntry) + " arguments");
@@ -317,18 +345,64 @@ private:
             CPeerItem item;
             std::size_t next = entry;
             item.Tag = operands[next++];
-            if (!options.NoItem) {
+            if (!options.NoItem || tree) {
                 item.Item = operands[next++];
             }
             if (!menu) {
                 item.On = strcasecmp(operands[next++].c_str(), "on") == 0;
             }
-            if (options.ItemHelp) {
+            if (tree && !ParsePeerNumber(operands[next++], item.Depth)) {
+                fail(box.Option + ": " + QuotedInProblem(operands[next - 1]) + " is no depth");
+                return false;
+            }
+            if (options.ItemHelp && !tree) {
                 item.Help = operands[next++];
             }
             box.Items.push_back(item);
         }
         return true;
+    }
+
+    // The percentage, then tag and state pairs.
+    bool takeMixedGauge(const std::vector<std::string>& operands, CPeerBox& box)
+    {
+        if (!ParsePeerNumber(operands[3], box.Percent)) {
+            fail(box.Option + ": the percentage must be a number");
+            return false;
+        }
+        if ((operands.size() - 4) % 2 != 0) {
+            fail(box.Option + ": each entry takes 2 arguments");
+            return false;
+        }
+        for (std::size_t at = 4; at < operands.size(); at += 2) {
+            CPeerItem item;
+            item.Tag = operands[at];
+            item.Item = operands[at + 1];
+            box.Items.push_back(item);
+        }
+        return true;
+    }
+
+    // [text] height width, and prgbox's command before the height.
+    void takeOutputBox(const CDialogBox& kind, const std::vector<std::string>& operands, CPeerBox& box)
+    {
+        const std::size_t least = kind.Box == TPeerBox::PrgBox ? 3 : 2;
+        if (operands.size() < least || operands.size() > least + 1) {
+            return fail(box.Option + " takes " + std::to_string(least) + " or " + std::to_string(least + 1)
+                + " arguments, got " + std::to_string(operands.size()));
+        }
+        std::size_t next = 0;
+        if (operands.size() == least + 1) {
+            box.Text = operands[next++];
+        }
+        if (kind.Box == TPeerBox::PrgBox) {
+            box.Command = operands[next++];
+        }
+        if (!ParsePeerNumber(operands[next], box.Height) || !ParsePeerNumber(operands[next + 1], box.Width)) {
+            return fail(box.Option + ": the height and the width must be numbers");
+        }
+        request.Boxes.push_back(box);
+        request.BoxOptions.push_back(options);
     }
 
     // A form's fields: label y x item y x flen ilen, and mixedform's itype.

@@ -26,6 +26,14 @@ enum class TPeerBox {
     Form,
     PasswordForm,
     MixedForm,
+    ProgressBox,
+    ProgramBox,
+    PrgBox,
+    TailBox,
+    MixedGauge,
+    TreeView,
+    TimeBox,
+    RangeBox,
 };
 
 // One entry of a menu, a checklist or a radio list, as given.
@@ -34,6 +42,7 @@ struct CPeerItem {
     std::string Item;
     bool On = false;
     std::string Help;  // dialog --item-help
+    int Depth = 0;     // treeview: how deep in the tree
 };
 
 // One field of a form, as given: a label and a field at their rows and
@@ -62,6 +71,8 @@ struct CPeerBox {
     int Percent = 0;         // gauge
     int Seconds = 0;         // pause
     std::vector<CPeerItem> Items;
+    std::string Command;     // prgbox: the shell command whose output shows
+    std::vector<int> Numbers;  // timebox: hour, minute, second (-1: now); rangebox: least, greatest, start
     int FormHeight = 0;      // form, passwordform, mixedform
     std::vector<CPeerField> Fields;
 };

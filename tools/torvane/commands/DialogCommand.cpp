@@ -104,7 +104,8 @@ std::string helpOf(const CPeerBox& box, const std::string& tag)
 // for a list's help button.
 std::string resultBytes(const CPeerBox& box, const CPeerOptions& options, const CBoxResult& result)
 {
-    const bool list = box.Box == TPeerBox::Menu || box.Box == TPeerBox::Checklist || box.Box == TPeerBox::RadioList;
+    const bool list = box.Box == TPeerBox::Menu || box.Box == TPeerBox::Checklist || box.Box == TPeerBox::RadioList
+        || box.Box == TPeerBox::TreeView;
     if (result.End == ConsoleTools::BE_Help) {
         // With --item-help the entry's help stands for it.
         return list ? "HELP " + (options.ItemHelp ? helpOf(box, utf8(result.Text)) : utf8(result.Text)) : std::string();
@@ -118,6 +119,7 @@ std::string resultBytes(const CPeerBox& box, const CPeerOptions& options, const 
     case TPeerBox::PasswordBox:
         return utf8(result.Text);
     case TPeerBox::RadioList:
+    case TPeerBox::TreeView:
         return result.Keys.IsEmpty() ? std::string() : utf8(result.Keys[0]) + (options.SeparateOutput ? "\n" : "");
     case TPeerBox::Checklist: {
         std::string bytes;
@@ -127,6 +129,14 @@ std::string resultBytes(const CPeerBox& box, const CPeerOptions& options, const 
             } else {
                 bytes += (i > 0 ? " " : "") + quotedTag(utf8(result.Keys[i]), options.SingleQuoted);
             }
+        }
+        return bytes;
+    }
+    case TPeerBox::TimeBox:
+    case TPeerBox::RangeBox: {
+        std::string bytes;
+        for (int i = 0; i < result.Keys.Size(); ++i) {
+            bytes += (i > 0 ? ":" : "") + utf8(result.Keys[i]);
         }
         return bytes;
     }

@@ -1,8 +1,14 @@
 #include "commands/PeerBoxes.h"
 
+#include <cerrno>
 #include <clocale>
+#include <ctime>
 #include <langinfo.h>
 #include <locale.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "cli/ExitStatus.h"
 #include "commands/CommandSupport.h"
@@ -156,13 +162,16 @@ CBoxOptions boxOptions(const CCommandContext& context, const CPeerBox& box, cons
     return shown;
 }
 
+constexpr int TreeIndent = 4;  // columns a level of a tree view is indented
+
 CArray<CListBoxEntry> listEntries(const CPeerBox& box)
 {
     CArray<CListBoxEntry> entries;
     for (const CPeerItem& item : box.Items) {
         CListBoxEntry entry;
         entry.Key = DecodedArgument(item.Tag);
-        entry.Text = PeerText(item.Item, false);
+        const int depth = item.Depth < 0 ? 0 : (item.Depth > 20 ? 20 : item.Depth);
+        entry.Text = CUnicodeString(L' ', depth * TreeIndent) + PeerText(item.Item, false);
         entry.On = item.On;
         entry.Help = PeerText(item.Help, false);
         entries.Add(entry);
@@ -175,10 +184,11 @@ CBoxResult showListBox(const CPeerBox& box, const CPeerOptions& options, const C
 {
     CListBoxOptions list;
     list.Kind = box.Box == TPeerBox::Menu ? LK_Menu : (box.Box == TPeerBox::Checklist ? LK_Check : LK_Radio);
+    const bool tree = box.Box == TPeerBox::TreeView;
     list.ListRows = box.ListHeight;
     list.DefaultKey = DecodedArgument(options.DefaultItem);
-    list.ShowKeys = !options.NoTags;
-    list.ShowTexts = !options.NoItem;
+    list.ShowKeys = !options.NoTags && !tree;  // a tree view shows no tags
+    list.ShowTexts = !options.NoItem || tree;
     list.KeyHotkeys = list.Kind == LK_Menu || look.ChecklistHotkeys;
     list.GrowToWindow = look.ListGrowsToWindow;
     const bool menu = list.Kind == LK_Menu;
@@ -205,6 +215,79 @@ CArray<CFormBoxField> formFields(const CPeerBox& box)
         fields.Add(field);
     }
     return fields;
+}
+
+// A time box's hour, minute and second (now's where none is given), or a
+// range box's value between its least and greatest.
+CArray<CNumberField> numberFields(const CPeerBox& box)
+{
+    CArray<CNumberField> fields;
+    const std::vector<int>& given = box.Numbers;
+    if (box.Box == TPeerBox::RangeBox) {
+        CNumberField field;
+        field.Minimum = given[0] < given[1] ? given[0] : given[1];
+        field.Maximum = given[0] < given[1] ? given[1] : given[0];
+        field.Value = given[2];
+        fields.Add(field);
+        return fields;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const int current[] = {local.tm_hour, local.tm_min, local.tm_sec};
+    const int greatest[] = {23, 59, 59};
+    for (int i = 0; i < 3; ++i) {
+        CNumberField field;
+        field.Value = given[static_cast<std::size_t>(i)] < 0 ? current[i] : given[static_cast<std::size_t>(i)];
+        field.Maximum = greatest[i];
+        field.Wrap = true;
+        field.Digits = 2;
+        fields.Add(field);
+    }
+    return fields;
+}
+
+// A mixed gauge's state as dialog names its numbers; "-N" is N percent.
+CUnicodeString gaugeState(const std::string& code)
+{
+    static const wchar_t* const names[] = {L"Succeeded", L"Failed", L"Passed", L"Completed", L"Checked", L"Done",
+        L"Skipped", L"In Progress", L"", L"N/A"};
+    if (code.size() == 1 && code[0] >= '0' && code[0] <= '9') {
+        return names[code[0] - '0'];
+    }
+    if (code.size() > 1 && code[0] == '-') {
+        return PeerText(code.substr(1) + "%", false);
+    }
+    return PeerText(code, false);
+}
+
+// Runs `command` through sh with its output and errors on a pipe: gives the
+// pipe's end to read and the child, or -1 with the problem.
+int startCommand(const std::string& command, pid_t& child, std::string& problem)
+{
+    int ends[2];
+    if (pipe(ends) != 0) {
+        problem = "cannot make a pipe for the command";
+        return -1;
+    }
+    child = fork();
+    if (child < 0) {
+        close(ends[0]);
+        close(ends[1]);
+        problem = "cannot start the command";
+        return -1;
+    }
+    if (child == 0) {
+        const int nothing = open("/dev/null", O_RDONLY);
+        dup2(nothing, STDIN_FILENO);
+        dup2(ends[1], STDOUT_FILENO);
+        dup2(ends[1], STDERR_FILENO);
+        close(ends[0]);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    return ends[0];
 }
 
 // A text file's lines, inert; false with the problem when it cannot be read.
@@ -246,6 +329,7 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
     case TPeerBox::Menu:
     case TPeerBox::Checklist:
     case TPeerBox::RadioList:
+    case TPeerBox::TreeView:
         return showListBox(box, options, look, shown);
     case TPeerBox::TextBox:
         return ShowTextBox(lines, shown);
@@ -260,6 +344,24 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
     case TPeerBox::PasswordForm:
     case TPeerBox::MixedForm:
         return ShowFormBox(PeerText(box.Text), formFields(box), box.FormHeight, shown);
+    case TPeerBox::TimeBox:
+    case TPeerBox::RangeBox:
+        return ShowNumberBox(PeerText(box.Text), numberFields(box), box.Box == TPeerBox::TimeBox ? NL_Clock : NL_Range,
+            shown);
+    case TPeerBox::ProgressBox:
+        return ShowOutputBox(PeerText(box.Text), STDIN_FILENO, OE_AtEnd, shown);
+    case TPeerBox::ProgramBox:
+        // The script's standard input is the output to show; the keys come from the terminal.
+        return ShowOutputBox(PeerText(box.Text), context.Terminal.Original(STDIN_FILENO), OE_Ok, shown);
+    case TPeerBox::TailBox: {
+        CBoxResult result;
+        const int file = open(box.Text.c_str(), O_RDONLY | O_CLOEXEC);
+        if (file >= 0) {
+            result = ShowOutputBox(CUnicodeString(), file, OE_Follow, shown);
+            close(file);
+        }
+        return result;
+    }
     default:
         return ShowMessageBox(PeerText(box.Text), shown);
     }
@@ -276,20 +378,59 @@ CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CP
         outcome.FailureStatus = ES_FileError;
         return outcome;
     }
+    if (box.Box == TPeerBox::TailBox && access(box.Text.c_str(), R_OK) != 0) {
+        outcome.Problem = DescribeReadError(box.Text.c_str(), errno);
+        outcome.FailureStatus = ES_FileError;
+        return outcome;
+    }
     std::string problem;
-    // The gauge's standard input is its percentages, and an info box reads no key.
-    const bool keys = box.Box != TPeerBox::Gauge && box.Box != TPeerBox::InfoBox;
+    // The gauge's and the progress box's standard input is what they show; an
+    // info box and a mixed gauge read no key.
+    const bool keys = box.Box != TPeerBox::Gauge && box.Box != TPeerBox::InfoBox && box.Box != TPeerBox::ProgressBox
+        && box.Box != TPeerBox::MixedGauge;
     if (!(keys ? TakeTerminal(context, problem) : TakeScreen(context, problem))) {
         outcome.FailureStatus = ES_Failed;
         outcome.Problem = problem;
         return outcome;
     }
     outcome.Shown = true;
+    if (box.Box == TPeerBox::MixedGauge) {
+        CArray<CListBoxEntry> entries;
+        for (const CPeerItem& item : box.Items) {
+            CListBoxEntry entry;
+            entry.Key = PeerText(item.Tag, false);
+            entry.Text = gaugeState(item.Item);
+            entries.Add(entry);
+        }
+        ShowMixedGaugeBox(PeerText(box.Text), box.Percent, entries, boxOptions(context, box, options, look));
+        std::fflush(stdout);
+        outcome.Box.End = BE_Ok;
+        return outcome;
+    }
     if (box.Box == TPeerBox::InfoBox) {
         // Left on the normal screen, as both programs leave it for the script's next step.
         ShowInfoBox(PeerText(box.Text), boxOptions(context, box, options, look));
         std::fflush(stdout);
         outcome.Box.End = BE_Ok;
+        return outcome;
+    }
+    if (box.Box == TPeerBox::PrgBox) {
+        pid_t child = -1;
+        const int output = startCommand(box.Command, child, outcome.Problem);
+        if (output < 0) {
+            outcome.Shown = false;
+            outcome.FailureStatus = ES_Failed;
+            return outcome;
+        }
+        {
+            const CBoxOptions shown = boxOptions(context, box, options, look);
+            CFullScreenSession screen(context.UseAlternateScreen);
+            outcome.Box = ShowOutputBox(PeerText(box.Text), output, OE_Ok, shown);
+        }
+        close(output);
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
         return outcome;
     }
     outcome.Box = showOnScreen(context, box, options, look, lines);

@@ -49,6 +49,8 @@ ConsoleTools::CScrolledLinesOptions viewerOptions(const CCommandContext& context
     options.Sideways = true;
     options.PositionFooter = true;
     options.Follow = context.Arguments.Follow;
+    options.LessKeys = true;  // the fingers of less users
+    options.PatternSearch = true;
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     return options;
 }

@@ -23,15 +23,6 @@ Kestrum::CUnicodeString withoutFinalLineFeed(const Kestrum::CUnicodeString& text
     return length > 0 && text[length - 1] == L'\n' ? text.Left(length - 1) : text;
 }
 
-// The guard turns bracketed paste off too while the dialog has it on.
-class CBracketedPasteNoted {
-public:
-    CBracketedPasteNoted() { NoteBracketedPaste(true); }
-    ~CBracketedPasteNoted() { NoteBracketedPaste(false); }
-    CBracketedPasteNoted(const CBracketedPasteNoted&) = delete;
-    CBracketedPasteNoted& operator=(const CBracketedPasteNoted&) = delete;
-};
-
 } // namespace
 
 int RunWrite(CCommandContext& context)
@@ -43,13 +34,12 @@ int RunWrite(CCommandContext& context)
     ConsoleTools::CTextEditorOptions options;
     options.DefaultText = DecodedArgument(arguments.DefaultText);
     options.MaxCharacters = arguments.MaxGiven ? arguments.MaxCharacters : DefaultMaxCharacters;
-    options.BracketedPaste = true;
+    options.BracketedPaste = true;  // the guard turns it off on every way out
     options.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     ConsoleTools::CTextEditorResult written;
     {
         CFullScreenSession screen(context.UseAlternateScreen);
-        CBracketedPasteNoted noted;
         written = ConsoleTools::ShowTextEditor(SafeArgument(arguments.Caption), options);
     }
     const int status = DialogExitStatus(TSubcommand::Write, written.Status);

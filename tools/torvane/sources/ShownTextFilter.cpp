@@ -9,34 +9,171 @@ namespace Command {
 namespace {
 
 constexpr wchar_t ReplacementCharacter = L'\uFFFD';
+// More byte sequences than this to look for, and one pass that tests every
+// byte is faster than a pass for each.
+constexpr std::size_t MostSequencesSearchedApart = 4;
 
-// The characters that caret notation writes: "^", "@" to "_" (the control's
-// 7-bit counterpart, capitals among them), "?" for DEL, "M-" before a C1 control.
-bool madeByCaretNotation(wchar_t character)
+// Whether `shown`, written somewhere in a line's shown text, can take part in
+// an occurrence of `text` that is not all in the bytes' own characters: the
+// text holds it, it holds the text, or they overlap at an end.
+bool overlaps(const std::wstring& shown, const std::wstring& text)
 {
-    return character == L'^' || character == L'?' || character == L'M' || character == L'-'
-        || (character >= L'@' && character <= L'_');
+    if (text.find(shown) != std::wstring::npos || shown.find(text) != std::wstring::npos) {
+        return true;
+    }
+    for (std::size_t k = 1; k < shown.size() && k < text.size(); ++k) {
+        if (shown.compare(shown.size() - k, k, text, 0, k) == 0 || shown.compare(0, k, text, text.size() - k, k) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
-// UTF-8 of a C1 control: C2 80 to C2 9F.
-bool isC1Lead(const char* bytes, std::size_t at, std::size_t length)
+// What caret notation makes of a C0 control (not tab, line feed or carriage
+// return) or DEL: "^A", "^?"; of a C1 control, "M-" before its 7-bit
+// counterpart's.
+std::wstring caretNotation(unsigned code)
 {
-    return static_cast<unsigned char>(bytes[at]) == 0xC2 && at + 1 < length
-        && static_cast<unsigned char>(bytes[at + 1]) >= 0x80 && static_cast<unsigned char>(bytes[at + 1]) <= 0x9F;
+    if (code == 0x7F) {
+        return L"^?";
+    }
+    if (code >= 0x80) {
+        return L"M-" + caretNotation(code - 0x80);
+    }
+    return std::wstring(L"^") + static_cast<wchar_t>(code + 0x40);
+}
+
+std::size_t offsetOf(const void* found, const char* bytes, std::size_t none)
+{
+    return found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes) : none;
+}
+
+// How often a byte comes in text, roughly, from 0 (never) up: the finder
+// looks for the text's rarest byte with memchr, which skips the others at
+// the speed of the vector unit, and compares the whole text only there.
+int commonness(unsigned char byte)
+{
+    static const char lowercase[] = "etaoinshrdlcumwfgypbvkjxqz";
+    static const char uppercase[] = "TAISOCMPBHWDRFLNEGJUKVYQXZ";
+    if (byte == ' ') {
+        return 255;
+    }
+    if (byte == '\n') {
+        return 200;
+    }
+    if (const char* at = byte >= 'a' && byte <= 'z' ? std::strchr(lowercase, byte) : nullptr) {
+        return 250 - 6 * static_cast<int>(at - lowercase);
+    }
+    if (const char* at = byte >= 'A' && byte <= 'Z' ? std::strchr(uppercase, byte) : nullptr) {
+        return 70 - 2 * static_cast<int>(at - uppercase);
+    }
+    if (byte >= '0' && byte <= '9') {
+        return 80;
+    }
+    if (byte == '.' || byte == ',') {
+        return 90;
+    }
+    if (byte >= 0x80) {
+        // The leads of Latin letters, general punctuation and the like begin
+        // many characters each; any one continuation byte ends fewer.
+        return byte == 0xC2 || byte == 0xC3 || byte == 0xE2 ? 65 : 45;
+    }
+    return byte < 0x20 || byte == 0x7F ? 5 : 40;
+}
+
+std::string utf8Of(const Kestrum::CUnicodeString& text)
+{
+    const Kestrum::CString encoded(text, Kestrum::CP_UTF8);
+    return std::string(encoded.Ptr(), static_cast<std::size_t>(encoded.Length()));  // a NUL among them too
 }
 
 } // namespace
 
-CShownTextFilter::CShownTextFilter(const Kestrum::CUnicodeString& searched) : text(searched)
+CByteFinder::CByteFinder(const std::string& text) : needle(text)
 {
-    const Kestrum::CString encoded(searched, Kestrum::CP_UTF8);
-    utf8.assign(encoded.Ptr(), static_cast<std::size_t>(encoded.Length()));
-    useful = !utf8.empty();
-    for (int i = 0; i < searched.Length(); ++i) {
-        const wchar_t character = searched[i];
-        useful = useful && character != ReplacementCharacter;
-        spacesMatter = spacesMatter || character == L' ';
-        caretsMatter = caretsMatter || madeByCaretNotation(character);
+    for (std::size_t i = 0; i < needle.size(); ++i) {
+        if (commonness(static_cast<unsigned char>(needle[i])) < commonness(static_cast<unsigned char>(needle[rare]))) {
+            rare = i;
+        }
+    }
+}
+
+std::size_t CByteFinder::First(const char* bytes, std::size_t length) const
+{
+    const std::size_t size = needle.size();
+    if (size == 0 || size > length) {
+        return length;
+    }
+    const char* const last = bytes + (length - size);  // the last place an occurrence may start
+    for (const char* at = bytes; at <= last;) {
+        const void* found = std::memchr(at + rare, needle[rare], static_cast<std::size_t>(last - at) + 1);
+        if (found == nullptr) {
+            break;
+        }
+        const char* start = static_cast<const char*>(found) - rare;
+        if (std::memcmp(start, needle.data(), size) == 0) {
+            return static_cast<std::size_t>(start - bytes);
+        }
+        at = start + 1;
+    }
+    return length;
+}
+
+std::size_t CByteFinder::Last(const char* bytes, std::size_t length) const
+{
+    const std::size_t size = needle.size();
+    if (size == 0 || size > length) {
+        return length;
+    }
+    // Occurrences start in [0, length - size]: their rare byte is in [rare, length - size + rare].
+    std::size_t end = length - size + 1;  // the starts left to look at: [0, end)
+    while (end > 0) {
+        const void* found = memrchr(bytes + rare, needle[rare], end);
+        if (found == nullptr) {
+            break;
+        }
+        const std::size_t start = static_cast<std::size_t>(static_cast<const char*>(found) - bytes) - rare;
+        if (std::memcmp(bytes + start, needle.data(), size) == 0) {
+            return start;
+        }
+        end = start;
+    }
+    return length;
+}
+
+CShownTextFilter::CShownTextFilter(const Kestrum::CUnicodeString& searched)
+    : text(searched), utf8(utf8Of(searched)), finder(utf8)
+{
+    const std::wstring wide(searched.Ptr(), static_cast<std::size_t>(searched.Length()));
+    useful = !utf8.empty() && wide.find(ReplacementCharacter) == std::wstring::npos;
+    // The bytes whose shown form can take part in an occurrence: a tab's
+    // spaces, and the controls whose caret notation overlaps the text.
+    if (wide.find(L' ') != std::wstring::npos) {
+        addReplaced("\t");
+    }
+    for (unsigned code = 0; code < 0x20; ++code) {
+        if (code != '\t' && code != '\n' && code != '\r' && overlaps(caretNotation(code), wide)) {
+            addReplaced(std::string(1, static_cast<char>(code)));
+        }
+    }
+    if (overlaps(caretNotation(0x7F), wide)) {
+        addReplaced("\x7f");
+    }
+    for (unsigned code = 0x80; code < 0xA0; ++code) {
+        if (overlaps(caretNotation(code), wide)) {
+            addReplaced(std::string("\xc2") + static_cast<char>(code));  // its UTF-8
+        }
+    }
+}
+
+void CShownTextFilter::addReplaced(const std::string& sequence)
+{
+    replaced.emplace_back(sequence);
+    const unsigned char first = static_cast<unsigned char>(sequence[0]);
+    if (sequence.size() == 1) {
+        replacedByte[first] = true;
+    } else {
+        replacedC1[static_cast<unsigned char>(sequence[1]) - 0x80] = true;
     }
 }
 
@@ -44,70 +181,99 @@ bool CShownTextFilter::isReplaced(const char* bytes, std::size_t at, std::size_t
 {
     const unsigned char byte = static_cast<unsigned char>(bytes[at]);
     if (byte == '\r') {
+        return carriageReturnJoins(bytes, at, length);
+    }
+    if (replacedByte[byte]) {
         return true;
     }
-    if (byte == '\t') {
-        return spacesMatter;
-    }
-    if (!caretsMatter) {
+    if (byte != 0xC2 || at + 1 >= length) {
         return false;
     }
-    return (byte < 0x20 && byte != '\n') || byte == 0x7F || isC1Lead(bytes, at, length);
+    const unsigned char next = static_cast<unsigned char>(bytes[at + 1]);
+    return next >= 0x80 && next < 0xA0 && replacedC1[next - 0x80];
 }
 
-std::size_t CShownTextFilter::firstReplaced(const char* bytes, std::size_t length) const
+// A carriage return goes from the shown line, joining what stood around it;
+// one that a line feed or another carriage return follows joins nothing that
+// was not joined anyway. One at the end of the bytes may be followed by more.
+bool CShownTextFilter::carriageReturnJoins(const char* bytes, std::size_t at, std::size_t length)
 {
-    if (!caretsMatter && !spacesMatter) {
-        const void* found = std::memchr(bytes, '\r', length);
-        return found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes) : length;
-    }
-    for (std::size_t at = 0; at < length; ++at) {
-        if (isReplaced(bytes, at, length)) {
-            return at;
-        }
-    }
-    return length;
+    return at + 1 >= length || (bytes[at + 1] != '\n' && bytes[at + 1] != '\r');
 }
 
-std::size_t CShownTextFilter::lastReplaced(const char* bytes, std::size_t length) const
+std::size_t CShownTextFilter::firstReplaced(const char* bytes, std::size_t end, std::size_t length) const
 {
-    if (!caretsMatter && !spacesMatter) {
-        const void* found = memrchr(bytes, '\r', length);
-        return found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes) : length;
-    }
-    for (std::size_t at = length; at > 0; --at) {
-        if (isReplaced(bytes, at - 1, length)) {
-            return at - 1;
+    std::size_t first = end;
+    if (replaced.size() > MostSequencesSearchedApart) {
+        for (std::size_t at = 0; at < end; ++at) {
+            if (isReplaced(bytes, at, length)) {
+                return at;
+            }
         }
+        return end;
     }
-    return length;
+    // One fast pass for each, each over what is left before the first found so far.
+    for (const CByteFinder& sequence : replaced) {
+        first = sequence.First(bytes, first);
+    }
+    for (std::size_t at = 0; at < first;) {
+        const std::size_t carriageReturn = offsetOf(std::memchr(bytes + at, '\r', first - at), bytes, first);
+        if (carriageReturn >= first || carriageReturnJoins(bytes, carriageReturn, length)) {
+            return carriageReturn < first ? carriageReturn : first;
+        }
+        at = carriageReturn + 1;
+    }
+    return first;
+}
+
+std::size_t CShownTextFilter::lastReplaced(const char* bytes, std::size_t from, std::size_t length) const
+{
+    if (replaced.size() > MostSequencesSearchedApart) {
+        for (std::size_t at = length; at > from; --at) {
+            if (isReplaced(bytes, at - 1, length)) {
+                return at - 1;
+            }
+        }
+        return length;
+    }
+    std::size_t last = length;  // none
+    const auto later = [&](std::size_t offset) {
+        if (offset < length && (last == length || offset > last)) {
+            last = offset;
+        }
+    };
+    for (const CByteFinder& sequence : replaced) {
+        const std::size_t found = sequence.Last(bytes + from, length - from);
+        later(found < length - from ? from + found : length);
+    }
+    for (std::size_t end = length; end > from;) {
+        const std::size_t carriageReturn = offsetOf(memrchr(bytes + from, '\r', end - from), bytes, length);
+        if (carriageReturn >= length) {
+            break;
+        }
+        if (carriageReturnJoins(bytes, carriageReturn, length)) {
+            later(carriageReturn);
+            break;
+        }
+        end = carriageReturn;
+    }
+    return last;
 }
 
 std::size_t CShownTextFilter::FirstSign(const char* bytes, std::size_t length) const
 {
-    const void* occurrence = memmem(bytes, length, utf8.data(), utf8.size());
-    const std::size_t found =
-        occurrence != nullptr ? static_cast<std::size_t>(static_cast<const char*>(occurrence) - bytes) : length;
+    const std::size_t found = finder.First(bytes, length);
     // A replaced byte counts only before the first occurrence.
-    const std::size_t replaced = firstReplaced(bytes, found);
-    return replaced < found ? replaced : found;
+    return firstReplaced(bytes, found, length);
 }
 
 std::size_t CShownTextFilter::LastSign(const char* bytes, std::size_t length) const
 {
-    std::size_t last = length;
-    for (std::size_t at = 0; at + utf8.size() <= length;) {
-        const void* occurrence = memmem(bytes + at, length - at, utf8.data(), utf8.size());
-        if (occurrence == nullptr) {
-            break;
-        }
-        last = static_cast<std::size_t>(static_cast<const char*>(occurrence) - bytes);
-        at = last + 1;
-    }
+    const std::size_t last = finder.Last(bytes, length);
     // A replaced byte counts only after the last occurrence.
     const std::size_t from = last == length ? 0 : last + 1;
-    const std::size_t replaced = lastReplaced(bytes + from, length - from);
-    return replaced < length - from ? from + replaced : last;
+    const std::size_t replacedLast = lastReplaced(bytes, from, length);
+    return replacedLast < length ? replacedLast : last;
 }
 
 } // namespace Command

@@ -9,18 +9,37 @@
 // carriage return goes. A text that a replacement can take no part in is
 // shown only where its UTF-8 bytes are, or where a carriage return joins
 // what stood around it. So the signs that a line may show a text are an
-// occurrence of its bytes, a carriage return, and, when the text holds a
-// character that a replacement makes, the bytes that are replaced so.
+// occurrence of its bytes, a carriage return that joins something (not one
+// before a line feed), and the bytes whose replacement can overlap the text:
+// each is found with memchr or memmem, as the text itself is, so that a text
+// with capitals, spaces or punctuation is searched as fast as a lowercase word.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Kestrum/UnicodeString.h"
 
 namespace Torvane {
 namespace Command {
+
+// Finds a string of bytes in bytes: memchr for its rarest byte (by how often
+// bytes come in text), then a comparison there. As fast as memchr where that
+// byte is rare, which it is for most texts.
+class CByteFinder {
+public:
+    explicit CByteFinder(const std::string& text);
+    // Where the first occurrence starts, or `length` when there is none.
+    std::size_t First(const char* bytes, std::size_t length) const;
+    // Where the last occurrence starts, or `length` when there is none.
+    std::size_t Last(const char* bytes, std::size_t length) const;
+
+private:
+    std::string needle;
+    std::size_t rare = 0;  // the index of its rarest byte
+};
 
 class CShownTextFilter {
 public:
@@ -40,15 +59,25 @@ public:
     const Kestrum::CUnicodeString& Text() const { return text; }
 
 private:
+    void addReplaced(const std::string& sequence);
     bool isReplaced(const char* bytes, std::size_t at, std::size_t length) const;
-    std::size_t firstReplaced(const char* bytes, std::size_t length) const;
-    std::size_t lastReplaced(const char* bytes, std::size_t length) const;
+    static bool carriageReturnJoins(const char* bytes, std::size_t at, std::size_t length);
+    // The first replaced byte that counts in bytes [0, end) (of `length`), or `end`.
+    std::size_t firstReplaced(const char* bytes, std::size_t end, std::size_t length) const;
+    // The last one in [from, length), or `length`.
+    std::size_t lastReplaced(const char* bytes, std::size_t from, std::size_t length) const;
 
     Kestrum::CUnicodeString text;
     std::string utf8;
+    CByteFinder finder;
     bool useful = false;
-    bool spacesMatter = false;  // the text holds a space: a tab's spaces may be part of it
-    bool caretsMatter = false;  // the text holds a character of caret notation
+    // The byte sequences whose shown form may take part in an occurrence:
+    // a tab when the text holds a space, the controls (one byte; a C1 control
+    // its two bytes of UTF-8) whose caret notation overlaps the text. Most
+    // texts have one or two: "Error" only "\x05" (^E) and C2 85 (M-^E).
+    std::vector<CByteFinder> replaced;
+    bool replacedByte[256] = {};
+    bool replacedC1[32] = {};
 };
 
 // The filter of the text searched last, made again only for another text.

@@ -41,7 +41,6 @@ CRestoringBytes restoringBytes[3];
 termios savedModes;
 int modesDescriptor = -1;       // -1: no terminal found, no modes to put back
 bool screenIsTerminal = false;  // only a terminal gets the restoring bytes
-volatile sig_atomic_t bracketedPasteOn = 0;
 volatile sig_atomic_t guardedScreen = static_cast<sig_atomic_t>(TGuardedScreen::Shell);
 
 void prepare(TGuardedScreen screen, std::initializer_list<const char*> parts)
@@ -131,12 +130,6 @@ void PutTerminalBack()
         const CRestoringBytes& bytes = restoringBytes[guardedScreen];
         const ssize_t ignored = write(STDOUT_FILENO, bytes.Bytes, bytes.Length);
         static_cast<void>(ignored);
-        if (bracketedPasteOn != 0) {
-            const ssize_t alsoIgnored =
-                write(STDOUT_FILENO, ConsoleTools::ControlSequence::BracketedPasteOff,
-                    sizeof ConsoleTools::ControlSequence::BracketedPasteOff - 1);
-            static_cast<void>(alsoIgnored);
-        }
     }
     if (modesDescriptor >= 0) {
         tcsetattr(modesDescriptor, TCSANOW, &savedModes);
@@ -151,11 +144,6 @@ void DivertInterrupt(void (*handler)(int))
 void GuardInterruptAgain()
 {
     CatchSignal(SIGINT, restoreTerminalAndDie);
-}
-
-void NoteBracketedPaste(bool on)
-{
-    bracketedPasteOn = on ? 1 : 0;
 }
 
 void NoteGuardedScreen(TGuardedScreen screen)

@@ -44,10 +44,6 @@ void InstallTerminalGuard();
 // Tells the guard what the screen shows from now on. Async-signal-safe.
 void NoteGuardedScreen(TGuardedScreen screen);
 
-// Tells the guard that the terminal marks pasted text (DEC mode 2004) from
-// now on, or no longer: putting back then turns it off too. Async-signal-safe.
-void NoteBracketedPaste(bool on);
-
 // Puts the terminal back as described above, without ending the program.
 // Async-signal-safe: the handler calls it too. The caller drops or flushes
 // what the standard output stream still holds first, or those bytes would

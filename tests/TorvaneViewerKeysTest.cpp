@@ -1,0 +1,230 @@
+// The viewer's keys as a less user presses them, end to end on a
+// pseudo-terminal: each case starts `torvane view` on 100 numbered lines at
+// 80 x 24 (21 text rows), types its keys, and reads the top text row and the
+// footer through libvterm. Then the help screen, the number shown as it is
+// typed, and the search prompt's history.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "TorvaneCommandFixture.h"
+
+namespace TorvaneTest {
+namespace {
+
+const std::string KeyUp = "\x1b[A";
+
+std::string numbered(int count)
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        text += "line " + std::to_string(i) + "\n";
+    }
+    return text;
+}
+
+std::string footerOf(int first)
+{
+    const int last = first + 20;
+    return "lines " + std::to_string(first) + "-" + std::to_string(last) + " of 100 (" + std::to_string(last) + "%)";
+}
+
+class TorvaneViewerKeys : public TorvaneCommand {
+protected:
+    void startView(CPtySession& session)
+    {
+        const std::string file = writeFile("text", numbered(100));
+        startShell(session, torvaneCommand({"view", "--caption", "Text", file}), {"TORVANE_ESCAPE_DELAY_MS=30"});
+        ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(23) == footerOf(1); }))
+            << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+    }
+
+    void expectPage(CPtySession& session, const std::string& keys, const std::string& top, const std::string& footer)
+    {
+        session.Type(keys);
+        ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
+            return screen.TrimmedRow(2) == top && screen.TrimmedRow(23) == footer;
+        })) << "after \"" << Printable(keys) << "\"\n"
+            << session.Screen().Dump();
+    }
+};
+
+struct CLessKeyCase {
+    const char* Name;
+    std::string Keys;
+    int Top;  // the number of the line on the top text row after the keys
+};
+
+void PrintTo(const CLessKeyCase& example, std::ostream* os)
+{
+    *os << example.Name;
+}
+
+class TorvaneViewerLessKeys : public TorvaneViewerKeys, public ::testing::WithParamInterface<CLessKeyCase> {};
+
+TEST_P(TorvaneViewerLessKeys, MoveThePageAsInLess)
+{
+    CPtySession session;
+    startView(session);
+    const int top = GetParam().Top;
+    expectPage(session, GetParam().Keys, "line " + std::to_string(top), footerOf(top));
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TorvaneViewerLessKeys,
+    ::testing::Values(
+        CLessKeyCase{"j", "j", 2},
+        CLessKeyCase{"e", "e", 2},
+        CLessKeyCase{"Enter", "\r", 2},
+        CLessKeyCase{"CtrlN", "\x0e", 2},
+        CLessKeyCase{"CtrlE", "\x05", 2},
+        CLessKeyCase{"k", "jjk", 2},
+        CLessKeyCase{"y", "jjy", 2},
+        CLessKeyCase{"CtrlP", "jj\x10", 2},
+        CLessKeyCase{"CtrlY", "jj\x19", 2},
+        CLessKeyCase{"f", "f", 21},
+        CLessKeyCase{"z", "z", 21},
+        CLessKeyCase{"CtrlF", "\x06", 21},
+        CLessKeyCase{"CtrlV", "\x16", 21},
+        CLessKeyCase{"b", "ffb", 21},
+        CLessKeyCase{"w", "ffw", 21},
+        CLessKeyCase{"CtrlB", "ff\x02", 21},
+        CLessKeyCase{"AltV", "ff\x1bv", 21},
+        CLessKeyCase{"d", "d", 11},
+        CLessKeyCase{"CtrlD", "\x04", 11},
+        CLessKeyCase{"u", "dddu", 21},
+        CLessKeyCase{"CtrlU", "ddd\x15", 21},
+        CLessKeyCase{"G", "G", 80},
+        CLessKeyCase{"GreaterThan", ">", 80},
+        CLessKeyCase{"g", "Gg", 1},
+        CLessKeyCase{"LessThan", "G<", 1},
+        CLessKeyCase{"NumberG", "50G", 50},
+        CLessKeyCase{"Numberg", "7g", 7},
+        CLessKeyCase{"NumberPercent", "50%", 51},
+        CLessKeyCase{"NumberPastTheEnd", "900g", 80},
+        CLessKeyCase{"NumberJ", "5j", 6},
+        CLessKeyCase{"NumberK", "9j4k", 6},
+        CLessKeyCase{"NumberF", "3f", 4},
+        CLessKeyCase{"NumberDown", "3\x1b[B", 4},
+        CLessKeyCase{"NumberD", "4d", 5},
+        CLessKeyCase{"MarkAndReturn", "jjmaG'a", 3},
+        CLessKeyCase{"AMarkNeverSetGoesNowhere", "jj'b", 3},
+        CLessKeyCase{"ANonLetterDropsTheMark", "jjm1G'1", 80}),
+    CaseName<CLessKeyCase>);
+
+TEST_F(TorvaneViewerKeys, TheNumberShowsAsItIsTypedAndEqualsSaysWhereThePageIs)
+{
+    CPtySession session;
+    startView(session);
+    expectPage(session, "12", "line 1", footerOf(1) + "  :12");
+    expectPage(session, "j", "line 13", footerOf(13));
+    expectPage(session, "=", "line 13", footerOf(13) + "  Text: " + footerOf(13));
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneViewerKeys, HShowsEveryKeyUntilAKeyGoesBack)
+{
+    CPtySession session;
+    startView(session);
+    session.Type("jh");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(0) == "  Keys of the viewer (any key goes back)"
+            && screen.Text(2, 2, 1) == "j" && screen.TrimmedRow(17) == "  q Esc                            close";
+    })) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type("x");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(0) == "    Text" && screen.TrimmedRow(2) == "line 2" && screen.TrimmedRow(23) == footerOf(2);
+    })) << "the page as it was\n" << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneViewerKeys, TheSearchPromptKeepsTheTextsSearchedBefore)
+{
+    CPtySession session;
+    startView(session);
+    expectPage(session, "/line 30\r", "line 30", footerOf(30));
+    expectPage(session, "g/line 5\r", "line 5", footerOf(5));
+    session.Type("g/" + KeyUp + KeyUp);
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(23) == "/line 30"; }))
+        << session.Screen().Dump();
+    expectPage(session, "\r", "line 30", footerOf(30));
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+// ---- Regular expressions, smart case, Ctrl-R --------------------------------------
+
+struct CPatternSearchCase {
+    const char* Name;
+    std::string Keys;    // after "/"
+    std::string Top;     // the top text row after Enter
+    std::string Footer;  // the footer row, trimmed
+};
+
+void PrintTo(const CPatternSearchCase& example, std::ostream* os)
+{
+    *os << example.Name;
+}
+
+class TorvaneViewerPatterns : public TorvaneViewerKeys, public ::testing::WithParamInterface<CPatternSearchCase> {};
+
+TEST_P(TorvaneViewerPatterns, SearchAsLessUsersExpect)
+{
+    // 30 lines, "Error 1" and "error 2" (upper and lower case), "axb" and "a.b", 30 lines more.
+    std::string text = numbered(30) + "Error 1\nerror 2\naxb\na.b\n" + numbered(30);
+    const std::string file = writeFile("text", text);
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", "--caption", "Text", file}), {"TORVANE_ESCAPE_DELAY_MS=30"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(2) == "line 1"; }))
+        << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const CPatternSearchCase& example = GetParam();
+    session.Type("/" + example.Keys + "\r");
+    ASSERT_TRUE(session.WaitFor([&example](const CScreen& screen) {
+        return screen.TrimmedRow(2) == example.Top && screen.TrimmedRow(23) == example.Footer;
+    })) << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TorvaneViewerPatterns,
+    ::testing::Values(
+        CPatternSearchCase{"LowerCaseIgnoresCase", "error", "Error 1", "lines 31-51 of 64 (79%)"},
+        CPatternSearchCase{"UpperCaseCounts", "ERROR", "line 1", "lines 1-21 of 64 (32%)  not found: ERROR"},
+        CPatternSearchCase{"ARegularExpression", "^line 2.$", "line 20", "lines 20-40 of 64 (62%)"},
+        CPatternSearchCase{"AnchorsHold", "^rror", "line 1", "lines 1-21 of 64 (32%)  not found: ^rror"},
+        CPatternSearchCase{"TheDotOfAnExpression", "a.b", "axb", "lines 33-53 of 64 (82%)"},
+        CPatternSearchCase{"CtrlRMakesItLiteral", "\x12" "a.b", "a.b", "lines 34-54 of 64 (84%)"},
+        CPatternSearchCase{"ABadExpression", "(x", "line 1",
+            "lines 1-21 of 64 (32%)  no such regular expression: (x (missing closing paren..."}),
+    CaseName<CPatternSearchCase>);
+
+TEST_F(TorvaneViewerKeys, EveryMatchOfTheExpressionIsHighlightedAndCtrlRShowsOnThePrompt)
+{
+    const std::string file = writeFile("text", "cat and dog\nno pets\nDOG\n");
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", "--caption", "Text", file}), {"TORVANE_ESCAPE_DELAY_MS=30"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(2) == "cat and dog"; }))
+        << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type("/\x12");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(23) == "literal /"; }))
+        << session.Screen().Dump();
+    session.Type("\x12" "cat|dog\r");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.NegativeImageRow(2).substr(0, 12) == "xxx.....xxx." && screen.NegativeImageRow(3).substr(0, 4) == "...."
+            && screen.NegativeImageRow(4).substr(0, 4) == "xxx.";
+    })) << "cat, dog and DOG in negative image\n" << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+} // namespace
+} // namespace TorvaneTest
