@@ -324,6 +324,7 @@ const CDialogColorCase dialogColorCases[] = {
     {"Message", {"message", "Saved."}, "Saved.", "OK", "focused-button", "\r", 0},
     {"Filter", {"filter", "--items", "LINESFILE"}, "pears", "apples", "selection", "\r", 0},
     {"Form", {"form", "--field", "Name=Ann"}, "Name", "Ann", "field", "\r", 0},
+    {"Table", {"table", "--file", "LINESFILE"}, "pears", "apples", "selection", "\r", 0},
     {"WhiptailYesno", {"whiptail", "--yesno", "Sure?", "8", "30"}, "Sure?", "<Yes>", "focused-button", "\r", 0},
 };
 
