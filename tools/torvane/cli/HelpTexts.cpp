@@ -580,6 +580,7 @@ constexpr const char* dialogHelp =
     "  --tailbox FILE HEIGHT WIDTH         the file's end as it grows\n"
     "  --mixedgauge TEXT HEIGHT WIDTH PERCENT [TAG STATE]...\n"
     "  --treeview TEXT HEIGHT WIDTH LISTHEIGHT [TAG ITEM STATUS DEPTH]...\n"
+    "  --buildlist TEXT HEIGHT WIDTH LISTHEIGHT [TAG ITEM STATUS]...\n"
     "  --timebox TEXT HEIGHT WIDTH [HOUR MINUTE SECOND]\n"
     "  --rangebox TEXT HEIGHT WIDTH MIN MAX DEFAULT\n"
     "A HEIGHT or WIDTH of 0 sizes the box to its content, -1 to the whole screen.\n"
