@@ -268,6 +268,7 @@ constexpr const char* viewHelp =
     "  n N                       search again, the same way, the other way\n"
     "  m x, ' x                  mark the top line as x, go back to it\n"
     "  =  F  r  h                where the page is, follow the end, repaint, help\n"
+    "  -i                        smart case in searches off (case counts), on\n"
     "  q Esc                     close\n"
     "A search is a regular expression (PCRE2's syntax) over each line as shown,\n"
     "with smart case: case counts only when the text holds an upper-case letter.\n"
