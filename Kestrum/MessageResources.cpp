@@ -25,6 +25,11 @@ const CMessageResource defaultMessages[] = {
     {L"MSG_TORVANE_TABLE_ROW", L"row"},
     {L"MSG_TORVANE_TABLE_OF", L"of"},
     {L"MSG_TORVANE_TABLE_KEYS", L"Enter: choose  Left/Right: columns  Esc: cancel"},
+    {L"MSG_TORVANE_FILE_KEYS", L"Enter: open/choose  Left: up  .: dot-files  Esc: cancel"},
+    {L"MSG_TORVANE_FILE_DIRECTORY_KEYS", L"Enter: open  Space: choose  Left: up  .: dot-files  Esc: cancel"},
+    {L"MSG_TORVANE_FILE_GONE", L"gone"},
+    {L"MSG_TORVANE_FILE_BROKEN", L"broken link"},
+    {L"MSG_TORVANE_FILE_CANNOT_OPEN", L"cannot open"},
     {L"MSG_TORVANE_WRITE_DISCARD", L"Discard the changes? y or Esc: discard, any other key: go on"},
     // The viewer's position footer and notes (ShowScrolledLines' options).
     {L"MSG_TORVANE_VIEWER_LINES", L"lines"},

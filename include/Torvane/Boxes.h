@@ -256,6 +256,33 @@ CBoxResult ShowOutputBox(const CUnicodeString& text, int descriptor, TOutputEnd 
 void ShowMixedGaugeBox(const CUnicodeString& text, int percent, const CArray<CListBoxEntry>& entries,
     const CBoxOptions& options);
 
+// ---- Numbers to set ------------------------------------------------------------------------------
+
+/// One number of ShowNumberBox.
+struct CNumberField {
+    int Value = 0;     ///< where it starts, held to Minimum to Maximum
+    int Minimum = 0;   ///< the least value
+    int Maximum = 0;   ///< the greatest value
+    bool Wrap = false; ///< past an end it goes round to the other (a clock's fields)
+    int Digits = 1;    ///< shown with leading zeros to this many digits
+};
+
+/// How ShowNumberBox shows its numbers.
+enum TNumberLook : int {
+    NL_Clock = 0,  ///< side by side, between colons ("10:20:30"); each is one part of the focus ring
+    NL_Range,      ///< one number beside a bar that shows where it lies; it takes its keys whatever is focused
+};
+
+/// Shows `text` above `fields` and the buttons; the focus starts on the
+/// default button. On a number, Down and "+" add one, Up and "-" take one
+/// away, Home and End go to the least and the greatest, Page Up and Page Down
+/// move by a tenth of the range; Left and Right go to the number before and
+/// after (in NL_Range: Right goes on to the buttons). Tab goes round the
+/// buttons and then the numbers; Enter on a number is Ok. Keys gives each
+/// number with its digits, in order, for every end.
+CBoxResult ShowNumberBox(const CUnicodeString& text, const CArray<CNumberField>& fields, TNumberLook look,
+    const CBoxOptions& options);
+
 // ---- A pause -------------------------------------------------------------------------------------
 
 /// Shows `text` above a bar that empties over `seconds` and the buttons.

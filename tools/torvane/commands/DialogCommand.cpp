@@ -132,6 +132,14 @@ std::string resultBytes(const CPeerBox& box, const CPeerOptions& options, const 
         }
         return bytes;
     }
+    case TPeerBox::TimeBox:
+    case TPeerBox::RangeBox: {
+        std::string bytes;
+        for (int i = 0; i < result.Keys.Size(); ++i) {
+            bytes += (i > 0 ? ":" : "") + utf8(result.Keys[i]);
+        }
+        return bytes;
+    }
     case TPeerBox::Form:
     case TPeerBox::PasswordForm:
     case TPeerBox::MixedForm: {

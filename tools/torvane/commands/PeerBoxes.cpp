@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <ctime>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -216,6 +217,36 @@ CArray<CFormBoxField> formFields(const CPeerBox& box)
     return fields;
 }
 
+// A time box's hour, minute and second (now's where none is given), or a
+// range box's value between its least and greatest.
+CArray<CNumberField> numberFields(const CPeerBox& box)
+{
+    CArray<CNumberField> fields;
+    const std::vector<int>& given = box.Numbers;
+    if (box.Box == TPeerBox::RangeBox) {
+        CNumberField field;
+        field.Minimum = given[0] < given[1] ? given[0] : given[1];
+        field.Maximum = given[0] < given[1] ? given[1] : given[0];
+        field.Value = given[2];
+        fields.Add(field);
+        return fields;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const int current[] = {local.tm_hour, local.tm_min, local.tm_sec};
+    const int greatest[] = {23, 59, 59};
+    for (int i = 0; i < 3; ++i) {
+        CNumberField field;
+        field.Value = given[static_cast<std::size_t>(i)] < 0 ? current[i] : given[static_cast<std::size_t>(i)];
+        field.Maximum = greatest[i];
+        field.Wrap = true;
+        field.Digits = 2;
+        fields.Add(field);
+    }
+    return fields;
+}
+
 // A mixed gauge's state as dialog names its numbers; "-N" is N percent.
 CUnicodeString gaugeState(const std::string& code)
 {
@@ -313,6 +344,10 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
     case TPeerBox::PasswordForm:
     case TPeerBox::MixedForm:
         return ShowFormBox(PeerText(box.Text), formFields(box), box.FormHeight, shown);
+    case TPeerBox::TimeBox:
+    case TPeerBox::RangeBox:
+        return ShowNumberBox(PeerText(box.Text), numberFields(box), box.Box == TPeerBox::TimeBox ? NL_Clock : NL_Range,
+            shown);
     case TPeerBox::ProgressBox:
         return ShowOutputBox(PeerText(box.Text), STDIN_FILENO, OE_AtEnd, shown);
     case TPeerBox::ProgramBox:
