@@ -4,6 +4,7 @@
 #include "Torvane/FilterSearch.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -103,7 +104,7 @@ bool CFilterSearch::Step(std::int64_t budget)
         candidates.clear();
         nextCandidate = 0;
     }
-    const std::int64_t to = std::min(lines.Count(), nextLine + budget);
+    const std::int64_t to = std::min({lines.Count(), nextLine + budget, std::int64_t(UINT32_MAX)});
     lines.VisitShownLines(nextLine, to, [this](std::int64_t line, const CLineBytes& shown) {
         int score = 0;
         if (matcher->Matches(shown.Data, shown.Length, score)) {
@@ -116,7 +117,7 @@ bool CFilterSearch::Step(std::int64_t budget)
 
 bool CFilterSearch::Complete() const
 {
-    return nextCandidate == candidates.size() && nextLine == lines.Count();
+    return nextCandidate == candidates.size() && nextLine == std::min(lines.Count(), std::int64_t(UINT32_MAX));
 }
 
 std::int64_t CFilterSearch::MatchCount() const

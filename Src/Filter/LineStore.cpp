@@ -3,39 +3,16 @@
 #include "Torvane/LineStore.h"
 
 #include <poll.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 
 #include "Kestrum/Memory.h"
 
 namespace Torvane {
 namespace ConsoleTools {
-
-namespace {
-
-constexpr std::uintptr_t HugePage = std::uintptr_t(2) << 20;
-
-// Advice only: the whole huge pages inside the block, where the system has them.
-void adviseHugePages(char* bytes, std::size_t length)
-{
-#ifdef MADV_HUGEPAGE
-    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(bytes) + HugePage - 1) & ~(HugePage - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(bytes) + length) & ~(HugePage - 1);
-    if (end > start) {
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-    }
-#else
-    (void)bytes;
-    (void)length;
-#endif
-}
-
-} // namespace
 
 CLineStore::CLineStore(char delimiter) : delimiter(delimiter) {}
 
@@ -77,15 +54,12 @@ void CLineStore::makeRoom(std::size_t needed)
         pendingBytes = block.Bytes + start;
     }
     // The first block is small, for the many short lists; the later ones are
-    // large and asked to be backed by huge pages, so that a million lines
-    // cost a few hundred page faults instead of sixteen thousand.
+    // large, fewer blocks for long inputs. No huge pages: where the system
+    // has to compact memory for them, a fault costs more than it saves.
     const std::size_t usual = blocks.empty() ? BlockSize : LargeBlockSize;
     const std::size_t capacity = std::max(usual, (pending + needed) * 2);
     CBlock grown;
     grown.Bytes = static_cast<char*>(Kestrum::doAlloc(capacity));
-    if (capacity >= LargeBlockSize) {
-        adviseHugePages(grown.Bytes, capacity);
-    }
     grown.Capacity = capacity;
     grown.FirstLine = Count();
     if (pending > 0) {

@@ -38,6 +38,8 @@ struct CFilterMatch {
 /// - The last few complete searches are kept (up to KeptMatches matches in
 ///   all), so that a query typed again, as when deleting back, costs only the
 ///   lines added since.
+/// - Lines are counted in 32 bits: a store of more than 4,294,967,295 lines
+///   is searched as far as that.
 /// - Single-threaded: it runs only inside the calls, on the caller's thread.
 class CFilterSearch {
 public:

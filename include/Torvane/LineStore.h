@@ -32,9 +32,8 @@ struct CLineBytes {
 /// - With the line feed as delimiter, ShownLine leaves out a carriage return
 ///   before it (CR LF input); Line keeps it: what was read.
 /// - Memory: the bytes, in a first block of BlockSize and later ones of
-///   LargeBlockSize (a longer line gets a block of its own; the large blocks
-///   are advised to use huge pages where the system has them), plus 4 bytes
-///   a line and 32 a block. Out of memory raises the
+///   LargeBlockSize (a longer line gets a block of its own), plus 4 bytes a
+///   line and 32 a block. Out of memory raises the
 ///   framework's CMemoryException; the lines added before stay.
 /// - Not synchronised: one thread at a time.
 class CLineStore {

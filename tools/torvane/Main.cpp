@@ -62,6 +62,8 @@ int runSubcommand(CCommandContext& context)
         return RunSpin(context);
     case TSubcommand::Table:
         return RunTable(context);
+    case TSubcommand::File:
+        return RunFile(context);
     case TSubcommand::Filter:
         return RunFilter(context);
     case TSubcommand::None:

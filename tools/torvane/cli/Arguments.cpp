@@ -75,6 +75,7 @@ constexpr CCommandName commandNames[] = {
     {"write", TSubcommand::Write},
     {"spin", TSubcommand::Spin},
     {"table", TSubcommand::Table},
+    {"file", TSubcommand::File},
     {"filter", TSubcommand::Filter},
 };
 
@@ -133,6 +134,10 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Spin, "--caption", TOptionKind::Value},
     {TSubcommand::Spin, "--show-output", TOptionKind::Flag},
     {TSubcommand::Spin, "--log", TOptionKind::Value},
+    {TSubcommand::File, "--dirs", TOptionKind::Flag},
+    {TSubcommand::File, "--all", TOptionKind::Flag},
+    {TSubcommand::File, "--caption", TOptionKind::Value},
+    {TSubcommand::File, "--timeout", TOptionKind::Value},
     {TSubcommand::Table, "--separator", TOptionKind::Value},
     {TSubcommand::Table, "--header", TOptionKind::Flag},
     {TSubcommand::Table, "--columns", TOptionKind::Value},
@@ -385,6 +390,10 @@ private:
             arguments().Echo = TInputEcho::Nothing;
         } else if (name == "--password-stars") {
             arguments().Echo = TInputEcho::Stars;
+        } else if (name == "--dirs") {
+            arguments().ChooseDirectories = true;
+        } else if (name == "--all") {
+            arguments().ShowHidden = true;
         } else if (name == "--header") {
             arguments().HeaderRow = true;
         } else if (name == "--show-output") {
@@ -581,6 +590,13 @@ private:
             break;
         case TSubcommand::Form:
             checkFormFields(positional);
+            break;
+        case TSubcommand::File:
+            if (positional.size() > 1) {
+                fail("takes one DIR, got " + std::to_string(positional.size()) + " arguments (options go before DIR)");
+            } else if (!positional.empty()) {
+                arguments().StartDirectory = positional[0];
+            }
             break;
         case TSubcommand::Table:
             if (!positional.empty()) {

@@ -21,7 +21,7 @@ namespace Command {
 // command lines (WhiptailArguments.h, DialogArguments.h): ParseArguments
 // never gives them.
 enum class TSubcommand {
-    None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Message, Info, Form, Write, Spin, Table, Filter, Whiptail,
+    None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Message, Info, Form, Write, Spin, Table, File, Filter, Whiptail,
     Dialog
 };
 
@@ -77,6 +77,9 @@ struct CArguments {
     bool HeaderRow = false;                 // table --header
     std::vector<std::string> ColumnNames;   // table --columns A,B,...
     std::string TablePath;                  // table --file; empty: standard input
+    bool ChooseDirectories = false;         // file --dirs
+    bool ShowHidden = false;                // file --all
+    std::string StartDirectory;             // file DIR; empty: the working directory
 
     // filter
     bool HasPrompt = false;    // --prompt was given: an empty one is no prompt

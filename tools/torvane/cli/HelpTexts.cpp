@@ -23,6 +23,7 @@ constexpr const char* programHelp =
     "  write      edit a text of several lines; report it\n"
     "  spin       run a command with a spinner; end with its status\n"
     "  table      show rows of CSV in columns; report the chosen row\n"
+    "  file       pick a file or a directory; report its absolute path\n"
     "  demo       walk through every dialog\n"
     "  whiptail   take whiptail's command line (also when run as whiptail)\n"
     "  dialog     take dialog's command line (also when run as dialog)\n"
@@ -268,6 +269,7 @@ constexpr const char* viewHelp =
     "  n N                       search again, the same way, the other way\n"
     "  m x, ' x                  mark the top line as x, go back to it\n"
     "  =  F  r  h                where the page is, follow the end, repaint, help\n"
+    "  -i                        smart case in searches off (case counts), on\n"
     "  q Esc                     close\n"
     "A search is a regular expression (PCRE2's syntax) over each line as shown,\n"
     "with smart case: case counts only when the text holds an upper-case letter.\n"
@@ -489,13 +491,39 @@ constexpr const char* tableHelp =
     "unclosed quote, 4 on a failure (see 'torvane --help').\n"
     "Example: row=$(ps -eo pid,comm | tr -s ' ' , | torvane --stdout table --header)\n";
 
+constexpr const char* fileHelp =
+    "Usage: torvane file [--dirs] [--all] [--caption TEXT] [--timeout SECONDS] [DIR]\n"
+    "Show the entries of DIR (default: the working directory) and let the user move\n"
+    "through the directories; write the absolute path chosen.\n"
+    "\n"
+    "  --dirs             choose a directory: only directories are listed; Enter\n"
+    "                     opens one, Space chooses it, and the first entry ./\n"
+    "                     stands for the directory shown\n"
+    "  --all              show the entries whose names start with '.' from the start\n"
+    "  --caption TEXT     the line above the entries (default: the directory's path)\n"
+    "  --timeout SECONDS  stop waiting after this long without a key; each key\n"
+    "                     starts the time again\n"
+    "\n"
+    "Directories come first, marked with /, links with @; sizes and dates stand in\n"
+    "columns. Names are shown inert (a line feed as ^J, bytes that are no UTF-8 as\n"
+    "a replacement character) and written back as they are.\n"
+    "Keys: Up/Down, Page Up/Page Down, Home/End move; Enter opens a directory or\n"
+    "chooses a file; Left or Backspace goes to the parent; . shows or hides the\n"
+    "dot-files; Esc cancels. A directory that cannot be opened says why on the last\n"
+    "row; an entry gone since the listing was read shows as gone.\n"
+    "Options go before DIR.\n"
+    "Exit status 0 after a choice, 1 after Esc, when the time runs out or input\n"
+    "ends first, 2 on a usage error, 3 when DIR cannot be read, 4 on a failure (see\n"
+    "'torvane --help').\n"
+    "Example: file=$(torvane --stdout file ~/Documents)\n";
+
 constexpr const char* demoHelp =
     "Usage: torvane demo\n"
     "A menu that leads to every dialog: the viewer, line input in the terminal's\n"
     "line mode and with editing keys, a question, a checklist, a progress gauge,\n"
     "a message that waits for a key, and in a second menu a form, a message box, a\n"
-    "text of several lines, a command run with a spinner and a table. Choose Quit\n"
-    "to leave.\n"
+    "text of several lines, a command run with a spinner, a table and a file\n"
+    "picker. Choose Quit to leave.\n"
     "\n"
     "Exit status 0 after Quit, 1 after Esc in the menu or when input ends, 4 on a\n"
     "failure.\n";
@@ -678,6 +706,8 @@ const char* HelpText(TSubcommand subcommand)
         return spinHelp;
     case TSubcommand::Table:
         return tableHelp;
+    case TSubcommand::File:
+        return fileHelp;
     case TSubcommand::Filter:
         return filterHelp;
     case TSubcommand::None:
