@@ -37,6 +37,9 @@ const Kestrum::CMessage MSG_TORVANE_VIEWER_LINE(L"MSG_TORVANE_VIEWER_LINE");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_CUT_SHORT(L"MSG_TORVANE_VIEWER_CUT_SHORT");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_HELP(L"MSG_TORVANE_VIEWER_HELP");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_LITERAL(L"MSG_TORVANE_VIEWER_LITERAL");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_SMART_CASE(L"MSG_TORVANE_VIEWER_SMART_CASE");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_CASE_COUNTS(L"MSG_TORVANE_VIEWER_CASE_COUNTS");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_NO_OPTION(L"MSG_TORVANE_VIEWER_NO_OPTION");
 
 using Clock = std::chrono::steady_clock;
 
@@ -462,6 +465,7 @@ private:
         case TViewerCommand::FollowEnd:
         case TViewerCommand::SetMark:
         case TViewerCommand::GoToMark:
+        case TViewerCommand::Option:
         case TViewerCommand::None:
             return;
         }
@@ -512,8 +516,28 @@ private:
                 firstLine = marks[markIndex(action.Letter)];
             }
             return true;
+        case TViewerCommand::Option:
+            toggleOption(action.Letter);
+            return true;
         default:
             return false;
+        }
+    }
+
+    // "-i": smart case in searches on or off (case then counts always); the
+    // last search's pattern follows at once, so its highlight does too. The
+    // options that this viewer does not have say so.
+    void toggleOption(wchar_t letter)
+    {
+        if (letter != L'i' || !options.PatternSearch) {
+            note = MSG_TORVANE_VIEWER_NO_OPTION.UnicodeStr() + CUnicodeString(L" -") + CUnicodeString(letter, 1);
+            return;
+        }
+        smartCase = !smartCase;
+        note = (smartCase ? MSG_TORVANE_VIEWER_SMART_CASE : MSG_TORVANE_VIEWER_CASE_COUNTS).UnicodeStr();
+        if (!search.Text().IsEmpty()) {
+            search.TakePattern(search.Text(), search.Forward(),
+                search.Pattern().IsRegular() ? TPatternKind::Regular : TPatternKind::Literal, smartCase);
         }
     }
 
@@ -601,7 +625,7 @@ private:
             return;
         }
         if (options.PatternSearch) {
-            search.TakePattern(typed, forward, literalPrompt ? TPatternKind::Literal : TPatternKind::Regular, true);
+            search.TakePattern(typed, forward, literalPrompt ? TPatternKind::Literal : TPatternKind::Regular, smartCase);
         } else {
             search.Take(typed, forward);
         }
@@ -845,6 +869,7 @@ private:
     CLineEditor* prompt = nullptr;  // the search prompt while it is open
     wchar_t promptCharacter = SearchForwardPrompt;
     bool literalPrompt = false;  // Ctrl-R at the prompt: the text searched as it is
+    bool smartCase = true;       // "-i" turns it off and on
     CViewerModes* modes = nullptr;  // while Run runs
 };
 

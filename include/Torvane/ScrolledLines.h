@@ -204,6 +204,7 @@ struct CScrolledLinesOptions {
     /// | r                                      | repaint, as Ctrl-L                       |
     /// | F                                      | the end, followed (as Follow) until a key|
     /// | m and a letter, ' and a letter         | mark the top line, go back to it         |
+    /// | -i                                     | with PatternSearch: smart case off, on   |
     ///
     /// N is a number typed before the key (shown in the footer as it is
     /// typed). With Search, the prompt keeps the texts searched in this call
