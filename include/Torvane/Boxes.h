@@ -196,6 +196,16 @@ struct CListBoxOptions {
 CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& entries,
     const CListBoxOptions& list, const CBoxOptions& options);
 
+/// Shows `text` above two lists side by side, the entries that are off on
+/// the left and those on on the right, each in the entries' order, and the
+/// buttons. The focus starts on the left list (the right one when the left
+/// is empty); Up/Down, Home/End and Page Up/Page Down move within it, Space
+/// moves the selected entry to the other list, "^" and "$" go to the left
+/// and the right list. Keys gives the entries on, in the entries' order, for
+/// every end. No entry at all gives BE_Failed.
+CBoxResult ShowBuildListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& entries, int listRows,
+    const CBoxOptions& options);
+
 // ---- A text to read ---------------------------------------------------------------------------
 
 /// Shows `lines` (each one row, cut to the width) in the window, scrolled by
