@@ -12,6 +12,7 @@
 #include "TextRows.h"
 #include "Torvane/DisplayWidth.h"
 #include "Torvane/TaskDialogs.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -209,7 +210,11 @@ private:
     void drawCells(int row, const Kestrum::CArray<Kestrum::CUnicodeString>& cells, bool highlighted)
     {
         MoveConsoleCursor(row, MenuLayout::EntryColumn);
-        SetConsoleColor(highlighted ? CC_Black : CC_Default, highlighted ? CC_White : CC_Default);
+        if (highlighted) {
+            UseRoleColors(TR_Selection, CC_Black, CC_White);
+        } else {
+            SetConsoleColor(CC_Default, CC_Default);
+        }
         const Kestrum::CArray<CColumnSlot> slots = LayOutColumns(shownWidths(), firstColumn, ColumnGap, width);
         int written = 0;
         for (int i = 0; i < slots.Size(); ++i) {
@@ -264,6 +269,7 @@ private:
 
 CTableResult ShowTable(const Kestrum::CUnicodeString& caption, CTableRows& rows, const CTableOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     CTableView view(caption, rows, options);
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);

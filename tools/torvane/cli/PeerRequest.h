@@ -34,6 +34,7 @@ enum class TPeerBox {
     TreeView,
     TimeBox,
     RangeBox,
+    BuildList,
 };
 
 // One entry of a menu, a checklist or a radio list, as given.

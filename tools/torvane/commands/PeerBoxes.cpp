@@ -344,6 +344,8 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
     case TPeerBox::PasswordForm:
     case TPeerBox::MixedForm:
         return ShowFormBox(PeerText(box.Text), formFields(box), box.FormHeight, shown);
+    case TPeerBox::BuildList:
+        return ShowBuildListBox(PeerText(box.Text), listEntries(box), box.ListHeight, shown);
     case TPeerBox::TimeBox:
     case TPeerBox::RangeBox:
         return ShowNumberBox(PeerText(box.Text), numberFields(box), box.Box == TPeerBox::TimeBox ? NL_Clock : NL_Range,
