@@ -33,6 +33,7 @@
 #include "Torvane/Keys.h"
 #include "Torvane/LineInput.h"
 #include "Torvane/Windows.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -96,6 +97,9 @@ struct CBoxOptions {
     bool FocusButtonFirst = false;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What a box gives back.
