@@ -134,7 +134,7 @@ TEST_F(TorvaneViewerKeys, HShowsEveryKeyUntilAKeyGoesBack)
     session.Type("jh");
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
         return screen.TrimmedRow(0) == "  Keys of the viewer (any key goes back)"
-            && screen.Text(2, 2, 1) == "j" && screen.TrimmedRow(17) == "  q Esc                            close";
+            && screen.Text(2, 2, 1) == "j" && screen.TrimmedRow(18) == "  q Esc                            close";
     })) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type("x");
@@ -205,6 +205,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneViewerPatterns,
         CPatternSearchCase{"ABadExpression", "(x", "line 1",
             "lines 1-21 of 64 (32%)  no such regular expression: (x (missing closing paren..."}),
     CaseName<CPatternSearchCase>);
+
+TEST_F(TorvaneViewerKeys, DashITurnsSmartCaseOffAndOn)
+{
+    const std::string file = writeFile("text", numbered(30) + "Error 1\nerror 2\n" + numbered(30));
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", "--caption", "Text", file}), {"TORVANE_ESCAPE_DELAY_MS=30"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(2) == "line 1"; }))
+        << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    expectPage(session, "-i", "line 1", "lines 1-21 of 62 (33%)  searches match case");
+    expectPage(session, "/error\r", "error 2", "lines 32-52 of 62 (83%)");
+    expectPage(session, "g-i", "line 1", "lines 1-21 of 62 (33%)  searches ignore case unless the text has capitals");
+    expectPage(session, "n", "Error 1", "lines 31-51 of 62 (82%)");
+    expectPage(session, "-S", "Error 1", "lines 31-51 of 62 (82%)  no such option: -S");
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
 
 TEST_F(TorvaneViewerKeys, EveryMatchOfTheExpressionIsHighlightedAndCtrlRShowsOnThePrompt)
 {

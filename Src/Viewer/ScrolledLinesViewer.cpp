@@ -27,6 +27,7 @@
 #include "ViewerPage.h"
 #include "ViewerRows.h"
 #include "ViewerSearch.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -37,6 +38,9 @@ const Kestrum::CMessage MSG_TORVANE_VIEWER_LINE(L"MSG_TORVANE_VIEWER_LINE");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_CUT_SHORT(L"MSG_TORVANE_VIEWER_CUT_SHORT");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_HELP(L"MSG_TORVANE_VIEWER_HELP");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_LITERAL(L"MSG_TORVANE_VIEWER_LITERAL");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_SMART_CASE(L"MSG_TORVANE_VIEWER_SMART_CASE");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_CASE_COUNTS(L"MSG_TORVANE_VIEWER_CASE_COUNTS");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_NO_OPTION(L"MSG_TORVANE_VIEWER_NO_OPTION");
 
 using Clock = std::chrono::steady_clock;
 
@@ -205,15 +209,20 @@ private:
         CScrolledLinesViewer& viewer;
     };
 
-    // HasAtLeast, and when it says no, one more step to tell why: the viewer
-    // then knows whether to wait for input or to stop learning.
+    // What HasAtLeast answers, stepping as it does, but for at most LongWork:
+    // a page whose lines take long to find (a file of one endless line) is
+    // drawn with what is known, and the learning goes on between keys, so
+    // that every key acts. The last step tells the viewer whether to wait
+    // for input or to stop learning.
     bool hasAtLeast(std::int64_t count)
     {
-        if (source.HasAtLeast(count)) {
-            return true;
+        const Clock::time_point started = Clock::now();
+        while (source.LineCount() < count) {
+            if (learnOnce() != LS_Learned || Clock::now() - started >= LongWork) {
+                return source.LineCount() >= count;
+            }
         }
-        learnOnce();
-        return source.LineCount() >= count;
+        return true;
     }
 
     // The first frame waits for a page of lines, the end, 100 ms after the
@@ -457,6 +466,7 @@ private:
         case TViewerCommand::FollowEnd:
         case TViewerCommand::SetMark:
         case TViewerCommand::GoToMark:
+        case TViewerCommand::Option:
         case TViewerCommand::None:
             return;
         }
@@ -507,8 +517,28 @@ private:
                 firstLine = marks[markIndex(action.Letter)];
             }
             return true;
+        case TViewerCommand::Option:
+            toggleOption(action.Letter);
+            return true;
         default:
             return false;
+        }
+    }
+
+    // "-i": smart case in searches on or off (case then counts always); the
+    // last search's pattern follows at once, so its highlight does too. The
+    // options that this viewer does not have say so.
+    void toggleOption(wchar_t letter)
+    {
+        if (letter != L'i' || !options.PatternSearch) {
+            note = MSG_TORVANE_VIEWER_NO_OPTION.UnicodeStr() + CUnicodeString(L" -") + CUnicodeString(letter, 1);
+            return;
+        }
+        smartCase = !smartCase;
+        note = (smartCase ? MSG_TORVANE_VIEWER_SMART_CASE : MSG_TORVANE_VIEWER_CASE_COUNTS).UnicodeStr();
+        if (!search.Text().IsEmpty()) {
+            search.TakePattern(search.Text(), search.Forward(),
+                search.Pattern().IsRegular() ? TPatternKind::Regular : TPatternKind::Literal, smartCase);
         }
     }
 
@@ -596,7 +626,7 @@ private:
             return;
         }
         if (options.PatternSearch) {
-            search.TakePattern(typed, forward, literalPrompt ? TPatternKind::Literal : TPatternKind::Regular, true);
+            search.TakePattern(typed, forward, literalPrompt ? TPatternKind::Literal : TPatternKind::Regular, smartCase);
         } else {
             search.Take(typed, forward);
         }
@@ -840,6 +870,7 @@ private:
     CLineEditor* prompt = nullptr;  // the search prompt while it is open
     wchar_t promptCharacter = SearchForwardPrompt;
     bool literalPrompt = false;  // Ctrl-R at the prompt: the text searched as it is
+    bool smartCase = true;       // "-i" turns it off and on
     CViewerModes* modes = nullptr;  // while Run runs
 };
 
@@ -847,6 +878,7 @@ private:
 
 void ShowScrolledLines(const CUnicodeString& caption, CLineSource& source, const CScrolledLinesOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     CScrolledLinesViewer viewer(caption, source, options);
     viewer.Run();
 }

@@ -68,10 +68,11 @@ void CSearchPattern::release()
     code = nullptr;
 }
 
-bool CSearchPattern::Set(const Kestrum::CUnicodeString& typed, TPatternKind kind, bool smartCase)
+bool CSearchPattern::Set(const Kestrum::CUnicodeString& typed, TPatternKind patternKind, bool smartCase)
 {
     release();
     text = typed;
+    kind = patternKind;
     problem = Kestrum::CUnicodeString();
     ignoreCase = smartCase && !HasUpperCase(typed);
     plain = kind == TPatternKind::Literal && !ignoreCase;

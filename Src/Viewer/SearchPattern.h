@@ -36,6 +36,7 @@ public:
     const Kestrum::CUnicodeString& Text() const { return text; }
     const Kestrum::CUnicodeString& Problem() const { return problem; }
     bool IgnoresCase() const { return ignoreCase; }
+    bool IsRegular() const { return kind == TPatternKind::Regular; }
     bool IsSet() const { return !text.IsEmpty() && problem.IsEmpty(); }
 
     // Whether `shown` (a line as drawn) holds a match.
@@ -50,6 +51,7 @@ private:
     Kestrum::CUnicodeString text;
     Kestrum::CUnicodeString problem;
     bool plain = false;
+    TPatternKind kind = TPatternKind::Literal;
     bool ignoreCase = false;
     void* code = nullptr;       // pcre2_code_32, when not plain
     void* matchData = nullptr;  // pcre2_match_data_32 for it

@@ -217,7 +217,8 @@ CLessAction CLessKeys::Feed(const CKey& key, const CScrolledLinesOptions& option
 {
     CLessAction action;
     if (waitingForLetter != TViewerCommand::None) {
-        if (isMarkLetter(key)) {
+        if (isMarkLetter(key) || (waitingForLetter == TViewerCommand::Option && key.Code == KC_Character
+                                     && key.Modifiers == KM_None && key.Character > L' ')) {
             action.Command = waitingForLetter;
             action.Letter = key.Character;
         }
@@ -231,8 +232,10 @@ CLessAction CLessKeys::Feed(const CKey& key, const CScrolledLinesOptions& option
         count = count < 0 ? digit : count > LargestCount / 10 ? count : count * 10 + digit;
         return action;
     }
-    if (key.Code == KC_Character && plain && (key.Character == L'm' || key.Character == L'\'')) {
-        waitingForLetter = key.Character == L'm' ? TViewerCommand::SetMark : TViewerCommand::GoToMark;
+    if (key.Code == KC_Character && plain && (key.Character == L'm' || key.Character == L'\'' || key.Character == L'-')) {
+        waitingForLetter = key.Character == L'm' ? TViewerCommand::SetMark
+            : key.Character == L'-'             ? TViewerCommand::Option
+                                                : TViewerCommand::GoToMark;
         return action;
     }
     const bool counted = count >= 0;

@@ -1,7 +1,7 @@
 /// \file
 /// The dialogs a script needs beside the menu and the questions of
 /// Dialogs.h: a message, an info line, a form of several fields, a text of
-/// several lines, a command run with a spinner, a table.
+/// several lines, a command run with a spinner, a table, a file picker.
 ///
 /// Common to the full-screen ones (all but ShowInfo), as in Dialogs.h:
 /// - Keys come through ReadKey; Escape gives DS_Cancelled, the end of input
@@ -35,6 +35,7 @@
 #include "Torvane/DialogStatus.h"
 #include "Torvane/Keys.h"
 #include "Torvane/LineInput.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -47,6 +48,9 @@ struct CMessageBoxOptions {
     Kestrum::CUnicodeString Button;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// Shows `text` where a menu has its caption, broken into rows at the width
@@ -88,6 +92,9 @@ struct CFormOptions {
     bool BracketedPaste = false;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What ShowForm gives back.
@@ -132,6 +139,9 @@ struct CTextEditorOptions {
     bool BracketedPaste = true;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What ShowTextEditor gives back.
@@ -181,6 +191,9 @@ struct CRunCommandOptions {
     /// negative for none.
     int LogDescriptor = -1;
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What RunCommandDialog gives back.
@@ -257,6 +270,9 @@ struct CTableOptions {
     Kestrum::CArray<Kestrum::CUnicodeString> Header;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What ShowTable gives back.
@@ -276,11 +292,57 @@ struct CTableResult {
 /// row (End reads them all, or as far as a stalled producer has come),
 /// Left/Right show the table from the column
 /// before or after; Enter chooses the selected row (DS_Chosen), Escape
-/// cancels. A table without rows shows its header and ends with DS_Chosen
+/// cancels. "/" reads every row and opens a query line on the last row: the
+/// rows whose cells match it (Matcher.h, ranked as CFilterSearch ranks) take
+/// the others' place, best first; the moving keys and Enter act on them, and
+/// Escape closes the line, every row shown again with the selection kept. A table without rows shows its header and ends with DS_Chosen
 /// only when there is a row; Enter does nothing. Reading that fails ends the
 /// dialog with DS_Failed.
 CTableResult ShowTable(const Kestrum::CUnicodeString& caption, CTableRows& rows,
     const CTableOptions& options = CTableOptions());
+
+// ---- File picker --------------------------------------------------------------------
+
+/// Where ShowFilePicker starts and what it chooses.
+struct CFilePickerOptions {
+    /// The directory to start in, an absolute path as bytes; empty for the
+    /// working directory.
+    Kestrum::CString StartDirectory;
+    /// Chooses a directory: only directories are listed, Enter opens one and
+    /// Space chooses the selected one; the first entry, "./", stands for the
+    /// directory shown (Enter or Space on it chooses it).
+    bool ChooseDirectories = false;
+    bool ShowHidden = false;  ///< dot-files shown from the start; "." shows or hides them
+    int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
+    int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+};
+
+/// What ShowFilePicker gives back.
+struct CFilePickerResult {
+    TDialogStatus Status = DS_Failed;  ///< how the dialog ended; DS_Failed: the start cannot be read
+    Kestrum::CString Path;             ///< DS_Chosen: the absolute path, its bytes as the directory holds them
+    int Error = 0;                     ///< DS_Failed: the errno value of the failed read
+};
+
+/// Shows `caption` (or, when empty, the directory's path) where a menu has its
+/// caption and below it the entries of a directory, directories first (each
+/// marked with "/", links with "@"), then files, each group in byte order; a
+/// size and a date of change in columns beside each name. Names are shown
+/// inert (a control in caret notation, a line feed as "^J"; bytes that are no
+/// UTF-8 as U+FFFD) and given back as they are.
+///
+/// Up/Down, Page Up/Page Down (by the rows shown) and Home/End move as in the
+/// menu. Enter opens a directory, or chooses a file (DS_Chosen); Left and
+/// Backspace go to the parent, its entry for the directory left selected;
+/// "." shows or hides the entries whose names start with "."; Escape cancels.
+/// "/" opens a query line on the last row that keeps the entries whose names
+/// match it, as in ShowTable; opening a directory closes it.
+/// A directory that cannot be opened stays closed, and the last row says why;
+/// an entry gone since the listing was read shows as gone, and Enter on it
+/// reads the directory again. Only the entries shown are looked at (size,
+/// date), so a directory of any size shows as soon as it is read.
+CFilePickerResult ShowFilePicker(const Kestrum::CUnicodeString& caption,
+    const CFilePickerOptions& options = CFilePickerOptions());
 
 } // namespace ConsoleTools
 } // namespace Torvane

@@ -75,6 +75,7 @@ constexpr CCommandName commandNames[] = {
     {"write", TSubcommand::Write},
     {"spin", TSubcommand::Spin},
     {"table", TSubcommand::Table},
+    {"file", TSubcommand::File},
     {"filter", TSubcommand::Filter},
 };
 
@@ -133,6 +134,10 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Spin, "--caption", TOptionKind::Value},
     {TSubcommand::Spin, "--show-output", TOptionKind::Flag},
     {TSubcommand::Spin, "--log", TOptionKind::Value},
+    {TSubcommand::File, "--dirs", TOptionKind::Flag},
+    {TSubcommand::File, "--all", TOptionKind::Flag},
+    {TSubcommand::File, "--caption", TOptionKind::Value},
+    {TSubcommand::File, "--timeout", TOptionKind::Value},
     {TSubcommand::Table, "--separator", TOptionKind::Value},
     {TSubcommand::Table, "--header", TOptionKind::Flag},
     {TSubcommand::Table, "--columns", TOptionKind::Value},
@@ -156,7 +161,8 @@ constexpr const char* CaptionOption = "--caption";
 constexpr const char* TitleOption = "--title";
 
 // The program's own options, for the hint of an unknown option.
-constexpr const char* programOptionNames[] = {"--help", "--version", "--output-fd", "--stdout", "--no-alternate-screen"};
+constexpr const char* programOptionNames[] = {
+    "--help", "--version", "--output-fd", "--stdout", "--no-alternate-screen", "--no-color", "--theme"};
 
 // Walks the words of the command line, splitting "--name=value".
 class CArgumentReader {
@@ -264,11 +270,17 @@ private:
     {
         if (name == "--output-fd") {
             takeOutputDescriptor(name, hasAttached, attached);
-        } else if (name == "--stdout" || name == "--no-alternate-screen") {
+        } else if (name == "--theme") {
+            if (takeValue(name, hasAttached, attached, arguments().Theme)) {
+                arguments().HasTheme = true;
+            }
+        } else if (name == "--stdout" || name == "--no-alternate-screen" || name == "--no-color") {
             if (hasAttached) {
                 fail("option " + name + " takes no value");
             } else if (name == "--stdout") {
                 arguments().OutputDescriptor = 1;
+            } else if (name == "--no-color") {
+                arguments().NoColor = true;
             } else {
                 arguments().NoAlternateScreen = true;
             }
@@ -385,6 +397,10 @@ private:
             arguments().Echo = TInputEcho::Nothing;
         } else if (name == "--password-stars") {
             arguments().Echo = TInputEcho::Stars;
+        } else if (name == "--dirs") {
+            arguments().ChooseDirectories = true;
+        } else if (name == "--all") {
+            arguments().ShowHidden = true;
         } else if (name == "--header") {
             arguments().HeaderRow = true;
         } else if (name == "--show-output") {
@@ -581,6 +597,13 @@ private:
             break;
         case TSubcommand::Form:
             checkFormFields(positional);
+            break;
+        case TSubcommand::File:
+            if (positional.size() > 1) {
+                fail("takes one DIR, got " + std::to_string(positional.size()) + " arguments (options go before DIR)");
+            } else if (!positional.empty()) {
+                arguments().StartDirectory = positional[0];
+            }
             break;
         case TSubcommand::Table:
             if (!positional.empty()) {

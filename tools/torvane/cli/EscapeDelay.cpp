@@ -22,6 +22,7 @@ bool UsesEscapeDelay(TSubcommand subcommand)
     case TSubcommand::Write:
     case TSubcommand::Spin:
     case TSubcommand::Table:
+    case TSubcommand::File:
     case TSubcommand::Filter:
         return true;
     default:

@@ -35,6 +35,7 @@ int RunForm(CCommandContext& context);       // FormCommand.cpp
 int RunWrite(CCommandContext& context);      // WriteCommand.cpp
 int RunSpin(CCommandContext& context);       // SpinCommand.cpp
 int RunTable(CCommandContext& context);      // TableCommand.cpp
+int RunFile(CCommandContext& context);       // FileCommand.cpp
 int RunFilter(CCommandContext& context);     // FilterCommand.cpp
 
 } // namespace Command

@@ -44,6 +44,7 @@ constexpr const wchar_t* MessageKey = L"message";
 constexpr const wchar_t* WriteKey = L"write";
 constexpr const wchar_t* SpinKey = L"spin";
 constexpr const wchar_t* TableKey = L"table";
+constexpr const wchar_t* FileKey = L"file";
 constexpr const wchar_t* QuitKey = L"quit";
 
 constexpr const wchar_t* aboutText =
@@ -84,6 +85,7 @@ constexpr const wchar_t* aboutText =
     L"  torvane write --caption 'Commit message'\n"
     L"  torvane spin --show-output -- make\n"
     L"  torvane table --header --file hosts.csv\n"
+    L"  torvane file ~/Documents\n"
     L"\n"
     L"Text from files and arguments is made safe before it is shown: control\n"
     L"characters appear as ^X, so a file cannot move the cursor or change colours.\n";
@@ -323,6 +325,7 @@ CArray<CMenuItem> moreMenu()
     entries.Add(entry(WriteKey, L"Write a few lines\n  a text that wraps at the width; Ctrl-D takes it"));
     entries.Add(entry(SpinKey, L"Run a command\n  a spinner and its last lines of output; Ctrl-C interrupts it"));
     entries.Add(entry(TableKey, L"Choose a row of a table\n  columns by display width; Left/Right scroll sideways"));
+    entries.Add(entry(FileKey, L"Pick a file\n  Enter opens a directory, Left goes up, . shows the dot-files"));
     return entries;
 }
 
@@ -381,8 +384,28 @@ TDialogStatus chooseRow(int escapeDelay)
     }
 }
 
+TDialogStatus pickFile(int escapeDelay)
+{
+    ConsoleTools::CFilePickerOptions options;
+    options.EscapeDelayMilliseconds = escapeDelay;
+    const ConsoleTools::CFilePickerResult picked = ConsoleTools::ShowFilePicker(CUnicodeString(), options);
+    switch (picked.Status) {
+    case ConsoleTools::DS_Chosen:
+        return tell(L"You picked " + MakeSafeForTerminal(picked.Path.CreateUnicodeString(Kestrum::CP_UTF8)) + L".");
+    case ConsoleTools::DS_InputEnded:
+        return picked.Status;
+    case ConsoleTools::DS_Failed:
+        return tell(L"The working directory cannot be read.");
+    default:
+        return tell(L"You cancelled the file picker.");
+    }
+}
+
 TDialogStatus runMoreStep(const CUnicodeString& key, int escapeDelay)
 {
+    if (key == FileKey) {
+        return pickFile(escapeDelay);
+    }
     if (key == TableKey) {
         return chooseRow(escapeDelay);
     }

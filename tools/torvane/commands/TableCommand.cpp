@@ -99,7 +99,7 @@ int RunTable(CCommandContext& context)
         return tableProblem(rows);
     }
     const int status = DialogExitStatus(TSubcommand::Table, chosen.Status);
-    return status == ES_Done ? Deliver(context, TSubcommand::Table, rows.RowAsRead(chosen.Row)) : status;
+    return status == ES_Done ? DeliverBytes(context, TSubcommand::Table, rows.RowAsRead(chosen.Row)) : status;
 }
 
 } // namespace Command

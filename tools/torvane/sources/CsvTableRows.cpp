@@ -118,11 +118,10 @@ Kestrum::CArray<Kestrum::CUnicodeString> CCsvTableRows::Header()
     return records.IsEmpty() ? Kestrum::CArray<Kestrum::CUnicodeString>() : cellsOf(records[0]);
 }
 
-Kestrum::CUnicodeString CCsvTableRows::RowAsRead(int index) const
+std::string CCsvTableRows::RowAsRead(int index) const
 {
     const ConsoleTools::CCsvRecordSpan& span = records[index + firstRow()];
-    return Kestrum::CString(bytes.data() + span.Start, static_cast<int>(span.End - span.Start))
-        .CreateUnicodeString(Kestrum::CP_UTF8);
+    return bytes.substr(static_cast<std::size_t>(span.Start), static_cast<std::size_t>(span.End - span.Start));
 }
 
 } // namespace Command

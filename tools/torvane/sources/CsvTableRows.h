@@ -31,8 +31,8 @@ public:
 
     // The first record's cells when it is the header; reads as far as it takes.
     Kestrum::CArray<Kestrum::CUnicodeString> Header();
-    // Row `index` as read: its bytes without the line end, decoded as UTF-8.
-    Kestrum::CUnicodeString RowAsRead(int index) const;
+    // Row `index` as read: its bytes without the line end.
+    std::string RowAsRead(int index) const;
     // Why reading failed ("line 7: a quoted field is not closed", or the read error); empty when it did not.
     const std::string& Problem() const { return problem; }
     int ReadError() const { return readError; }
