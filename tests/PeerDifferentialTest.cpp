@@ -339,6 +339,14 @@ const CPeerCase DialogCases[] = {
     {"buildlist_end", "dialog", CT_Stderr, DL_BUILD, "Alpha", "End Space Enter"},
     {"buildlist_tab_round", "dialog", CT_Stderr, DL_BUILD, "Alpha", "Tab Tab Enter"},
     {"buildlist_esc", "dialog", CT_Stderr, DL_BUILD, "Alpha", "Esc"},
+    // ---- edit box
+#define DL_EDIT "printf 'one\\ntwo\\n' > \"$OUT.txt\"; dialog --editbox \"$OUT.txt\" 12 40"
+    {"editbox_unchanged", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "Tab Enter"},
+    {"editbox_typed_at_start", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "x Tab Enter"},
+    {"editbox_enter_splits", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "Enter Tab Enter"},
+    {"editbox_down", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "Down x Tab Enter"},
+    {"editbox_cancel", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "Tab Tab Enter"},
+    {"editbox_esc", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "Esc"},
     // ---- time and range
 #define DL_TIME "dialog --timebox Time 5 30 10 20 30"
     {"timebox_enter", "dialog", CT_Stderr, DL_TIME, "Time", "Enter"},

@@ -213,6 +213,12 @@ CBoxResult ShowBuildListBox(const CUnicodeString& text, const CArray<CListBoxEnt
 /// Ok button; Enter ends with BE_Ok.
 CBoxResult ShowTextBox(const CArray<CUnicodeString>& lines, const CBoxOptions& options);
 
+/// Shows `text` to edit in the window, above the buttons, with the cursor at
+/// its start: keys edit it as in the write dialog (Enter starts a new line)
+/// while it has the focus; Tab goes on to the buttons. Text gives the text
+/// as edited, for every end.
+CBoxResult ShowEditBox(const CUnicodeString& text, const CBoxOptions& options);
+
 // ---- A gauge -----------------------------------------------------------------------------------
 
 /// Shows `text` above a bar filled to `percent` and reads standard input as

@@ -635,6 +635,7 @@ constexpr const char* dialogHelp =
     "  --mixedgauge TEXT HEIGHT WIDTH PERCENT [TAG STATE]...\n"
     "  --treeview TEXT HEIGHT WIDTH LISTHEIGHT [TAG ITEM STATUS DEPTH]...\n"
     "  --buildlist TEXT HEIGHT WIDTH LISTHEIGHT [TAG ITEM STATUS]...\n"
+    "  --editbox FILE HEIGHT WIDTH   the file's text to edit; the text is the result\n"
     "  --timebox TEXT HEIGHT WIDTH [HOUR MINUTE SECOND]\n"
     "  --rangebox TEXT HEIGHT WIDTH MIN MAX DEFAULT\n"
     "A HEIGHT or WIDTH of 0 sizes the box to its content, -1 to the whole screen.\n"

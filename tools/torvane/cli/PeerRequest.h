@@ -35,6 +35,7 @@ enum class TPeerBox {
     TimeBox,
     RangeBox,
     BuildList,
+    EditBox,
 };
 
 // One entry of a menu, a checklist or a radio list, as given.

@@ -117,6 +117,7 @@ std::string resultBytes(const CPeerBox& box, const CPeerOptions& options, const 
     case TPeerBox::Menu:
     case TPeerBox::InputBox:
     case TPeerBox::PasswordBox:
+    case TPeerBox::EditBox:
         return utf8(result.Text);
     case TPeerBox::RadioList:
     case TPeerBox::TreeView:

@@ -333,6 +333,12 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
         return showListBox(box, options, look, shown);
     case TPeerBox::TextBox:
         return ShowTextBox(lines, shown);
+    case TPeerBox::EditBox: {
+        // The file's text as it is, its line ends kept, for the script to get back.
+        const CFileContents contents = ReadWholeFile(box.Text.c_str());
+        return ShowEditBox(
+            DecodeSafeText(contents.Bytes.Ptr(), contents.Bytes.Length()), shown);
+    }
     case TPeerBox::Gauge: {
         CBoxResult result;
         result.End = ShowGaugeBox(PeerText(box.Text), box.Percent, shown);
@@ -380,7 +386,7 @@ CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CP
         outcome.FailureStatus = ES_FileError;
         return outcome;
     }
-    if (box.Box == TPeerBox::TailBox && access(box.Text.c_str(), R_OK) != 0) {
+    if ((box.Box == TPeerBox::TailBox || box.Box == TPeerBox::EditBox) && access(box.Text.c_str(), R_OK) != 0) {
         outcome.Problem = DescribeReadError(box.Text.c_str(), errno);
         outcome.FailureStatus = ES_FileError;
         return outcome;
