@@ -143,6 +143,8 @@ public:
     {
     }
 
+    TScrolledLinesEnd Ending() const { return ending; }
+
     void Run()
     {
         ClearScreen();
@@ -461,6 +463,8 @@ private:
         case TViewerCommand::SetMark:
         case TViewerCommand::GoToMark:
         case TViewerCommand::Option:
+        case TViewerCommand::NextSource:
+        case TViewerCommand::PreviousSource:
         case TViewerCommand::None:
             return;
         }
@@ -513,6 +517,11 @@ private:
             return true;
         case TViewerCommand::Option:
             toggleOption(action.Letter);
+            return true;
+        case TViewerCommand::NextSource:
+        case TViewerCommand::PreviousSource:
+            ending = action.Command == TViewerCommand::NextSource ? SL_NextSource : SL_PreviousSource;
+            closing = true;
             return true;
         default:
             return false;
@@ -865,6 +874,7 @@ private:
     wchar_t promptCharacter = SearchForwardPrompt;
     bool literalPrompt = false;  // Ctrl-R at the prompt: the text searched as it is
     bool smartCase = true;       // "-i" turns it off and on
+    TScrolledLinesEnd ending = SL_Closed;
     CViewerModes* modes = nullptr;  // while Run runs
 };
 
@@ -872,8 +882,15 @@ private:
 
 void ShowScrolledLines(const CUnicodeString& caption, CLineSource& source, const CScrolledLinesOptions& options)
 {
+    ShowScrolledLinesOf(caption, source, options);
+}
+
+TScrolledLinesEnd ShowScrolledLinesOf(const CUnicodeString& caption, CLineSource& source,
+    const CScrolledLinesOptions& options)
+{
     CScrolledLinesViewer viewer(caption, source, options);
     viewer.Run();
+    return viewer.Ending();
 }
 
 } // namespace ConsoleTools

@@ -238,7 +238,7 @@ constexpr const char* yesNoHelp =
     "Example: if torvane yesno 'Delete the old backups?'; then rm -r old; fi\n";
 
 constexpr const char* viewHelp =
-    "Usage: torvane view [--caption TEXT] [--follow] [--spool-max SIZE] FILE | -\n"
+    "Usage: torvane view [--caption TEXT] [--follow] [--spool-max SIZE] FILE... | -\n"
     "Show a text in a scrolled viewer. A file is read as the pages need it, so a\n"
     "file of any size shows at once. With '-' the text is standard input: a file\n"
     "given as standard input is read the same way, a pipe is kept in a temporary\n"
@@ -270,6 +270,7 @@ constexpr const char* viewHelp =
     "  m x, ' x                  mark the top line as x, go back to it\n"
     "  =  F  r  h                where the page is, follow the end, repaint, help\n"
     "  -i                        smart case in searches off (case counts), on\n"
+    "  :n :p                     with several FILEs: the next, the previous one\n"
     "  q Esc                     close\n"
     "A search is a regular expression (PCRE2's syntax) over each line as shown,\n"
     "with smart case: case counts only when the text holds an upper-case letter.\n"
