@@ -328,6 +328,25 @@ const CPeerCase DialogCases[] = {
     {"treeview_cancel", "dialog", CT_Stderr, DL_TREE, "Alpha", "Tab Enter"},
     {"treeview_none_on", "dialog", CT_Stderr, "dialog --treeview Pick 15 40 5 a Alpha off 0 b Beta off 1", "Alpha",
         "Enter"},
+    // ---- build list
+#define DL_BUILD "dialog --buildlist Pick 15 50 5 a Alpha on b Beta off c Gamma off d Delta on"
+    {"buildlist_enter", "dialog", CT_Stderr, DL_BUILD, "Alpha", "Enter"},
+    {"buildlist_move_right", "dialog", CT_Stderr, DL_BUILD, "Alpha", "Space Enter"},
+    {"buildlist_move_both", "dialog", CT_Stderr, DL_BUILD, "Alpha", "Space Space Enter"},
+    {"buildlist_move_back", "dialog", CT_Stderr, DL_BUILD, "Alpha", "$ Space Enter"},
+    {"buildlist_move_back_second", "dialog", CT_Stderr, DL_BUILD, "Alpha", "$ Down Space Enter"},
+    {"buildlist_down_stops", "dialog", CT_Stderr, DL_BUILD, "Alpha", "Down Down Space Enter"},
+    {"buildlist_end", "dialog", CT_Stderr, DL_BUILD, "Alpha", "End Space Enter"},
+    {"buildlist_tab_round", "dialog", CT_Stderr, DL_BUILD, "Alpha", "Tab Tab Enter"},
+    {"buildlist_esc", "dialog", CT_Stderr, DL_BUILD, "Alpha", "Esc"},
+    // ---- edit box
+#define DL_EDIT "printf 'one\\ntwo\\n' > \"$OUT.txt\"; dialog --editbox \"$OUT.txt\" 12 40"
+    {"editbox_unchanged", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "Tab Enter"},
+    {"editbox_typed_at_start", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "x Tab Enter"},
+    {"editbox_enter_splits", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "Enter Tab Enter"},
+    {"editbox_down", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "Down x Tab Enter"},
+    {"editbox_cancel", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "Tab Tab Enter"},
+    {"editbox_esc", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "Esc"},
     // ---- time and range
 #define DL_TIME "dialog --timebox Time 5 30 10 20 30"
     {"timebox_enter", "dialog", CT_Stderr, DL_TIME, "Time", "Enter"},

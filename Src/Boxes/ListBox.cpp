@@ -7,6 +7,7 @@
 #include "Torvane/Boxes.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/DisplayWidth.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -195,6 +196,7 @@ bool toggled(const CKey& key, const CListBoxOptions& list, CListState& state)
 CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& entries,
     const CListBoxOptions& list, const CBoxOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     CBoxResult result;
     if (entries.IsEmpty()) {
         return result;

@@ -27,6 +27,7 @@
 #include "ViewerPage.h"
 #include "ViewerRows.h"
 #include "ViewerSearch.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -210,15 +211,20 @@ private:
         CScrolledLinesViewer& viewer;
     };
 
-    // HasAtLeast, and when it says no, one more step to tell why: the viewer
-    // then knows whether to wait for input or to stop learning.
+    // What HasAtLeast answers, stepping as it does, but for at most LongWork:
+    // a page whose lines take long to find (a file of one endless line) is
+    // drawn with what is known, and the learning goes on between keys, so
+    // that every key acts. The last step tells the viewer whether to wait
+    // for input or to stop learning.
     bool hasAtLeast(std::int64_t count)
     {
-        if (source.HasAtLeast(count)) {
-            return true;
+        const Clock::time_point started = Clock::now();
+        while (source.LineCount() < count) {
+            if (learnOnce() != LS_Learned || Clock::now() - started >= LongWork) {
+                return source.LineCount() >= count;
+            }
         }
-        learnOnce();
-        return source.LineCount() >= count;
+        return true;
     }
 
     // The first frame waits for a page of lines, the end, 100 ms after the
@@ -888,6 +894,7 @@ void ShowScrolledLines(const CUnicodeString& caption, CLineSource& source, const
 TScrolledLinesEnd ShowScrolledLinesOf(const CUnicodeString& caption, CLineSource& source,
     const CScrolledLinesOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     CScrolledLinesViewer viewer(caption, source, options);
     viewer.Run();
     return viewer.Ending();

@@ -33,6 +33,7 @@
 #include "Torvane/Keys.h"
 #include "Torvane/LineInput.h"
 #include "Torvane/Windows.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -96,6 +97,9 @@ struct CBoxOptions {
     bool FocusButtonFirst = false;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What a box gives back.
@@ -192,12 +196,28 @@ struct CListBoxOptions {
 CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& entries,
     const CListBoxOptions& list, const CBoxOptions& options);
 
+/// Shows `text` above two lists side by side, the entries that are off on
+/// the left and those on on the right, each in the entries' order, and the
+/// buttons. The focus starts on the left list (the right one when the left
+/// is empty); Up/Down, Home/End and Page Up/Page Down move within it, Space
+/// moves the selected entry to the other list, "^" and "$" go to the left
+/// and the right list. Keys gives the entries on, in the entries' order, for
+/// every end. No entry at all gives BE_Failed.
+CBoxResult ShowBuildListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& entries, int listRows,
+    const CBoxOptions& options);
+
 // ---- A text to read ---------------------------------------------------------------------------
 
 /// Shows `lines` (each one row, cut to the width) in the window, scrolled by
 /// Up/Down, Page Up/Page Down, Home/End and sideways by Left/Right, above an
 /// Ok button; Enter ends with BE_Ok.
 CBoxResult ShowTextBox(const CArray<CUnicodeString>& lines, const CBoxOptions& options);
+
+/// Shows `text` to edit in the window, above the buttons, with the cursor at
+/// its start: keys edit it as in the write dialog (Enter starts a new line)
+/// while it has the focus; Tab goes on to the buttons. Text gives the text
+/// as edited, for every end.
+CBoxResult ShowEditBox(const CUnicodeString& text, const CBoxOptions& options);
 
 // ---- A gauge -----------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 
 #include "Kestrum/UnicodeString.h"
 #include "Torvane/Keys.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -225,6 +226,9 @@ struct CScrolledLinesOptions {
     /// The longest gap between the bytes of one key (CKeyReadOptions); only
     /// when keys are read whole.
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// Shows the lines of `source` under `caption`, scrolled line by line and page
@@ -251,8 +255,10 @@ struct CScrolledLinesOptions {
 ///   learned something (500 ms after the viewer began while it has learned
 ///   nothing), or when a key comes; whichever is first. A file's
 ///   first page thus reads only what the page shows.
-/// - Each page's first line is corrected with HasAtLeast(first line + page
-///   height), and the count is read again after every step.
+/// - Each page's first line is corrected with what HasAtLeast(first line +
+///   page height) answers, stepping for at most about 100 ms: a page whose
+///   lines take longer to find is drawn with the lines known, and the
+///   learning goes on between keys. The count is read again after every step.
 /// - Between keys the viewer calls LearnMore() for as long as it learns and no
 ///   key is waiting, waits on InputDescriptor() after LS_MustWait, and stops
 ///   after LS_AtEnd or LS_Failed; each key looks once more. A page that the

@@ -35,6 +35,7 @@
 #include "Torvane/DialogStatus.h"
 #include "Torvane/Keys.h"
 #include "Torvane/LineInput.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -47,6 +48,9 @@ struct CMessageBoxOptions {
     Kestrum::CUnicodeString Button;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// Shows `text` where a menu has its caption, broken into rows at the width
@@ -88,6 +92,9 @@ struct CFormOptions {
     bool BracketedPaste = false;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What ShowForm gives back.
@@ -132,6 +139,9 @@ struct CTextEditorOptions {
     bool BracketedPaste = true;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What ShowTextEditor gives back.
@@ -181,6 +191,9 @@ struct CRunCommandOptions {
     /// negative for none.
     int LogDescriptor = -1;
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What RunCommandDialog gives back.
@@ -257,6 +270,9 @@ struct CTableOptions {
     Kestrum::CArray<Kestrum::CUnicodeString> Header;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What ShowTable gives back.
@@ -276,7 +292,10 @@ struct CTableResult {
 /// row (End reads them all, or as far as a stalled producer has come),
 /// Left/Right show the table from the column
 /// before or after; Enter chooses the selected row (DS_Chosen), Escape
-/// cancels. A table without rows shows its header and ends with DS_Chosen
+/// cancels. "/" reads every row and opens a query line on the last row: the
+/// rows whose cells match it (Matcher.h, ranked as CFilterSearch ranks) take
+/// the others' place, best first; the moving keys and Enter act on them, and
+/// Escape closes the line, every row shown again with the selection kept. A table without rows shows its header and ends with DS_Chosen
 /// only when there is a row; Enter does nothing. Reading that fails ends the
 /// dialog with DS_Failed.
 CTableResult ShowTable(const Kestrum::CUnicodeString& caption, CTableRows& rows,
@@ -316,6 +335,8 @@ struct CFilePickerResult {
 /// menu. Enter opens a directory, or chooses a file (DS_Chosen); Left and
 /// Backspace go to the parent, its entry for the directory left selected;
 /// "." shows or hides the entries whose names start with "."; Escape cancels.
+/// "/" opens a query line on the last row that keeps the entries whose names
+/// match it, as in ShowTable; opening a directory closes it.
 /// A directory that cannot be opened stays closed, and the last row says why;
 /// an entry gone since the listing was read shows as gone, and Enter on it
 /// reads the directory again. Only the entries shown are looked at (size,

@@ -161,7 +161,8 @@ constexpr const char* CaptionOption = "--caption";
 constexpr const char* TitleOption = "--title";
 
 // The program's own options, for the hint of an unknown option.
-constexpr const char* programOptionNames[] = {"--help", "--version", "--output-fd", "--stdout", "--no-alternate-screen"};
+constexpr const char* programOptionNames[] = {
+    "--help", "--version", "--output-fd", "--stdout", "--no-alternate-screen", "--no-color", "--theme"};
 
 // Walks the words of the command line, splitting "--name=value".
 class CArgumentReader {
@@ -269,11 +270,17 @@ private:
     {
         if (name == "--output-fd") {
             takeOutputDescriptor(name, hasAttached, attached);
-        } else if (name == "--stdout" || name == "--no-alternate-screen") {
+        } else if (name == "--theme") {
+            if (takeValue(name, hasAttached, attached, arguments().Theme)) {
+                arguments().HasTheme = true;
+            }
+        } else if (name == "--stdout" || name == "--no-alternate-screen" || name == "--no-color") {
             if (hasAttached) {
                 fail("option " + name + " takes no value");
             } else if (name == "--stdout") {
                 arguments().OutputDescriptor = 1;
+            } else if (name == "--no-color") {
+                arguments().NoColor = true;
             } else {
                 arguments().NoAlternateScreen = true;
             }

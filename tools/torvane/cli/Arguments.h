@@ -6,8 +6,8 @@
 // FILE) or "--"; everything after is an operand, so a key or a text may
 // begin with "-". An option's value follows it as the
 // next argument or after "=" ("--caption=Files"); a flag (--radio) takes
-// none. The program's options (--output-fd, --stdout, --no-alternate-screen)
-// are accepted before the command and among its options.
+// none. The program's options (--output-fd, --stdout, --no-alternate-screen,
+// --no-color, --theme) are accepted before the command and among its options.
 #pragma once
 
 #include <string>
@@ -44,6 +44,9 @@ struct CArguments {
     bool Version = false;  // --version
     int OutputDescriptor = 2;    // --output-fd N; --stdout is 1. The last one given counts.
     bool NoAlternateScreen = false;  // --no-alternate-screen
+    bool NoColor = false;            // --no-color
+    bool HasTheme = false;           // --theme SPEC was given (the last one counts)
+    std::string Theme;
 
     std::string Caption;    // menu, view, checklist, form, write, spin, filter
     std::string DefaultKey; // menu

@@ -38,6 +38,8 @@ constexpr CDialogBox Boxes[] = {
     {"--mixedform", TPeerBox::MixedForm, 1, 0, 9},
     {"--tailbox", TPeerBox::TailBox, 0, 0, 0},
     {"--treeview", TPeerBox::TreeView, 1, 0, 4},
+    {"--buildlist", TPeerBox::BuildList, 1, 0, 3},
+    {"--editbox", TPeerBox::EditBox, 0, 0, 0},
     {"--timebox", TPeerBox::TimeBox, 3, 3, 0},
     {"--rangebox", TPeerBox::RangeBox, 3, 0, 0},
     {"--mixedgauge", TPeerBox::MixedGauge, 1, 0, 2},
@@ -49,7 +51,7 @@ constexpr CDialogBox Boxes[] = {
 
 // dialog's boxes that torvane does not build: refused by name.
 constexpr const char* BoxesNotBuilt[] = {
-    "--tailboxbg", "--buildlist", "--inputmenu", "--fselect", "--dselect", "--calendar", "--editbox",
+    "--tailboxbg", "--inputmenu", "--fselect", "--dselect", "--calendar",
 };
 
 // dialog's options that torvane does not build: refused by name, with how
@@ -320,6 +322,7 @@ private:
         case TPeerBox::Checklist:
         case TPeerBox::RadioList:
         case TPeerBox::TreeView:
+        case TPeerBox::BuildList:
             break;
         case TPeerBox::Form:
         case TPeerBox::PasswordForm:

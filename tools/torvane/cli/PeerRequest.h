@@ -34,6 +34,8 @@ enum class TPeerBox {
     TreeView,
     TimeBox,
     RangeBox,
+    BuildList,
+    EditBox,
 };
 
 // One entry of a menu, a checklist or a radio list, as given.

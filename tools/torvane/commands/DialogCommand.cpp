@@ -105,7 +105,7 @@ std::string helpOf(const CPeerBox& box, const std::string& tag)
 std::string resultBytes(const CPeerBox& box, const CPeerOptions& options, const CBoxResult& result)
 {
     const bool list = box.Box == TPeerBox::Menu || box.Box == TPeerBox::Checklist || box.Box == TPeerBox::RadioList
-        || box.Box == TPeerBox::TreeView;
+        || box.Box == TPeerBox::TreeView || box.Box == TPeerBox::BuildList;
     if (result.End == ConsoleTools::BE_Help) {
         // With --item-help the entry's help stands for it.
         return list ? "HELP " + (options.ItemHelp ? helpOf(box, utf8(result.Text)) : utf8(result.Text)) : std::string();
@@ -117,11 +117,13 @@ std::string resultBytes(const CPeerBox& box, const CPeerOptions& options, const 
     case TPeerBox::Menu:
     case TPeerBox::InputBox:
     case TPeerBox::PasswordBox:
+    case TPeerBox::EditBox:
         return utf8(result.Text);
     case TPeerBox::RadioList:
     case TPeerBox::TreeView:
         return result.Keys.IsEmpty() ? std::string() : utf8(result.Keys[0]) + (options.SeparateOutput ? "\n" : "");
-    case TPeerBox::Checklist: {
+    case TPeerBox::Checklist:
+    case TPeerBox::BuildList: {
         std::string bytes;
         for (int i = 0; i < result.Keys.Size(); ++i) {
             if (options.SeparateOutput) {

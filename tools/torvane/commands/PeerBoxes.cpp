@@ -333,6 +333,12 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
         return showListBox(box, options, look, shown);
     case TPeerBox::TextBox:
         return ShowTextBox(lines, shown);
+    case TPeerBox::EditBox: {
+        // The file's text as it is, its line ends kept, for the script to get back.
+        const CFileContents contents = ReadWholeFile(box.Text.c_str());
+        return ShowEditBox(
+            DecodeSafeText(contents.Bytes.Ptr(), contents.Bytes.Length()), shown);
+    }
     case TPeerBox::Gauge: {
         CBoxResult result;
         result.End = ShowGaugeBox(PeerText(box.Text), box.Percent, shown);
@@ -344,6 +350,8 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
     case TPeerBox::PasswordForm:
     case TPeerBox::MixedForm:
         return ShowFormBox(PeerText(box.Text), formFields(box), box.FormHeight, shown);
+    case TPeerBox::BuildList:
+        return ShowBuildListBox(PeerText(box.Text), listEntries(box), box.ListHeight, shown);
     case TPeerBox::TimeBox:
     case TPeerBox::RangeBox:
         return ShowNumberBox(PeerText(box.Text), numberFields(box), box.Box == TPeerBox::TimeBox ? NL_Clock : NL_Range,
@@ -378,7 +386,7 @@ CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CP
         outcome.FailureStatus = ES_FileError;
         return outcome;
     }
-    if (box.Box == TPeerBox::TailBox && access(box.Text.c_str(), R_OK) != 0) {
+    if ((box.Box == TPeerBox::TailBox || box.Box == TPeerBox::EditBox) && access(box.Text.c_str(), R_OK) != 0) {
         outcome.Problem = DescribeReadError(box.Text.c_str(), errno);
         outcome.FailureStatus = ES_FileError;
         return outcome;
