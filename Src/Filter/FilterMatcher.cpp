@@ -506,6 +506,16 @@ public:
 
     const CFilterQuery& Query() const { return query; }
 
+    // Whether the line matches, without the pass that scores it.
+    bool FindBytes(const char* bytes, std::size_t length)
+    {
+        findOnly = true;
+        int ignored = 0;
+        const bool found = MatchBytes(bytes, length, nullptr, ignored);
+        findOnly = false;
+        return found;
+    }
+
     bool MatchBytes(const char* bytes, std::size_t length, std::vector<int>* positions, int& score)
     {
         if (terms.empty()) {
@@ -615,7 +625,7 @@ private:
         }
         // Every term is found before any is scored: the pass costs more than finding.
         for (const CPreparedTerm& term : terms) {
-            if (term.Negated || terms.size() == 1) {
+            if (term.Negated || (terms.size() == 1 && !findOnly)) {
                 continue;
             }
             int ignored = 0;
@@ -629,6 +639,9 @@ private:
             if (!holds) {
                 return false;
             }
+        }
+        if (findOnly) {
+            return true;
         }
         int total = 0;
         for (const CPreparedTerm& term : terms) {
@@ -699,6 +712,7 @@ private:
 
     CFilterQuery query;
     std::vector<CPreparedTerm> terms;
+    bool findOnly = false;  // FindBytes: every term found, none scored
     std::vector<std::uint32_t> raw;
     std::vector<std::uint32_t> folded;
     std::vector<std::uint32_t> base;
@@ -718,6 +732,11 @@ const CFilterQuery& CFilterMatcher::Query() const
 bool CFilterMatcher::Matches(const char* utf8, std::size_t length, int& score)
 {
     return impl->MatchBytes(utf8, length, nullptr, score);
+}
+
+bool CFilterMatcher::Matches(const char* utf8, std::size_t length)
+{
+    return impl->FindBytes(utf8, length);
 }
 
 bool CFilterMatcher::Matches(const wchar_t* text, int length, int& score)

@@ -121,7 +121,9 @@ constexpr const char* programHelp =
     "  128+N    ended by signal N (HUP, INT, QUIT, TERM, ALRM, USR1, USR2, PIPE,\n"
     "           XCPU, XFSZ, VTALRM, PROF), once the terminal's modes, colours and\n"
     "           screen are put back. Closing the terminal gives 129 (SIGHUP); with\n"
-    "           SIGHUP ignored (nohup) it gives 4.\n";
+    "           SIGHUP ignored (nohup) it gives 4. While spin runs its command,\n"
+    "           SIGINT goes to the command instead, and the status is the\n"
+    "           command's.\n";
 
 constexpr const char* menuHelp =
     "Usage: torvane menu [--caption TEXT] [--default KEY] [--items FILE]\n"
