@@ -262,7 +262,7 @@ constexpr const char* yesNoHelp =
     "Example: if torvane yesno 'Delete the old backups?'; then rm -r old; fi\n";
 
 constexpr const char* viewHelp =
-    "Usage: torvane view [--caption TEXT] [--follow] [--spool-max SIZE] FILE | -\n"
+    "Usage: torvane view [--caption TEXT] [--follow] [--spool-max SIZE] FILE... | -\n"
     "Show a text in a scrolled viewer. A file is read as the pages need it, so a\n"
     "file of any size shows at once. With '-' the text is standard input: a file\n"
     "given as standard input is read the same way, a pipe is kept in a temporary\n"
@@ -294,6 +294,7 @@ constexpr const char* viewHelp =
     "  m x, ' x                  mark the top line as x, go back to it\n"
     "  =  F  r  h                where the page is, follow the end, repaint, help\n"
     "  -i                        smart case in searches off (case counts), on\n"
+    "  :n :p                     with several FILEs: the next, the previous one\n"
     "  q Esc                     close\n"
     "A search is a regular expression (PCRE2's syntax) over each line as shown,\n"
     "with smart case: case counts only when the text holds an upper-case letter.\n"
@@ -640,10 +641,14 @@ constexpr const char* dialogHelp =
     "  --treeview TEXT HEIGHT WIDTH LISTHEIGHT [TAG ITEM STATUS DEPTH]...\n"
     "  --buildlist TEXT HEIGHT WIDTH LISTHEIGHT [TAG ITEM STATUS]...\n"
     "  --editbox FILE HEIGHT WIDTH   the file's text to edit; the text is the result\n"
+    "  --inputmenu TEXT HEIGHT WIDTH MENUHEIGHT [TAG ITEM]...  a menu whose Rename\n"
+    "                      button edits the item: RENAMED TAG ITEM, exit status 3\n"
+    "  --fselect FILE HEIGHT WIDTH   a path to accept or edit, below its directory\n"
+    "  --dselect FILE HEIGHT WIDTH   the same for a directory\n"
     "  --timebox TEXT HEIGHT WIDTH [HOUR MINUTE SECOND]\n"
     "  --rangebox TEXT HEIGHT WIDTH MIN MAX DEFAULT\n"
     "A HEIGHT or WIDTH of 0 sizes the box to its content, -1 to the whole screen.\n"
-    "dialog's other boxes (--calendar, --fselect, ...) and the options not listed here\n"
+    "dialog's other boxes (--calendar, --tailboxbg) and the options not listed here\n"
     "are refused by name with the error status.\n"
     "\n"
     "Common options (before the box they apply to):\n"
