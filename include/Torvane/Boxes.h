@@ -184,6 +184,10 @@ struct CListBoxOptions {
     /// Page Up goes to the first entry in view first, and by the list's rows
     /// from there; false: always by the list's rows.
     bool PageUpToFirstInView = true;
+    /// The extra button renames (dialog's input menu): it opens the selected
+    /// entry's item for editing in its row, the cursor at its start, and
+    /// Enter ends the box with BE_Extra, the item as edited in Keys[0].
+    bool ExtraRenames = false;
 };
 
 /// Shows `text` above a list of `entries` and the buttons. Up/Down move the

@@ -36,6 +36,10 @@ enum class TPeerBox {
     RangeBox,
     BuildList,
     EditBox,
+    InputMenu,
+    FileSelect,
+    DirectorySelect,
+    Calendar,
 };
 
 // One entry of a menu, a checklist or a radio list, as given.
