@@ -339,6 +339,33 @@ const CPeerCase DialogCases[] = {
     {"buildlist_end", "dialog", CT_Stderr, DL_BUILD, "Alpha", "End Space Enter"},
     {"buildlist_tab_round", "dialog", CT_Stderr, DL_BUILD, "Alpha", "Tab Tab Enter"},
     {"buildlist_esc", "dialog", CT_Stderr, DL_BUILD, "Alpha", "Esc"},
+    // ---- edit box
+#define DL_EDIT "printf 'one\\ntwo\\n' > \"$OUT.txt\"; dialog --editbox \"$OUT.txt\" 12 40"
+    {"editbox_unchanged", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "Tab Enter"},
+    {"editbox_typed_at_start", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "x Tab Enter"},
+    {"editbox_enter_splits", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "Enter Tab Enter"},
+    {"editbox_down", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "Down x Tab Enter"},
+    {"editbox_cancel", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "Tab Tab Enter"},
+    {"editbox_esc", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "Esc"},
+    // ---- input menu, file and directory selection
+#define DL_INPUTMENU "dialog --inputmenu Pick 15 50 5 a Alpha b Beta"
+    {"inputmenu_enter", "dialog", CT_Stderr, DL_INPUTMENU, "Alpha", "Enter"},
+    {"inputmenu_down_enter", "dialog", CT_Stderr, DL_INPUTMENU, "Alpha", "Down Enter"},
+    {"inputmenu_tag_letter", "dialog", CT_Stderr, DL_INPUTMENU, "Alpha", "b Enter"},
+    {"inputmenu_rename", "dialog", CT_Stderr, DL_INPUTMENU, "Alpha", "Tab Enter X Enter"},
+    {"inputmenu_rename_right", "dialog", CT_Stderr, DL_INPUTMENU, "Alpha", "Right Enter X Enter"},
+    {"inputmenu_rename_second", "dialog", CT_Stderr, DL_INPUTMENU, "Alpha", "Down Tab Enter Y Enter"},
+    {"inputmenu_cancel", "dialog", CT_Stderr, DL_INPUTMENU, "Alpha", "Tab Tab Enter"},
+#define DL_FSELECT "mkdir -p \"$OUT.d/sub\"; : > \"$OUT.d/a.txt\"; dialog --fselect \"$OUT.d/\" 14 60"
+    {"fselect_enter", "dialog", CT_Plain, DL_FSELECT " 2>\"$OUT\"", "a.txt", "Enter"},
+    {"fselect_typed", "dialog", CT_Plain, DL_FSELECT " 2>\"$OUT\"", "a.txt", "x Enter"},
+    {"fselect_cancel", "dialog", CT_Plain, DL_FSELECT " 2>\"$OUT\"", "a.txt", "Tab Tab Enter"},
+    {"fselect_tab_round", "dialog", CT_Plain, DL_FSELECT " 2>\"$OUT\"", "a.txt", "Tab Tab Tab Enter"},
+    {"fselect_esc", "dialog", CT_Plain, DL_FSELECT " 2>\"$OUT\"", "a.txt", "Esc"},
+    {"fselect_fixed_path", "dialog", CT_Stderr, "dialog --fselect /etc/hostname 14 60", "hostname", "BS BS Enter"},
+    {"dselect_enter", "dialog", CT_Stderr, "dialog --dselect /etc/ 14 60", "/etc/", "Enter"},
+    {"dselect_typed", "dialog", CT_Stderr, "dialog --dselect /etc/ 14 60", "/etc/", "x Enter"},
+    {"dselect_cancel", "dialog", CT_Stderr, "dialog --dselect /etc/ 14 60", "/etc/", "Tab Tab Enter"},
     // ---- time and range
 #define DL_TIME "dialog --timebox Time 5 30 10 20 30"
     {"timebox_enter", "dialog", CT_Stderr, DL_TIME, "Time", "Enter"},

@@ -184,6 +184,10 @@ struct CListBoxOptions {
     /// Page Up goes to the first entry in view first, and by the list's rows
     /// from there; false: always by the list's rows.
     bool PageUpToFirstInView = true;
+    /// The extra button renames (dialog's input menu): it opens the selected
+    /// entry's item for editing in its row, the cursor at its start, and
+    /// Enter ends the box with BE_Extra, the item as edited in Keys[0].
+    bool ExtraRenames = false;
 };
 
 /// Shows `text` above a list of `entries` and the buttons. Up/Down move the
@@ -212,6 +216,12 @@ CBoxResult ShowBuildListBox(const CUnicodeString& text, const CArray<CListBoxEnt
 /// Up/Down, Page Up/Page Down, Home/End and sideways by Left/Right, above an
 /// Ok button; Enter ends with BE_Ok.
 CBoxResult ShowTextBox(const CArray<CUnicodeString>& lines, const CBoxOptions& options);
+
+/// Shows `text` to edit in the window, above the buttons, with the cursor at
+/// its start: keys edit it as in the write dialog (Enter starts a new line)
+/// while it has the focus; Tab goes on to the buttons. Text gives the text
+/// as edited, for every end.
+CBoxResult ShowEditBox(const CUnicodeString& text, const CBoxOptions& options);
 
 // ---- A gauge -----------------------------------------------------------------------------------
 

@@ -288,11 +288,15 @@ struct CTableResult {
 /// says which row is selected and of how many (">=" while more may come).
 ///
 /// Only the rows drawn are read: Up/Down move the selection by a row,
-/// Page Up/Page Down by the rows shown, Home/End to the first and the last
+/// round the ends as in the menu (Up on the first row reads them all),
+/// Page Up/Page Down by the rows shown, stopping at the ends, Home/End to the first and the last
 /// row (End reads them all, or as far as a stalled producer has come),
 /// Left/Right show the table from the column
 /// before or after; Enter chooses the selected row (DS_Chosen), Escape
-/// cancels. A table without rows shows its header and ends with DS_Chosen
+/// cancels. "/" reads every row and opens a query line on the last row: the
+/// rows whose cells match it (Matcher.h, ranked as CFilterSearch ranks) take
+/// the others' place, best first; the moving keys and Enter act on them, and
+/// Escape closes the line, every row shown again with the selection kept. A table without rows shows its header and ends with DS_Chosen
 /// only when there is a row; Enter does nothing. Reading that fails ends the
 /// dialog with DS_Failed.
 CTableResult ShowTable(const Kestrum::CUnicodeString& caption, CTableRows& rows,
@@ -328,10 +332,12 @@ struct CFilePickerResult {
 /// inert (a control in caret notation, a line feed as "^J"; bytes that are no
 /// UTF-8 as U+FFFD) and given back as they are.
 ///
-/// Up/Down, Page Up/Page Down (by the rows shown) and Home/End move as in the
-/// menu. Enter opens a directory, or chooses a file (DS_Chosen); Left and
+/// Up/Down (round the ends), Page Up/Page Down (by the rows shown, stopping
+/// at the ends) and Home/End move as in the menu. Enter opens a directory, or chooses a file (DS_Chosen); Left and
 /// Backspace go to the parent, its entry for the directory left selected;
 /// "." shows or hides the entries whose names start with "."; Escape cancels.
+/// "/" opens a query line on the last row that keeps the entries whose names
+/// match it, as in ShowTable; opening a directory closes it.
 /// A directory that cannot be opened stays closed, and the last row says why;
 /// an entry gone since the listing was read shows as gone, and Enter on it
 /// reads the directory again. Only the entries shown are looked at (size,

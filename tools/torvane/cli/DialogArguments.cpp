@@ -39,6 +39,10 @@ constexpr CDialogBox Boxes[] = {
     {"--tailbox", TPeerBox::TailBox, 0, 0, 0},
     {"--treeview", TPeerBox::TreeView, 1, 0, 4},
     {"--buildlist", TPeerBox::BuildList, 1, 0, 3},
+    {"--editbox", TPeerBox::EditBox, 0, 0, 0},
+    {"--inputmenu", TPeerBox::InputMenu, 1, 0, 2},
+    {"--fselect", TPeerBox::FileSelect, 0, 0, 0},
+    {"--dselect", TPeerBox::DirectorySelect, 0, 0, 0},
     {"--timebox", TPeerBox::TimeBox, 3, 3, 0},
     {"--rangebox", TPeerBox::RangeBox, 3, 0, 0},
     {"--mixedgauge", TPeerBox::MixedGauge, 1, 0, 2},
@@ -50,7 +54,7 @@ constexpr CDialogBox Boxes[] = {
 
 // dialog's boxes that torvane does not build: refused by name.
 constexpr const char* BoxesNotBuilt[] = {
-    "--tailboxbg", "--inputmenu", "--fselect", "--dselect", "--calendar", "--editbox",
+    "--tailboxbg", "--calendar",
 };
 
 // dialog's options that torvane does not build: refused by name, with how
@@ -322,6 +326,7 @@ private:
         case TPeerBox::RadioList:
         case TPeerBox::TreeView:
         case TPeerBox::BuildList:
+        case TPeerBox::InputMenu:
             break;
         case TPeerBox::Form:
         case TPeerBox::PasswordForm:
@@ -334,7 +339,7 @@ private:
             fail(box.Option + ": the list height must be a number");
             return false;
         }
-        const bool menu = kind.Box == TPeerBox::Menu;
+        const bool menu = kind.Box == TPeerBox::Menu || kind.Box == TPeerBox::InputMenu;
         const bool tree = kind.Box == TPeerBox::TreeView;
         std::size_t perEntry = static_cast<std::size_t>(kind.PerEntry) - (options.NoItem && !tree ? 1 : 0)
             + (options.ItemHelp && !tree ? 1 : 0);

@@ -35,6 +35,11 @@ enum class TPeerBox {
     TimeBox,
     RangeBox,
     BuildList,
+    EditBox,
+    InputMenu,
+    FileSelect,
+    DirectorySelect,
+    Calendar,
 };
 
 // One entry of a menu, a checklist or a radio list, as given.
