@@ -53,7 +53,7 @@ const CPlainCase plainCases[] = {
     {"YesnoEnterIsNo", {"yesno", "Delete it?"}, "[y/N] ", {"\r"}, {}, "Delete it?", "", 1},
     {"YesnoDefaultYes", {"yesno", "--default", "yes", "Go on?"}, "Go on? [Y/n] ", {"\r"}, {}, "Go on?", "", 0},
     {"YesnoLabelsLetters", {"yesno", "--yes-label", "Ja", "--no-label", "Nein", "Weiter?"}, "Weiter? [j/N] ",
-        {"x\r", "j\r"}, {"[j/N] x"}, "Weiter? [j/N] j", "", 0},
+        {"x\r", "j\r"}, {"Answer j or n."}, "Weiter? [j/N] j", "", 0},
     {"Input", {"input", "Name: "}, "Name: ", {"Ann Smith\r"}, {}, "Name: Ann Smith", "Ann Smith\n", 0},
     {"InputDefault", {"input", "--default", "Bob", "Name: "}, "Name: [Bob] ", {"\r"}, {}, "Name:", "Bob\n", 0},
     {"InputPasswordNotEchoed", {"input", "--password", "Password: "}, "Password: ", {"secret\r"}, {}, "Password:",

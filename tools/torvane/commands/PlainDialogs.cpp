@@ -317,6 +317,8 @@ int RunPlainYesNo(CCommandContext& context)
         if (answer == noLabel || answer == "no" || (answer.size() == 1 && answer[0] == noLetter)) {
             return endStatus(TSubcommand::YesNo, ConsoleTools::DS_No);
         }
+        WritePlain(CUnicodeString(L"Answer ") + DecodedArgument(std::string(1, yesLetter)) + L" or "
+            + DecodedArgument(std::string(1, noLetter)) + L".\n");
     }
 }
 
