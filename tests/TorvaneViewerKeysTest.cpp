@@ -134,7 +134,7 @@ TEST_F(TorvaneViewerKeys, HShowsEveryKeyUntilAKeyGoesBack)
     session.Type("jh");
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
         return screen.TrimmedRow(0) == "  Keys of the viewer (any key goes back)"
-            && screen.Text(2, 2, 1) == "j" && screen.TrimmedRow(18) == "  q Esc                            close";
+            && screen.Text(2, 2, 1) == "j" && screen.TrimmedRow(19) == "  q Esc                            close";
     })) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type("x");
@@ -221,6 +221,45 @@ TEST_F(TorvaneViewerKeys, DashITurnsSmartCaseOffAndOn)
     expectPage(session, "-S", "Error 1", "lines 31-51 of 62 (82%)  no such option: -S");
     session.Type("q");
     EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneViewerKeys, SeveralFilesOneAtATimeWithColonNAndColonP)
+{
+    const std::string first = writeFile("first", "one\n");
+    const std::string second = writeFile("second", "two\n");
+    const std::string third = writeFile("third", "three\n");
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", first, second, third}), {"TORVANE_ESCAPE_DELAY_MS=30"});
+    auto shows = [&session](const std::string& path, const std::string& place, const std::string& line) {
+        return session.WaitFor([&](const CScreen& screen) {
+            return screen.TrimmedRow(0) == "    " + path + " " + place && screen.TrimmedRow(2) == line;
+        });
+    };
+    ASSERT_TRUE(shows(first, "(1/3)", "one")) << session.Screen().Dump();
+    session.Type(":n");
+    ASSERT_TRUE(shows(second, "(2/3)", "two")) << session.Screen().Dump();
+    session.Type(":n");
+    ASSERT_TRUE(shows(third, "(3/3)", "three")) << session.Screen().Dump();
+    session.Type(":n:p");
+    ASSERT_TRUE(shows(second, "(2/3)", "two")) << "no file after the last: it stays, then back one\n"
+                                                 << session.Screen().Dump();
+    session.Type(":x:p:p");
+    ASSERT_TRUE(shows(first, "(1/3)", "one")) << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneViewerKeys, AFileOfSeveralThatCannotBeReadIsAFileError)
+{
+    const std::string first = writeFile("first", "one\n");
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", first, pathOf("missing")}) + " 2>" + quotedPathOf("errors"),
+        {"TORVANE_ESCAPE_DELAY_MS=30"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(2) == "one"; }))
+        << session.Screen().Dump();
+    session.Type(":n");
+    EXPECT_EQ(finish(session), 3);
+    EXPECT_NE(readFile("errors").find("cannot read"), std::string::npos) << readFile("errors");
 }
 
 TEST_F(TorvaneViewerKeys, EveryMatchOfTheExpressionIsHighlightedAndCtrlRShowsOnThePrompt)

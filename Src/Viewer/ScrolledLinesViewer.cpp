@@ -144,6 +144,8 @@ public:
     {
     }
 
+    TScrolledLinesEnd Ending() const { return ending; }
+
     void Run()
     {
         ClearScreen();
@@ -467,6 +469,8 @@ private:
         case TViewerCommand::SetMark:
         case TViewerCommand::GoToMark:
         case TViewerCommand::Option:
+        case TViewerCommand::NextSource:
+        case TViewerCommand::PreviousSource:
         case TViewerCommand::None:
             return;
         }
@@ -519,6 +523,11 @@ private:
             return true;
         case TViewerCommand::Option:
             toggleOption(action.Letter);
+            return true;
+        case TViewerCommand::NextSource:
+        case TViewerCommand::PreviousSource:
+            ending = action.Command == TViewerCommand::NextSource ? SL_NextSource : SL_PreviousSource;
+            closing = true;
             return true;
         default:
             return false;
@@ -871,6 +880,7 @@ private:
     wchar_t promptCharacter = SearchForwardPrompt;
     bool literalPrompt = false;  // Ctrl-R at the prompt: the text searched as it is
     bool smartCase = true;       // "-i" turns it off and on
+    TScrolledLinesEnd ending = SL_Closed;
     CViewerModes* modes = nullptr;  // while Run runs
 };
 
@@ -878,9 +888,16 @@ private:
 
 void ShowScrolledLines(const CUnicodeString& caption, CLineSource& source, const CScrolledLinesOptions& options)
 {
+    ShowScrolledLinesOf(caption, source, options);
+}
+
+TScrolledLinesEnd ShowScrolledLinesOf(const CUnicodeString& caption, CLineSource& source,
+    const CScrolledLinesOptions& options)
+{
     const CThemeScope theme(options.Theme);
     CScrolledLinesViewer viewer(caption, source, options);
     viewer.Run();
+    return viewer.Ending();
 }
 
 } // namespace ConsoleTools

@@ -288,7 +288,8 @@ struct CTableResult {
 /// says which row is selected and of how many (">=" while more may come).
 ///
 /// Only the rows drawn are read: Up/Down move the selection by a row,
-/// Page Up/Page Down by the rows shown, Home/End to the first and the last
+/// round the ends as in the menu (Up on the first row reads them all),
+/// Page Up/Page Down by the rows shown, stopping at the ends, Home/End to the first and the last
 /// row (End reads them all, or as far as a stalled producer has come),
 /// Left/Right show the table from the column
 /// before or after; Enter chooses the selected row (DS_Chosen), Escape
@@ -331,8 +332,8 @@ struct CFilePickerResult {
 /// inert (a control in caret notation, a line feed as "^J"; bytes that are no
 /// UTF-8 as U+FFFD) and given back as they are.
 ///
-/// Up/Down, Page Up/Page Down (by the rows shown) and Home/End move as in the
-/// menu. Enter opens a directory, or chooses a file (DS_Chosen); Left and
+/// Up/Down (round the ends), Page Up/Page Down (by the rows shown, stopping
+/// at the ends) and Home/End move as in the menu. Enter opens a directory, or chooses a file (DS_Chosen); Left and
 /// Backspace go to the parent, its entry for the directory left selected;
 /// "." shows or hides the entries whose names start with "."; Escape cancels.
 /// "/" opens a query line on the last row that keeps the entries whose names

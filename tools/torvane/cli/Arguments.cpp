@@ -560,10 +560,14 @@ private:
             checkMenuPairs(positional);
             break;
         case TSubcommand::View:
-            if (positional.size() > 1) {
-                fail("takes one file, not " + std::to_string(positional.size()));
-            } else if (!positional.empty()) {
+            for (const std::string& path : positional) {
+                if (positional.size() > 1 && (path == "-" || path.empty())) {
+                    fail("'-' (standard input) is shown alone, not among other files");
+                }
+            }
+            if (!positional.empty()) {
                 arguments().ViewPath = positional[0];
+                arguments().ViewPaths = positional;
             }
             break;
         case TSubcommand::Checklist:

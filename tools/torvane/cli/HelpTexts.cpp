@@ -262,7 +262,7 @@ constexpr const char* yesNoHelp =
     "Example: if torvane yesno 'Delete the old backups?'; then rm -r old; fi\n";
 
 constexpr const char* viewHelp =
-    "Usage: torvane view [--caption TEXT] [--follow] [--spool-max SIZE] FILE | -\n"
+    "Usage: torvane view [--caption TEXT] [--follow] [--spool-max SIZE] FILE... | -\n"
     "Show a text in a scrolled viewer. A file is read as the pages need it, so a\n"
     "file of any size shows at once. With '-' the text is standard input: a file\n"
     "given as standard input is read the same way, a pipe is kept in a temporary\n"
@@ -294,6 +294,7 @@ constexpr const char* viewHelp =
     "  m x, ' x                  mark the top line as x, go back to it\n"
     "  =  F  r  h                where the page is, follow the end, repaint, help\n"
     "  -i                        smart case in searches off (case counts), on\n"
+    "  :n :p                     with several FILEs: the next, the previous one\n"
     "  q Esc                     close\n"
     "A search is a regular expression (PCRE2's syntax) over each line as shown,\n"
     "with smart case: case counts only when the text holds an upper-case letter.\n"
@@ -508,8 +509,9 @@ constexpr const char* tableHelp =
     "Columns are as wide as the widest cell seen so far, by display width. Rows of\n"
     "different lengths are shown as they are (missing cells blank). A quote left\n"
     "open at the end is an error that names its line.\n"
-    "Keys: Up/Down a row, Page Up/Page Down a page, Home/End the first and last row,\n"
-    "Left/Right a column sideways; Enter chooses; Esc cancels. / opens a query line\n"
+    "Keys: Up/Down a row, round the ends; Page Up/Page Down a page, stopping at the\n"
+    "ends; Home/End the first and last row; Left/Right a column sideways; Enter\n"
+    "chooses; Esc cancels. / opens a query line\n"
     "at the bottom that keeps the rows matching it, best first, as torvane filter\n"
     "matches; Esc there shows every row again, the selection kept.\n"
     "Exit status 0 after Enter, 1 after Esc, when the time runs out or input ends\n"
@@ -533,7 +535,8 @@ constexpr const char* fileHelp =
     "Directories come first, marked with /, links with @; sizes and dates stand in\n"
     "columns. Names are shown inert (a line feed as ^J, bytes that are no UTF-8 as\n"
     "a replacement character) and written back as they are.\n"
-    "Keys: Up/Down, Page Up/Page Down, Home/End move; Enter opens a directory or\n"
+    "Keys: Up/Down (round the ends), Page Up/Page Down, Home/End move as in the\n"
+    "menu; Enter opens a directory or\n"
     "chooses a file; Left or Backspace goes to the parent; . shows or hides the\n"
     "dot-files; Esc cancels. / opens a query line that keeps the entries matching\n"
     "it, as torvane filter matches; Esc there shows them all again, and opening a\n"
