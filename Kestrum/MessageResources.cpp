@@ -22,6 +22,14 @@ const CMessageResource defaultMessages[] = {
     {L"MSG_TORVANE_SPIN_KEYS", L"Ctrl-C: interrupt"},
     {L"MSG_TORVANE_SPIN_INTERRUPTED", L"interrupted; waiting for the command to end (Ctrl-C again: kill)"},
     {L"MSG_TORVANE_SPIN_KILLED", L"killed; waiting for the command to end"},
+    {L"MSG_TORVANE_TABLE_ROW", L"row"},
+    {L"MSG_TORVANE_TABLE_OF", L"of"},
+    {L"MSG_TORVANE_TABLE_KEYS", L"Enter: choose  Left/Right: columns  Esc: cancel"},
+    {L"MSG_TORVANE_FILE_KEYS", L"Enter: open/choose  Left: up  .: dot-files  Esc: cancel"},
+    {L"MSG_TORVANE_FILE_DIRECTORY_KEYS", L"Enter: open  Space: choose  Left: up  .: dot-files  Esc: cancel"},
+    {L"MSG_TORVANE_FILE_GONE", L"gone"},
+    {L"MSG_TORVANE_FILE_BROKEN", L"broken link"},
+    {L"MSG_TORVANE_FILE_CANNOT_OPEN", L"cannot open"},
     {L"MSG_TORVANE_WRITE_DISCARD", L"Discard the changes? y or Esc: discard, any other key: go on"},
     // The viewer's position footer and notes (ShowScrolledLines' options).
     {L"MSG_TORVANE_VIEWER_LINES", L"lines"},
@@ -30,6 +38,11 @@ const CMessageResource defaultMessages[] = {
     {L"MSG_TORVANE_VIEWER_NOT_FOUND", L"not found"},
     {L"MSG_TORVANE_VIEWER_SEARCHING", L"searching (a key stops)"},
     {L"MSG_TORVANE_VIEWER_SEARCH_STOPPED", L"search stopped"},
+    {L"MSG_TORVANE_VIEWER_BAD_PATTERN", L"no such regular expression"},
+    {L"MSG_TORVANE_VIEWER_LITERAL", L"literal "},
+    {L"MSG_TORVANE_VIEWER_SMART_CASE", L"searches ignore case unless the text has capitals"},
+    {L"MSG_TORVANE_VIEWER_CASE_COUNTS", L"searches match case"},
+    {L"MSG_TORVANE_VIEWER_NO_OPTION", L"no such option:"},
     // "line 7 cut short": a line the source reads only in part.
     {L"MSG_TORVANE_VIEWER_LINE", L"line"},
     {L"MSG_TORVANE_VIEWER_CUT_SHORT", L"cut short"},
@@ -49,6 +62,8 @@ const CMessageResource defaultMessages[] = {
         L"  n N                              search again, the same way, the other way\n"
         L"  m and a letter, ' and a letter   mark the top line, go back to it\n"
         L"  =                                where the page is\n"
+        L"  -i                               smart case in searches off, on\n"
+        L"  :n :p                            the next, the previous file (of several)\n"
         L"  F                                follow the end until a key\n"
         L"  r Ctrl-L                         repaint\n"
         L"  h                                this screen\n"

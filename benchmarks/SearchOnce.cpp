@@ -1,7 +1,9 @@
-// search-once FILE WORD: opens FILE as `torvane view` does and searches it for
-// WORD from its first line, as "/WORD" does; prints the line found (from 1) or
-// "not found". Its whole run, process start included, is what callgrind
-// counts against `grep -F -c WORD FILE`.
+// search-once [--regex] FILE WORD: opens FILE as `torvane view` does and
+// searches it for WORD from its first line, as "/WORD" does; prints the line
+// found (from 1) or "not found". Its whole run, process start included, is
+// what callgrind counts against `grep -F -c WORD FILE`. With --regex WORD is a
+// regular expression with smart case, as `torvane view` takes it, against
+// `grep -E -c` (with -i where smart case ignores case).
 
 #include <cstdio>
 #include <string>
@@ -12,18 +14,31 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: search-once FILE WORD\n");
+    const bool regex = argc == 4 && std::string(argv[1]) == "--regex";
+    if (argc != 3 && !regex) {
+        std::fprintf(stderr, "usage: search-once [--regex] FILE WORD\n");
         return 2;
     }
+    const char* path = argv[regex ? 2 : 1];
+    const char* typed = argv[regex ? 3 : 2];
     Torvane::Command::CFileLineSource source;
-    if (source.OpenLazily(argv[1]) != 0) {
-        std::perror(argv[1]);
+    if (source.OpenLazily(path) != 0) {
+        std::perror(path);
         return 3;
     }
     const Kestrum::CUnicodeString word =
-        Kestrum::CString(argv[2], static_cast<int>(std::string(argv[2]).size())).CreateUnicodeString(Kestrum::CP_UTF8);
-    const std::int64_t found = Torvane::Command::SearchToTheEnd(source, word.Ptr());
+        Kestrum::CString(typed, static_cast<int>(std::string(typed).size())).CreateUnicodeString(Kestrum::CP_UTF8);
+    std::int64_t found = -1;
+    if (regex) {
+        Torvane::ConsoleTools::CSearchPattern pattern;
+        if (!pattern.Set(word, Torvane::ConsoleTools::TPatternKind::Regular, true)) {
+            std::fprintf(stderr, "search-once: no such regular expression\n");
+            return 2;
+        }
+        found = Torvane::Command::SearchToTheEnd(source, pattern);
+    } else {
+        found = Torvane::Command::SearchToTheEnd(source, word.Ptr());
+    }
     if (found < 0) {
         std::puts("not found");
         return 1;

@@ -7,9 +7,10 @@
 namespace Torvane {
 namespace Command {
 
-inline std::int64_t SearchToTheEnd(ConsoleTools::CLineSource& source, const wchar_t* text)
+template <class TSearched>
+std::int64_t SearchToTheEnd(ConsoleTools::CLineSource& source, const TSearched& searched)
 {
-    ConsoleTools::CLineSearch search(text, true, 0);
+    ConsoleTools::CLineSearch search(searched, true, 0);
     for (;;) {
         switch (search.Step(source, [&source] { return source.LearnMore(); })) {
         case ConsoleTools::TSearchStep::Found:

@@ -29,10 +29,11 @@ configure_package_config_file(cmake/TorvaneConsoleToolsConfig.cmake.in
     ${PROJECT_BINARY_DIR}/TorvaneConsoleToolsConfig.cmake INSTALL_DESTINATION ${packageDir})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/TorvaneConsoleToolsConfigVersion.cmake
     COMPATIBILITY SameMajorVersion)
-# The Find module goes with the package: utf8proc ships no CMake package of its own.
+# The Find modules go with the package: utf8proc and PCRE2 ship no CMake package of their own.
 install(FILES ${PROJECT_BINARY_DIR}/TorvaneConsoleToolsConfig.cmake
     ${PROJECT_BINARY_DIR}/TorvaneConsoleToolsConfigVersion.cmake
-    ${PROJECT_SOURCE_DIR}/cmake/FindUtf8proc.cmake DESTINATION ${packageDir} COMPONENT Development)
+    ${PROJECT_SOURCE_DIR}/cmake/FindUtf8proc.cmake ${PROJECT_SOURCE_DIR}/cmake/FindPcre2.cmake
+    DESTINATION ${packageDir} COMPONENT Development)
 
 # The prefix is found relative to the .pc file, so the installed tree can be moved.
 file(RELATIVE_PATH pcToPrefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)

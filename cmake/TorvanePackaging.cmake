@@ -53,7 +53,7 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libtorvaneconsoletools-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS Runtime)
 # The CMake package finds utf8proc, and static linking needs it.
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libutf8proc-dev")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libutf8proc-dev, libpcre2-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "console user-interface toolkit for Unix terminals (development files)
 Torvane ConsoleTools shows full-screen menus and scrolled texts, reads keys and
 lines, and draws with cursor moves and colours, for C++ programs on Unix

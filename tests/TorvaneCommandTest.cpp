@@ -450,6 +450,8 @@ TEST_F(TorvaneCommand, DemoLeadsToTheTaskDialogsFromItsSecondMenu)
         {KeyDown + KeyEnter, "Back to the menu", false, "\r", nullptr},
         {KeyDown + KeyEnter, "Dear reader,", false, "Hi\x04", "You wrote 15 characters on 2 lines."},
         {KeyDown + KeyEnter, "step 1 of 10", false, "\x03", "The command ended with status 130."},
+        {KeyDown + KeyEnter, "Fruit and where it comes from", false, KeyDown + KeyEnter, "You chose Banana."},
+        {KeyDown + KeyEnter, "Enter: open/choose", false, KeyEscape, "You cancelled the file picker."},
     };
     for (const CDemoStep& step : steps) {
         SCOPED_TRACE(step.Shown);

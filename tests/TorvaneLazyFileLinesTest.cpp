@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -324,6 +325,67 @@ TEST(LazyFileLines, ALineNeverHoldsBytesThatAreNotInTheFileNowEvenWhenTheIndexIs
         ASSERT_EQ(got.find('\n'), std::string::npos) << "line " << i;
         ASSERT_NE(after.find(got), std::string::npos) << "line " << i << ": " << got;
     }
+}
+
+// Bytes whose size says more than reading them gives, as sysfs files say a page.
+class CSizeThatSaysMore final : public Torvane::Command::CRandomAccessBytes {
+public:
+    explicit CSizeThatSaysMore(std::string content) : content(std::move(content)) {}
+    std::size_t ReadAt(char* buffer, std::size_t length, std::uint64_t offset, int& error) override
+    {
+        error = 0;
+        if (offset >= content.size()) {
+            return 0;
+        }
+        const std::size_t got = std::min<std::size_t>(length, content.size() - static_cast<std::size_t>(offset));
+        std::memcpy(buffer, content.data() + offset, got);
+        return got;
+    }
+    std::uint64_t Size(int& error) override
+    {
+        error = 0;
+        return 4096;
+    }
+
+private:
+    std::string content;
+};
+
+TEST(LazyFileLines, BytesShorterThanTheirSizeAreCaughtUpWithNotSteppedForever)
+{
+    CSizeThatSaysMore bytes("always [madvise] never\nsecond");
+    CLineIndex index(bytes);
+    Torvane::Command::TIndexStep step = Torvane::Command::IS_Learned;
+    int steps = 0;
+    for (; step == Torvane::Command::IS_Learned && steps < 100; ++steps) {
+        step = index.Step();
+    }
+    EXPECT_EQ(step, Torvane::Command::IS_CaughtUp) << "after " << steps << " steps";
+    ASSERT_EQ(index.LineCount(), 2);
+    EXPECT_EQ(std::string(index.LineBytes(0).Ptr()), "always [madvise] never");
+    EXPECT_EQ(std::string(index.LineBytes(1).Ptr()), "second");
+    EXPECT_EQ(index.Step(), Torvane::Command::IS_CaughtUp) << "each later look too";
+}
+
+TEST(LazyFileLines, FilesWhoseSizeSaysNothingAreToBeReadAsStreams)
+{
+    const CTemporaryFile empty("");
+    const CTemporaryFile text("some text\n");
+    struct CCase {
+        const char* Path;
+        bool SaysNothing;
+    };
+    for (const CCase& example : {CCase{empty.Path(), false}, CCase{text.Path(), false},
+             CCase{"/proc/version", true}, CCase{"/sys/devices/system/cpu/online", true}}) {
+        const int descriptor = open(example.Path, O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) {
+            continue;  // not on this system
+        }
+        EXPECT_EQ(Torvane::Command::FileSizeSaysNothing(descriptor, 0), example.SaysNothing) << example.Path;
+        close(descriptor);
+    }
+    CFileLineSource source;
+    EXPECT_EQ(source.OpenLazily("/proc/version"), ENOTSUP) << "the command spools it instead";
 }
 
 } // namespace

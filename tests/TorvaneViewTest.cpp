@@ -547,6 +547,40 @@ TEST(ViewerSearchOnPty, AKeyStopsALongSearchAndDoesNothingElse)
     EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+// A count that never ends and never finds a line: a file of one endless line.
+class CCountWithoutEnd final : public Torvane::ConsoleTools::CLineSource {
+public:
+    std::int64_t LineCount() override { return 0; }
+    bool MoreMayCome() override { return true; }
+    Kestrum::CUnicodeString Line(std::int64_t) override { return Kestrum::CUnicodeString(); }
+    Torvane::ConsoleTools::TLearnStep LearnMore() override { return Torvane::ConsoleTools::LS_Learned; }
+};
+
+TEST(ViewerLearningOnPty, APageWhoseLinesNeverComeIsDrawnAndEveryKeyActs)
+{
+    CPtySession session;
+    session.Start([] {
+        CCountWithoutEnd source;
+        Torvane::ConsoleTools::CScrolledLinesOptions options;
+        options.Search = true;
+        options.PositionFooter = true;
+        Torvane::ConsoleTools::ShowScrolledLines(L"Endless count", source, options);
+        return 0;
+    });
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(23) == "lines 0 of \xe2\x89\xa5 0 (\xe2\x89\xa4 100%)";
+    })) << session.Screen().Dump();
+    session.Type("/");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(23) == "/"; }))
+        << session.Screen().Dump();
+    session.Type("\x1b");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(23) == "lines 0 of \xe2\x89\xa5 0 (\xe2\x89\xa4 100%)";
+    })) << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 // Lines of hay, and from where the search is once `gate` exists on, needles.
 class CGatedSource final : public Torvane::ConsoleTools::CLineSource {
 public:

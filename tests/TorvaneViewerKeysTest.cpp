@@ -134,7 +134,7 @@ TEST_F(TorvaneViewerKeys, HShowsEveryKeyUntilAKeyGoesBack)
     session.Type("jh");
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
         return screen.TrimmedRow(0) == "  Keys of the viewer (any key goes back)"
-            && screen.Text(2, 2, 1) == "j" && screen.TrimmedRow(17) == "  q Esc                            close";
+            && screen.Text(2, 2, 1) == "j" && screen.TrimmedRow(19) == "  q Esc                            close";
     })) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type("x");
@@ -155,6 +155,129 @@ TEST_F(TorvaneViewerKeys, TheSearchPromptKeepsTheTextsSearchedBefore)
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(23) == "/line 30"; }))
         << session.Screen().Dump();
     expectPage(session, "\r", "line 30", footerOf(30));
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+// ---- Regular expressions, smart case, Ctrl-R --------------------------------------
+
+struct CPatternSearchCase {
+    const char* Name;
+    std::string Keys;    // after "/"
+    std::string Top;     // the top text row after Enter
+    std::string Footer;  // the footer row, trimmed
+};
+
+void PrintTo(const CPatternSearchCase& example, std::ostream* os)
+{
+    *os << example.Name;
+}
+
+class TorvaneViewerPatterns : public TorvaneViewerKeys, public ::testing::WithParamInterface<CPatternSearchCase> {};
+
+TEST_P(TorvaneViewerPatterns, SearchAsLessUsersExpect)
+{
+    // 30 lines, "Error 1" and "error 2" (upper and lower case), "axb" and "a.b", 30 lines more.
+    std::string text = numbered(30) + "Error 1\nerror 2\naxb\na.b\n" + numbered(30);
+    const std::string file = writeFile("text", text);
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", "--caption", "Text", file}), {"TORVANE_ESCAPE_DELAY_MS=30"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(2) == "line 1"; }))
+        << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const CPatternSearchCase& example = GetParam();
+    session.Type("/" + example.Keys + "\r");
+    ASSERT_TRUE(session.WaitFor([&example](const CScreen& screen) {
+        return screen.TrimmedRow(2) == example.Top && screen.TrimmedRow(23) == example.Footer;
+    })) << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TorvaneViewerPatterns,
+    ::testing::Values(
+        CPatternSearchCase{"LowerCaseIgnoresCase", "error", "Error 1", "lines 31-51 of 64 (79%)"},
+        CPatternSearchCase{"UpperCaseCounts", "ERROR", "line 1", "lines 1-21 of 64 (32%)  not found: ERROR"},
+        CPatternSearchCase{"ARegularExpression", "^line 2.$", "line 20", "lines 20-40 of 64 (62%)"},
+        CPatternSearchCase{"AnchorsHold", "^rror", "line 1", "lines 1-21 of 64 (32%)  not found: ^rror"},
+        CPatternSearchCase{"TheDotOfAnExpression", "a.b", "axb", "lines 33-53 of 64 (82%)"},
+        CPatternSearchCase{"CtrlRMakesItLiteral", "\x12" "a.b", "a.b", "lines 34-54 of 64 (84%)"},
+        CPatternSearchCase{"ABadExpression", "(x", "line 1",
+            "lines 1-21 of 64 (32%)  no such regular expression: (x (missing closing paren..."}),
+    CaseName<CPatternSearchCase>);
+
+TEST_F(TorvaneViewerKeys, DashITurnsSmartCaseOffAndOn)
+{
+    const std::string file = writeFile("text", numbered(30) + "Error 1\nerror 2\n" + numbered(30));
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", "--caption", "Text", file}), {"TORVANE_ESCAPE_DELAY_MS=30"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(2) == "line 1"; }))
+        << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    expectPage(session, "-i", "line 1", "lines 1-21 of 62 (33%)  searches match case");
+    expectPage(session, "/error\r", "error 2", "lines 32-52 of 62 (83%)");
+    expectPage(session, "g-i", "line 1", "lines 1-21 of 62 (33%)  searches ignore case unless the text has capitals");
+    expectPage(session, "n", "Error 1", "lines 31-51 of 62 (82%)");
+    expectPage(session, "-S", "Error 1", "lines 31-51 of 62 (82%)  no such option: -S");
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneViewerKeys, SeveralFilesOneAtATimeWithColonNAndColonP)
+{
+    const std::string first = writeFile("first", "one\n");
+    const std::string second = writeFile("second", "two\n");
+    const std::string third = writeFile("third", "three\n");
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", first, second, third}), {"TORVANE_ESCAPE_DELAY_MS=30"});
+    auto shows = [&session](const std::string& path, const std::string& place, const std::string& line) {
+        return session.WaitFor([&](const CScreen& screen) {
+            return screen.TrimmedRow(0) == "    " + path + " " + place && screen.TrimmedRow(2) == line;
+        });
+    };
+    ASSERT_TRUE(shows(first, "(1/3)", "one")) << session.Screen().Dump();
+    session.Type(":n");
+    ASSERT_TRUE(shows(second, "(2/3)", "two")) << session.Screen().Dump();
+    session.Type(":n");
+    ASSERT_TRUE(shows(third, "(3/3)", "three")) << session.Screen().Dump();
+    session.Type(":n:p");
+    ASSERT_TRUE(shows(second, "(2/3)", "two")) << "no file after the last: it stays, then back one\n"
+                                                 << session.Screen().Dump();
+    session.Type(":x:p:p");
+    ASSERT_TRUE(shows(first, "(1/3)", "one")) << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneViewerKeys, AFileOfSeveralThatCannotBeReadIsAFileError)
+{
+    const std::string first = writeFile("first", "one\n");
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", first, pathOf("missing")}) + " 2>" + quotedPathOf("errors"),
+        {"TORVANE_ESCAPE_DELAY_MS=30"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(2) == "one"; }))
+        << session.Screen().Dump();
+    session.Type(":n");
+    EXPECT_EQ(finish(session), 3);
+    EXPECT_NE(readFile("errors").find("cannot read"), std::string::npos) << readFile("errors");
+}
+
+TEST_F(TorvaneViewerKeys, EveryMatchOfTheExpressionIsHighlightedAndCtrlRShowsOnThePrompt)
+{
+    const std::string file = writeFile("text", "cat and dog\nno pets\nDOG\n");
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", "--caption", "Text", file}), {"TORVANE_ESCAPE_DELAY_MS=30"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(2) == "cat and dog"; }))
+        << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type("/\x12");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(23) == "literal /"; }))
+        << session.Screen().Dump();
+    session.Type("\x12" "cat|dog\r");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.NegativeImageRow(2).substr(0, 12) == "xxx.....xxx." && screen.NegativeImageRow(3).substr(0, 4) == "...."
+            && screen.NegativeImageRow(4).substr(0, 4) == "xxx.";
+    })) << "cat, dog and DOG in negative image\n" << session.Screen().Dump();
     session.Type("q");
     EXPECT_EQ(finish(session), 0);
 }

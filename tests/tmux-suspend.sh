@@ -50,8 +50,10 @@ suspend_and_continue() {
     wait_for_pane shell "fg did not draw the dialog again as it was"
 }
 
-# Reads the job's status into $work/status.
+# Reads the job's status into $work/status, once the dialog has ended and the
+# shell prompts again: a command line typed sooner would reach the dialog.
 job_status() {
+    wait_for "the shell did not prompt after the dialog ended" at_prompt_after '$'
     run_in_shell "echo \"status \$?\" >'$work/status'; echo status saved" "status saved"
     rm -f "$work/expected"
 }

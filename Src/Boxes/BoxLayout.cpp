@@ -81,29 +81,33 @@ CBoxLayout layOutBox(const CUnicodeString& text, const CPoint& body, const CBoxO
     // From the bottom up: the buttons, the divider or a blank row, then the body
     // and the text share what is left, the body first.
     int bottom = inside.Row + inside.Rows;  // the first row below the room for text and body
+    const int textWanted = layout.TextLines.Size();
     if (hasButtons && inside.Rows >= buttonRows) {
         layout.ButtonRow = bottom - buttonRows;
         bottom = layout.ButtonRow;
-        if (dividerRows > 0 && bottom - 1 > inside.Row) {
-            layout.DividerRow = bottom - 1;
+        const int roomWithDivider = bottom - 1 - inside.Row;
+        const int leastWanted = (bodyRowsWanted > 0 ? 1 : 0) + (textWanted > 0 ? 1 : 0);
+        // The divider (or the blank row) above the buttons goes before the body or the text does.
+        if (roomWithDivider >= leastWanted && bottom - 1 > inside.Row) {
+            layout.DividerRow = dividerRows > 0 ? bottom - 1 : -1;
+            bottom -= 1;
         }
-        bottom = bottom - 1 > inside.Row ? bottom - 1 : bottom;
     }
     const int room = atLeast(bottom - inside.Row, 0);
-    const int textWanted = layout.TextLines.Size();
+    // The body first, but a row of text where there are two rows at least;
+    // the text then takes the rest, after a blank row where it fits.
     int bodyRows = 0;
-    if (bodyRowsWanted > 0) {
-        const int keptForText = textWanted > 0 ? 2 : 0;  // a row of text at least, and the gap
-        bodyRows = bodyRowsWanted < room - keptForText ? bodyRowsWanted : atLeast(room - keptForText, 0);
-        if (bodyRows == 0 && room > 0) {
-            bodyRows = 1;  // the body matters more than the text
-        }
+    if (bodyRowsWanted > 0 && room > 0) {
+        const int leastText = textWanted > 0 && room >= 2 ? 1 : 0;
+        bodyRows = bodyRowsWanted < room - leastText ? bodyRowsWanted : room - leastText;
         if (body.y < 0) {
-            bodyRows = atLeast(room - (textWanted > 0 ? textWanted + 1 : 0), 1 < room ? 1 : room);
+            bodyRows = atLeast(room - (textWanted > 0 ? textWanted + 1 : 0), room - leastText < 1 ? room : 1);
+            bodyRows = bodyRows > room - leastText ? room - leastText : bodyRows;
         }
     }
-    const int gap = bodyRows > 0 && textWanted > 0 ? 1 : 0;
-    const int textRoom = atLeast(room - bodyRows - gap, 0);
+    const int left = room - bodyRows;
+    const int gap = bodyRows > 0 && textWanted > 0 && left >= 2 ? 1 : 0;
+    const int textRoom = atLeast(left - gap, 0);
     layout.TextRows = bodyRows > 0 && textWanted < textRoom ? textWanted : textRoom;
     if (bodyRows > 0) {
         layout.Body = CWindowRect{layout.TextRow + layout.TextRows + (layout.TextRows > 0 ? gap : 0),

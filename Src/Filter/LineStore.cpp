@@ -53,7 +53,11 @@ void CLineStore::makeRoom(std::size_t needed)
         pending = block.Used - start;
         pendingBytes = block.Bytes + start;
     }
-    const std::size_t capacity = std::max(BlockSize, (pending + needed) * 2);
+    // The first block is small, for the many short lists; the later ones are
+    // large, fewer blocks for long inputs. No huge pages: where the system
+    // has to compact memory for them, a fault costs more than it saves.
+    const std::size_t usual = blocks.empty() ? BlockSize : LargeBlockSize;
+    const std::size_t capacity = std::max(usual, (pending + needed) * 2);
     CBlock grown;
     grown.Bytes = static_cast<char*>(Kestrum::doAlloc(capacity));
     grown.Capacity = capacity;
@@ -177,9 +181,6 @@ CLineBytes CLineStore::ShownLine(std::int64_t index) const
 
 // ---- Feeds -------------------------------------------------------------------
 
-namespace {
-constexpr std::size_t ReadSize = 64 * 1024;  // what a pipe holds
-} // namespace
 
 CLineFeed::~CLineFeed() = default;
 
@@ -201,7 +202,7 @@ TLearnStep CDescriptorLineFeed::FeedMore(CLineStore& store)
     }
     std::size_t room = 0;
     char* space = store.Space(room);
-    room = std::min<std::size_t>(room, ReadSize);
+    room = std::min(room, readSize);
     ssize_t got;
     do {
         got = read(descriptor, space, room);

@@ -12,6 +12,12 @@ CLineSearch::CLineSearch(const Kestrum::CUnicodeString& searched, bool towardsEn
 {
 }
 
+CLineSearch::CLineSearch(const CSearchPattern& searched, bool towardsEnd, std::int64_t start)
+    : text(searched.Text()), pattern(searched.IsPlainText() ? nullptr : &searched), forward(towardsEnd),
+      next(start < 0 ? 0 : start)
+{
+}
+
 TSearchStep CLineSearch::lookAtKnownLines(CLineSource& source)
 {
     const std::int64_t count = source.LineCount();
@@ -28,7 +34,8 @@ TSearchStep CLineSearch::lookAtKnownLines(CLineSource& source)
         std::int64_t candidate = 0;
         if (forward) {
             const std::int64_t to = std::min(count, next + (LinesPerStep - looked));
-            candidate = std::clamp(source.NextLineThatMayShow(text, next, to, true), next, to);
+            // Only a plain text can be ruled out by the source's bytes.
+            candidate = pattern != nullptr ? next : std::clamp(source.NextLineThatMayShow(text, next, to, true), next, to);
             looked += candidate - next;
             if (candidate == to) {
                 next = to;
@@ -36,7 +43,8 @@ TSearchStep CLineSearch::lookAtKnownLines(CLineSource& source)
             }
         } else {
             const std::int64_t from = std::max<std::int64_t>(0, next - (LinesPerStep - looked) + 1);
-            candidate = std::clamp(source.NextLineThatMayShow(text, from, next + 1, false), from - 1, next);
+            candidate = pattern != nullptr ? next
+                                           : std::clamp(source.NextLineThatMayShow(text, from, next + 1, false), from - 1, next);
             looked += next - candidate;
             if (candidate < from) {
                 next = from - 1;
@@ -44,7 +52,7 @@ TSearchStep CLineSearch::lookAtKnownLines(CLineSource& source)
             }
         }
         ++looked;
-        if (showsText(source.Line(candidate), text)) {
+        if (pattern != nullptr ? pattern->Matches(shownText(source.Line(candidate))) : showsText(source.Line(candidate), text)) {
             found = candidate;
             return TSearchStep::Found;
         }

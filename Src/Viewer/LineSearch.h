@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "SearchPattern.h"
 #include "Torvane/ScrolledLines.h"
 
 namespace Torvane {
@@ -23,6 +24,9 @@ public:
     // Searches for `text` (not empty) from line `start` on, that line
     // included: towards the end when `forward`, else towards the start.
     CLineSearch(const Kestrum::CUnicodeString& text, bool forward, std::int64_t start);
+    // The same for `pattern` (set, and kept for the search's life): a plain
+    // text is searched as above, anything else line by line.
+    CLineSearch(const CSearchPattern& pattern, bool forward, std::int64_t start);
 
     // One step. Forward past the lines known it learns more with `learn`, a
     // callable that makes the source take one LearnMore() step and returns
@@ -43,6 +47,7 @@ private:
     TSearchStep lookAtKnownLines(CLineSource& source);
 
     Kestrum::CUnicodeString text;
+    const CSearchPattern* pattern = nullptr;  // what the lines must match when the sources cannot tell
     bool forward;
     std::int64_t next;  // the next line to look at
     std::int64_t found = -1;

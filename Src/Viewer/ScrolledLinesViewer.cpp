@@ -27,6 +27,7 @@
 #include "ViewerPage.h"
 #include "ViewerRows.h"
 #include "ViewerSearch.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -36,6 +37,10 @@ const Kestrum::CMessage MSG_TORVANE_VIEWER_MORE_COMING(L"MSG_TORVANE_VIEWER_MORE
 const Kestrum::CMessage MSG_TORVANE_VIEWER_LINE(L"MSG_TORVANE_VIEWER_LINE");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_CUT_SHORT(L"MSG_TORVANE_VIEWER_CUT_SHORT");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_HELP(L"MSG_TORVANE_VIEWER_HELP");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_LITERAL(L"MSG_TORVANE_VIEWER_LITERAL");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_SMART_CASE(L"MSG_TORVANE_VIEWER_SMART_CASE");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_CASE_COUNTS(L"MSG_TORVANE_VIEWER_CASE_COUNTS");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_NO_OPTION(L"MSG_TORVANE_VIEWER_NO_OPTION");
 
 using Clock = std::chrono::steady_clock;
 
@@ -139,6 +144,8 @@ public:
     {
     }
 
+    TScrolledLinesEnd Ending() const { return ending; }
+
     void Run()
     {
         ClearScreen();
@@ -204,15 +211,20 @@ private:
         CScrolledLinesViewer& viewer;
     };
 
-    // HasAtLeast, and when it says no, one more step to tell why: the viewer
-    // then knows whether to wait for input or to stop learning.
+    // What HasAtLeast answers, stepping as it does, but for at most LongWork:
+    // a page whose lines take long to find (a file of one endless line) is
+    // drawn with what is known, and the learning goes on between keys, so
+    // that every key acts. The last step tells the viewer whether to wait
+    // for input or to stop learning.
     bool hasAtLeast(std::int64_t count)
     {
-        if (source.HasAtLeast(count)) {
-            return true;
+        const Clock::time_point started = Clock::now();
+        while (source.LineCount() < count) {
+            if (learnOnce() != LS_Learned || Clock::now() - started >= LongWork) {
+                return source.LineCount() >= count;
+            }
         }
-        learnOnce();
-        return source.LineCount() >= count;
+        return true;
     }
 
     // The first frame waits for a page of lines, the end, 100 ms after the
@@ -456,6 +468,9 @@ private:
         case TViewerCommand::FollowEnd:
         case TViewerCommand::SetMark:
         case TViewerCommand::GoToMark:
+        case TViewerCommand::Option:
+        case TViewerCommand::NextSource:
+        case TViewerCommand::PreviousSource:
         case TViewerCommand::None:
             return;
         }
@@ -506,8 +521,33 @@ private:
                 firstLine = marks[markIndex(action.Letter)];
             }
             return true;
+        case TViewerCommand::Option:
+            toggleOption(action.Letter);
+            return true;
+        case TViewerCommand::NextSource:
+        case TViewerCommand::PreviousSource:
+            ending = action.Command == TViewerCommand::NextSource ? SL_NextSource : SL_PreviousSource;
+            closing = true;
+            return true;
         default:
             return false;
+        }
+    }
+
+    // "-i": smart case in searches on or off (case then counts always); the
+    // last search's pattern follows at once, so its highlight does too. The
+    // options that this viewer does not have say so.
+    void toggleOption(wchar_t letter)
+    {
+        if (letter != L'i' || !options.PatternSearch) {
+            note = MSG_TORVANE_VIEWER_NO_OPTION.UnicodeStr() + CUnicodeString(L" -") + CUnicodeString(letter, 1);
+            return;
+        }
+        smartCase = !smartCase;
+        note = (smartCase ? MSG_TORVANE_VIEWER_SMART_CASE : MSG_TORVANE_VIEWER_CASE_COUNTS).UnicodeStr();
+        if (!search.Text().IsEmpty()) {
+            search.TakePattern(search.Text(), search.Forward(),
+                search.Pattern().IsRegular() ? TPatternKind::Regular : TPatternKind::Literal, smartCase);
         }
     }
 
@@ -554,6 +594,7 @@ private:
     void askAndSearch(bool forward)
     {
         CLineEditor editor(CUnicodeString(), -1, LE_Text, options.LessKeys ? &searchHistory : nullptr);
+        literalPrompt = false;
         prompt = &editor;
         promptCharacter = forward ? SearchForwardPrompt : SearchBackwardPrompt;
         bool accepted = false;
@@ -563,6 +604,10 @@ private:
             if (key.Key.Code == KC_EndOfInput) {
                 closing = true;
                 break;
+            }
+            if (options.PatternSearch && key.Key.Code == KC_Control && key.Key.Character == L'R') {
+                literalPrompt = !literalPrompt;  // as less's Ctrl-R: no metacharacters in this search
+                continue;
             }
             switch (editor.Apply(key.Key)) {
             case ED_Accepted:
@@ -589,7 +634,12 @@ private:
             repeatSearch(forward);  // as "n" would, the prompt's way
             return;
         }
-        search.Take(typed, forward);
+        if (options.PatternSearch) {
+            search.TakePattern(typed, forward, literalPrompt ? TPatternKind::Literal : TPatternKind::Regular, smartCase);
+        } else {
+            search.Take(typed, forward);
+        }
+        literalPrompt = false;
         runSearch(forward, firstLine);
     }
 
@@ -710,6 +760,7 @@ private:
         CRowLook look;
         look.FirstColumn = column;
         look.Highlighted = options.Search ? search.Text() : CUnicodeString();
+        look.Pattern = options.Search && search.Pattern().IsSet() ? &search.Pattern() : nullptr;
         for (std::int64_t i = 0; i < drawn.Page.RowsShown; ++i) {
             writeTextRow(PageLayout::FirstTextRow + static_cast<int>(i), source.Line(drawn.Page.First + i), look,
                 consoleSize.x);
@@ -763,19 +814,24 @@ private:
     void drawPrompt()
     {
         const int row = consoleSize.y - 1;
-        const int fieldWidth = consoleSize.x - 2;
         MoveConsoleCursor(row, 0);
         if (consoleSize.x <= 0) {
             return;
         }
-        Write(CUnicodeString(promptCharacter, 1), false);
+        // Ctrl-R's literal search says so before the prompt's character, while it fits.
+        CUnicodeString start = CUnicodeString(promptCharacter, 1);
+        if (literalPrompt && MSG_TORVANE_VIEWER_LITERAL.UnicodeStr().Length() + 3 < consoleSize.x) {
+            start = MSG_TORVANE_VIEWER_LITERAL.UnicodeStr() + start;
+        }
+        const int fieldWidth = consoleSize.x - 1 - start.Length();
+        Write(start, false);
         if (fieldWidth < 1) {
             return;
         }
         const CLineView view = prompt->View(fieldWidth);
         Write(view.Shown, false);
-        Write(CUnicodeString(L' ', consoleSize.x - 1 - view.ShownColumns), false);
-        MoveConsoleCursor(row, 1 + view.CursorColumn);
+        Write(CUnicodeString(L' ', consoleSize.x - start.Length() - view.ShownColumns), false);
+        MoveConsoleCursor(row, start.Length() + view.CursorColumn);
     }
 
     // ---- State ------------------------------------------------------------------
@@ -822,6 +878,9 @@ private:
     CUnicodeString note;  // shown in the footer until the next key
     CLineEditor* prompt = nullptr;  // the search prompt while it is open
     wchar_t promptCharacter = SearchForwardPrompt;
+    bool literalPrompt = false;  // Ctrl-R at the prompt: the text searched as it is
+    bool smartCase = true;       // "-i" turns it off and on
+    TScrolledLinesEnd ending = SL_Closed;
     CViewerModes* modes = nullptr;  // while Run runs
 };
 
@@ -829,8 +888,16 @@ private:
 
 void ShowScrolledLines(const CUnicodeString& caption, CLineSource& source, const CScrolledLinesOptions& options)
 {
+    ShowScrolledLinesOf(caption, source, options);
+}
+
+TScrolledLinesEnd ShowScrolledLinesOf(const CUnicodeString& caption, CLineSource& source,
+    const CScrolledLinesOptions& options)
+{
+    const CThemeScope theme(options.Theme);
     CScrolledLinesViewer viewer(caption, source, options);
     viewer.Run();
+    return viewer.Ending();
 }
 
 } // namespace ConsoleTools

@@ -132,7 +132,7 @@ std::int64_t firstLineAfter(TViewerCommand command, std::int64_t firstLine, int 
 bool readsWholeKeys(const CScrolledLinesOptions& options) noexcept
 {
     return options.EscapeCloses || options.Search || options.Sideways || options.PositionFooter || options.Follow
-        || options.LessKeys;
+        || options.LessKeys || options.PatternSearch;
 }
 
 namespace {
@@ -217,7 +217,14 @@ CLessAction CLessKeys::Feed(const CKey& key, const CScrolledLinesOptions& option
 {
     CLessAction action;
     if (waitingForLetter != TViewerCommand::None) {
-        if (isMarkLetter(key)) {
+        if (waitingForLetter == TViewerCommand::NextSource) {
+            // ":n" and ":p"; anything else after ":" is dropped.
+            const bool plainKey = key.Code == KC_Character && key.Modifiers == KM_None;
+            action.Command = plainKey && key.Character == L'n' ? TViewerCommand::NextSource
+                : plainKey && key.Character == L'p'            ? TViewerCommand::PreviousSource
+                                                               : TViewerCommand::None;
+        } else if (isMarkLetter(key) || (waitingForLetter == TViewerCommand::Option && key.Code == KC_Character
+                                            && key.Modifiers == KM_None && key.Character > L' ')) {
             action.Command = waitingForLetter;
             action.Letter = key.Character;
         }
@@ -231,8 +238,14 @@ CLessAction CLessKeys::Feed(const CKey& key, const CScrolledLinesOptions& option
         count = count < 0 ? digit : count > LargestCount / 10 ? count : count * 10 + digit;
         return action;
     }
-    if (key.Code == KC_Character && plain && (key.Character == L'm' || key.Character == L'\'')) {
-        waitingForLetter = key.Character == L'm' ? TViewerCommand::SetMark : TViewerCommand::GoToMark;
+    if (key.Code == KC_Character && plain && (key.Character == L'm' || key.Character == L'\'' || key.Character == L'-')) {
+        waitingForLetter = key.Character == L'm' ? TViewerCommand::SetMark
+            : key.Character == L'-'             ? TViewerCommand::Option
+                                                : TViewerCommand::GoToMark;
+        return action;
+    }
+    if (key.Code == KC_Character && plain && key.Character == L':' && options.FileKeys) {
+        waitingForLetter = TViewerCommand::NextSource;
         return action;
     }
     const bool counted = count >= 0;

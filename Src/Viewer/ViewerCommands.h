@@ -37,6 +37,9 @@ enum class TViewerCommand {
     FollowEnd,       // "F": to the end, following it until a key
     SetMark,         // "m" and a letter
     GoToMark,        // "'" and a letter
+    Option,          // "-" and a letter: an option toggled at run time ("-i")
+    NextSource,      // ":n", with FileKeys
+    PreviousSource,  // ":p", with FileKeys
 };
 
 // The classic table: the byte that tells a key's sequence apart acts, ESC,
@@ -67,7 +70,7 @@ public:
 
 private:
     std::int64_t count = -1;
-    TViewerCommand waitingForLetter = TViewerCommand::None;
+    TViewerCommand waitingForLetter = TViewerCommand::None;  // SetMark, GoToMark, Option or NextSource for ":"
 };
 
 // The first line after a scroll command (LineUp, LineDown, PageUp, PageDown,

@@ -10,6 +10,7 @@
 #include "Columns.h"
 #include "Kestrum/Message.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/Theme.h"
 #include "Torvane/ControlSequences.h"
 #include "Viewer.h"
 
@@ -30,11 +31,17 @@ void writePiece(const wchar_t* chars, int from, int to, bool highlighted)
     if (to <= from) {
         return;
     }
-    if (highlighted) {
+    // A theme's match colours where it has some; else (and without colours) negative image.
+    const bool themed = highlighted && ThemeTakesRole(TR_Match) && !ThemeInEffect().NoColor;
+    if (themed) {
+        UseRoleColors(TR_Match, CC_Default, CC_Default);
+    } else if (highlighted) {
         std::fputs(ControlSequence::SelectNegativeImage, stdout);
     }
     Write(CUnicodeString(chars + from, to - from), false);
-    if (highlighted) {
+    if (themed) {
+        SetConsoleColor(CC_Default, CC_Default);
+    } else if (highlighted) {
         std::fputs(ControlSequence::SelectPositiveImage, stdout);
     }
 }
@@ -118,7 +125,14 @@ std::int64_t columnOfCharacter(const CUnicodeString& shown, int index)
 void writeTextRow(int row, const CUnicodeString& line, const CRowLook& look, int width)
 {
     const CUnicodeString shown = shownText(line);
-    const std::vector<int> occurrences = occurrencesIn(shown, look.Highlighted);
+    std::vector<std::pair<int, int>> occurrences;
+    if (look.Pattern != nullptr) {
+        occurrences = look.Pattern->Spans(shown);
+    } else {
+        for (const int start : occurrencesIn(shown, look.Highlighted)) {
+            occurrences.emplace_back(start, look.Highlighted.Length());
+        }
+    }
     if (look.FirstColumn <= 0 && occurrences.empty()) {
         MoveConsoleCursor(row, 0);
         Write(cutLineScrolling(line, width), false);
@@ -153,11 +167,11 @@ void writeTextRow(int row, const CUnicodeString& line, const CRowLook& look, int
     const CColumnFit fit = fitToColumns(chars + first, length - first, room, false);
     const int end = first + fit.KeptEnd;
     // Runs of plain and highlighted characters, in the order they are drawn.
-    const int textLength = look.Highlighted.Length();
     int at = first;
-    for (const int start : occurrences) {
+    for (const auto& occurrence : occurrences) {
+        const int start = occurrence.first;
         const int from = start > at ? start : at;
-        const int to = start + textLength < end ? start + textLength : end;
+        const int to = start + occurrence.second < end ? start + occurrence.second : end;
         if (to <= from) {
             continue;
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Kestrum/UnicodeString.h"
+#include "SearchPattern.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -32,6 +33,8 @@ std::int64_t columnOfCharacter(const Kestrum::CUnicodeString& shown, int index);
 struct CRowLook {
     std::int64_t FirstColumn = 0;
     Kestrum::CUnicodeString Highlighted;
+    // When set, what it matches is shown in negative image instead of Highlighted.
+    const CSearchPattern* Pattern = nullptr;
 };
 
 // Writes `line` at the start of `row`, `width` columns wide: its columns from

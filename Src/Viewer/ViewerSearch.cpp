@@ -13,6 +13,7 @@ namespace {
 const Kestrum::CMessage MSG_TORVANE_VIEWER_NOT_FOUND(L"MSG_TORVANE_VIEWER_NOT_FOUND");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_SEARCHING(L"MSG_TORVANE_VIEWER_SEARCHING");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_SEARCH_STOPPED(L"MSG_TORVANE_VIEWER_SEARCH_STOPPED");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_BAD_PATTERN(L"MSG_TORVANE_VIEWER_BAD_PATTERN");
 
 using Clock = std::chrono::steady_clock;
 
@@ -30,6 +31,18 @@ void CViewerSearch::Take(const Kestrum::CUnicodeString& typed, bool towardsEnd)
     }
     text = typed;
     forward = towardsEnd;
+    pattern.Set(typed, TPatternKind::Literal, false);
+}
+
+void CViewerSearch::TakePattern(const Kestrum::CUnicodeString& typed, bool towardsEnd, TPatternKind kind,
+    bool smartCase)
+{
+    if (typed.IsEmpty()) {
+        return;
+    }
+    text = typed;
+    forward = towardsEnd;
+    pattern.Set(typed, kind, smartCase);
 }
 
 TSearchOutcome CViewerSearch::finish(TSearchOutcome outcome, const Kestrum::CUnicodeString& footerNote)
@@ -41,10 +54,13 @@ TSearchOutcome CViewerSearch::finish(TSearchOutcome outcome, const Kestrum::CUni
 TSearchOutcome CViewerSearch::Run(CLineSource& source, bool towardsEnd, std::int64_t start, CSearchHost& host)
 {
     const Kestrum::CUnicodeString about = Kestrum::CUnicodeString(L": ") + text;
+    if (!pattern.Problem().IsEmpty()) {
+        return finish(TSearchOutcome::NotFound, MSG_TORVANE_VIEWER_BAD_PATTERN.UnicodeStr() + about + L" (" + pattern.Problem() + L")");
+    }
     if (text.IsEmpty() || (!towardsEnd && start < 0)) {
         return finish(TSearchOutcome::NotFound, MSG_TORVANE_VIEWER_NOT_FOUND.UnicodeStr() + about);
     }
-    CLineSearch searching(text, towardsEnd, start);
+    CLineSearch searching(pattern, towardsEnd, start);
     const Clock::time_point started = Clock::now();
     bool toldSearching = false;
     for (;;) {
@@ -83,12 +99,12 @@ std::int64_t CViewerSearch::RepeatStart(bool towardsEnd, const CViewerPage& page
 std::int64_t CViewerSearch::ColumnShowingFound(const Kestrum::CUnicodeString& shownLine, std::int64_t column,
     int width) const
 {
-    const std::vector<int> occurrences = occurrencesIn(shownLine, text);
-    if (occurrences.empty()) {
+    const std::vector<std::pair<int, int>> spans = pattern.Spans(shownLine);
+    if (spans.empty()) {
         return column;
     }
-    const std::int64_t start = columnOfCharacter(shownLine, occurrences.front());
-    const std::int64_t end = columnOfCharacter(shownLine, occurrences.front() + text.Length());
+    const std::int64_t start = columnOfCharacter(shownLine, spans.front().first);
+    const std::int64_t end = columnOfCharacter(shownLine, spans.front().first + spans.front().second);
     if (start >= column && end <= column + width) {
         return column;
     }

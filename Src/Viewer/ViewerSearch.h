@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Kestrum/UnicodeString.h"
+#include "SearchPattern.h"
 #include "Torvane/ScrolledLines.h"
 #include "ViewerPage.h"
 
@@ -45,6 +46,10 @@ public:
     // text searched. An empty one changes nothing (the prompt's way repeats
     // the last search, as "n" would).
     void Take(const Kestrum::CUnicodeString& typed, bool forward);
+    // The same for a pattern of `kind`, with smart case when `smartCase`. A
+    // regular expression that does not compile is taken too: its search
+    // finds nothing and says why.
+    void TakePattern(const Kestrum::CUnicodeString& typed, bool forward, TPatternKind kind, bool smartCase);
 
     // Searches for the last text taken from line `start` on (that line
     // included; before line 0 nothing is found), the way `forward` says.
@@ -63,6 +68,7 @@ public:
     std::int64_t ColumnShowingFound(const Kestrum::CUnicodeString& shownLine, std::int64_t column, int width) const;
 
     const Kestrum::CUnicodeString& Text() const { return text; }
+    const CSearchPattern& Pattern() const { return pattern; }
     bool Forward() const { return forward; }
     std::int64_t Found() const { return found; }
     const Kestrum::CUnicodeString& Note() const { return note; }
@@ -71,6 +77,7 @@ private:
     TSearchOutcome finish(TSearchOutcome outcome, const Kestrum::CUnicodeString& footerNote);
 
     Kestrum::CUnicodeString text;  // the text of the last search
+    CSearchPattern pattern;        // and how it matches
     bool forward = true;
     std::int64_t found = -1;       // the line found last
     Kestrum::CUnicodeString note;

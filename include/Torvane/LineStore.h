@@ -31,13 +31,15 @@ struct CLineBytes {
 ///   next line: no screen shows that much of one.
 /// - With the line feed as delimiter, ShownLine leaves out a carriage return
 ///   before it (CR LF input); Line keeps it: what was read.
-/// - Memory: the bytes, in blocks of BlockSize (a longer line gets a block of
-///   its own), plus 4 bytes a line and 8 a block. Out of memory raises the
+/// - Memory: the bytes, in a first block of BlockSize and later ones of
+///   LargeBlockSize (a longer line gets a block of its own), plus 4 bytes a
+///   line and 32 a block. Out of memory raises the
 ///   framework's CMemoryException; the lines added before stay.
 /// - Not synchronised: one thread at a time.
 class CLineStore {
 public:
-    static constexpr std::size_t BlockSize = std::size_t(1) << 20;  ///< the bytes of a block, unless a line needs more
+    static constexpr std::size_t BlockSize = std::size_t(1) << 20;  ///< the bytes of the first block, unless a line needs more
+    static constexpr std::size_t LargeBlockSize = std::size_t(8) << 20;  ///< the bytes of each later block
     /// Space() gives at least this much room.
     static constexpr std::size_t MinimumSpace = 4 * 1024;  // small, so that a block's end is not left unused
     static constexpr std::size_t LongestLine = std::size_t(1) << 30;  ///< a longer line is ended there
@@ -139,13 +141,19 @@ public:
 };
 
 /// The lines of a descriptor (a pipe, a file, a terminal), read in steps of
-/// at most 64 KiB after a poll that does not wait. The descriptor stays the
-/// caller's and is never made non-blocking (that flag is shared with every
-/// process holding it).
+/// at most `readSize` bytes (64 KiB, what a pipe holds, unless asked) after a
+/// poll that does not wait. The descriptor stays the caller's and is never
+/// made non-blocking (that flag is shared with every process holding it).
 class CDescriptorLineFeed final : public CLineFeed {
 public:
-    /// Reads `descriptor`, which stays open and the caller's.
-    explicit CDescriptorLineFeed(int descriptor) : descriptor(descriptor) {}
+    /// The usual step: a bounded piece of work between two keys.
+    static constexpr std::size_t DefaultReadSize = 64 * 1024;
+    /// Reads `descriptor`, which stays open and the caller's, `readSize` bytes
+    /// a step at most (larger steps cost fewer calls where no key waits).
+    explicit CDescriptorLineFeed(int descriptor, std::size_t readSize = DefaultReadSize)
+        : descriptor(descriptor), readSize(readSize)
+    {
+    }
     TLearnStep FeedMore(CLineStore& store) override;
     int InputDescriptor() override { return ended ? -1 : descriptor; }
     /// The errno of the failed read, or 0.
@@ -153,6 +161,7 @@ public:
 
 private:
     int descriptor;
+    std::size_t readSize;
     bool ended = false;
     int error = 0;
 };

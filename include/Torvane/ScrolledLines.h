@@ -8,6 +8,7 @@
 
 #include "Kestrum/UnicodeString.h"
 #include "Torvane/Keys.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -151,7 +152,7 @@ public:
 /// Up/Page Down/space a page, Home/End, "q" closes; keys read a byte at a
 /// time, so a typed "A" is Up) and its footer message.
 ///
-/// With any of EscapeCloses, Search, Sideways, PositionFooter, Follow or LessKeys on,
+/// With any of EscapeCloses, Search, Sideways, PositionFooter, Follow, LessKeys or PatternSearch on,
 /// keys are read whole instead (ReadKey, Keys.h): Up, Down, Page Up, Page
 /// Down, Home and End in every form that ReadKey knows, space a page, "q"
 /// closes, and a typed letter is a letter.
@@ -204,14 +205,30 @@ struct CScrolledLinesOptions {
     /// | r                                      | repaint, as Ctrl-L                       |
     /// | F                                      | the end, followed (as Follow) until a key|
     /// | m and a letter, ' and a letter         | mark the top line, go back to it         |
+    /// | -i                                     | with PatternSearch: smart case off, on   |
+    /// | :n, :p                                 | with FileKeys: the next, previous source |
     ///
     /// N is a number typed before the key (shown in the footer as it is
     /// typed). With Search, the prompt keeps the texts searched in this call
     /// for Up and Down.
     bool LessKeys = false;
+    /// With Search: the text searched is a regular expression (PCRE2's
+    /// syntax, matched on each line as drawn), with smart case: case is
+    /// ignored unless the text holds an upper-case letter. Ctrl-R at the
+    /// prompt makes this search literal ("literal /" before the prompt), as
+    /// less's Ctrl-R does; a second Ctrl-R takes it back. Every match on the
+    /// page shows in negative image; a regular expression that does not
+    /// compile finds nothing and the footer says why.
+    bool PatternSearch = false;
+    /// With LessKeys: ":n" and ":p" close the viewer so that the host shows
+    /// its next or its previous source (ShowScrolledLinesOf says which).
+    bool FileKeys = false;
     /// The longest gap between the bytes of one key (CKeyReadOptions); only
     /// when keys are read whole.
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// Shows the lines of `source` under `caption`, scrolled line by line and page
@@ -238,8 +255,10 @@ struct CScrolledLinesOptions {
 ///   learned something (500 ms after the viewer began while it has learned
 ///   nothing), or when a key comes; whichever is first. A file's
 ///   first page thus reads only what the page shows.
-/// - Each page's first line is corrected with HasAtLeast(first line + page
-///   height), and the count is read again after every step.
+/// - Each page's first line is corrected with what HasAtLeast(first line +
+///   page height) answers, stepping for at most about 100 ms: a page whose
+///   lines take longer to find is drawn with the lines known, and the
+///   learning goes on between keys. The count is read again after every step.
 /// - Between keys the viewer calls LearnMore() for as long as it learns and no
 ///   key is waiting, waits on InputDescriptor() after LS_MustWait, and stops
 ///   after LS_AtEnd or LS_Failed; each key looks once more. A page that the
@@ -256,6 +275,19 @@ struct CScrolledLinesOptions {
 /// writes for any keys is what it writes for the same lines known from the
 /// start. No threads: everything runs on the caller's thread.
 void ShowScrolledLines(const Kestrum::CUnicodeString& caption, CLineSource& source,
+    const CScrolledLinesOptions& options = CScrolledLinesOptions());
+
+/// How ShowScrolledLinesOf ended.
+enum TScrolledLinesEnd : int {
+    SL_Closed = 0,      ///< "q", Escape, the end of input: every way out but these
+    SL_NextSource,      ///< ":n" (FileKeys): the host shows its next source
+    SL_PreviousSource,  ///< ":p" (FileKeys): the host shows its previous source
+};
+
+/// ShowScrolledLines, saying how it ended, for a host that shows several
+/// sources in turn (less's ":n" and ":p"); it writes what ShowScrolledLines
+/// writes for the same keys.
+TScrolledLinesEnd ShowScrolledLinesOf(const Kestrum::CUnicodeString& caption, CLineSource& source,
     const CScrolledLinesOptions& options = CScrolledLinesOptions());
 
 } // namespace ConsoleTools

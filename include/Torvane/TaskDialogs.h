@@ -1,7 +1,7 @@
 /// \file
 /// The dialogs a script needs beside the menu and the questions of
 /// Dialogs.h: a message, an info line, a form of several fields, a text of
-/// several lines, a command run with a spinner.
+/// several lines, a command run with a spinner, a table, a file picker.
 ///
 /// Common to the full-screen ones (all but ShowInfo), as in Dialogs.h:
 /// - Keys come through ReadKey; Escape gives DS_Cancelled, the end of input
@@ -35,6 +35,7 @@
 #include "Torvane/DialogStatus.h"
 #include "Torvane/Keys.h"
 #include "Torvane/LineInput.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -47,13 +48,17 @@ struct CMessageBoxOptions {
     Kestrum::CUnicodeString Button;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// Shows `text` where a menu has its caption, broken into rows at the width
 /// as WrapText (Windows.h) breaks it, between words, carriage returns left
-/// out, and below
-/// it, on the last row, the one button highlighted as the menu highlights
-/// its selection. Enter, Escape and Space close it with DS_Chosen. A text
+/// out, and after a blank row the one button, in the focused button's
+/// colours (black on white, as the menu highlights its selection, unless a
+/// theme says otherwise). Enter, Escape and Space close it with DS_Chosen;
+/// with a timeout that passes, DS_TimedOut. A text
 /// taller than the rows above the button scrolls: Up/Down by a row, Page
 /// Up/Page Down by the rows shown, Home/End to its start and end. A terminal
 /// under 4 rows or 7 columns is too small for it.
@@ -88,6 +93,9 @@ struct CFormOptions {
     bool BracketedPaste = false;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What ShowForm gives back.
@@ -132,6 +140,9 @@ struct CTextEditorOptions {
     bool BracketedPaste = true;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What ShowTextEditor gives back.
@@ -181,6 +192,9 @@ struct CRunCommandOptions {
     /// negative for none.
     int LogDescriptor = -1;
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What RunCommandDialog gives back.
@@ -227,6 +241,110 @@ CRunCommandResult RunCommandPassingOutput(const CRunCommandOptions& options);
 /// Async-signal-safe: for a host's SIGINT handler, installed without
 /// SA_RESTART so that the dialog's wait sees it at once.
 void InterruptRunningCommand() noexcept;
+
+// ---- Table --------------------------------------------------------------------------
+
+/// The rows of a table for ShowTable, read as they are needed, so that a
+/// table of any length shows at once.
+class CTableRows {
+public:
+    virtual ~CTableRows() = default;
+    /// Reads on until at least `count` rows are there or the input ended
+    /// (or, for a slow producer, it has waited long enough: Stalled); gives
+    /// how many rows there are now.
+    virtual int Reach(int count) = 0;
+    /// True once every row has been read (or reading failed).
+    virtual bool Complete() const = 0;
+    /// True when the last Reach stopped waiting before it had its rows: what
+    /// is still to come shows at a later key. False by default.
+    virtual bool Stalled() const { return false; }
+    /// True when reading failed: the table ends with DS_Failed.
+    virtual bool Failed() const = 0;
+    /// The cells of row `index` (below what Reach gave) as shown: one row
+    /// each, inert. A row may have fewer or more cells than others.
+    virtual Kestrum::CArray<Kestrum::CUnicodeString> Cells(int index) = 0;
+};
+
+/// How ShowTable labels its columns and when it gives up.
+struct CTableOptions {
+    /// The header row, fixed on top; empty for none.
+    Kestrum::CArray<Kestrum::CUnicodeString> Header;
+    int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
+    int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
+};
+
+/// What ShowTable gives back.
+struct CTableResult {
+    TDialogStatus Status = DS_Failed;  ///< how the dialog ended
+    int Row = -1;                      ///< DS_Chosen: the index of the chosen row
+};
+
+/// Shows `caption` (when not empty) where a menu has its caption, then the
+/// header, a rule under it and the rows, their cells in columns as wide as
+/// the widest cell seen so far in each (the header's included, at most the
+/// screen's width), two columns apart, cut to the screen; the last row
+/// says which row is selected and of how many (">=" while more may come).
+///
+/// Only the rows drawn are read: Up/Down move the selection by a row,
+/// round the ends as in the menu (Up on the first row reads them all),
+/// Page Up/Page Down by the rows shown, stopping at the ends, Home/End to the first and the last
+/// row (End reads them all, or as far as a stalled producer has come),
+/// Left/Right show the table from the column
+/// before or after; Enter chooses the selected row (DS_Chosen), Escape
+/// cancels. "/" reads every row and opens a query line on the last row: the
+/// rows whose cells match it (Matcher.h, ranked as CFilterSearch ranks) take
+/// the others' place, best first; the moving keys and Enter act on them, and
+/// Escape closes the line, every row shown again with the selection kept. A table without rows shows its header and ends with DS_Chosen
+/// only when there is a row; Enter does nothing. Reading that fails ends the
+/// dialog with DS_Failed.
+CTableResult ShowTable(const Kestrum::CUnicodeString& caption, CTableRows& rows,
+    const CTableOptions& options = CTableOptions());
+
+// ---- File picker --------------------------------------------------------------------
+
+/// Where ShowFilePicker starts and what it chooses.
+struct CFilePickerOptions {
+    /// The directory to start in, an absolute path as bytes; empty for the
+    /// working directory.
+    Kestrum::CString StartDirectory;
+    /// Chooses a directory: only directories are listed, Enter opens one and
+    /// Space chooses the selected one; the first entry, "./", stands for the
+    /// directory shown (Enter or Space on it chooses it).
+    bool ChooseDirectories = false;
+    bool ShowHidden = false;  ///< dot-files shown from the start; "." shows or hides them
+    int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
+    int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+};
+
+/// What ShowFilePicker gives back.
+struct CFilePickerResult {
+    TDialogStatus Status = DS_Failed;  ///< how the dialog ended; DS_Failed: the start cannot be read
+    Kestrum::CString Path;             ///< DS_Chosen: the absolute path, its bytes as the directory holds them
+    int Error = 0;                     ///< DS_Failed: the errno value of the failed read
+};
+
+/// Shows `caption` (or, when empty, the directory's path) where a menu has its
+/// caption and below it the entries of a directory, directories first (each
+/// marked with "/", links with "@"), then files, each group in byte order; a
+/// size and a date of change in columns beside each name. Names are shown
+/// inert (a control in caret notation, a line feed as "^J"; bytes that are no
+/// UTF-8 as U+FFFD) and given back as they are.
+///
+/// Up/Down (round the ends), Page Up/Page Down (by the rows shown, stopping
+/// at the ends) and Home/End move as in the menu. Enter opens a directory, or chooses a file (DS_Chosen); Left and
+/// Backspace go to the parent, its entry for the directory left selected;
+/// "." shows or hides the entries whose names start with "."; Escape cancels.
+/// "/" opens a query line on the last row that keeps the entries whose names
+/// match it, as in ShowTable; opening a directory closes it.
+/// A directory that cannot be opened stays closed, and the last row says why;
+/// an entry gone since the listing was read shows as gone, and Enter on it
+/// reads the directory again. Only the entries shown are looked at (size,
+/// date), so a directory of any size shows as soon as it is read.
+CFilePickerResult ShowFilePicker(const Kestrum::CUnicodeString& caption,
+    const CFilePickerOptions& options = CFilePickerOptions());
 
 } // namespace ConsoleTools
 } // namespace Torvane

@@ -74,6 +74,8 @@ constexpr CCommandName commandNames[] = {
     {"form", TSubcommand::Form},
     {"write", TSubcommand::Write},
     {"spin", TSubcommand::Spin},
+    {"table", TSubcommand::Table},
+    {"file", TSubcommand::File},
     {"filter", TSubcommand::Filter},
 };
 
@@ -132,6 +134,15 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Spin, "--caption", TOptionKind::Value},
     {TSubcommand::Spin, "--show-output", TOptionKind::Flag},
     {TSubcommand::Spin, "--log", TOptionKind::Value},
+    {TSubcommand::File, "--dirs", TOptionKind::Flag},
+    {TSubcommand::File, "--all", TOptionKind::Flag},
+    {TSubcommand::File, "--caption", TOptionKind::Value},
+    {TSubcommand::File, "--timeout", TOptionKind::Value},
+    {TSubcommand::Table, "--separator", TOptionKind::Value},
+    {TSubcommand::Table, "--header", TOptionKind::Flag},
+    {TSubcommand::Table, "--columns", TOptionKind::Value},
+    {TSubcommand::Table, "--file", TOptionKind::Value},
+    {TSubcommand::Table, "--timeout", TOptionKind::Value},
     {TSubcommand::Filter, "--caption", TOptionKind::Value},
     {TSubcommand::Filter, "--prompt", TOptionKind::Value},
     {TSubcommand::Filter, "--query", TOptionKind::Value},
@@ -150,7 +161,8 @@ constexpr const char* CaptionOption = "--caption";
 constexpr const char* TitleOption = "--title";
 
 // The program's own options, for the hint of an unknown option.
-constexpr const char* programOptionNames[] = {"--help", "--version", "--output-fd", "--stdout", "--no-alternate-screen"};
+constexpr const char* programOptionNames[] = {
+    "--help", "--version", "--output-fd", "--stdout", "--no-alternate-screen", "--no-color", "--theme"};
 
 // Walks the words of the command line, splitting "--name=value".
 class CArgumentReader {
@@ -258,11 +270,17 @@ private:
     {
         if (name == "--output-fd") {
             takeOutputDescriptor(name, hasAttached, attached);
-        } else if (name == "--stdout" || name == "--no-alternate-screen") {
+        } else if (name == "--theme") {
+            if (takeValue(name, hasAttached, attached, arguments().Theme)) {
+                arguments().HasTheme = true;
+            }
+        } else if (name == "--stdout" || name == "--no-alternate-screen" || name == "--no-color") {
             if (hasAttached) {
                 fail("option " + name + " takes no value");
             } else if (name == "--stdout") {
                 arguments().OutputDescriptor = 1;
+            } else if (name == "--no-color") {
+                arguments().NoColor = true;
             } else {
                 arguments().NoAlternateScreen = true;
             }
@@ -379,6 +397,12 @@ private:
             arguments().Echo = TInputEcho::Nothing;
         } else if (name == "--password-stars") {
             arguments().Echo = TInputEcho::Stars;
+        } else if (name == "--dirs") {
+            arguments().ChooseDirectories = true;
+        } else if (name == "--all") {
+            arguments().ShowHidden = true;
+        } else if (name == "--header") {
+            arguments().HeaderRow = true;
         } else if (name == "--show-output") {
             arguments().ShowOutput = true;
         } else if (name == "--follow") {
@@ -438,6 +462,28 @@ private:
                      "limit), not "
                     + QuotedInProblem(value));
             }
+        } else if (name == "--separator") {
+            if (value == "\\t" || value == "\t") {
+                arguments().Separator = '\t';
+            } else if (value.size() == 1 && value != "\"" && value != "\n" && value != "\r") {
+                arguments().Separator = value[0];
+            } else {
+                fail("--separator needs one character (or \\t for a tab), not " + QuotedInProblem(value));
+            }
+        } else if (name == "--columns") {
+            std::size_t start = 0;
+            for (std::size_t comma = value.find(','); ; comma = value.find(',', start)) {
+                arguments().ColumnNames.push_back(value.substr(start, comma - start));
+                if (comma == std::string::npos) {
+                    break;
+                }
+                start = comma + 1;
+            }
+        } else if (name == "--file") {
+            if (value.empty()) {
+                fail("--file needs a file name");
+            }
+            arguments().TablePath = value;
         } else if (name == "--log") {
             if (value.empty()) {
                 fail("--log needs a file name");
@@ -514,10 +560,14 @@ private:
             checkMenuPairs(positional);
             break;
         case TSubcommand::View:
-            if (positional.size() > 1) {
-                fail("takes one file, not " + std::to_string(positional.size()));
-            } else if (!positional.empty()) {
+            for (const std::string& path : positional) {
+                if (positional.size() > 1 && (path == "-" || path.empty())) {
+                    fail("'-' (standard input) is shown alone, not among other files");
+                }
+            }
+            if (!positional.empty()) {
                 arguments().ViewPath = positional[0];
+                arguments().ViewPaths = positional;
             }
             break;
         case TSubcommand::Checklist:
@@ -551,6 +601,18 @@ private:
             break;
         case TSubcommand::Form:
             checkFormFields(positional);
+            break;
+        case TSubcommand::File:
+            if (positional.size() > 1) {
+                fail("takes one DIR, got " + std::to_string(positional.size()) + " arguments (options go before DIR)");
+            } else if (!positional.empty()) {
+                arguments().StartDirectory = positional[0];
+            }
+            break;
+        case TSubcommand::Table:
+            if (!positional.empty()) {
+                fail("takes no arguments, got " + QuotedInProblem(positional[0]) + ": read a file with --file FILE");
+            }
             break;
         case TSubcommand::Spin:
             if (positional.empty()) {

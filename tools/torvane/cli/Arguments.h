@@ -6,8 +6,8 @@
 // FILE) or "--"; everything after is an operand, so a key or a text may
 // begin with "-". An option's value follows it as the
 // next argument or after "=" ("--caption=Files"); a flag (--radio) takes
-// none. The program's options (--output-fd, --stdout, --no-alternate-screen)
-// are accepted before the command and among its options.
+// none. The program's options (--output-fd, --stdout, --no-alternate-screen,
+// --no-color, --theme) are accepted before the command and among its options.
 #pragma once
 
 #include <string>
@@ -21,7 +21,7 @@ namespace Command {
 // command lines (WhiptailArguments.h, DialogArguments.h): ParseArguments
 // never gives them.
 enum class TSubcommand {
-    None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Message, Info, Form, Write, Spin, Filter, Whiptail,
+    None, Menu, View, Input, Pause, Demo, YesNo, Checklist, Gauge, Message, Info, Form, Write, Spin, Table, File, Filter, Whiptail,
     Dialog
 };
 
@@ -44,6 +44,9 @@ struct CArguments {
     bool Version = false;  // --version
     int OutputDescriptor = 2;    // --output-fd N; --stdout is 1. The last one given counts.
     bool NoAlternateScreen = false;  // --no-alternate-screen
+    bool NoColor = false;            // --no-color
+    bool HasTheme = false;           // --theme SPEC was given (the last one counts)
+    std::string Theme;
 
     std::string Caption;    // menu, view, checklist, form, write, spin, filter
     std::string DefaultKey; // menu
@@ -55,6 +58,7 @@ struct CArguments {
     int TimeoutMilliseconds = -1;     // menu, yesno, checklist, pause, input, message, form --timeout; -1: none (also for 0)
     TAnswer DefaultAnswer = TAnswer::None;  // yesno
     std::string ViewPath;   // view; empty or "-": standard input
+    std::vector<std::string> ViewPaths;  // view FILE...: every file, ViewPath the first
     bool Follow = false;    // view --follow
     long long SpoolMaxBytes = -1;  // view --spool-max; -1: the spool's default, 0: no limit
     int MaxCharacters = 4096;  // input, form (each field), write (when MaxGiven)
@@ -73,6 +77,13 @@ struct CArguments {
     bool ShowOutput = false;             // spin --show-output
     std::string LogPath;                 // spin --log; empty: none
     std::vector<std::string> CommandWords;  // spin: the command and its arguments
+    char Separator = ',';                   // table --separator
+    bool HeaderRow = false;                 // table --header
+    std::vector<std::string> ColumnNames;   // table --columns A,B,...
+    std::string TablePath;                  // table --file; empty: standard input
+    bool ChooseDirectories = false;         // file --dirs
+    bool ShowHidden = false;                // file --all
+    std::string StartDirectory;             // file DIR; empty: the working directory
 
     // filter
     bool HasPrompt = false;    // --prompt was given: an empty one is no prompt

@@ -38,6 +38,14 @@ constexpr CDialogBox Boxes[] = {
     {"--mixedform", TPeerBox::MixedForm, 1, 0, 9},
     {"--tailbox", TPeerBox::TailBox, 0, 0, 0},
     {"--treeview", TPeerBox::TreeView, 1, 0, 4},
+    {"--buildlist", TPeerBox::BuildList, 1, 0, 3},
+    {"--editbox", TPeerBox::EditBox, 0, 0, 0},
+    {"--inputmenu", TPeerBox::InputMenu, 1, 0, 2},
+    {"--fselect", TPeerBox::FileSelect, 0, 0, 0},
+    {"--dselect", TPeerBox::DirectorySelect, 0, 0, 0},
+    {"--calendar", TPeerBox::Calendar, 3, 3, 0},
+    {"--timebox", TPeerBox::TimeBox, 3, 3, 0},
+    {"--rangebox", TPeerBox::RangeBox, 3, 0, 0},
     {"--mixedgauge", TPeerBox::MixedGauge, 1, 0, 2},
     // The text of these three may be left out: their words are read apart.
     {"--progressbox", TPeerBox::ProgressBox, 0, 0, 0},
@@ -47,8 +55,7 @@ constexpr CDialogBox Boxes[] = {
 
 // dialog's boxes that torvane does not build: refused by name.
 constexpr const char* BoxesNotBuilt[] = {
-    "--tailboxbg", "--buildlist", "--inputmenu", "--fselect", "--dselect", "--calendar",
-    "--timebox", "--rangebox", "--editbox",
+    "--tailboxbg",
 };
 
 // dialog's options that torvane does not build: refused by name, with how
@@ -295,6 +302,21 @@ private:
             return true;
         case TPeerBox::MixedGauge:
             return takeMixedGauge(operands, box);
+        case TPeerBox::TimeBox:
+        case TPeerBox::RangeBox:
+        case TPeerBox::Calendar:
+            for (std::size_t i = 3; i < operands.size(); ++i) {
+                int number = 0;
+                if (!ParsePeerNumber(operands[i], number)) {
+                    fail(box.Option + ": " + QuotedInProblem(operands[i]) + " is not a number");
+                    return false;
+                }
+                box.Numbers.push_back(number);
+            }
+            while (box.Numbers.size() < 3) {
+                box.Numbers.push_back(-1);  // a time box's missing fields are now's
+            }
+            return true;
         case TPeerBox::Pause:
             if (!ParsePeerNumber(operands[3], box.Seconds)) {
                 fail(box.Option + ": the seconds must be a number");
@@ -305,6 +327,8 @@ private:
         case TPeerBox::Checklist:
         case TPeerBox::RadioList:
         case TPeerBox::TreeView:
+        case TPeerBox::BuildList:
+        case TPeerBox::InputMenu:
             break;
         case TPeerBox::Form:
         case TPeerBox::PasswordForm:
@@ -317,7 +341,7 @@ private:
             fail(box.Option + ": the list height must be a number");
             return false;
         }
-        const bool menu = kind.Box == TPeerBox::Menu;
+        const bool menu = kind.Box == TPeerBox::Menu || kind.Box == TPeerBox::InputMenu;
         const bool tree = kind.Box == TPeerBox::TreeView;
         std::size_t perEntry = static_cast<std::size_t>(kind.PerEntry) - (options.NoItem && !tree ? 1 : 0)
             + (options.ItemHelp && !tree ? 1 : 0);

@@ -21,6 +21,8 @@ bool UsesEscapeDelay(TSubcommand subcommand)
     case TSubcommand::Form:
     case TSubcommand::Write:
     case TSubcommand::Spin:
+    case TSubcommand::Table:
+    case TSubcommand::File:
     case TSubcommand::Filter:
         return true;
     default:

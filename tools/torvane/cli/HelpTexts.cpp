@@ -22,6 +22,8 @@ constexpr const char* programHelp =
     "  form       ask for several fields at once; report one line per field\n"
     "  write      edit a text of several lines; report it\n"
     "  spin       run a command with a spinner; end with its status\n"
+    "  table      show rows of CSV in columns; report the chosen row\n"
+    "  file       pick a file or a directory; report its absolute path\n"
     "  demo       walk through every dialog\n"
     "  whiptail   take whiptail's command line (also when run as whiptail)\n"
     "  dialog     take dialog's command line (also when run as dialog)\n"
@@ -32,6 +34,10 @@ constexpr const char* programHelp =
     "                         error)\n"
     "  --stdout               write the result to standard output: --output-fd 1\n"
     "  --no-alternate-screen  draw on the normal screen, left cleared at the end\n"
+    "  --no-color             no colour at all: the selection, the focused button\n"
+    "                         and fields show in negative image instead\n"
+    "  --theme SPEC           colours by role (see Colours below), over\n"
+    "                         TORVANE_COLORS and the theme file\n"
     "  --help                 show this help; 'torvane COMMAND --help' for a command\n"
     "  --version              show the version\n"
     "\n"
@@ -77,7 +83,25 @@ constexpr const char* programHelp =
     "as ^X (C1 controls as M-^X) and tabs become spaces, so no file can move the\n"
     "cursor, change colours or the title, or reach the clipboard.\n"
     "\n"
+    "Colours:\n"
+    "  A theme is items ROLE=FG[,BG] separated by ':', e.g.\n"
+    "  selection=black,yellow:caption=cyan:border=blue. Roles: text, caption,\n"
+    "  selection, marked, match, border, title, button, focused-button, footer,\n"
+    "  error, backdrop, field, scroll-mark. Colours: black, red, green, yellow,\n"
+    "  blue, magenta, cyan, white, bright-NAME, default, or 0 to 255 (on a\n"
+    "  terminal of 16 colours, by COLORTERM and TERM, the nearest of the 16); FG\n"
+    "  or BG may be left empty. A bad item is a usage error that names it. The\n"
+    "  theme file $XDG_CONFIG_HOME/torvane/colors (~/.config/torvane/colors) holds\n"
+    "  the same items, also one a line, with # lines as comments. TORVANE_COLORS\n"
+    "  wins over the file and --theme over both, role by role; any of them wins\n"
+    "  over NO_COLOR, and --no-color over all.\n"
+    "\n"
     "Environment:\n"
+    "  NO_COLOR                     any value but empty: no colour, as --no-color,\n"
+    "                               unless a theme is set\n"
+    "  TORVANE_COLORS               a theme (see Colours)\n"
+    "  XDG_CONFIG_HOME              where the theme file is (default ~/.config)\n"
+    "  COLORTERM, TERM              whether the terminal has 256 colours\n"
     "  TORVANE_NO_ALTERNATE_SCREEN  any value but empty or 0: draw on the normal\n"
     "                               screen, as --no-alternate-screen does\n"
     "  TORVANE_ESCAPE_DELAY_MS      how long the dialogs that Esc cancels or closes\n"
@@ -97,7 +121,9 @@ constexpr const char* programHelp =
     "  128+N    ended by signal N (HUP, INT, QUIT, TERM, ALRM, USR1, USR2, PIPE,\n"
     "           XCPU, XFSZ, VTALRM, PROF), once the terminal's modes, colours and\n"
     "           screen are put back. Closing the terminal gives 129 (SIGHUP); with\n"
-    "           SIGHUP ignored (nohup) it gives 4.\n";
+    "           SIGHUP ignored (nohup) it gives 4. While spin runs its command,\n"
+    "           SIGINT goes to the command instead, and the status is the\n"
+    "           command's.\n";
 
 constexpr const char* menuHelp =
     "Usage: torvane menu [--caption TEXT] [--default KEY] [--items FILE]\n"
@@ -236,7 +262,7 @@ constexpr const char* yesNoHelp =
     "Example: if torvane yesno 'Delete the old backups?'; then rm -r old; fi\n";
 
 constexpr const char* viewHelp =
-    "Usage: torvane view [--caption TEXT] [--follow] [--spool-max SIZE] FILE | -\n"
+    "Usage: torvane view [--caption TEXT] [--follow] [--spool-max SIZE] FILE... | -\n"
     "Show a text in a scrolled viewer. A file is read as the pages need it, so a\n"
     "file of any size shows at once. With '-' the text is standard input: a file\n"
     "given as standard input is read the same way, a pipe is kept in a temporary\n"
@@ -267,9 +293,12 @@ constexpr const char* viewHelp =
     "  n N                       search again, the same way, the other way\n"
     "  m x, ' x                  mark the top line as x, go back to it\n"
     "  =  F  r  h                where the page is, follow the end, repaint, help\n"
+    "  -i                        smart case in searches off (case counts), on\n"
+    "  :n :p                     with several FILEs: the next, the previous one\n"
     "  q Esc                     close\n"
-    "A search is literal and case-sensitive, over the text as shown; a key stops\n"
-    "a long one.\n"
+    "A search is a regular expression (PCRE2's syntax) over each line as shown,\n"
+    "with smart case: case counts only when the text holds an upper-case letter.\n"
+    "Ctrl-R at the prompt makes it literal; a key stops a long search.\n"
     "The footer shows the lines in view, the total (>= N while still counting or\n"
     "reading, and 'more coming' while input may still come) and how far down the\n"
     "page is; 'cut short' and why, when the text stops at the limit or a full\n"
@@ -461,12 +490,71 @@ constexpr const char* spinHelp =
     "opened.\n"
     "Example: torvane spin --show-output --log build.log -- make -j8\n";
 
+constexpr const char* tableHelp =
+    "Usage: torvane table [--separator C] [--header] [--columns A,B,...]\n"
+    "                     [--file FILE] [--timeout SECONDS]\n"
+    "Show rows of CSV from standard input or FILE in columns; write the chosen row\n"
+    "as it was read.\n"
+    "\n"
+    "  --separator C      the field separator (default ','); \\t for a tab (TSV)\n"
+    "  --header           the first row is the header, fixed on top\n"
+    "  --columns A,B,...  the header's names (with --header they take the first\n"
+    "                     row's place)\n"
+    "  --file FILE        read FILE instead of standard input\n"
+    "  --timeout SECONDS  stop waiting after this long without a key; each key\n"
+    "                     starts the time again\n"
+    "\n"
+    "CSV as RFC 4180 has it: a quoted field holds separators, line feeds and doubled\n"
+    "quotes. Rows are read as the screen needs them, so any length shows at once.\n"
+    "Columns are as wide as the widest cell seen so far, by display width. Rows of\n"
+    "different lengths are shown as they are (missing cells blank). A quote left\n"
+    "open at the end is an error that names its line.\n"
+    "Keys: Up/Down a row, round the ends; Page Up/Page Down a page, stopping at the\n"
+    "ends; Home/End the first and last row; Left/Right a column sideways; Enter\n"
+    "chooses; Esc cancels. / opens a query line\n"
+    "at the bottom that keeps the rows matching it, best first, as torvane filter\n"
+    "matches; Esc there shows every row again, the selection kept.\n"
+    "Exit status 0 after Enter, 1 after Esc, when the time runs out or input ends\n"
+    "first, 2 on a usage error, 3 when FILE or the input cannot be read or holds an\n"
+    "unclosed quote, 4 on a failure (see 'torvane --help').\n"
+    "Example: row=$(ps -eo pid,comm | tr -s ' ' , | torvane --stdout table --header)\n";
+
+constexpr const char* fileHelp =
+    "Usage: torvane file [--dirs] [--all] [--caption TEXT] [--timeout SECONDS] [DIR]\n"
+    "Show the entries of DIR (default: the working directory) and let the user move\n"
+    "through the directories; write the absolute path chosen.\n"
+    "\n"
+    "  --dirs             choose a directory: only directories are listed; Enter\n"
+    "                     opens one, Space chooses it, and the first entry ./\n"
+    "                     stands for the directory shown\n"
+    "  --all              show the entries whose names start with '.' from the start\n"
+    "  --caption TEXT     the line above the entries (default: the directory's path)\n"
+    "  --timeout SECONDS  stop waiting after this long without a key; each key\n"
+    "                     starts the time again\n"
+    "\n"
+    "Directories come first, marked with /, links with @; sizes and dates stand in\n"
+    "columns. Names are shown inert (a line feed as ^J, bytes that are no UTF-8 as\n"
+    "a replacement character) and written back as they are.\n"
+    "Keys: Up/Down (round the ends), Page Up/Page Down, Home/End move as in the\n"
+    "menu; Enter opens a directory or\n"
+    "chooses a file; Left or Backspace goes to the parent; . shows or hides the\n"
+    "dot-files; Esc cancels. / opens a query line that keeps the entries matching\n"
+    "it, as torvane filter matches; Esc there shows them all again, and opening a\n"
+    "directory closes it. A directory that cannot be opened says why on the last\n"
+    "row; an entry gone since the listing was read shows as gone.\n"
+    "Options go before DIR.\n"
+    "Exit status 0 after a choice, 1 after Esc, when the time runs out or input\n"
+    "ends first, 2 on a usage error, 3 when DIR cannot be read, 4 on a failure (see\n"
+    "'torvane --help').\n"
+    "Example: file=$(torvane --stdout file ~/Documents)\n";
+
 constexpr const char* demoHelp =
     "Usage: torvane demo\n"
     "A menu that leads to every dialog: the viewer, line input in the terminal's\n"
     "line mode and with editing keys, a question, a checklist, a progress gauge,\n"
     "a message that waits for a key, and in a second menu a form, a message box, a\n"
-    "text of several lines and a command run with a spinner. Choose Quit to leave.\n"
+    "text of several lines, a command run with a spinner, a table and a file\n"
+    "picker. Choose Quit to leave.\n"
     "\n"
     "Exit status 0 after Quit, 1 after Esc in the menu or when input ends, 4 on a\n"
     "failure.\n";
@@ -551,8 +639,17 @@ constexpr const char* dialogHelp =
     "  --tailbox FILE HEIGHT WIDTH         the file's end as it grows\n"
     "  --mixedgauge TEXT HEIGHT WIDTH PERCENT [TAG STATE]...\n"
     "  --treeview TEXT HEIGHT WIDTH LISTHEIGHT [TAG ITEM STATUS DEPTH]...\n"
+    "  --buildlist TEXT HEIGHT WIDTH LISTHEIGHT [TAG ITEM STATUS]...\n"
+    "  --editbox FILE HEIGHT WIDTH   the file's text to edit; the text is the result\n"
+    "  --inputmenu TEXT HEIGHT WIDTH MENUHEIGHT [TAG ITEM]...  a menu whose Rename\n"
+    "                      button edits the item: RENAMED TAG ITEM, exit status 3\n"
+    "  --fselect FILE HEIGHT WIDTH   a path to accept or edit, below its directory\n"
+    "  --dselect FILE HEIGHT WIDTH   the same for a directory\n"
+    "  --calendar TEXT HEIGHT WIDTH [DAY MONTH YEAR]\n"
+    "  --timebox TEXT HEIGHT WIDTH [HOUR MINUTE SECOND]\n"
+    "  --rangebox TEXT HEIGHT WIDTH MIN MAX DEFAULT\n"
     "A HEIGHT or WIDTH of 0 sizes the box to its content, -1 to the whole screen.\n"
-    "dialog's other boxes (--calendar, --fselect, ...) and the options not listed here\n"
+    "dialog's --tailboxbg and the options not listed here\n"
     "are refused by name with the error status.\n"
     "\n"
     "Common options (before the box they apply to):\n"
@@ -644,6 +741,10 @@ const char* HelpText(TSubcommand subcommand)
         return writeHelp;
     case TSubcommand::Spin:
         return spinHelp;
+    case TSubcommand::Table:
+        return tableHelp;
+    case TSubcommand::File:
+        return fileHelp;
     case TSubcommand::Filter:
         return filterHelp;
     case TSubcommand::None:

@@ -32,6 +32,14 @@ enum class TPeerBox {
     TailBox,
     MixedGauge,
     TreeView,
+    TimeBox,
+    RangeBox,
+    BuildList,
+    EditBox,
+    InputMenu,
+    FileSelect,
+    DirectorySelect,
+    Calendar,
 };
 
 // One entry of a menu, a checklist or a radio list, as given.
@@ -70,6 +78,7 @@ struct CPeerBox {
     int Seconds = 0;         // pause
     std::vector<CPeerItem> Items;
     std::string Command;     // prgbox: the shell command whose output shows
+    std::vector<int> Numbers;  // timebox: hour, minute, second (-1: now); rangebox: least, greatest, start
     int FormHeight = 0;      // form, passwordform, mixedform
     std::vector<CPeerField> Fields;
 };

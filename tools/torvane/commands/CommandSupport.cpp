@@ -79,6 +79,12 @@ int Deliver(const CCommandContext& context, TSubcommand subcommand, const CUnico
     return WriteResult(context.Terminal.Original(named), named, result, subcommand) ? ES_Done : ES_Failed;
 }
 
+int DeliverBytes(const CCommandContext& context, TSubcommand subcommand, const std::string& bytes)
+{
+    const int named = context.Arguments.OutputDescriptor;
+    return WriteResultBytes(context.Terminal.Original(named), named, bytes + "\n", subcommand) ? ES_Done : ES_Failed;
+}
+
 int DeliverLines(const CCommandContext& context, TSubcommand subcommand, const CArray<CUnicodeString>& lines)
 {
     const int named = context.Arguments.OutputDescriptor;

@@ -36,6 +36,9 @@ Kestrum::CUnicodeString DecodedArgument(const std::string& argument);
 // Writes a dialog's result where --output-fd (or --stdout) sends it: ES_Done,
 // or ES_Failed after saying why.
 int Deliver(const CCommandContext& context, TSubcommand subcommand, const Kestrum::CUnicodeString& result);
+// The same for a result of bytes as they were read (a path, a row of a
+// file), written exactly, and a line feed after them.
+int DeliverBytes(const CCommandContext& context, TSubcommand subcommand, const std::string& bytes);
 int DeliverLines(const CCommandContext& context, TSubcommand subcommand,
     const Kestrum::CArray<Kestrum::CUnicodeString>& lines);
 

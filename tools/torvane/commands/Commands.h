@@ -34,6 +34,8 @@ int RunInfo(CCommandContext& context);       // InfoCommand.cpp
 int RunForm(CCommandContext& context);       // FormCommand.cpp
 int RunWrite(CCommandContext& context);      // WriteCommand.cpp
 int RunSpin(CCommandContext& context);       // SpinCommand.cpp
+int RunTable(CCommandContext& context);      // TableCommand.cpp
+int RunFile(CCommandContext& context);       // FileCommand.cpp
 int RunFilter(CCommandContext& context);     // FilterCommand.cpp
 
 } // namespace Command

@@ -43,6 +43,8 @@ constexpr const wchar_t* FormKey = L"form";
 constexpr const wchar_t* MessageKey = L"message";
 constexpr const wchar_t* WriteKey = L"write";
 constexpr const wchar_t* SpinKey = L"spin";
+constexpr const wchar_t* TableKey = L"table";
+constexpr const wchar_t* FileKey = L"file";
 constexpr const wchar_t* QuitKey = L"quit";
 
 constexpr const wchar_t* aboutText =
@@ -82,6 +84,8 @@ constexpr const wchar_t* aboutText =
     L"  torvane form --field User --field Host=localhost\n"
     L"  torvane write --caption 'Commit message'\n"
     L"  torvane spin --show-output -- make\n"
+    L"  torvane table --header --file hosts.csv\n"
+    L"  torvane file ~/Documents\n"
     L"\n"
     L"Text from files and arguments is made safe before it is shown: control\n"
     L"characters appear as ^X, so a file cannot move the cursor or change colours.\n";
@@ -320,6 +324,8 @@ CArray<CMenuItem> moreMenu()
     entries.Add(entry(MessageKey, L"Read a message box\n  a text that wraps and scrolls, and one button"));
     entries.Add(entry(WriteKey, L"Write a few lines\n  a text that wraps at the width; Ctrl-D takes it"));
     entries.Add(entry(SpinKey, L"Run a command\n  a spinner and its last lines of output; Ctrl-C interrupts it"));
+    entries.Add(entry(TableKey, L"Choose a row of a table\n  columns by display width; Left/Right scroll sideways"));
+    entries.Add(entry(FileKey, L"Pick a file\n  Enter opens a directory, Left goes up, . shows the dot-files"));
     return entries;
 }
 
@@ -340,8 +346,69 @@ TDialogStatus runCommand(int escapeDelay)
     return tell(L"The command ended with status " + CUnicodeString(std::to_wstring(ran.ExitStatus).c_str()) + L".");
 }
 
+// A few rows made up here, as a table's source would read them.
+class CDemoRows : public ConsoleTools::CTableRows {
+public:
+    int Reach(int) override { return 4; }
+    bool Complete() const override { return true; }
+    bool Failed() const override { return false; }
+    CArray<CUnicodeString> Cells(int index) override
+    {
+        const wchar_t* rows[4][3] = {{L"Apple", L"Malus domestica", L"Kazakhstan"},
+            {L"Banana", L"Musa acuminata", L"New Guinea"}, {L"Cherry", L"Prunus avium", L"Europe"},
+            {L"Kiwi", L"Actinidia deliciosa", L"China"}};
+        CArray<CUnicodeString> cells;
+        for (const wchar_t* cell : rows[index]) {
+            cells.Add(cell);
+        }
+        return cells;
+    }
+};
+
+TDialogStatus chooseRow(int escapeDelay)
+{
+    CDemoRows rows;
+    ConsoleTools::CTableOptions options;
+    options.Header.Add(L"Fruit");
+    options.Header.Add(L"Species");
+    options.Header.Add(L"From");
+    options.EscapeDelayMilliseconds = escapeDelay;
+    const ConsoleTools::CTableResult chosen = ConsoleTools::ShowTable(L"Fruit and where it comes from", rows, options);
+    switch (chosen.Status) {
+    case ConsoleTools::DS_Chosen:
+        return tell(L"You chose " + rows.Cells(chosen.Row)[0] + L".");
+    case ConsoleTools::DS_InputEnded:
+        return chosen.Status;
+    default:
+        return tell(L"You cancelled the table.");
+    }
+}
+
+TDialogStatus pickFile(int escapeDelay)
+{
+    ConsoleTools::CFilePickerOptions options;
+    options.EscapeDelayMilliseconds = escapeDelay;
+    const ConsoleTools::CFilePickerResult picked = ConsoleTools::ShowFilePicker(CUnicodeString(), options);
+    switch (picked.Status) {
+    case ConsoleTools::DS_Chosen:
+        return tell(L"You picked " + MakeSafeForTerminal(picked.Path.CreateUnicodeString(Kestrum::CP_UTF8)) + L".");
+    case ConsoleTools::DS_InputEnded:
+        return picked.Status;
+    case ConsoleTools::DS_Failed:
+        return tell(L"The working directory cannot be read.");
+    default:
+        return tell(L"You cancelled the file picker.");
+    }
+}
+
 TDialogStatus runMoreStep(const CUnicodeString& key, int escapeDelay)
 {
+    if (key == FileKey) {
+        return pickFile(escapeDelay);
+    }
+    if (key == TableKey) {
+        return chooseRow(escapeDelay);
+    }
     if (key == SpinKey) {
         return runCommand(escapeDelay);
     }

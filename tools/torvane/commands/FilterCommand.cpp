@@ -74,7 +74,8 @@ int filterWithoutScreen(CCommandContext& context, const CLinesInput& input)
 {
     const CArguments& arguments = context.Arguments;
     CLineStore lines(arguments.Read0 ? '\0' : '\n');
-    ConsoleTools::CDescriptorLineFeed feed(input.Descriptor(context));
+    // No keys to look for between reads: reads of a block at a time.
+    ConsoleTools::CDescriptorLineFeed feed(input.Descriptor(context), CLineStore::BlockSize);
     if (ConsoleTools::FeedAll(feed, lines) == ConsoleTools::LS_Failed) {
         return readProblem(input, feed.Error());
     }

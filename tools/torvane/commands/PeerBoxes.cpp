@@ -1,11 +1,15 @@
 #include "commands/PeerBoxes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <ctime>
 #include <langinfo.h>
 #include <locale.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,7 +156,8 @@ CBoxOptions boxOptions(const CCommandContext& context, const CPeerBox& box, cons
         question ? labelOr(options.NoLabel, look.NoLabel) : labelOr(options.CancelLabel, look.CancelLabel);
     buttons.Labels[BB_Extra] = labelOr(options.ExtraLabel, look.ExtraLabel);
     buttons.Labels[BB_Help] = labelOr(options.HelpLabel, look.HelpLabel);
-    const bool oneButton = box.Box == TPeerBox::MessageBox || box.Box == TPeerBox::TextBox;
+    const bool oneButton = box.Box == TPeerBox::MessageBox || box.Box == TPeerBox::TextBox
+        || box.Box == TPeerBox::TailBox || box.Box == TPeerBox::ProgramBox || box.Box == TPeerBox::PrgBox;
     buttons.Shown[BB_Cancel] = question || (!oneButton && !options.NoCancel);
     buttons.Shown[BB_Extra] = options.ExtraButton;
     buttons.Shown[BB_Help] = options.HelpButton;
@@ -182,7 +187,9 @@ CBoxResult showListBox(const CPeerBox& box, const CPeerOptions& options, const C
     const CBoxOptions& shown)
 {
     CListBoxOptions list;
-    list.Kind = box.Box == TPeerBox::Menu ? LK_Menu : (box.Box == TPeerBox::Checklist ? LK_Check : LK_Radio);
+    const bool inputMenu = box.Box == TPeerBox::InputMenu;
+    list.Kind = box.Box == TPeerBox::Menu || inputMenu ? LK_Menu : (box.Box == TPeerBox::Checklist ? LK_Check : LK_Radio);
+    list.ExtraRenames = inputMenu;
     const bool tree = box.Box == TPeerBox::TreeView;
     list.ListRows = box.ListHeight;
     list.DefaultKey = DecodedArgument(options.DefaultItem);
@@ -214,6 +221,82 @@ CArray<CFormBoxField> formFields(const CPeerBox& box)
         fields.Add(field);
     }
     return fields;
+}
+
+// A time box's hour, minute and second (now's where none is given), or a
+// range box's value between its least and greatest.
+CArray<CNumberField> numberFields(const CPeerBox& box)
+{
+    CArray<CNumberField> fields;
+    const std::vector<int>& given = box.Numbers;
+    if (box.Box == TPeerBox::RangeBox) {
+        CNumberField field;
+        field.Minimum = given[0] < given[1] ? given[0] : given[1];
+        field.Maximum = given[0] < given[1] ? given[1] : given[0];
+        field.Value = given[2];
+        fields.Add(field);
+        return fields;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const int current[] = {local.tm_hour, local.tm_min, local.tm_sec};
+    const int greatest[] = {23, 59, 59};
+    for (int i = 0; i < 3; ++i) {
+        CNumberField field;
+        field.Value = given[static_cast<std::size_t>(i)] < 0 ? current[i] : given[static_cast<std::size_t>(i)];
+        field.Maximum = greatest[i];
+        field.Wrap = true;
+        field.Digits = 2;
+        fields.Add(field);
+    }
+    return fields;
+}
+
+// The entries of the directory of `path` (the path itself when it ends with
+// "/"), directories first with a "/", one a line and inert; only
+// directories for a directory choice.
+CUnicodeString directoryListing(const std::string& path, bool directoriesOnly)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    std::vector<std::string> directories;
+    std::vector<std::string> files;
+    if (DIR* listing = opendir(directory.c_str())) {
+        while (const dirent* entry = readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") {
+                continue;
+            }
+            struct stat status {};
+            const bool isDirectory = stat((directory + "/" + name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+            (isDirectory ? directories : files).push_back(isDirectory ? name + "/" : name);
+        }
+        closedir(listing);
+    }
+    std::sort(directories.begin(), directories.end());
+    std::sort(files.begin(), files.end());
+    std::string text;
+    for (const std::string& name : directories) {
+        text += name + "\n";
+    }
+    for (const std::string& name : directoriesOnly ? std::vector<std::string>() : files) {
+        text += name + "\n";
+    }
+    return PeerText(text, false);
+}
+
+// The calendar's day, month and year; today's where one is missing, 0 or less.
+CCalendarDate calendarDate(const CPeerBox& box)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    CCalendarDate date;
+    date.Day = box.Numbers[0] > 0 ? box.Numbers[0] : local.tm_mday;
+    date.Month = box.Numbers[1] > 0 ? box.Numbers[1] : local.tm_mon + 1;
+    date.Year = box.Numbers[2] > 0 ? box.Numbers[2] : local.tm_year + 1900;
+    return date;
 }
 
 // A mixed gauge's state as dialog names its numbers; "-N" is N percent.
@@ -300,8 +383,29 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
     case TPeerBox::RadioList:
     case TPeerBox::TreeView:
         return showListBox(box, options, look, shown);
+    case TPeerBox::InputMenu: {
+        // An input menu's extra button is Rename, always there.
+        CBoxOptions renaming = shown;
+        renaming.Buttons.Shown[BB_Extra] = true;
+        renaming.Buttons.Labels[BB_Extra] = options.ExtraLabel.empty() ? CUnicodeString(L"Rename")
+                                                                         : DecodedArgument(options.ExtraLabel);
+        return showListBox(box, options, look, renaming);
+    }
+    case TPeerBox::FileSelect:
+    case TPeerBox::DirectorySelect: {
+        // The path to accept or edit, in a field below the entries of its directory.
+        CInputBoxOptions input;
+        input.InitialText = DecodedArgument(box.Text);
+        return ShowInputBox(directoryListing(box.Text, box.Box == TPeerBox::DirectorySelect), input, shown);
+    }
     case TPeerBox::TextBox:
         return ShowTextBox(lines, shown);
+    case TPeerBox::EditBox: {
+        // The file's text as it is, its line ends kept, for the script to get back.
+        const CFileContents contents = ReadWholeFile(box.Text.c_str());
+        return ShowEditBox(
+            DecodeSafeText(contents.Bytes.Ptr(), contents.Bytes.Length()), shown);
+    }
     case TPeerBox::Gauge: {
         CBoxResult result;
         result.End = ShowGaugeBox(PeerText(box.Text), box.Percent, shown);
@@ -313,6 +417,14 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
     case TPeerBox::PasswordForm:
     case TPeerBox::MixedForm:
         return ShowFormBox(PeerText(box.Text), formFields(box), box.FormHeight, shown);
+    case TPeerBox::Calendar:
+        return ShowCalendarBox(PeerText(box.Text), calendarDate(box), shown);
+    case TPeerBox::BuildList:
+        return ShowBuildListBox(PeerText(box.Text), listEntries(box), box.ListHeight, shown);
+    case TPeerBox::TimeBox:
+    case TPeerBox::RangeBox:
+        return ShowNumberBox(PeerText(box.Text), numberFields(box), box.Box == TPeerBox::TimeBox ? NL_Clock : NL_Range,
+            shown);
     case TPeerBox::ProgressBox:
         return ShowOutputBox(PeerText(box.Text), STDIN_FILENO, OE_AtEnd, shown);
     case TPeerBox::ProgramBox:
@@ -343,7 +455,7 @@ CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CP
         outcome.FailureStatus = ES_FileError;
         return outcome;
     }
-    if (box.Box == TPeerBox::TailBox && access(box.Text.c_str(), R_OK) != 0) {
+    if ((box.Box == TPeerBox::TailBox || box.Box == TPeerBox::EditBox) && access(box.Text.c_str(), R_OK) != 0) {
         outcome.Problem = DescribeReadError(box.Text.c_str(), errno);
         outcome.FailureStatus = ES_FileError;
         return outcome;

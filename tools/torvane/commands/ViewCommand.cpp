@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "cli/DialogOutcome.h"
 #include "cli/ExitStatus.h"
@@ -50,6 +52,8 @@ ConsoleTools::CScrolledLinesOptions viewerOptions(const CCommandContext& context
     options.PositionFooter = true;
     options.Follow = context.Arguments.Follow;
     options.LessKeys = true;  // the fingers of less users
+    options.PatternSearch = true;
+    options.FileKeys = context.Arguments.ViewPaths.size() > 1;
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     return options;
 }
@@ -73,11 +77,59 @@ int spoolProblem(const char* shownPath, const CSpooledLineSource& lines)
     return lines.Failure() == SF_CannotStore ? ES_Failed : ES_FileError;
 }
 
+// Several files, shown one at a time: ":n" and ":p" go to the next and the
+// previous, "q" closes them all. Each caption names its file and its place.
+int showFiles(CCommandContext& context)
+{
+    const CArguments& arguments = context.Arguments;
+    const std::vector<std::string>& paths = arguments.ViewPaths;
+    const ConsoleTools::CScrolledLinesOptions options = viewerOptions(context);
+    std::string problem;
+    int failed = ES_Done;
+    const int status = showInViewer(context, [&] {
+        std::size_t shown = 0;
+        for (;;) {
+            CFileLineSource lines;
+            const int error = lines.OpenLazily(paths[shown].c_str());
+            if (error != 0) {
+                problem = DescribeReadError(paths[shown].c_str(), error);
+                failed = ES_FileError;
+                return;
+            }
+            const std::string place = " (" + std::to_string(shown + 1) + "/" + std::to_string(paths.size()) + ")";
+            const CUnicodeString caption = (!arguments.Caption.empty() ? TextArgument(arguments.Caption)
+                                                                       : SafeArgument(paths[shown]))
+                + CUnicodeString(DecodedArgument(place));
+            const ConsoleTools::TScrolledLinesEnd ended = ConsoleTools::ShowScrolledLinesOf(caption, lines, options);
+            if (lines.Error() != 0) {
+                problem = DescribeReadError(paths[shown].c_str(), lines.Error());
+                failed = ES_FileError;
+                return;
+            }
+            if (ended == ConsoleTools::SL_NextSource && shown + 1 < paths.size()) {
+                ++shown;
+            } else if (ended == ConsoleTools::SL_PreviousSource && shown > 0) {
+                --shown;
+            } else if (ended == ConsoleTools::SL_Closed) {
+                return;
+            }
+        }
+    });
+    if (failed != ES_Done && status != ES_Failed) {
+        ReportProblem(ProblemLine(TSubcommand::View, problem));
+        return failed;
+    }
+    return status;
+}
+
 } // namespace
 
 int RunView(CCommandContext& context)
 {
     const CArguments& arguments = context.Arguments;
+    if (arguments.ViewPaths.size() > 1) {
+        return showFiles(context);
+    }
     // Typed text would be awaited without a word: on a terminal, '-' says that is meant.
     if (arguments.ViewPath.empty() && isatty(STDIN_FILENO)) {
         ReportProblem(UsageErrorLine(TSubcommand::View, "needs FILE, or '-' for text typed on the terminal"));

@@ -16,7 +16,12 @@ namespace {
 
 // Counts in runs short enough for a one-byte counter per vector lane, which
 // compilers turn into a compare and a subtract per 16 or 32 bytes: three
-// times as fast as a memchr call per line on lines of 60 bytes.
+// times as fast as a memchr call per line on lines of 60 bytes. Where the
+// loader can choose (glibc on x86-64), a second copy for AVX2 takes 32 bytes
+// a step on the processors that have it.
+#if defined(__x86_64__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 std::uint64_t countLineFeedsIn(const char* bytes, std::size_t length)
 {
     constexpr std::size_t Run = 128;
@@ -33,6 +38,33 @@ std::uint64_t countLineFeedsIn(const char* bytes, std::size_t length)
         count += bytes[at] == '\n';
     }
     return count;
+}
+
+// The line feeds of `bytes`, counted up to the `n`th (n >= 1): how many
+// there are, at most n, and where the nth is (`length` when there are fewer).
+struct CLineFeedsCounted {
+    std::uint64_t Count;
+    std::size_t NthAt;
+};
+
+CLineFeedsCounted countLineFeedsUpTo(const char* bytes, std::size_t length, std::uint64_t n)
+{
+    constexpr std::size_t Run = 1024;
+    std::uint64_t count = 0;
+    std::size_t at = 0;
+    for (; length - at >= Run; at += Run) {
+        const std::uint64_t inRun = countLineFeedsIn(bytes + at, Run);
+        if (count + inRun >= n) {
+            break;
+        }
+        count += inRun;
+    }
+    for (; at < length; ++at) {
+        if (bytes[at] == '\n' && ++count == n) {
+            return {count, at};
+        }
+    }
+    return {count, length};
 }
 
 } // namespace
@@ -358,6 +390,9 @@ std::int64_t CLineIndex::NextLineThatMayShow(const CShownTextFilter& filter, std
     if (from < 0 || to > LineCount() || from >= to || !filter.Useful()) {
         return forward ? from : to - 1;
     }
+    if (forward) {
+        return nextLineForward(filter, from, to);
+    }
     const std::uint64_t regionStart = lineStart(static_cast<std::uint64_t>(from));
     const std::uint64_t regionEnd = lineEnd(static_cast<std::uint64_t>(to - 1));
     if (regionEnd <= regionStart) {
@@ -368,22 +403,14 @@ std::int64_t CLineIndex::NextLineThatMayShow(const CShownTextFilter& filter, std
     }
     char* const window = searchBytes.get();
     const std::uint64_t wanted = std::min<std::uint64_t>(regionEnd - regionStart, SearchWindow);
-    const std::uint64_t windowStart = forward ? regionStart : regionEnd - wanted;
+    const std::uint64_t windowStart = regionEnd - wanted;
     int readError = 0;
     const std::size_t got = bytes.ReadAt(window, static_cast<std::size_t>(wanted), windowStart, readError);
     if (got < wanted) {
-        return forward ? from : to - 1;  // shorter than indexed: the lines show what is left
+        return to - 1;  // shorter than indexed: the lines show what is left
     }
     // The lines of the window are counted from its line feeds; a line that
     // reaches past the window is not ruled out.
-    if (forward) {
-        const std::size_t sign = filter.FirstSign(window, got);
-        const std::int64_t linesBefore = static_cast<std::int64_t>(countLineFeedsIn(window, sign));
-        if (sign < got || windowStart + got < regionEnd) {
-            return from + linesBefore;
-        }
-        return to;
-    }
     const std::size_t sign = filter.LastSign(window, got);
     if (sign < got) {
         return to - 1 - static_cast<std::int64_t>(countLineFeedsIn(window + sign, got - sign));
@@ -392,6 +419,73 @@ std::int64_t CLineIndex::NextLineThatMayShow(const CShownTextFilter& filter, std
         return to - 1 - static_cast<std::int64_t>(countLineFeedsIn(window, got));
     }
     return from - 1;
+}
+
+// Forward, the windows start where a line does and run over the bytes
+// indexed; the region's end is not looked up but counted: the lines that end
+// before the first sign are ruled out. Where the search goes on (the line
+// after the one given, or `to`) is kept, so that the next call looks up no
+// chunk's line feeds: a search reads each byte about once.
+std::int64_t CLineIndex::nextLineForward(const CShownTextFilter& filter, std::int64_t from, std::int64_t to)
+{
+    std::int64_t line = from;
+    std::uint64_t start = 0;
+    if (searchResume.Line == from && searchResume.Generation == generation && searchResume.Start <= indexed) {
+        start = searchResume.Start;
+    } else {
+        start = lineStart(static_cast<std::uint64_t>(from));
+    }
+    searchResume.Line = -1;
+    if (!searchBytes) {
+        searchBytes.reset(new char[SearchWindow]);
+    }
+    char* const window = searchBytes.get();
+    for (int read = 0; read < ForwardReadsPerCall; ++read) {
+        if (start >= indexed) {
+            return line;  // the bytes changed under the index: look at the lines themselves
+        }
+        const std::uint64_t wanted = std::min<std::uint64_t>(indexed - start, SearchWindow);
+        int readError = 0;
+        const std::size_t got = bytes.ReadAt(window, static_cast<std::size_t>(wanted), start, readError);
+        if (got < wanted) {
+            return line;  // shorter than indexed: the lines show what is left
+        }
+        const std::size_t sign = filter.FirstSign(window, got);
+        const std::uint64_t left = static_cast<std::uint64_t>(to - line);
+        const CLineFeedsCounted counted = countLineFeedsUpTo(window, sign, left);
+        const std::uint64_t before = counted.Count;
+        if (before >= left) {
+            // Every line of the range ends before the sign: the next range starts after them.
+            resumeAt(to, start + counted.NthAt + 1);
+            return to;
+        }
+        if (sign < got) {
+            const std::int64_t found = line + static_cast<std::int64_t>(before);
+            if (const void* end = std::memchr(window + sign, '\n', got - sign)) {
+                resumeAt(found + 1, start + static_cast<std::uint64_t>(static_cast<const char*>(end) - window) + 1);
+            }
+            return found;
+        }
+        if (start + got >= indexed) {
+            return to;  // the window holds the rest of the bytes indexed, and no sign
+        }
+        if (before == 0) {
+            return line;  // a line longer than the window: it may go on to show the text
+        }
+        // The window ends inside a line: the next window starts with it.
+        const void* lastLineFeed = memrchr(window, '\n', got);
+        start += static_cast<std::uint64_t>(static_cast<const char*>(lastLineFeed) - window) + 1;
+        line += static_cast<std::int64_t>(before);
+    }
+    resumeAt(line, start);
+    return line;
+}
+
+void CLineIndex::resumeAt(std::int64_t line, std::uint64_t start)
+{
+    searchResume.Line = line;
+    searchResume.Start = start;
+    searchResume.Generation = generation;
 }
 
 Kestrum::CUnicodeString ShownLine(const Kestrum::CString& bytes)

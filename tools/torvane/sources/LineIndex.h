@@ -129,9 +129,13 @@ public:
     // A search's look at the bytes of lines [from, to) (0 <= from <= to <=
     // LineCount()), as CLineSource::NextLineThatMayShow asks: forward the
     // first line that may show the filter's text, backward the last, or a
-    // line where it stopped after one read of at most SearchWindow bytes;
-    // `to` (forward) or `from - 1` (backward) when no line of the range may.
+    // line where it stopped after reads of at most SearchWindow bytes (one
+    // backward, ForwardReadsPerCall forward); `to` (forward) or `from - 1`
+    // (backward) when no line of the range may.
     static constexpr int SearchWindow = 64 * 1024;
+    // Forward, a call reads at most this many windows, going on while none
+    // holds a sign.
+    static constexpr int ForwardReadsPerCall = 8;
     std::int64_t NextLineThatMayShow(const class CShownTextFilter& filter, std::int64_t from, std::int64_t to,
         bool forward);
 
@@ -168,6 +172,8 @@ private:
     std::uint64_t lineStart(std::uint64_t index);
     std::uint64_t lineEnd(std::uint64_t index);
     const CChunkLineFeeds& chunkLineFeeds(std::uint64_t chunk);
+    std::int64_t nextLineForward(const class CShownTextFilter& filter, std::int64_t from, std::int64_t to);
+    void resumeAt(std::int64_t line, std::uint64_t start);
 
     CRandomAccessBytes& bytes;
     const std::uint64_t chunkSize;
@@ -198,6 +204,13 @@ private:
     std::uint64_t chunksBegun = 1;
     std::unique_ptr<char[]> chunkBytes;
     std::unique_ptr<char[]> searchBytes;  // a search's window, apart from the chunk that finds lines
+    // Where a forward search goes on: line `Line` starts at `Start`.
+    struct CSearchResume {
+        std::int64_t Line = -1;
+        std::uint64_t Start = 0;
+        std::uint64_t Generation = 0;
+    };
+    CSearchResume searchResume;
     // Changes whenever the index starts again, so that no chunk read before stays in use.
     std::uint64_t generation = 0;
     // The last two chunks visited: a page's lines lie in one or two of them,

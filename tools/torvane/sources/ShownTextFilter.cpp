@@ -74,7 +74,9 @@ int commonness(unsigned char byte)
         return 90;
     }
     if (byte >= 0x80) {
-        return byte < 0xC0 ? 60 : 50;  // continuation bytes come more often than leads
+        // The leads of Latin letters, general punctuation and the like begin
+        // many characters each; any one continuation byte ends fewer.
+        return byte == 0xC2 || byte == 0xC3 || byte == 0xE2 ? 65 : 45;
     }
     return byte < 0x20 || byte == 0x7F ? 5 : 40;
 }

@@ -1,0 +1,58 @@
+// `torvane file`: a file or a directory picked among a directory's entries
+// (Torvane/TaskDialogs.h); the absolute path is written as its bytes are.
+
+#include <limits.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <string>
+
+#include "cli/DialogOutcome.h"
+#include "cli/ExitStatus.h"
+#include "cli/ProblemLines.h"
+#include "cli/Results.h"
+#include "commands/CommandSupport.h"
+#include "commands/Commands.h"
+#include "sources/FileContents.h"
+#include "terminal/FullScreenSession.h"
+#include "Torvane/TaskDialogs.h"
+
+namespace Torvane {
+namespace Command {
+
+int RunFile(CCommandContext& context)
+{
+    const CArguments& arguments = context.Arguments;
+    const std::string given = arguments.StartDirectory.empty() ? std::string(".") : arguments.StartDirectory;
+    char resolved[PATH_MAX];
+    if (realpath(given.c_str(), resolved) == nullptr) {
+        ReportProblem(ProblemLine(TSubcommand::File, DescribeReadError(given.c_str(), errno)));
+        return ES_FileError;
+    }
+    if (!TakeDialogTerminal(context, TSubcommand::File)) {
+        return ES_Failed;
+    }
+    ConsoleTools::CFilePickerOptions options;
+    options.StartDirectory = Kestrum::CString(resolved);
+    options.ChooseDirectories = arguments.ChooseDirectories;
+    options.ShowHidden = arguments.ShowHidden;
+    options.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
+    options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
+    ConsoleTools::CFilePickerResult picked;
+    {
+        CFullScreenSession screen(context.UseAlternateScreen);
+        picked = ConsoleTools::ShowFilePicker(SafeArgument(arguments.Caption), options);
+    }
+    if (picked.Status == ConsoleTools::DS_Failed) {
+        ReportProblem(ProblemLine(TSubcommand::File, DescribeReadError(resolved, picked.Error)));
+        return ES_FileError;
+    }
+    const int status = DialogExitStatus(TSubcommand::File, picked.Status);
+    return status == ES_Done
+        ? DeliverBytes(context, TSubcommand::File,
+              std::string(picked.Path.Ptr(), static_cast<std::size_t>(picked.Path.Length())))
+        : status;
+}
+
+} // namespace Command
+} // namespace Torvane
