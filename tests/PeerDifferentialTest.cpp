@@ -366,6 +366,23 @@ const CPeerCase DialogCases[] = {
     {"dselect_enter", "dialog", CT_Stderr, "dialog --dselect /etc/ 14 60", "/etc/", "Enter"},
     {"dselect_typed", "dialog", CT_Stderr, "dialog --dselect /etc/ 14 60", "/etc/", "x Enter"},
     {"dselect_cancel", "dialog", CT_Stderr, "dialog --dselect /etc/ 14 60", "/etc/", "Tab Tab Enter"},
+    // ---- calendar
+#define DL_CALENDAR "dialog --calendar Date 5 50 15 6 2024"
+    {"calendar_enter", "dialog", CT_Stderr, DL_CALENDAR, "Date", "Enter"},
+    {"calendar_keys_wait_for_a_part", "dialog", CT_Stderr, DL_CALENDAR, "Date", "Tab Tab Enter"},
+    {"calendar_month_down", "dialog", CT_Stderr, DL_CALENDAR, "Date", "Tab Tab Down Enter"},
+    {"calendar_days_up_a_week", "dialog", CT_Stderr, DL_CALENDAR, "Date", "Tab Tab Tab Tab Up Enter"},
+    {"calendar_round_to_ok", "dialog", CT_Stderr, DL_CALENDAR, "Date", "Tab Tab Tab Tab Tab Enter"},
+    {"calendar_day_on", "dialog", CT_Stderr, DL_CALENDAR, "Date", "BackTab Right Enter"},
+    {"calendar_day_back", "dialog", CT_Stderr, DL_CALENDAR, "Date", "BackTab Left Enter"},
+    {"calendar_week_on", "dialog", CT_Stderr, DL_CALENDAR, "Date", "BackTab Down Enter"},
+    {"calendar_week_back", "dialog", CT_Stderr, DL_CALENDAR, "Date", "BackTab Up Enter"},
+    {"calendar_across_months", "dialog", CT_Stderr, "dialog --calendar Date 5 50 31 1 2024", "Date",
+        "BackTab Right Enter"},
+    {"calendar_across_years", "dialog", CT_Stderr, "dialog --calendar Date 5 50 31 12 2024", "Date",
+        "BackTab Right Enter"},
+    {"calendar_cancel", "dialog", CT_Stderr, DL_CALENDAR, "Date", "Tab Enter"},
+    {"calendar_esc", "dialog", CT_Stderr, DL_CALENDAR, "Date", "Esc"},
     // ---- time and range
 #define DL_TIME "dialog --timebox Time 5 30 10 20 30"
     {"timebox_enter", "dialog", CT_Stderr, DL_TIME, "Time", "Enter"},

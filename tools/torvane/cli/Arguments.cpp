@@ -98,6 +98,7 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Menu, "--no-keys", TOptionKind::Flag},
     {TSubcommand::View, "--caption", TOptionKind::Value},
     {TSubcommand::View, "--follow", TOptionKind::Flag},
+    {TSubcommand::View, "--follow-name", TOptionKind::Flag},
     {TSubcommand::View, "--spool-max", TOptionKind::Value},
     {TSubcommand::Input, "--max", TOptionKind::Value},
     {TSubcommand::Input, "--default", TOptionKind::Value},
@@ -410,6 +411,9 @@ private:
             arguments().ShowOutput = true;
         } else if (name == "--follow") {
             arguments().Follow = true;
+        } else if (name == "--follow-name") {
+            arguments().Follow = true;
+            arguments().FollowName = true;
         } else if (name == "--multi") {
             arguments().Multi = true;
         } else if (name == "--no-sort") {
@@ -571,6 +575,9 @@ private:
             if (!positional.empty()) {
                 arguments().ViewPath = positional[0];
                 arguments().ViewPaths = positional;
+            }
+            if (arguments().FollowName && (positional.size() != 1 || positional[0] == "-")) {
+                fail("--follow-name follows one file by its name: give that FILE alone");
             }
             break;
         case TSubcommand::Checklist:

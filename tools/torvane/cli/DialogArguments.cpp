@@ -43,6 +43,7 @@ constexpr CDialogBox Boxes[] = {
     {"--inputmenu", TPeerBox::InputMenu, 1, 0, 2},
     {"--fselect", TPeerBox::FileSelect, 0, 0, 0},
     {"--dselect", TPeerBox::DirectorySelect, 0, 0, 0},
+    {"--calendar", TPeerBox::Calendar, 3, 3, 0},
     {"--timebox", TPeerBox::TimeBox, 3, 3, 0},
     {"--rangebox", TPeerBox::RangeBox, 3, 0, 0},
     {"--mixedgauge", TPeerBox::MixedGauge, 1, 0, 2},
@@ -54,7 +55,7 @@ constexpr CDialogBox Boxes[] = {
 
 // dialog's boxes that torvane does not build: refused by name.
 constexpr const char* BoxesNotBuilt[] = {
-    "--tailboxbg", "--calendar",
+    "--tailboxbg",
 };
 
 // dialog's options that torvane does not build: refused by name, with how
@@ -303,6 +304,7 @@ private:
             return takeMixedGauge(operands, box);
         case TPeerBox::TimeBox:
         case TPeerBox::RangeBox:
+        case TPeerBox::Calendar:
             for (std::size_t i = 3; i < operands.size(); ++i) {
                 int number = 0;
                 if (!ParsePeerNumber(operands[i], number)) {

@@ -273,7 +273,7 @@ constexpr const char* yesNoHelp =
     "Example: if torvane yesno 'Delete the old backups?'; then rm -r old; fi\n";
 
 constexpr const char* viewHelp =
-    "Usage: torvane view [--caption TEXT] [--follow] [--spool-max SIZE] FILE... | -\n"
+    "Usage: torvane view [--caption TEXT] [--follow | --follow-name] FILE... | -\n"
     "Show a text in a scrolled viewer. A file is read as the pages need it, so a\n"
     "file of any size shows at once. With '-' the text is standard input: a file\n"
     "given as standard input is read the same way, a pipe is kept in a temporary\n"
@@ -289,6 +289,9 @@ constexpr const char* viewHelp =
     "  --follow          start at the end and keep the last page in view as lines\n"
     "                    come in, as tail -f does, until a key moves up; End\n"
     "                    follows again\n"
+    "  --follow-name     --follow by the file's name, as tail -F does: a file\n"
+    "                    made anew under the name (a rotated log) is shown from\n"
+    "                    its start\n"
     "  --spool-max SIZE  keep at most SIZE bytes of a pipe (K, M, G, T: KiB, MiB,\n"
     "                    GiB, TiB; 0: no limit; default 1G), then stop reading it\n"
     "\n"
@@ -656,10 +659,11 @@ constexpr const char* dialogHelp =
     "                      button edits the item: RENAMED TAG ITEM, exit status 3\n"
     "  --fselect FILE HEIGHT WIDTH   a path to accept or edit, below its directory\n"
     "  --dselect FILE HEIGHT WIDTH   the same for a directory\n"
+    "  --calendar TEXT HEIGHT WIDTH [DAY MONTH YEAR]\n"
     "  --timebox TEXT HEIGHT WIDTH [HOUR MINUTE SECOND]\n"
     "  --rangebox TEXT HEIGHT WIDTH MIN MAX DEFAULT\n"
     "A HEIGHT or WIDTH of 0 sizes the box to its content, -1 to the whole screen.\n"
-    "dialog's other boxes (--calendar, --tailboxbg) and the options not listed here\n"
+    "dialog's --tailboxbg and the options not listed here\n"
     "are refused by name with the error status.\n"
     "\n"
     "Common options (before the box they apply to):\n"

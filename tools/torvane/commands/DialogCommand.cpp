@@ -122,6 +122,7 @@ std::string resultBytes(const CPeerBox& box, const CPeerOptions& options, const 
     case TPeerBox::InputBox:
     case TPeerBox::PasswordBox:
     case TPeerBox::EditBox:
+    case TPeerBox::Calendar:
     case TPeerBox::FileSelect:
     case TPeerBox::DirectorySelect:
         return utf8(result.Text);

@@ -286,6 +286,19 @@ CUnicodeString directoryListing(const std::string& path, bool directoriesOnly)
     return PeerText(text, false);
 }
 
+// The calendar's day, month and year; today's where one is missing, 0 or less.
+CCalendarDate calendarDate(const CPeerBox& box)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    CCalendarDate date;
+    date.Day = box.Numbers[0] > 0 ? box.Numbers[0] : local.tm_mday;
+    date.Month = box.Numbers[1] > 0 ? box.Numbers[1] : local.tm_mon + 1;
+    date.Year = box.Numbers[2] > 0 ? box.Numbers[2] : local.tm_year + 1900;
+    return date;
+}
+
 // A mixed gauge's state as dialog names its numbers; "-N" is N percent.
 CUnicodeString gaugeState(const std::string& code)
 {
@@ -404,6 +417,8 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
     case TPeerBox::PasswordForm:
     case TPeerBox::MixedForm:
         return ShowFormBox(PeerText(box.Text), formFields(box), box.FormHeight, shown);
+    case TPeerBox::Calendar:
+        return ShowCalendarBox(PeerText(box.Text), calendarDate(box), shown);
     case TPeerBox::BuildList:
         return ShowBuildListBox(PeerText(box.Text), listEntries(box), box.ListHeight, shown);
     case TPeerBox::TimeBox:

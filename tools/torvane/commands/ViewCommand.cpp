@@ -15,6 +15,7 @@
 #include "commands/CommandSupport.h"
 #include "sources/FileContents.h"
 #include "sources/FileLineSource.h"
+#include "sources/NamedFileSource.h"
 #include "sources/SpooledInput.h"
 #include "terminal/FullScreenSession.h"
 #include "terminal/KeyReadModes.h"
@@ -63,6 +64,24 @@ ConsoleTools::CScrolledLinesOptions viewerOptions(const CCommandContext& context
 // is reported once the viewer has closed.
 int showFile(CCommandContext& context, const CUnicodeString& caption, CFileLineSource& lines, const char* shownPath)
 {
+    const ConsoleTools::CScrolledLinesOptions options = viewerOptions(context);
+    const int status = showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines, options); });
+    if (lines.Error() != 0 && status != ES_Failed) {
+        ReportProblem(ProblemLine(TSubcommand::View, DescribeReadError(shownPath, lines.Error())));
+        return ES_FileError;
+    }
+    return status;
+}
+
+// --follow-name: the file the name names, whichever that is as it goes.
+int showFollowedByName(CCommandContext& context, const CUnicodeString& caption, const char* shownPath)
+{
+    CNamedFileSource lines;
+    const int error = lines.Open(shownPath);
+    if (error != 0) {
+        ReportProblem(ProblemLine(TSubcommand::View, DescribeReadError(shownPath, error)));
+        return ES_FileError;
+    }
     const ConsoleTools::CScrolledLinesOptions options = viewerOptions(context);
     const int status = showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines, options); });
     if (lines.Error() != 0 && status != ES_Failed) {
@@ -143,6 +162,9 @@ int RunView(CCommandContext& context)
     const char* shownPath = fromStandardInput ? "-" : arguments.ViewPath.c_str();
     const CUnicodeString caption = !arguments.Caption.empty() ? TextArgument(arguments.Caption)
         : SafeArgument(fromStandardInput ? std::string("standard input") : arguments.ViewPath);
+    if (arguments.FollowName) {
+        return showFollowedByName(context, caption, shownPath);
+    }
     {
         // A regular file, named or on standard input: read in place as the pages need it.
         CFileLineSource lines;
