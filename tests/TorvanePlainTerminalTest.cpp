@@ -68,6 +68,14 @@ const CPlainCase plainCases[] = {
     {"Message", {"message", "Saved."}, "OK [Enter] ", {"\r"}, {}, "Saved.", "", 0},
     {"Pause", {"pause", "Insert the disk."}, "Press Enter to go on.", {"\r"}, {}, "Insert the disk.", "", 0},
     {"Info", {"info", "Working..."}, "Working...", {}, {}, "Working...", "", 0},
+    {"FormAsksEachField", {"form", "--field", "Name", "--field", "Host=example.org", "--required", "Name"}, "Name: ",
+        {"\r", "Ann\r", "\r"}, {"Name is required.", "Host [example.org]: "}, "Host [example.org]:",
+        "Ann\nexample.org\n", 0},
+    {"WriteUntilEndOfInput", {"write"}, "Ctrl-D on a line of its own.", {"Dear team,\r", "bye\r", "\x04"}, {},
+        "Dear team,", "Dear team,\nbye\n", 0},
+    {"SpinShowsTheCommandsOutput", {"spin", "--caption", "Counting", "--", "sh", "-c", "echo one; echo two"}, "two", {}, {},
+        "Counting", "", 0},
+    {"TableNumbered", {"table", "--file", "LINESFILE"}, "Number: ", {"3\r"}, {}, "2) pears", "peaches\n", 0},
 };
 
 class TorvanePlain : public TorvaneCommand,

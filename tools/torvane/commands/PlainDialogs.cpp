@@ -382,6 +382,110 @@ int RunPlainMessage(CCommandContext& context, bool waitsForEnter)
     return endStatus(subcommand, read);
 }
 
+int RunPlainForm(CCommandContext& context, const CArray<ConsoleTools::CFormField>& fields)
+{
+    if (!takesTerminal(context, TSubcommand::Form)) {
+        return ES_Failed;
+    }
+    writeCaption(SafeArgument(context.Arguments.Caption));
+    CArray<CUnicodeString> values;
+    for (int i = 0; i < fields.Size(); ++i) {
+        const ConsoleTools::CFormField& field = fields[i];
+        const bool hidden = field.Echo != ConsoleTools::LE_Text;
+        CUnicodeString prompt = field.Label;
+        if (!field.Default.IsEmpty() && !hidden) {
+            prompt += CUnicodeString(L" [") + SafeArgument(utf8Of(field.Default)) + L"]";
+        }
+        prompt += L": ";
+        for (;;) {
+            WritePlain(prompt);
+            CUnicodeString line;
+            const TDialogStatus read = readAnswer(context, line, hidden);
+            if (read != ConsoleTools::DS_Chosen) {
+                WritePlain(L"\n");
+                return endStatus(TSubcommand::Form, read);
+            }
+            if (line.IsEmpty()) {
+                line = field.Default;
+            }
+            if (line.Length() > context.Arguments.MaxCharacters) {
+                line = line.Mid(0, context.Arguments.MaxCharacters);
+            }
+            if (!field.Required || !line.IsEmpty()) {
+                values.Add(line);
+                break;
+            }
+            WritePlain(field.Label + L" is required.\n");
+        }
+    }
+    return DeliverLines(context, TSubcommand::Form, values);
+}
+
+int RunPlainWrite(CCommandContext& context)
+{
+    if (!takesTerminal(context, TSubcommand::Write)) {
+        return ES_Failed;
+    }
+    writeCaption(SafeArgument(context.Arguments.Caption));
+    WritePlain(L"End the text with Ctrl-D on a line of its own.\n");
+    CUnicodeString text;
+    bool any = false;
+    for (;;) {
+        FlushScreen();
+        const CLineRead read = ReadLine(STDIN_FILENO, LongestPlainAnswer, context.Arguments.TimeoutMilliseconds);
+        if (read.TimedOut) {
+            return endStatus(TSubcommand::Write, ConsoleTools::DS_TimedOut);
+        }
+        if (read.Ended || read.Error != 0) {
+            break;
+        }
+        text += (any ? CUnicodeString(L"\n") : CUnicodeString()) + read.Line;
+        any = true;
+    }
+    if (!any) {
+        text = DecodedArgument(context.Arguments.DefaultText);
+    }
+    return Deliver(context, TSubcommand::Write, text);
+}
+
+int RunPlainTable(CCommandContext& context, ConsoleTools::CTableRows& rows, int& chosen)
+{
+    SilenceTerminalGuard();
+    int count = rows.Reach(1 << 30);
+    while (!rows.Complete() && !rows.Failed()) {
+        count = rows.Reach(count + 4096);
+    }
+    if (rows.Failed()) {
+        return ES_FileError;
+    }
+    for (int row = 0; row < count; ++row) {
+        const CArray<CUnicodeString> cells = rows.Cells(row);
+        CUnicodeString line = numberText(row + 1) + L") ";
+        for (int i = 0; i < cells.Size(); ++i) {
+            line += (i > 0 ? CUnicodeString(L" | ") : CUnicodeString()) + cells[i];
+        }
+        WritePlain(line + L"\n");
+    }
+    if (count == 0) {
+        return endStatus(TSubcommand::Table, ConsoleTools::DS_Failed);
+    }
+    for (;;) {
+        WritePlain(L"Number: ");
+        CUnicodeString line;
+        const TDialogStatus read = readAnswer(context, line);
+        if (read != ConsoleTools::DS_Chosen) {
+            WritePlain(L"\n");
+            return endStatus(TSubcommand::Table, read);
+        }
+        CArray<int> numbers;
+        if (ParsePlainNumbers(utf8Of(line), count, numbers) && numbers.Size() == 1) {
+            chosen = numbers[0] - 1;
+            return ES_Done;
+        }
+        WritePlain(CUnicodeString(L"Type one number from 1 to ") + numberText(count) + L".\n");
+    }
+}
+
 int RunPlainView(CCommandContext& context)
 {
     const CArguments& arguments = context.Arguments;

@@ -10,6 +10,7 @@
 #include "Kestrum/Array.h"
 #include "Kestrum/UnicodeString.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/TaskDialogs.h"
 
 namespace Torvane {
 namespace Command {
@@ -30,6 +31,13 @@ int RunPlainInput(CCommandContext& context);
 int RunPlainView(CCommandContext& context);
 int RunPlainGauge(CCommandContext& context);
 int RunPlainMessage(CCommandContext& context, bool waitsForEnter);
+// form: each field asked on a line of its own, a required one again while
+// empty; the values come back a line each.
+int RunPlainForm(CCommandContext& context, const Kestrum::CArray<ConsoleTools::CFormField>& fields);
+// write: lines typed until the end of input (Ctrl-D on a line of its own).
+int RunPlainWrite(CCommandContext& context);
+// table: the rows numbered, their cells separated by " | ", and a number.
+int RunPlainTable(CCommandContext& context, ConsoleTools::CTableRows& rows, int& chosen);
 
 // Writes `text` (made inert already) to the screen as UTF-8 and flushes:
 // false when the write failed.
