@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -260,6 +262,32 @@ TEST_F(TorvaneViewerKeys, AFileOfSeveralThatCannotBeReadIsAFileError)
     session.Type(":n");
     EXPECT_EQ(finish(session), 3);
     EXPECT_NE(readFile("errors").find("cannot read"), std::string::npos) << readFile("errors");
+}
+
+TEST_F(TorvaneViewerKeys, FollowNameFollowsTheFileThroughARotation)
+{
+    const std::string log = writeFile("log", numbered(50));
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", "--follow-name", log}), {"TORVANE_ESCAPE_DELAY_MS=30"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(22) == "line 50"; }))
+        << session.Screen().Dump();
+    std::ofstream(log, std::ios::app) << "appended\n";
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(22) == "appended"; }))
+        << "lines added show as with --follow\n" << session.Screen().Dump();
+    // Rotated as logrotate does: renamed away, and a new file under the name.
+    ASSERT_EQ(std::rename(log.c_str(), pathOf("log.1").c_str()), 0);
+    std::ofstream(pathOf("log.1"), std::ios::app) << "late in the old file\n";
+    writeFile("log.tmp", "new 1\nnew 2\n");
+    ASSERT_EQ(std::rename(pathOf("log.tmp").c_str(), log.c_str()), 0);
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(2) == "new 1" && screen.TrimmedRow(3) == "new 2" && screen.TrimmedRow(4).empty()
+            && screen.TrimmedRow(23) == "lines 1-2 of 2 (100%)";
+    })) << "the new file from its start, nothing of the old\n" << session.Screen().Dump();
+    std::ofstream(log, std::ios::app) << "new 3\n";
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(4) == "new 3"; }))
+        << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
 }
 
 TEST_F(TorvaneViewerKeys, EveryMatchOfTheExpressionIsHighlightedAndCtrlRShowsOnThePrompt)
