@@ -163,7 +163,7 @@ constexpr const char* TitleOption = "--title";
 
 // The program's own options, for the hint of an unknown option.
 constexpr const char* programOptionNames[] = {
-    "--help", "--version", "--output-fd", "--stdout", "--no-alternate-screen", "--no-color", "--theme"};
+    "--help", "--version", "--output-fd", "--stdout", "--no-alternate-screen", "--no-color", "--theme", "--plain"};
 
 // Walks the words of the command line, splitting "--name=value".
 class CArgumentReader {
@@ -275,13 +275,16 @@ private:
             if (takeValue(name, hasAttached, attached, arguments().Theme)) {
                 arguments().HasTheme = true;
             }
-        } else if (name == "--stdout" || name == "--no-alternate-screen" || name == "--no-color") {
+        } else if (name == "--stdout" || name == "--no-alternate-screen" || name == "--no-color"
+            || name == "--plain") {
             if (hasAttached) {
                 fail("option " + name + " takes no value");
             } else if (name == "--stdout") {
                 arguments().OutputDescriptor = 1;
             } else if (name == "--no-color") {
                 arguments().NoColor = true;
+            } else if (name == "--plain") {
+                arguments().Plain = true;
             } else {
                 arguments().NoAlternateScreen = true;
             }

@@ -7,7 +7,7 @@
 // begin with "-". An option's value follows it as the
 // next argument or after "=" ("--caption=Files"); a flag (--radio) takes
 // none. The program's options (--output-fd, --stdout, --no-alternate-screen,
-// --no-color, --theme) are accepted before the command and among its options.
+// --no-color, --theme, --plain) are accepted before the command and among its options.
 #pragma once
 
 #include <string>
@@ -45,6 +45,7 @@ struct CArguments {
     int OutputDescriptor = 2;    // --output-fd N; --stdout is 1. The last one given counts.
     bool NoAlternateScreen = false;  // --no-alternate-screen
     bool NoColor = false;            // --no-color
+    bool Plain = false;              // --plain
     bool HasTheme = false;           // --theme SPEC was given (the last one counts)
     std::string Theme;
 

@@ -1,5 +1,6 @@
 // `torvane view`: a file or a pipe in the toolkit's viewer (Torvane/ScrolledLines.h).
 #include "commands/Commands.h"
+#include "commands/PlainDialogs.h"
 
 #include <unistd.h>
 
@@ -153,6 +154,9 @@ int RunView(CCommandContext& context)
     if (arguments.ViewPath.empty() && isatty(STDIN_FILENO)) {
         ReportProblem(UsageErrorLine(TSubcommand::View, "needs FILE, or '-' for text typed on the terminal"));
         return ES_UsageError;
+    }
+    if (context.Plain) {
+        return RunPlainView(context);
     }
     const bool fromStandardInput = arguments.ViewPath.empty() || arguments.ViewPath == "-";
     const char* shownPath = fromStandardInput ? "-" : arguments.ViewPath.c_str();
