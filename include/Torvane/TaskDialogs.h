@@ -55,9 +55,10 @@ struct CMessageBoxOptions {
 
 /// Shows `text` where a menu has its caption, broken into rows at the width
 /// as WrapText (Windows.h) breaks it, between words, carriage returns left
-/// out, and below
-/// it, on the last row, the one button highlighted as the menu highlights
-/// its selection. Enter, Escape and Space close it with DS_Chosen. A text
+/// out, and after a blank row the one button, in the focused button's
+/// colours (black on white, as the menu highlights its selection, unless a
+/// theme says otherwise). Enter, Escape and Space close it with DS_Chosen;
+/// with a timeout that passes, DS_TimedOut. A text
 /// taller than the rows above the button scrolls: Up/Down by a row, Page
 /// Up/Page Down by the rows shown, Home/End to its start and end. A terminal
 /// under 4 rows or 7 columns is too small for it.

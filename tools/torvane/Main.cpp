@@ -1,5 +1,6 @@
 // torvane: the toolkit's dialogs for shell scripts.
 
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "commands/Commands.h"
 #include "commands/Demo.h"
 #include "commands/PeerCommand.h"
+#include "commands/PlainDialogs.h"
 #include "terminal/StandardDescriptors.h"
 #include "terminal/TerminalRouting.h"
 
@@ -166,7 +168,8 @@ int run(const std::vector<std::string>& words)
     }
     const Torvane::ConsoleTools::CThemeScope themeInEffect(theme);
     CTerminalRouting terminal;
-    CCommandContext context{arguments, terminal, !alternateScreenTurnedOff(arguments), escapeDelay};
+    CCommandContext context{arguments, terminal, !alternateScreenTurnedOff(arguments), escapeDelay,
+        PlainTerminalWanted(arguments.Plain, std::getenv("TERM"))};
     return runSubcommand(context);
 }
 
