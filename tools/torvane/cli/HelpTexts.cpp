@@ -311,6 +311,8 @@ constexpr const char* viewHelp =
     "  m x, ' x                  mark the top line as x, go back to it\n"
     "  =  F  r  h                where the page is, follow the end, repaint, help\n"
     "  -i                        smart case in searches off (case counts), on\n"
+    "  &                         show only the lines that match an expression;\n"
+    "                            & and Enter alone: every line again\n"
     "  :n :p                     with several FILEs: the next, the previous one\n"
     "  q Esc                     close\n"
     "A search is a regular expression (PCRE2's syntax) over each line as shown,\n"
