@@ -16,6 +16,7 @@
 #include "Kestrum/InternalError.h"
 #include "TerminalLayer.h"
 #include "Torvane/ControlSequences.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -146,11 +147,21 @@ void SetConsoleColor(TConsoleColor foreground, TConsoleColor background)
     // always these eight bytes, laid out here without the number formatting.
     char sequence[8];
     char* out = AppendIntroducer(sequence);
+    const std::uint16_t foregroundCode = getColorCode(foreground);
+    const std::uint16_t backgroundCode = getColorCode(background);
+    if (ThemeInEffect().NoColor) {
+        std::fputs(ControlSequence::SelectDefaultRendition, stdout);  // no colour, and no rendition left on
+        return;
+    }
+    if (foreground == CC_Default && background == CC_Default && ThemeTakesRole(TR_Text)) {
+        UseRoleColors(TR_Text, CC_Default, CC_Default);
+        return;
+    }
     *out++ = '3';
-    *out++ = static_cast<char>('0' + getColorCode(foreground));
+    *out++ = static_cast<char>('0' + foregroundCode);
     *out++ = ';';
     *out++ = '4';
-    *out++ = static_cast<char>('0' + getColorCode(background));
+    *out++ = static_cast<char>('0' + backgroundCode);
     *out = ControlSequence::SelectGraphicRenditionFinal;
     std::fwrite(sequence, 1, sizeof sequence, stdout);
 }

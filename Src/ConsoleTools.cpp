@@ -30,6 +30,7 @@
 #include "MenuRows.h"
 #include "TextIo.h"
 #include "Torvane/KeyBytes.h"
+#include "Torvane/Theme.h"
 #include "Viewer.h"
 #include "ViewerCommands.h"
 
@@ -370,7 +371,7 @@ void writeCleanedLine(int row, int column, const CUnicodeString& text, int width
 {
     MoveConsoleCursor(row, column);
     if (selected) {
-        SetConsoleColor(CC_Black, CC_White);
+        UseRoleColors(TR_Selection, CC_Black, CC_White);
     } else {
         SetConsoleColor(CC_Default, CC_Default);
     }
@@ -578,15 +579,33 @@ CUnicodeString cutLineScrolling(const CUnicodeString& line, int width)
     return fitted;
 }
 
+namespace {
+
+// A row in a role's colours where the theme in effect gives it some; else as
+// every row, in the default colours, byte for byte.
+void writeFittedRowAs(TThemeRole role, int row, const CUnicodeString& text, int width)
+{
+    const bool themed = ThemeTakesRole(role) && !ThemeInEffect().NoColor;
+    if (themed) {
+        UseRoleColors(role, CC_Default, CC_Default);
+    }
+    writeFittedRow(row, text, width, true);
+    if (themed) {
+        SetConsoleColor(CC_Default, CC_Default);
+    }
+}
+
+} // namespace
+
 void printPageTop(const CUnicodeString& caption, int width)
 {
-    writeFittedRow(PageLayout::CaptionRow, CUnicodeString(CaptionIndent) + caption, width, true);
+    writeFittedRowAs(TR_Caption, PageLayout::CaptionRow, CUnicodeString(CaptionIndent) + caption, width);
     writeFittedRow(PageLayout::BlankRow, CUnicodeString(), width, true);
 }
 
 void printFooterRow(const CUnicodeString& text, const CPoint& consoleSize)
 {
-    writeFittedRow(consoleSize.y - 1, text, consoleSize.x, true);
+    writeFittedRowAs(TR_Footer, consoleSize.y - 1, text, consoleSize.x);
 }
 
 CUnicodeString footerMessage()

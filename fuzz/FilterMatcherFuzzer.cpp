@@ -7,7 +7,8 @@
 //   - the search, run in slices of any size and narrowed from an earlier
 //     query, finds exactly the lines the matcher matches, ranked by
 //     RanksBefore (or in order with --no-sort), as --filter writes them.
-// Input: one byte of options (exact, sorting, slice size), the query up to
+// Input: one byte of options (exact, sorting, slice size, the earlier search
+// whole or cut off), the query up to
 // the first line feed, an earlier query up to the next, then the lines.
 
 #include <algorithm>
@@ -116,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     const bool exact = (data[0] & 1) != 0;
     const bool sort = (data[0] & 2) == 0;
-    const std::int64_t slice = 1 + (data[0] >> 2);
+    const std::int64_t slice = 1 + ((data[0] >> 2) & 0x1F);
+    const bool earlierComplete = (data[0] & 0x80) != 0;  // narrowed from a whole search: scores may be lazy
     std::size_t at = 0;
     const CFilterQuery query(decoded(nextLine(bytes, at)), exact);
     const CFilterQuery earlier(decoded(nextLine(bytes, at)), exact);
@@ -152,7 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CFilterSearch search(lines, sort);
     search.SetQuery(earlier);
-    search.Step(slice);
+    while (!search.Step(slice) && earlierComplete) {
+    }
     search.SetQuery(query);  // narrowed from the earlier one where it may be
     while (!search.Step(slice)) {
     }

@@ -357,6 +357,11 @@ TEST(FilterDifferential, SameMatchesAndScoresAsTheReference)
             });
         }
         CFilterSearch search(store, true);
+        // Narrowed from a shorter query, searched whole: scores come lazily.
+        const std::string shorter = queryText.substr(0, queryText.size() - 1 - random() % 2);
+        search.SetQuery(CFilterQuery(wide(shorter), exact));
+        while (!search.Step(5)) {
+        }
         search.SetQuery(parsed);
         while (!search.Step(7)) {
         }

@@ -56,10 +56,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageErrorTable,
             "torvane menu: unknown option '--bogus' (see 'torvane menu --help')"},
         CUsageErrorCase{"MenuEmptyItemsName", {"menu", "--items="},
             "torvane menu: --items needs a file name (see 'torvane menu --help')"},
+        CUsageErrorCase{"FollowNameOfStandardInput", {"view", "--follow-name", "-"},
+            "torvane view: --follow-name follows one file by its name: give that FILE alone (see 'torvane view "
+            "--help')"},
+        CUsageErrorCase{"StandardInputAmongFiles", {"view", "a", "-"},
+            "torvane view: '-' (standard input) is shown alone, not among other files (see 'torvane view --help')"},
         CUsageErrorCase{"OptionOfAnotherCommand", {"view", "--max", "3"},
             "torvane view: unknown option '--max' (see 'torvane view --help')"},
-        CUsageErrorCase{"ViewTwoFiles", {"view", "a", "b"},
-            "torvane view: takes one file, not 2 (see 'torvane view --help')"},
         CUsageErrorCase{"InputWithoutPrompt", {"input"},
             "torvane input: needs one PROMPT, got 0 arguments (see 'torvane input --help')"},
         CUsageErrorCase{"InputMaxZero", {"input", "--max", "0", "p"},
@@ -167,16 +170,17 @@ TEST(Arguments, TitleIsAnotherNameForCaption)
     for (const char* command : {"menu", "checklist", "view"}) {
         SCOPED_TRACE(command);
         const CParsedArguments parsed = ParseArguments({command, "--caption", "first", "--title=Second", "1", "a"});
-        if (std::string(command) == "view") {
-            ASSERT_FALSE(parsed.IsValid) << "view takes one file, and that is all this checks";
-            const CParsedArguments viewed = ParseArguments({command, "--title", "Log", "file"});
-            ASSERT_TRUE(viewed.IsValid) << viewed.Problem;
-            EXPECT_EQ(viewed.Arguments.Caption, "Log");
-            continue;
-        }
         ASSERT_TRUE(parsed.IsValid) << parsed.Problem;
         EXPECT_EQ(parsed.Arguments.Caption, "Second") << "the last one given counts";
     }
+}
+
+TEST(Arguments, ViewTakesSeveralFiles)
+{
+    const CParsedArguments parsed = ParseArguments({"view", "a", "b", "c"});
+    ASSERT_TRUE(parsed.IsValid) << parsed.Problem;
+    EXPECT_EQ(parsed.Arguments.ViewPaths, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(parsed.Arguments.ViewPath, "a");
 }
 
 TEST(Arguments, YesNoLabelsAndThePausePrompt)

@@ -109,11 +109,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneFileKeys,
         CFileKeysCase{"BackspaceGoesUpWithTheEntrySelected", {}, KeyDown + KeyEnter + KeyBackspace + KeyEnter + KeyEnter,
             "/src/main.c"},
         CFileKeysCase{"DotShowsTheDotFiles", {}, "." + KeyEnd + KeyUp + KeyEnter, "/line\nfeed"},
+        CFileKeysCase{"UpGoesRoundToTheLast", {}, KeyUp + KeyEnter, "/readme.txt"},
+        CFileKeysCase{"DownGoesRoundToTheFirst", {}, KeyEnd + KeyDown + KeyDown + KeyEnter + KeyEnter, "/src/main.c"},
         CFileKeysCase{"AllShowsThemFromTheStart", {"--all"}, KeyDown + KeyDown + KeyEnter, "/.profile"},
         CFileKeysCase{"DirsSpaceChoosesTheSelected", {"--dirs"}, KeyDown + KeyDown + " ", "/src"},
         CFileKeysCase{"DirsEnterOnDotChoosesTheDirectoryShown", {"--dirs"}, KeyDown + KeyDown + KeyEnter + KeyEnter,
             "/src"}),
     CaseName<CFileKeysCase>);
+
+TEST_F(TorvaneFile, SlashFiltersTheEntriesAndOpeningADirectoryClearsTheQuery)
+{
+    CPtySession session;
+    startFile(session, {tree});
+    ASSERT_TRUE(session.WaitForText("readme.txt")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type("/src");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(23) == "  /src" && !screen.Contains("readme.txt");
+    })) << session.Screen().Dump();
+    EXPECT_TRUE(rowIs(session.Screen(), 3, "  src/"));
+    session.Type(KeyEnter);  // opens src: the query line closes
+    ASSERT_TRUE(session.WaitForText("main.c")) << session.Screen().Dump();
+    EXPECT_NE(session.Screen().TrimmedRow(23).find("Enter: open/choose"), std::string::npos);
+    session.Type(KeyEnter);
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("result"), tree + "/src/main.c\n");
+}
 
 TEST_F(TorvaneFile, DirsListsOnlyDirectories)
 {

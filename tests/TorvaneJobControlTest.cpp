@@ -204,7 +204,7 @@ protected:
 
 // ---- Ctrl-Z, then fg --------------------------------------------------------
 
-enum class TDialog { Menu, Viewer, Pause, Form };
+enum class TDialog { Menu, Viewer, Pause, Form, Write };
 
 struct CSuspendCase {
     const char* Name;
@@ -239,6 +239,9 @@ protected:
         case TDialog::Form:
             words.insert(words.end(), {"form", "--field", "Name=Ada", "--field", "Town"});
             break;
+        case TDialog::Write:
+            words.insert(words.end(), {"write", "--caption", "Notes", "--default", "draft"});
+            break;
         }
         return words;
     }
@@ -266,6 +269,8 @@ protected:
             return rowHolding(screen, "Press any key to continue...") >= 0;
         case TDialog::Form:
             return rowHolding(screen, "    Town") >= 0;
+        case TDialog::Write:
+            return rowHolding(screen, "  draft") >= 0;
         }
         return false;
     }
@@ -281,6 +286,7 @@ protected:
         case TDialog::Pause:
             return "x";
         case TDialog::Form:
+        case TDialog::Write:
             return "!";
         }
         return "";
@@ -299,6 +305,8 @@ protected:
             return atPrompt(screen);  // the dialog ended
         case TDialog::Form:
             return rowHolding(screen, "    Name Ada!") >= 0;
+        case TDialog::Write:
+            return rowHolding(screen, "  draft!") >= 0;
         }
         return false;
     }
@@ -369,6 +377,12 @@ TEST_P(TorvaneCommandSuspend, CtrlZGivesTheShellItsScreenAndFgBringsTheDialogBac
         EXPECT_EQ(statusInShell(session), "status 0");
         EXPECT_EQ(readFile("result"), "Ada!\n\n");
         break;
+    case TDialog::Write:
+        EXPECT_NE(session.Output().rfind("\x1b[?2004h"), std::string::npos) << "bracketed paste on again";
+        session.Type("\x04");
+        EXPECT_EQ(statusInShell(session), "status 0");
+        EXPECT_EQ(readFile("result"), "draft!\n");
+        break;
     }
     EXPECT_TRUE(SameModes(session.Modes(), shellModes));
     endShell(session);
@@ -382,6 +396,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneCommandSuspend,
         CSuspendCase{"ViewerInDash", Dash, TDialog::Viewer, true},
         CSuspendCase{"PauseInDash", Dash, TDialog::Pause, true},
         CSuspendCase{"FormInBash", Bash, TDialog::Form, true},
+        CSuspendCase{"WriteInDash", Dash, TDialog::Write, true},
         CSuspendCase{"MenuOnTheNormalScreenInBash", Bash, TDialog::Menu, false},
         CSuspendCase{"ViewerOnTheNormalScreenInDash", Dash, TDialog::Viewer, false}),
     CaseName<CSuspendCase>);

@@ -103,11 +103,12 @@ TEST_P(TorvaneTableKeys, MoveAsTheMenuDoes)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TorvaneTableKeys,
     ::testing::Values(CTableKeysCase{"Enter", "", "r1\n"}, CTableKeysCase{"Down", KeyDown + KeyDown, "r3\n"},
-        CTableKeysCase{"UpStopsAtTheTop", KeyUp, "r1\n"},
+        CTableKeysCase{"UpGoesRoundToTheLast", KeyUp, "r30\n"},
         CTableKeysCase{"PageDownByTheRowsShown", KeyPageDown, "r8\n"},
         CTableKeysCase{"PageUpBack", KeyPageDown + KeyPageDown + KeyPageUp, "r8\n"},
         CTableKeysCase{"EndReadsToTheLast", KeyEnd, "r30\n"},
-        CTableKeysCase{"DownStopsAtTheLast", KeyEnd + KeyDown, "r30\n"},
+        CTableKeysCase{"DownGoesRoundToTheFirst", KeyEnd + KeyDown, "r1\n"},
+        CTableKeysCase{"PageDownStopsAtTheLast", KeyEnd + KeyUp + KeyPageDown, "r30\n"},
         CTableKeysCase{"Home", KeyEnd + KeyHome, "r1\n"}),
     CaseName<CTableKeysCase>);
 
@@ -142,6 +143,30 @@ TEST_F(TorvaneTable, TabSeparatedValuesAndNamedColumns)
     session.Type(KeyEscape);
     EXPECT_EQ(finish(session), 1);
     EXPECT_EQ(readFile("result"), "");
+}
+
+TEST_F(TorvaneTable, SlashFiltersTheRowsWithTheMatcherAndEscapeShowsThemAllAgain)
+{
+    CPtyOptions options;
+    options.Columns = 50;
+    options.Rows = 10;
+    CPtySession session(options);
+    writeFile("sample.csv", Sample);
+    startTable(session, {"--header", "--file", pathOf("sample.csv")});
+    ASSERT_TRUE(session.WaitForText("row 1 of 4")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type("/gam");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(9) == "  /gam"; }))
+        << session.Screen().Dump();
+    EXPECT_EQ(ScreenRows(session.Screen(), 2, 2), "  gam\"ma  3\n\n") << "only the matching row\n"
+                                                                        << session.Screen().Dump();
+    EXPECT_TRUE(Highlighted(session.Screen(), 2, 2));
+    session.Type(KeyEscape);
+    ASSERT_TRUE(session.WaitForText("row 3 of 4")) << "every row again, the match still selected\n"
+                                                   << session.Screen().Dump();
+    session.Type("/wide" + KeyEnter);
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("result"), "\xe4\xb8\x80\xe4\xb8\x80,5,wide\n") << "Enter chooses the selected match";
 }
 
 TEST_F(TorvaneTable, AnUnclosedQuoteIsAFileErrorWithItsLine)

@@ -6,6 +6,7 @@
 #include "Torvane/Boxes.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/DisplayWidth.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -103,6 +104,7 @@ void drawForm(const CBoxLayout& layout, const CArray<CFormBoxField>& fields, CAr
 CBoxResult ShowFormBox(const CUnicodeString& text, const CArray<CFormBoxField>& fields, int formRows,
     const CBoxOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     CArray<CLineEditor> editors;
     for (int i = 0; i < fields.Size(); ++i) {
         editors.Add(CLineEditor(fields[i].Text, -1, fields[i].Hidden ? LE_Nothing : LE_Text));

@@ -11,6 +11,7 @@
 #include "GaugeInput.h"
 #include "Torvane/Boxes.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -66,6 +67,7 @@ private:
 
 TBoxEnd ShowGaugeBox(const CUnicodeString& text, int percent, const CBoxOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     CBoxOptions shown = options;
     for (bool& button : shown.Buttons.Shown) {
         button = false;

@@ -5,12 +5,14 @@
 #include "LineEditor.h"
 #include "Torvane/Boxes.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
 
 CBoxResult ShowInputBox(const CUnicodeString& text, const CInputBoxOptions& input, const CBoxOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     CDialogScreen screen(TDialogCursor::InsertionPoint);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxFocus focus(options, BF_InRing);

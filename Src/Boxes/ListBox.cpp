@@ -4,9 +4,11 @@
 
 #include "BoxLayout.h"
 #include "DialogSession.h"
+#include "LineEditor.h"
 #include "Torvane/Boxes.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/DisplayWidth.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -120,7 +122,7 @@ CUnicodeString entryRow(const CListBoxEntry& entry, bool on, const CListBoxOptio
 }
 
 void drawList(const CBoxLayout& layout, const CArray<CListBoxEntry>& entries, const CListState& state,
-    const CListBoxOptions& list, const CWindowLook& look)
+    const CListBoxOptions& list, const CWindowLook& look, CLineEditor* renaming)
 {
     const CWindowRect& body = layout.Body;
     const int keyColumns = widestKey(entries);
@@ -128,6 +130,22 @@ void drawList(const CBoxLayout& layout, const CArray<CListBoxEntry>& entries, co
         const int index = state.Top + row;
         const bool selected = index == state.Selection;
         UseWindowColors(selected ? WP_Selection : WP_Window, look);
+        if (selected && renaming != nullptr) {
+            // The item being renamed, in a field where the item stands.
+            CListBoxEntry tagOnly = entries[index];
+            tagOnly.Text = CUnicodeString();
+            const int tagColumns = list.ShowKeys ? keyColumns + TagGap : 0;
+            DrawTextCut(body.Row + row, body.Column, entryRow(tagOnly, false, list, keyColumns), tagColumns);
+            const int fieldColumns = body.Columns - tagColumns;
+            if (fieldColumns > 0) {
+                const CLineView view = renaming->View(fieldColumns);
+                UseWindowColors(WP_Field, look);
+                MoveConsoleCursor(body.Row + row, body.Column + tagColumns);
+                Write(CUnicodeString(L' ', fieldColumns), false);
+                DrawTextCut(body.Row + row, body.Column + tagColumns, view.Shown, fieldColumns);
+            }
+            continue;
+        }
         const CUnicodeString shown = entryRow(entries[index], state.On[index], list, keyColumns);
         const int used = DrawTextCut(body.Row + row, body.Column, shown, body.Columns);
         if (selected && used < body.Columns) {
@@ -195,6 +213,7 @@ bool toggled(const CKey& key, const CListBoxOptions& list, CListState& state)
 CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& entries,
     const CListBoxOptions& list, const CBoxOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     CBoxResult result;
     if (entries.IsEmpty()) {
         return result;
@@ -215,6 +234,8 @@ CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& 
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxFocus focus(options, options.ListTakesFocus ? BF_InRing : BF_Always);
     int rows = 0;
+    CLineEditor renaming(CUnicodeString(), -1, LE_Text);
+    bool isRenaming = false;
     runKeyLoop(
         screen, keys,
         [&] {
@@ -222,14 +243,39 @@ CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& 
             rows = layout.Body.Rows;
             state.Top = topFor(state.Top, state.Selection, rows, count);
             drawBoxFrame(layout, options, focus.FocusedButton(), 0);
-            drawList(layout, entries, state, list, options.Look);
+            drawList(layout, entries, state, list, options.Look, isRenaming ? &renaming : nullptr);
             SetConsoleColor(CC_Default, CC_Default);
             MoveConsoleCursor(0, 0);
         },
         [&](const CKey& key) {
             bool ended = false;
+            if (isRenaming) {
+                if (key.Code == KC_Enter) {
+                    result.End = BE_Extra;
+                    result.Keys.Add(renaming.Text());
+                    return true;
+                }
+                if (key.Code == KC_Escape || key.Code == KC_EndOfInput || key.Code == KC_TimedOut) {
+                    result.End = endOfKey(key.Code);
+                    return true;
+                }
+                renaming.Apply(key);
+                return false;
+            }
+            // The extra button of an input menu opens the selected item for renaming.
+            auto ending = [&](bool end) {
+                if (end && result.End == BE_Extra && list.ExtraRenames) {
+                    renaming = CLineEditor(entries[state.Selection].Text, -1, LE_Text);
+                    CKey home;
+                    home.Code = KC_Home;
+                    renaming.Apply(home);
+                    isRenaming = true;
+                    return false;
+                }
+                return end;
+            };
             if (focus.TakeFirst(key, ended, result.End)) {
-                return ended;
+                return ending(ended);
             }
             if (focus.BodyActive()) {
                 if (moveSelection(key, list, count, rows, state) || toggled(key, list, state)) {
@@ -245,10 +291,10 @@ CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& 
                     }
                 }
             }
-            return focus.TakeRest(key, ended, result.End) && ended;
+            return ending(focus.TakeRest(key, ended, result.End) && ended);
         });
     result.Text = entries[state.Selection].Key;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !isRenaming; ++i) {
         if (state.On[i]) {
             result.Keys.Add(entries[i].Key);
         }

@@ -7,6 +7,7 @@
 #include "DialogSession.h"
 #include "Torvane/Boxes.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -85,12 +86,14 @@ CBoxResult runTextBox(const CUnicodeString& text, const CPoint& body, const CBox
 
 CBoxResult ShowMessageBox(const CUnicodeString& text, const CBoxOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     return runTextBox(text, CPoint(0, 0), options, keys, [](const CBoxLayout&) {});
 }
 
 void ShowInfoBox(const CUnicodeString& text, const CBoxOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     CBoxOptions shown = options;
     for (bool& button : shown.Buttons.Shown) {
         button = false;
@@ -105,6 +108,7 @@ void ShowInfoBox(const CUnicodeString& text, const CBoxOptions& options)
 
 CBoxResult ShowPauseBox(const CUnicodeString& text, int seconds, const CBoxOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     constexpr int Second = 1000;
     const int total = seconds > 0 ? (seconds > 1000000 ? 1000000 : seconds) : 0;
     const CDeadline end = CDeadline::In(total * Second);

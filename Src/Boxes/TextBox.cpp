@@ -5,6 +5,7 @@
 #include "Torvane/Boxes.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/DisplayWidth.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -66,6 +67,7 @@ CUnicodeString fromColumn(const CUnicodeString& line, int column)
 
 CBoxResult ShowTextBox(const CArray<CUnicodeString>& lines, const CBoxOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxFocus focus(options, BF_Always);

@@ -5,6 +5,7 @@
 #include "DialogMenu.h"
 #include "Menu.h"
 #include "Torvane/Dialogs.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -153,6 +154,7 @@ CChecklistResult resultOf(TDialogStatus status, CArray<CUnicodeString> keys = CA
 CChecklistResult ShowChecklist(const CUnicodeString& caption, const CArray<CMenuItem>& entries,
     const CChecklistOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     if (!HasActiveEntry(entries)) {
         return resultOf(DS_Failed);
     }

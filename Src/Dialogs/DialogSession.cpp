@@ -10,6 +10,7 @@
 #include "Torvane/ControlSequences.h"
 #include "Torvane/DisplayWidth.h"
 #include "Torvane/TextWrap.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -31,7 +32,7 @@ CDialogScreen::~CDialogScreen()
     if (cursor == TDialogCursor::Hidden) {
         std::fputs(ControlSequence::ShowCursor, stdout);
     }
-    SetConsoleColor(CC_Default, CC_Default);
+    UseTerminalColors();  // the screen goes back cleared in the terminal's colours, whatever the theme
     ClearScreen();
 }
 
@@ -141,10 +142,18 @@ int DrawCaption(const CUnicodeString& caption, const CPoint& size)
     const long long below = static_cast<long long>(MenuLayout::CaptionRow) + (lines.IsEmpty() ? 1 : lines.Size()) + 1;
     const int lastRow = size.y - 1;
     const int belowRow = below > lastRow ? lastRow : static_cast<int>(below);
-    SetConsoleColor(CC_Default, CC_Default);
+    const bool themed = ThemeTakesRole(TR_Caption) && !ThemeInEffect().NoColor;
+    if (themed) {
+        UseRoleColors(TR_Caption, CC_Default, CC_Default);
+    } else {
+        SetConsoleColor(CC_Default, CC_Default);
+    }
     for (int i = 0; i < lines.Size() && MenuLayout::CaptionRow + i < belowRow; ++i) {
         MoveConsoleCursor(MenuLayout::CaptionRow + i, MenuLayout::CaptionColumn);
         Write(lines[i], false);
+    }
+    if (themed) {
+        SetConsoleColor(CC_Default, CC_Default);
     }
     return belowRow;
 }

@@ -15,6 +15,7 @@
 #include "Torvane/DisplayWidth.h"
 #include "Torvane/FilterList.h"
 #include "Torvane/FilterSearch.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -201,12 +202,20 @@ void drawList(CFilterListState& state, const CFilterListOptions& options, int to
         if (!matcher.MatchPositions(shown.Data, shown.Length, positions, score)) {
             positions = CArray<int>();
         }
-        Write(CUnicodeString(options.Multi && state.Marked(line) ? L"* " : L"  "), false);
+        const bool marked = options.Multi && state.Marked(line);
+        if (marked && ThemeTakesRole(TR_Marked)) {
+            UseRoleColors(TR_Marked, CC_Default, CC_Default);
+            Write(CUnicodeString(L"*"), false);
+            SetConsoleColor(CC_Default, CC_Default);
+            Write(CUnicodeString(L" "), false);
+        } else {
+            Write(CUnicodeString(marked ? L"* " : L"  "), false);
+        }
         const bool selected = rank == state.Selected();
-        if (selected) {
+        if (selected && !ThemeTakesRole(TR_Selection)) {
             std::fputs(ControlSequence::SelectNegativeImage, stdout);
         }
-        WriteFilterRow(shown.Data, shown.Length, positions, width);
+        WriteFilterRow(shown.Data, shown.Length, positions, width, selected);
         if (selected) {
             std::fputs(ControlSequence::SelectPositiveImage, stdout);
         }
@@ -441,6 +450,7 @@ private:
 
 CFilterListResult ShowFilterList(const CUnicodeString& caption, CLineStore& lines, const CFilterListOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     CFilterListLoop loop(caption, lines, options);
     return loop.Run();
 }

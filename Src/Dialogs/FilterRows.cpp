@@ -4,6 +4,7 @@
 #include "FilterRows.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "FilterCharacters.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/InertText.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -55,9 +57,25 @@ void shownForm(const std::uint32_t* characters, std::size_t count, const Kestrum
     }
 }
 
+// The look of a run of a row's characters: matched or not, on the selected row or not.
+void useRunLook(bool matched, bool selected)
+{
+    if (ThemeInEffect().NoColor) {
+        // Negative image for the selection, as its caller's; matches underlined.
+        std::fputs(selected ? (matched ? "\x1b[0;4;7m" : "\x1b[0;7m") : (matched ? "\x1b[0;4m" : "\x1b[m"), stdout);
+    } else if (selected && ThemeTakesRole(TR_Selection)) {
+        UseRoleColors(matched ? TR_Match : TR_Selection, matched ? CC_Green : CC_Default, CC_Default);
+    } else if (matched) {
+        UseRoleColors(TR_Match, CC_Green, CC_Default);
+    } else {
+        SetConsoleColor(CC_Default, CC_Default);
+    }
+}
+
 } // namespace
 
-void WriteFilterRow(const char* bytes, std::size_t length, const Kestrum::CArray<int>& positions, int width)
+void WriteFilterRow(const char* bytes, std::size_t length, const Kestrum::CArray<int>& positions, int width,
+    bool selected)
 {
     const std::size_t taken = std::min(length, LongestShownBytes);
     std::vector<std::uint32_t> characters(taken);
@@ -83,11 +101,11 @@ void WriteFilterRow(const char* bytes, std::size_t length, const Kestrum::CArray
         while (end < fit.KeptEnd && shown[end].Matched == shown[start].Matched) {
             ++end;
         }
-        SetConsoleColor(shown[start].Matched ? CC_Green : CC_Default, CC_Default);
+        useRunLook(shown[start].Matched, selected);
         Write(CUnicodeString(plain.data() + start, end - start), false);
         start = end;
     }
-    SetConsoleColor(CC_Default, CC_Default);
+    useRunLook(false, selected);
     const int fill = fit.Cut ? fit.FillColumns : width - fit.KeptColumns;
     CUnicodeString rest = CUnicodeString(L'.', fit.Cut ? fit.EllipsisLength : 0);
     if (fill > 0) {

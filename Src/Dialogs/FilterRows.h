@@ -13,7 +13,10 @@ namespace ConsoleTools {
 // columns and then spaces to the width, in the colours set: a matched
 // character (its index among the line's characters is in `positions`,
 // ascending) in green. A line wider than the width shows "..." at its end.
-void WriteFilterRow(const char* bytes, std::size_t length, const Kestrum::CArray<int>& positions, int width);
+// `selected`: the row is the selection, which the caller has put in negative
+// image unless the theme in effect takes the selection's role.
+void WriteFilterRow(const char* bytes, std::size_t length, const Kestrum::CArray<int>& positions, int width,
+    bool selected = false);
 
 } // namespace ConsoleTools
 } // namespace Torvane

@@ -9,6 +9,7 @@
 #include "Torvane/ControlSequences.h"
 #include "Torvane/DisplayWidth.h"
 #include "Torvane/LineInput.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -77,6 +78,7 @@ CLineInputResult resultOf(TDialogStatus status, const CUnicodeString& line = CUn
 
 CLineInputResult ShowLineInput(const CUnicodeString& caption, const CLineInputOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     CLineEditor editor(options.DefaultText, options.MaxCharacters, options.Echo, &options.History);
     CDialogScreen screen(TDialogCursor::InsertionPoint, options.BracketedPaste);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);

@@ -3,6 +3,7 @@
 #include "DialogMenu.h"
 #include "Menu.h"
 #include "Torvane/Dialogs.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -21,6 +22,7 @@ CMenuDialogResult resultOf(TDialogStatus status, const CUnicodeString& key = CUn
 CMenuDialogResult ShowMenuDialog(const CUnicodeString& caption, const CArray<CMenuItem>& entries,
     const CMenuDialogOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     if (!HasActiveEntry(entries)) {
         return resultOf(DS_Failed);
     }

@@ -4,6 +4,7 @@
 #include "Kestrum/Message.h"
 #include "Menu.h"
 #include "Torvane/Dialogs.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -19,7 +20,9 @@ constexpr const wchar_t* AnswerGap = L"   ";    // between the two answers
 void drawAnswer(const CUnicodeString& text, bool focused)
 {
     if (focused) {
-        SetConsoleColor(CC_Black, CC_White);  // as the menu highlights its selection
+        UseRoleColors(TR_FocusedButton, CC_Black, CC_White);  // as the menu highlights its selection
+    } else if (ThemeTakesRole(TR_Button)) {
+        UseRoleColors(TR_Button, CC_Default, CC_Default);
     }
     Write(CUnicodeString(AnswerPadding) + text + AnswerPadding, false);
     SetConsoleColor(CC_Default, CC_Default);
@@ -83,6 +86,7 @@ TDialogStatus answer(bool yes)
 
 TDialogStatus AskYesNo(const CUnicodeString& question, const CYesNoOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     bool yesFocused = options.Default != YN_DefaultNo;
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);

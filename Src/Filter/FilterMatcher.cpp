@@ -506,6 +506,16 @@ public:
 
     const CFilterQuery& Query() const { return query; }
 
+    // Whether the line matches, without the pass that scores it.
+    bool FindBytes(const char* bytes, std::size_t length)
+    {
+        findOnly = true;
+        int ignored = 0;
+        const bool found = MatchBytes(bytes, length, nullptr, ignored);
+        findOnly = false;
+        return found;
+    }
+
     bool MatchBytes(const char* bytes, std::size_t length, std::vector<int>* positions, int& score)
     {
         if (terms.empty()) {
@@ -599,23 +609,14 @@ private:
     }
 
     // Every term against the line, each seen through the view `withView`
-    // gives it; negated terms first, as they cost no pass.
+    // gives it: every term found first, then the negated ones, then the
+    // scores, from the cheapest look to the dearest.
     template <class TWithView>
     bool matchAll(const TWithView& withView, std::vector<int>* positions, int& score)
     {
-        for (const CPreparedTerm& term : terms) {
-            if (!term.Negated) {
-                continue;
-            }
-            int ignored = 0;
-            const bool holds = withView(term, [&](const auto& line) { return bestOccurrence(line, term, false, ignored) >= 0; });
-            if (holds) {
-                return false;
-            }
-        }
         // Every term is found before any is scored: the pass costs more than finding.
         for (const CPreparedTerm& term : terms) {
-            if (term.Negated || terms.size() == 1) {
+            if (term.Negated || (terms.size() == 1 && !findOnly)) {
                 continue;
             }
             int ignored = 0;
@@ -629,6 +630,20 @@ private:
             if (!holds) {
                 return false;
             }
+        }
+        // Then the negated terms: most lines were ruled out by the others already.
+        for (const CPreparedTerm& term : terms) {
+            if (!term.Negated) {
+                continue;
+            }
+            int ignored = 0;
+            const bool holds = withView(term, [&](const auto& line) { return bestOccurrence(line, term, false, ignored) >= 0; });
+            if (holds) {
+                return false;
+            }
+        }
+        if (findOnly) {
+            return true;
         }
         int total = 0;
         for (const CPreparedTerm& term : terms) {
@@ -699,6 +714,7 @@ private:
 
     CFilterQuery query;
     std::vector<CPreparedTerm> terms;
+    bool findOnly = false;  // FindBytes: every term found, none scored
     std::vector<std::uint32_t> raw;
     std::vector<std::uint32_t> folded;
     std::vector<std::uint32_t> base;
@@ -718,6 +734,11 @@ const CFilterQuery& CFilterMatcher::Query() const
 bool CFilterMatcher::Matches(const char* utf8, std::size_t length, int& score)
 {
     return impl->MatchBytes(utf8, length, nullptr, score);
+}
+
+bool CFilterMatcher::Matches(const char* utf8, std::size_t length)
+{
+    return impl->FindBytes(utf8, length);
 }
 
 bool CFilterMatcher::Matches(const wchar_t* text, int length, int& score)

@@ -1,5 +1,6 @@
 // A query split into its terms, and whether one query narrows another.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "FilterCharacters.h"
@@ -207,6 +208,34 @@ bool CFilterQuery::SameAs(const CFilterQuery& other) const
         }
     }
     return true;
+}
+
+int CFilterQuery::ScoreGainOver(const CFilterQuery& earlier) const
+{
+    if (terms.Size() != earlier.terms.Size()) {
+        return -1;
+    }
+    int gain = 0;
+    int changed = 0;
+    for (int i = 0; i < terms.Size(); ++i) {
+        const CFilterTerm& later = terms[i];
+        const CFilterTerm& before = earlier.terms[i];
+        if (later.Kind == before.Kind && later.Negated == before.Negated &&
+            later.CaseSensitive == before.CaseSensitive && later.Text == before.Text) {
+            continue;
+        }
+        // Typed further: the first characters' best alignment scores at most
+        // what the earlier term's best did (its characters ignore case at
+        // least as much), and each new one adds at most a match.
+        if (later.Kind != FT_Fuzzy || before.Kind != FT_Fuzzy || later.Negated || before.Negated ||
+            !beginsWith(later.Text, before.Text, false) || ++changed > 1) {
+            return -1;
+        }
+        const int perCharacter =
+            FilterScore::Match + std::max(FilterScore::Consecutive, FilterScore::BonusLineStartOrSlash);
+        gain = (later.Text.Length() - before.Text.Length()) * perCharacter;
+    }
+    return gain;
 }
 
 bool CFilterQuery::Narrows(const CFilterQuery& earlier) const

@@ -58,12 +58,19 @@ void CFilterSearch::SetQuery(const CFilterQuery& next)
     keep();
     order.clear();
     rankedCount = 0;
+    candidateBounds.clear();
     if (takeKept(next)) {
         candidates.clear();
     } else if (!allMatch() && next.Narrows(query)) {
         // Only what the last query matched, or had still to look at, can match
         // this one: both are in the lines' order, and all before `nextLine`.
+        // With a known gain, each keeps the most it can score: the earlier
+        // score (or bound) plus the gain; the candidates the earlier query had
+        // not looked at yet have no score to start from and are scored.
+        const int gain = next.ScoreGainOver(query);
+        const bool bounded = gain >= 0 && sort && next.Ranks() && candidates.size() == nextCandidate;
         std::vector<std::uint32_t> narrowed;
+        std::vector<std::int32_t> bounds;
         narrowed.reserve(found.size() + (candidates.size() - nextCandidate));
         std::size_t pending = nextCandidate;
         for (const CFilterMatch& match : found) {
@@ -71,12 +78,17 @@ void CFilterSearch::SetQuery(const CFilterQuery& next)
                 narrowed.push_back(candidates[pending++]);
             }
             narrowed.push_back(match.Line);
+            if (bounded) {
+                bounds.push_back(match.Score + gain);
+            }
         }
         narrowed.insert(narrowed.end(), candidates.begin() + static_cast<std::ptrdiff_t>(pending), candidates.end());
         candidates.swap(narrowed);
+        candidateBounds.swap(bounds);
         found.clear();
     } else {
         candidates.clear();
+        candidateBounds.clear();
         found.clear();
         nextLine = 0;
     }
@@ -92,23 +104,31 @@ bool CFilterSearch::Step(std::int64_t budget)
         return true;
     }
     while (budget > 0 && nextCandidate < candidates.size()) {
-        const std::uint32_t line = candidates[nextCandidate++];
+        const std::size_t at = nextCandidate++;
+        const std::uint32_t line = candidates[at];
         const CLineBytes shown = lines.ShownLine(line);
+        const std::uint32_t length = static_cast<std::uint32_t>(shown.Length);
         int score = 0;
-        if (matcher->Matches(shown.Data, shown.Length, score)) {
-            found.push_back(CFilterMatch{line, score, static_cast<std::uint32_t>(shown.Length)});
+        if (at < candidateBounds.size()) {
+            if (matcher->Matches(shown.Data, shown.Length)) {
+                found.push_back(CFilterMatch{line, candidateBounds[at], length, false});  // scored when it may rank
+            }
+        } else if (matcher->Matches(shown.Data, shown.Length, score)) {
+            found.push_back(CFilterMatch{line, score, length, true});
         }
         --budget;
     }
     if (nextCandidate == candidates.size() && !candidates.empty()) {
         candidates.clear();
+        candidateBounds.clear();
         nextCandidate = 0;
     }
     const std::int64_t to = std::min({lines.Count(), nextLine + budget, std::int64_t(UINT32_MAX)});
     lines.VisitShownLines(nextLine, to, [this](std::int64_t line, const CLineBytes& shown) {
         int score = 0;
         if (matcher->Matches(shown.Data, shown.Length, score)) {
-            found.push_back(CFilterMatch{static_cast<std::uint32_t>(line), score, static_cast<std::uint32_t>(shown.Length)});
+            found.push_back(
+                CFilterMatch{static_cast<std::uint32_t>(line), score, static_cast<std::uint32_t>(shown.Length), true});
         }
     });
     nextLine = std::max(nextLine, to);
@@ -127,6 +147,7 @@ std::int64_t CFilterSearch::MatchCount() const
 
 void CFilterSearch::rankTo(std::size_t count)
 {
+    bool rescored = false;
     auto before = [this](std::uint32_t a, std::uint32_t b) {
         const CFilterMatch& x = found[a];
         const CFilterMatch& y = found[b];
@@ -151,11 +172,41 @@ void CFilterSearch::rankTo(std::size_t count)
     const std::size_t target = std::min(order.size(), std::max({count, rankedCount * 2, std::size_t(64)}));
     const auto from = order.begin() + static_cast<std::ptrdiff_t>(rankedCount);
     const auto to = order.begin() + static_cast<std::ptrdiff_t>(target);
-    if (to != order.end()) {
-        std::nth_element(from, to, order.end(), before);
+    for (;;) {
+        if (to != order.end()) {
+            std::nth_element(from, to, order.end(), before);
+        }
+        // Every bound that reaches the last of the first ones may stand for a
+        // score among them: those are scored, all at once, and the first ones
+        // chosen again. None left to score: the first ones are exact, and they
+        // rank before every other line, whose bound is at least its score.
+        int threshold = found[*from].Score;  // the lowest score among the first ones (they are not in order yet)
+        for (auto it = from; it != to; ++it) {
+            threshold = std::min(threshold, found[*it].Score);
+        }
+        for (std::size_t i = rankedCount; i < order.size(); ++i) {
+            CFilterMatch& match = found[order[i]];
+            if (!match.Exact && match.Score >= threshold) {
+                score(match);
+                rescored = true;
+            }
+        }
+        if (!rescored) {
+            break;
+        }
+        rescored = false;
     }
     std::sort(from, to, before);
     rankedCount = target;
+}
+
+void CFilterSearch::score(CFilterMatch& match)
+{
+    const CLineBytes shown = lines.ShownLine(match.Line);
+    int exact = 0;
+    matcher->Matches(shown.Data, shown.Length, exact);
+    match.Score = exact;
+    match.Exact = true;
 }
 
 std::uint32_t CFilterSearch::MatchLine(std::int64_t rankIndex)

@@ -5,6 +5,7 @@
 #include "Kestrum/Utf8Step.h"
 #include "SequenceWriting.h"
 #include "Torvane/DisplayWidth.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -110,8 +111,38 @@ CUnicodeString percentLabel(int percent)
     return label;
 }
 
+namespace {
+
+// A theme's colour as the cells hold one: the eight colours and the default;
+// another (bright, 256) keeps the bar's own.
+std::uint8_t cellColor(const CThemeColor& themed, std::uint8_t own)
+{
+    if (themed.Index == CThemeColor::TerminalDefault) {
+        return DefaultColorIndex;
+    }
+    return themed.Index >= 0 && themed.Index < 8 ? static_cast<std::uint8_t>(themed.Index) : own;
+}
+
+// The filled part of the bar: black on white, a theme's field colours, or
+// negative image without colours.
+CScreenCell filledLook()
+{
+    const CTheme& theme = ThemeInEffect();
+    CScreenCell look;
+    if (theme.NoColor) {
+        look.Flags = CF_Negative;
+        return look;
+    }
+    look.Foreground = cellColor(theme.Roles[TR_Field].Foreground, GaugeLayout::FilledForeground);
+    look.Background = cellColor(theme.Roles[TR_Field].Background, GaugeLayout::FilledBackground);
+    return look;
+}
+
+} // namespace
+
 void placeBar(CScreenGrid& cells, int row, int percent)
 {
+    const CScreenCell filledCell = filledLook();
     const int width = cells.Columns() - GaugeLayout::ColumnsBesidesBar;
     const int filled = static_cast<int>(static_cast<long long>(percent) * width / 100);
     const CUnicodeString label = percentLabel(percent);
@@ -119,8 +150,9 @@ void placeBar(CScreenGrid& cells, int row, int percent)
     CScreenCell* barCells = cells.Row(row) + GaugeLayout::BarColumn;
     for (int i = 0; i < width; ++i) {
         if (i < filled) {
-            barCells[i].Foreground = GaugeLayout::FilledForeground;
-            barCells[i].Background = GaugeLayout::FilledBackground;
+            barCells[i].Foreground = filledCell.Foreground;
+            barCells[i].Background = filledCell.Background;
+            barCells[i].Flags = filledCell.Flags;
         }
         const int inLabel = i - labelStart;
         if (inLabel >= 0 && inLabel < label.Length()) {

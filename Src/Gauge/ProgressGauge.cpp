@@ -13,6 +13,7 @@
 #include "ScreenRenderer.h"
 #include "TerminalLayer.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/Theme.h"
 #include "Torvane/ProgressGauge.h"
 
 namespace Torvane {
@@ -65,7 +66,7 @@ CProgressGauge::CProgressGauge(const Kestrum::CUnicodeString& gaugeText, int ini
 
 CProgressGauge::~CProgressGauge()
 {
-    SetConsoleColor(CC_Default, CC_Default);
+    UseTerminalColors();
     ClearScreen();
 }
 

@@ -33,7 +33,11 @@ public:
     // The entries shown: with or without the hidden ones.
     void ShowHidden(bool show);
     int Count() const { return static_cast<int>(shown.size()); }
-    CDirectoryEntry& Entry(int index);
+    CDirectoryEntry& Entry(int index);  // looked up (size, date) on first use
+    const std::string& Name(int index) const
+    {
+        return entries[static_cast<std::size_t>(shown[static_cast<std::size_t>(index)])].Name;
+    }
     // The index of the entry named `name` among those shown; -1 when none is.
     int IndexOf(const std::string& name) const;
     const std::string& Path() const { return path; }

@@ -13,6 +13,7 @@
 #include "DirectoryListing.h"
 #include "Kestrum/Message.h"
 #include "Menu.h"
+#include "RowFilter.h"
 #include "TextRows.h"
 #include "Torvane/InertText.h"
 #include "Torvane/TaskDialogs.h"
@@ -95,6 +96,7 @@ public:
         }
         listing = std::move(next);
         listing.ShowHidden(showHidden);
+        filter.Forget();  // another directory: the query line closes
         const int found = select.empty() ? -1 : listing.IndexOf(select);
         selected = found >= 0 ? found + firstEntryRow() : 0;
         first = 0;
@@ -133,6 +135,11 @@ public:
             SetConsoleColor(CC_Default, CC_Default);
         }
         MoveConsoleCursor(footerRow, MenuLayout::EntryColumn);
+        if (filter.Active()) {
+            WriteFitted(filter.View(width).Shown, width);
+            MoveConsoleCursor(0, 0);
+            return;
+        }
         WriteFitted(problem.IsEmpty()
                 ? (options.ChooseDirectories ? MSG_TORVANE_FILE_DIRECTORY_KEYS : MSG_TORVANE_FILE_KEYS).UnicodeStr()
                 : problem,
@@ -143,12 +150,33 @@ public:
     // False when the key ends the dialog, with `result` filled.
     bool Act(const CKey& key, CFilePickerResult& result)
     {
+        if (filter.Active()) {
+            const int row = selected < rowCount() ? selected : 0;
+            const int entry = row >= firstEntryRow() && rowCount() > firstEntryRow() ? entryOf(row) : -1;
+            switch (filter.Apply(key)) {
+            case RF_Editing:
+                selected = firstEntryRow();  // the best match first
+                fitWindow();
+                return true;
+            case RF_Closed:
+                selected = entry >= 0 ? entry + firstEntryRow() : 0;  // every entry again, the selection kept
+                fitWindow();
+                return true;
+            case RF_Passed:
+                break;
+            }
+        } else if (key.Code == KC_Character && key.Character == L'/' && key.Modifiers == KM_None) {
+            filter.Open(listing.Count(), [this](int index) { return listing.Name(index); });
+            selected = firstEntryRow();
+            first = 0;
+            return true;
+        }
         switch (key.Code) {
-        case KC_Up:
-            --selected;
+        case KC_Up:  // round the ends, as in the menu
+            selected = selected > 0 ? selected - 1 : rowCount() - 1;
             break;
         case KC_Down:
-            ++selected;
+            selected = selected + 1 < rowCount() ? selected + 1 : 0;
             break;
         case KC_PageUp:
             selected -= height;
@@ -188,7 +216,10 @@ public:
 private:
     // In directory mode the first row is "./", the directory shown.
     int firstEntryRow() const { return options.ChooseDirectories ? 1 : 0; }
-    int rowCount() const { return listing.Count() + firstEntryRow(); }
+    int entryCount() { return filter.Active() ? filter.Count() : listing.Count(); }
+    int rowCount() { return entryCount() + firstEntryRow(); }
+    // The listing's index of row `row` (a row at or past firstEntryRow()).
+    int entryOf(int row) { return filter.Active() ? filter.RowAt(row - firstEntryRow()) : row - firstEntryRow(); }
 
     void fitWindow()
     {
@@ -207,7 +238,7 @@ private:
         if (row < firstEntryRow()) {
             cells[0] = L"./";
         } else {
-            CDirectoryEntry& entry = listing.Entry(row - firstEntryRow());
+            CDirectoryEntry& entry = listing.Entry(entryOf(row));
             cells[0] = shownName(entry.Name) + (entry.Link ? L"@" : L"") + (entry.Directory ? L"/" : L"");
             if (entry.Gone) {
                 cells[1] = MSG_TORVANE_FILE_GONE.UnicodeStr();
@@ -255,7 +286,8 @@ private:
     void toggleHidden()
     {
         const std::string name =
-            selected >= firstEntryRow() && listing.Count() > 0 ? listing.Entry(selected - firstEntryRow()).Name : "";
+            selected >= firstEntryRow() && entryCount() > 0 ? listing.Entry(entryOf(selected)).Name : "";
+        filter.Forget();
         showHidden = !showHidden;
         listing.ShowHidden(showHidden);
         const int found = name.empty() ? -1 : listing.IndexOf(name);
@@ -274,10 +306,10 @@ private:
         if (selected < firstEntryRow()) {
             return choose(result, listing.Path());
         }
-        if (listing.Count() == 0) {
+        if (entryCount() == 0) {
             return true;
         }
-        return choose(result, JoinPath(listing.Path(), listing.Entry(selected - firstEntryRow()).Name));
+        return choose(result, JoinPath(listing.Path(), listing.Entry(entryOf(selected)).Name));
     }
 
     bool enter(CFilePickerResult& result)
@@ -285,10 +317,10 @@ private:
         if (selected < firstEntryRow()) {
             return choose(result, listing.Path());
         }
-        if (listing.Count() == 0) {
+        if (entryCount() == 0) {
             return true;
         }
-        CDirectoryEntry& entry = listing.Entry(selected - firstEntryRow());
+        CDirectoryEntry& entry = listing.Entry(entryOf(selected));
         const std::string path = JoinPath(listing.Path(), entry.Name);
         if (entry.Gone) {
             int error = 0;
@@ -311,6 +343,7 @@ private:
     const CFilePickerOptions& options;
     CDirectoryListing listing;
     Kestrum::CUnicodeString problem;
+    CRowFilter filter;
     bool showHidden;
     int selected = 0;
     int first = 0;

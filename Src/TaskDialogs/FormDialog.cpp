@@ -6,6 +6,7 @@
 #include "Menu.h"
 #include "TextRows.h"
 #include "Torvane/TaskDialogs.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -61,6 +62,7 @@ void drawFormFrame(CDialogScreen& screen, const Kestrum::CUnicodeString& caption
 CFormResult ShowForm(const Kestrum::CUnicodeString& caption, const Kestrum::CArray<CFormField>& fields,
     const CFormOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     CFormResult result;
     if (fields.IsEmpty()) {
         return result;

@@ -5,6 +5,7 @@
 #include "Menu.h"
 #include "TextRows.h"
 #include "Torvane/TaskDialogs.h"
+#include "Torvane/Theme.h"
 #include "Torvane/Windows.h"
 
 namespace Torvane {
@@ -53,7 +54,7 @@ public:
         }
         MoveConsoleCursor(TextRow + shown + 1, TextColumn);
         const Kestrum::CUnicodeString label = button.IsEmpty() ? MSG_TORVANE_OK.UnicodeStr() : button;
-        SetConsoleColor(CC_Black, CC_White);  // as the menu highlights its selection
+        UseRoleColors(TR_FocusedButton, CC_Black, CC_White);  // as the menu highlights its selection
         WriteFitted(L" " + label + L" ", size.x - TextColumn - 1, false);
         SetConsoleColor(CC_Default, CC_Default);
         MoveConsoleCursor(0, 0);
@@ -128,6 +129,7 @@ private:
 
 TDialogStatus ShowMessageBox(const Kestrum::CUnicodeString& text, const CMessageBoxOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     CMessageBox box(text, options);
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);

@@ -18,6 +18,7 @@
 #include "OutputWindow.h"
 #include "TextRows.h"
 #include "Torvane/TaskDialogs.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -277,6 +278,7 @@ private:
 
 CRunCommandResult RunCommandDialog(const Kestrum::CUnicodeString& caption, const CRunCommandOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     CCommandProcess process;
     CRunCommandResult result;
     if (!process.Start(options.Command, options.InputDescriptor, CCommandProcess::OneOutputPipe, result.Error)) {

@@ -6,10 +6,13 @@
 #include "ColumnLayout.h"
 #include "DialogSession.h"
 #include "Kestrum/Message.h"
+#include "Kestrum/String.h"
 #include "Menu.h"
+#include "RowFilter.h"
 #include "TextRows.h"
 #include "Torvane/DisplayWidth.h"
 #include "Torvane/TaskDialogs.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -43,12 +46,12 @@ public:
         const int footerRow = size.y - 1;
         const int headerRows = header.IsEmpty() ? 0 : 2;  // the header and its rule
         height = footerRow - top - headerRows > 1 ? footerRow - top - headerRows : 1;
-        const int count = rows.Reach(first + height);
+        const int count = reach(first + height);
         fitWindow(count);
         // The window's cells first: the columns are as wide as what they show.
         Kestrum::CArray<Kestrum::CArray<Kestrum::CUnicodeString>> shown;
         for (int index = first; index < first + height && index < count; ++index) {
-            shown.Add(rows.Cells(index));
+            shown.Add(rows.Cells(rowOf(index)));
             measure(shown[shown.Size() - 1]);
         }
         SetConsoleColor(CC_Default, CC_Default);
@@ -65,19 +68,50 @@ public:
             }
         }
         MoveConsoleCursor(footerRow, MenuLayout::EntryColumn);
-        WriteFitted(footer(count), width);
+        if (filter.Active()) {
+            WriteFitted(filter.View(width).Shown, width);
+        } else {
+            WriteFitted(footer(count), width);
+        }
         MoveConsoleCursor(0, 0);
     }
 
     // False when the key ends the dialog; `chosen` then says whether with a row.
     bool Act(const CKey& key, bool& chosen)
     {
+        if (filter.Active()) {
+            const int row = reach(selected + 1) > selected ? rowOf(selected) : 0;
+            switch (filter.Apply(key)) {
+            case RF_Editing:
+                selected = 0;  // the best match first
+                fitWindow(reach(1));
+                return true;
+            case RF_Closed:
+                selected = row;  // every row again, the selection kept
+                fitWindow(reach(selected + 1));
+                return true;
+            case RF_Passed:
+                break;
+            }
+        } else if (key.Code == KC_Character && key.Character == L'/' && key.Modifiers == KM_None) {
+            openFilter();
+            return true;
+        }
         switch (key.Code) {
-        case KC_Up:
-            --selected;
+        case KC_Up:  // round the ends, as in the menu: the last row needs all of them read
+            if (selected > 0) {
+                --selected;
+            } else {
+                readAll();
+                selected = reach(0) - 1;
+            }
             break;
         case KC_Down:
-            ++selected;
+            if (reach(selected + 2) > selected + 1) {
+                ++selected;
+            } else if (filter.Active() || rows.Complete()) {
+                selected = 0;
+            }
             break;
         case KC_PageUp:
             selected -= height;
@@ -89,13 +123,8 @@ public:
             selected = 0;
             break;
         case KC_End:
-            while (!rows.Complete()) {
-                rows.Reach(rows.Reach(0) * 2 + 1024);
-                if (rows.Stalled()) {
-                    break;  // a producer that pauses: the last row so far
-                }
-            }
-            selected = rows.Reach(0) - 1;
+            readAll();
+            selected = reach(0) - 1;
             break;
         case KC_Left:
             firstColumn = firstColumn > 0 ? firstColumn - 1 : 0;
@@ -104,7 +133,7 @@ public:
             firstColumn = firstColumn + 1 < widths.Size() ? firstColumn + 1 : firstColumn;
             break;
         case KC_Enter:
-            if (rows.Reach(selected + 1) > selected && selected >= 0) {
+            if (reach(selected + 1) > selected && selected >= 0) {
                 chosen = true;
                 return false;
             }
@@ -115,13 +144,45 @@ public:
         default:
             break;
         }
-        fitWindow(rows.Reach(selected + 1));
+        fitWindow(reach(selected + 1));
         return true;
     }
 
-    int Selected() const { return selected; }
+    // The row chosen, among all.
+    int Chosen() { return rowOf(selected); }
 
 private:
+    // The rows (or, with the query line open, the matches) there are, reading up to `count` rows.
+    int reach(int count) { return filter.Active() ? filter.Count() : rows.Reach(count); }
+    int rowOf(int index) { return filter.Active() ? filter.RowAt(index) : index; }
+
+    void readAll()
+    {
+        while (!rows.Complete()) {
+            rows.Reach(rows.Reach(0) * 2 + 1024);
+            if (rows.Stalled()) {
+                break;  // a producer that pauses: the last row so far
+            }
+        }
+    }
+
+    // "/": every row read, their cells as the query's lines.
+    void openFilter()
+    {
+        readAll();
+        filter.Open(rows.Reach(0), [this](int row) {
+            const Kestrum::CArray<Kestrum::CUnicodeString> cells = rows.Cells(row);
+            Kestrum::CUnicodeString line;
+            for (int i = 0; i < cells.Size(); ++i) {
+                line += (i == 0 ? L"" : L"  ") + cells[i];
+            }
+            const Kestrum::CString utf8(line, Kestrum::CP_UTF8);
+            return std::string(utf8.Ptr(), static_cast<std::size_t>(utf8.Length()));
+        });
+        selected = 0;
+        first = 0;
+    }
+
     void fitWindow(int count)
     {
         selected = selected >= count ? count - 1 : selected;
@@ -158,7 +219,11 @@ private:
     void drawCells(int row, const Kestrum::CArray<Kestrum::CUnicodeString>& cells, bool highlighted)
     {
         MoveConsoleCursor(row, MenuLayout::EntryColumn);
-        SetConsoleColor(highlighted ? CC_Black : CC_Default, highlighted ? CC_White : CC_Default);
+        if (highlighted) {
+            UseRoleColors(TR_Selection, CC_Black, CC_White);
+        } else {
+            SetConsoleColor(CC_Default, CC_Default);
+        }
         const Kestrum::CArray<CColumnSlot> slots = LayOutColumns(shownWidths(), firstColumn, ColumnGap, width);
         int written = 0;
         for (int i = 0; i < slots.Size(); ++i) {
@@ -206,12 +271,14 @@ private:
     int first = 0;
     int selected = 0;
     int firstColumn = 0;
+    CRowFilter filter;
 };
 
 } // namespace
 
 CTableResult ShowTable(const Kestrum::CUnicodeString& caption, CTableRows& rows, const CTableOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     CTableView view(caption, rows, options);
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
@@ -235,7 +302,7 @@ CTableResult ShowTable(const Kestrum::CUnicodeString& caption, CTableRows& rows,
         }
         if (!goesOn) {
             result.Status = chosen ? DS_Chosen : DS_Cancelled;
-            result.Row = chosen ? view.Selected() : -1;
+            result.Row = chosen ? view.Chosen() : -1;
             return true;
         }
         return false;

@@ -7,6 +7,7 @@
 #include "TextEditor.h"
 #include "TextRows.h"
 #include "Torvane/TaskDialogs.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -69,6 +70,7 @@ bool confirmsDiscard(const CKey& key)
 
 CTextEditorResult ShowTextEditor(const Kestrum::CUnicodeString& caption, const CTextEditorOptions& options)
 {
+    const CThemeScope theme(options.Theme);
     CTextEditor editor(options.DefaultText, options.MaxCharacters);
     CDialogScreen screen(TDialogCursor::InsertionPoint, options.BracketedPaste);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);

@@ -200,6 +200,8 @@ TViewerCommand lessCommandOfCharacter(wchar_t character, bool counted) noexcept
         return TViewerCommand::Repaint;
     case L'F':
         return TViewerCommand::FollowEnd;
+    case L'&':
+        return TViewerCommand::Filter;
     default:
         return TViewerCommand::None;
     }
@@ -217,8 +219,14 @@ CLessAction CLessKeys::Feed(const CKey& key, const CScrolledLinesOptions& option
 {
     CLessAction action;
     if (waitingForLetter != TViewerCommand::None) {
-        if (isMarkLetter(key) || (waitingForLetter == TViewerCommand::Option && key.Code == KC_Character
-                                     && key.Modifiers == KM_None && key.Character > L' ')) {
+        if (waitingForLetter == TViewerCommand::NextSource) {
+            // ":n" and ":p"; anything else after ":" is dropped.
+            const bool plainKey = key.Code == KC_Character && key.Modifiers == KM_None;
+            action.Command = plainKey && key.Character == L'n' ? TViewerCommand::NextSource
+                : plainKey && key.Character == L'p'            ? TViewerCommand::PreviousSource
+                                                               : TViewerCommand::None;
+        } else if (isMarkLetter(key) || (waitingForLetter == TViewerCommand::Option && key.Code == KC_Character
+                                            && key.Modifiers == KM_None && key.Character > L' ')) {
             action.Command = waitingForLetter;
             action.Letter = key.Character;
         }
@@ -236,6 +244,10 @@ CLessAction CLessKeys::Feed(const CKey& key, const CScrolledLinesOptions& option
         waitingForLetter = key.Character == L'm' ? TViewerCommand::SetMark
             : key.Character == L'-'             ? TViewerCommand::Option
                                                 : TViewerCommand::GoToMark;
+        return action;
+    }
+    if (key.Code == KC_Character && plain && key.Character == L':' && options.FileKeys) {
+        waitingForLetter = TViewerCommand::NextSource;
         return action;
     }
     const bool counted = count >= 0;

@@ -38,6 +38,9 @@ enum class TViewerCommand {
     SetMark,         // "m" and a letter
     GoToMark,        // "'" and a letter
     Option,          // "-" and a letter: an option toggled at run time ("-i")
+    Filter,          // "&": only the lines that match a pattern, with PatternSearch
+    NextSource,      // ":n", with FileKeys
+    PreviousSource,  // ":p", with FileKeys
 };
 
 // The classic table: the byte that tells a key's sequence apart acts, ESC,
@@ -68,7 +71,7 @@ public:
 
 private:
     std::int64_t count = -1;
-    TViewerCommand waitingForLetter = TViewerCommand::None;  // SetMark, GoToMark or Option
+    TViewerCommand waitingForLetter = TViewerCommand::None;  // SetMark, GoToMark, Option or NextSource for ":"
 };
 
 // The first line after a scroll command (LineUp, LineDown, PageUp, PageDown,

@@ -10,6 +10,7 @@
 #include "Columns.h"
 #include "Kestrum/Message.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/Theme.h"
 #include "Torvane/ControlSequences.h"
 #include "Viewer.h"
 
@@ -30,11 +31,17 @@ void writePiece(const wchar_t* chars, int from, int to, bool highlighted)
     if (to <= from) {
         return;
     }
-    if (highlighted) {
+    // A theme's match colours where it has some; else (and without colours) negative image.
+    const bool themed = highlighted && ThemeTakesRole(TR_Match) && !ThemeInEffect().NoColor;
+    if (themed) {
+        UseRoleColors(TR_Match, CC_Default, CC_Default);
+    } else if (highlighted) {
         std::fputs(ControlSequence::SelectNegativeImage, stdout);
     }
     Write(CUnicodeString(chars + from, to - from), false);
-    if (highlighted) {
+    if (themed) {
+        SetConsoleColor(CC_Default, CC_Default);
+    } else if (highlighted) {
         std::fputs(ControlSequence::SelectPositiveImage, stdout);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "Columns.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/Theme.h"
 #include "Torvane/DisplayWidth.h"
 
 namespace Torvane {
@@ -159,11 +160,18 @@ void DrawFieldList(CFieldList& list, const CFieldArea& area)
             Write(Kestrum::CUnicodeString(L' ', area.Columns), false);
             continue;
         }
-        Write(index == list.Missing() ? L"* " : L"  ", false);
+        if (index == list.Missing() && ThemeTakesRole(TR_Error)) {
+            UseRoleColors(TR_Error, CC_Default, CC_Default);
+            Write(L"*", false);
+            SetConsoleColor(CC_Default, CC_Default);
+            Write(L" ", false);
+        } else {
+            Write(index == list.Missing() ? L"* " : L"  ", false);
+        }
         writeLabel(list.Spec(index).Label, labelColumns);
         Write(L" ", false);
         const CLineView view = list.Editor(index).View(fieldWidth);
-        SetConsoleColor(CC_Black, CC_White);
+        UseRoleColors(TR_Field, CC_Black, CC_White);
         Write(view.Shown, false);
         if (view.ShownColumns < fieldWidth) {
             Write(Kestrum::CUnicodeString(L' ', fieldWidth - view.ShownColumns), false);

@@ -5,6 +5,7 @@
 
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/ControlSequences.h"
+#include "Torvane/Theme.h"
 #include "Torvane/Windows.h"
 
 namespace Torvane {
@@ -57,14 +58,37 @@ CPartColors colorsOf(TWindowPart part)
     return {CC_Default, CC_Default, false};
 }
 
+TThemeRole roleOf(TWindowPart part)
+{
+    switch (part) {
+    case WP_Backdrop:
+        return TR_Backdrop;
+    case WP_Title:
+        return TR_Title;
+    case WP_Button:
+        return TR_Button;
+    case WP_FocusedButton:
+        return TR_FocusedButton;
+    case WP_Selection:
+        return TR_Selection;
+    case WP_Field:
+        return TR_Field;
+    case WP_ScrollMark:
+        return TR_ScrollMark;
+    case WP_Window:
+        break;
+    }
+    return TR_Border;
+}
+
 } // namespace
 
 void UseWindowColors(TWindowPart part, const CWindowLook& look)
 {
     const CPartColors colors = colorsOf(part);
-    if (look.Colors) {
+    if (look.Colors && !ThemeInEffect().NoColor) {
         std::fputs(ControlSequence::SelectPositiveImage, stdout);
-        SetConsoleColor(colors.Foreground, colors.Background);
+        UseRoleColors(roleOf(part), colors.Foreground, colors.Background);
         return;
     }
     SetConsoleColor(CC_Default, CC_Default);

@@ -33,6 +33,7 @@
 #include "Torvane/Keys.h"
 #include "Torvane/LineInput.h"
 #include "Torvane/Windows.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -96,6 +97,9 @@ struct CBoxOptions {
     bool FocusButtonFirst = false;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What a box gives back.
@@ -180,6 +184,10 @@ struct CListBoxOptions {
     /// Page Up goes to the first entry in view first, and by the list's rows
     /// from there; false: always by the list's rows.
     bool PageUpToFirstInView = true;
+    /// The extra button renames (dialog's input menu): it opens the selected
+    /// entry's item for editing in its row, the cursor at its start, and
+    /// Enter ends the box with BE_Extra, the item as edited in Keys[0].
+    bool ExtraRenames = false;
 };
 
 /// Shows `text` above a list of `entries` and the buttons. Up/Down move the
@@ -208,6 +216,12 @@ CBoxResult ShowBuildListBox(const CUnicodeString& text, const CArray<CListBoxEnt
 /// Up/Down, Page Up/Page Down, Home/End and sideways by Left/Right, above an
 /// Ok button; Enter ends with BE_Ok.
 CBoxResult ShowTextBox(const CArray<CUnicodeString>& lines, const CBoxOptions& options);
+
+/// Shows `text` to edit in the window, above the buttons, with the cursor at
+/// its start: keys edit it as in the write dialog (Enter starts a new line)
+/// while it has the focus; Tab goes on to the buttons. Text gives the text
+/// as edited, for every end.
+CBoxResult ShowEditBox(const CUnicodeString& text, const CBoxOptions& options);
 
 // ---- A gauge -----------------------------------------------------------------------------------
 
@@ -292,6 +306,25 @@ enum TNumberLook : int {
 /// number with its digits, in order, for every end.
 CBoxResult ShowNumberBox(const CUnicodeString& text, const CArray<CNumberField>& fields, TNumberLook look,
     const CBoxOptions& options);
+
+// ---- A date ------------------------------------------------------------------------------------
+
+/// A day of the Gregorian calendar.
+struct CCalendarDate {
+    int Day = 1;     ///< 1 to the month's last day
+    int Month = 1;   ///< 1 to 12
+    int Year = 2000; ///< 1 to 9999
+};
+
+/// Shows `text` above the month of `date` (its name and year, and its days
+/// in weeks from Monday) and the buttons; the focus starts on the default
+/// button. Tab goes round the buttons, the month, the year and the days.
+/// On the month and the year Down adds one and Up takes one away; on the
+/// days Left and Right go a day back and on, Up and Down a week, across
+/// months and years. A day past the new month's last becomes its last.
+/// Enter anywhere but on another button is Ok. Text gives the date as
+/// dd/mm/yyyy, for every end.
+CBoxResult ShowCalendarBox(const CUnicodeString& text, const CCalendarDate& date, const CBoxOptions& options);
 
 // ---- A pause -------------------------------------------------------------------------------------
 

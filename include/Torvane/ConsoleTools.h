@@ -165,6 +165,9 @@ CPoint GetConsoleSize();
 
 /// Sets the foreground and background colours. A colour outside the
 /// enumeration is an internal error; if the report returns, black stands in.
+/// Under a theme (Torvane/Theme.h) with NoColor, SGR 0 instead, whatever the
+/// colours; under one that sets the text role's colours, the default colours
+/// are those. With no theme, always "\x1b[3F;4Bm".
 void SetConsoleColor(TConsoleColor foreground, TConsoleColor background);
 
 /// Writes `text` up to its first NUL character as UTF-8, giving every line

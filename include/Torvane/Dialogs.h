@@ -34,6 +34,7 @@
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/DialogStatus.h"
 #include "Torvane/Keys.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -74,6 +75,9 @@ struct CMenuDialogOptions {
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
     CListOptions List;  ///< keys shown, type-ahead, scroll hints
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What ShowMenuDialog gives back.
@@ -132,6 +136,9 @@ struct CYesNoOptions {
     /// instead of y and n.
     CUnicodeString YesLabel;
     CUnicodeString NoLabel;  ///< see YesLabel
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// Asks `question` (drawn where a menu draws its caption, wrapped at words
@@ -162,6 +169,9 @@ struct CChecklistOptions {
     int TimeoutMilliseconds = -1;
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
     CListOptions List;  ///< keys shown (before the marks), type-ahead, scroll hints
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What ShowChecklist gives back.

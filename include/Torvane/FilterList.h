@@ -10,6 +10,7 @@
 #include "Torvane/DialogStatus.h"
 #include "Torvane/Keys.h"
 #include "Torvane/LineStore.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -36,6 +37,9 @@ struct CFilterListOptions {
     /// store holds every line already. The dialog calls it only from within.
     CLineFeed* Feed = nullptr;
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What ShowFilterList gives back.

@@ -18,8 +18,9 @@ namespace ConsoleTools {
 /// One match: the line, its score and its length as shown.
 struct CFilterMatch {
     std::uint32_t Line = 0;    ///< its index in the store
-    std::int32_t Score = 0;    ///< CFilterMatcher's score
+    std::int32_t Score = 0;    ///< CFilterMatcher's score, or while not Exact the most it can be
     std::uint32_t Length = 0;  ///< bytes as shown, for the ranking
+    bool Exact = true;         ///< Score is the matcher's, not a bound
 };
 
 /// The search of one store, for one query at a time.
@@ -38,6 +39,10 @@ struct CFilterMatch {
 /// - The last few complete searches are kept (up to KeptMatches matches in
 ///   all), so that a query typed again, as when deleting back, costs only the
 ///   lines added since.
+/// - Scores are computed lazily when a term was typed further: a line the
+///   last query matched gains at most a known amount (ScoreGainOver), so a
+///   line is first only found, and scored once it could rank among those
+///   asked for. The ranks given are those of the exact scores either way.
 /// - Lines are counted in 32 bits: a store of more than 4,294,967,295 lines
 ///   is searched as far as that.
 /// - Single-threaded: it runs only inside the calls, on the caller's thread.
@@ -80,6 +85,7 @@ private:
     };
 
     void rankTo(std::size_t count);
+    void score(CFilterMatch& match);
     void keep();
     bool takeKept(const CFilterQuery& next);
     bool allMatch() const { return query.IsEmpty(); }
@@ -93,6 +99,7 @@ private:
     std::vector<std::uint32_t> order;       // indices into `found`: the first rankedCount ranked, the rest not yet
     std::size_t rankedCount = 0;
     std::vector<std::uint32_t> candidates;  // lines to look at before `nextLine`, in order
+    std::vector<std::int32_t> candidateBounds;  // with a known gain: the most each candidate can score
     std::size_t nextCandidate = 0;
     std::int64_t nextLine = 0;  // the lines from here on are still to be looked at
     std::vector<CKept> kept;    // most recent first

@@ -6,6 +6,7 @@
 #include "Kestrum/UnicodeString.h"
 #include "Torvane/DialogStatus.h"
 #include "Torvane/Keys.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -43,6 +44,9 @@ struct CLineInputOptions {
     /// Tab, which completes nothing here, rings the terminal's bell
     /// (ControlSequence::Bell). Off: Tab does nothing at all.
     bool Bell = false;
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What ShowLineInput gives back.

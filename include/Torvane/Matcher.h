@@ -127,6 +127,12 @@ public:
     bool Ranks() const;
     /// The same terms as `other`: the two match the same lines alike.
     bool SameAs(const CFilterQuery& other) const;
+    /// When this query is `earlier` with characters typed at the end of one
+    /// fuzzy term, the most that a line's score can gain by them (each adds
+    /// a match, at most Match plus the larger of Consecutive and the largest
+    /// bonus); -1 otherwise. What lets a search score lazily: only the lines
+    /// whose earlier score plus the gain could still rank among those shown.
+    int ScoreGainOver(const CFilterQuery& earlier) const;
     /// True when every line this query matches is matched by `earlier` too,
     /// so a search may look only among the earlier one's matches (a term
     /// typed further, a term added). False when in doubt.
@@ -150,6 +156,8 @@ public:
 
     /// Whether the line of `length` UTF-8 bytes matches; sets `score` when it does.
     bool Matches(const char* utf8, std::size_t length, int& score);
+    /// Whether the line matches, found without the pass that scores it.
+    bool Matches(const char* utf8, std::size_t length);
     /// The same for wide text.
     bool Matches(const wchar_t* text, int length, int& score);
 

@@ -8,6 +8,7 @@
 
 #include "Kestrum/UnicodeString.h"
 #include "Torvane/Keys.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -205,6 +206,10 @@ struct CScrolledLinesOptions {
     /// | F                                      | the end, followed (as Follow) until a key|
     /// | m and a letter, ' and a letter         | mark the top line, go back to it         |
     /// | -i                                     | with PatternSearch: smart case off, on   |
+    /// | :n, :p                                 | with FileKeys: the next, previous source |
+    /// | & and a pattern                        | with PatternSearch: only the lines that  |
+    /// |                                        | match (as a search does) show, "&PATTERN"|
+    /// |                                        | in the footer; an empty one: every line  |
     ///
     /// N is a number typed before the key (shown in the footer as it is
     /// typed). With Search, the prompt keeps the texts searched in this call
@@ -218,9 +223,15 @@ struct CScrolledLinesOptions {
     /// page shows in negative image; a regular expression that does not
     /// compile finds nothing and the footer says why.
     bool PatternSearch = false;
+    /// With LessKeys: ":n" and ":p" close the viewer so that the host shows
+    /// its next or its previous source (ShowScrolledLinesOf says which).
+    bool FileKeys = false;
     /// The longest gap between the bytes of one key (CKeyReadOptions); only
     /// when keys are read whole.
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// Shows the lines of `source` under `caption`, scrolled line by line and page
@@ -267,6 +278,19 @@ struct CScrolledLinesOptions {
 /// writes for any keys is what it writes for the same lines known from the
 /// start. No threads: everything runs on the caller's thread.
 void ShowScrolledLines(const Kestrum::CUnicodeString& caption, CLineSource& source,
+    const CScrolledLinesOptions& options = CScrolledLinesOptions());
+
+/// How ShowScrolledLinesOf ended.
+enum TScrolledLinesEnd : int {
+    SL_Closed = 0,      ///< "q", Escape, the end of input: every way out but these
+    SL_NextSource,      ///< ":n" (FileKeys): the host shows its next source
+    SL_PreviousSource,  ///< ":p" (FileKeys): the host shows its previous source
+};
+
+/// ShowScrolledLines, saying how it ended, for a host that shows several
+/// sources in turn (less's ":n" and ":p"); it writes what ShowScrolledLines
+/// writes for the same keys.
+TScrolledLinesEnd ShowScrolledLinesOf(const Kestrum::CUnicodeString& caption, CLineSource& source,
     const CScrolledLinesOptions& options = CScrolledLinesOptions());
 
 } // namespace ConsoleTools

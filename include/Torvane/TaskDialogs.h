@@ -35,6 +35,7 @@
 #include "Torvane/DialogStatus.h"
 #include "Torvane/Keys.h"
 #include "Torvane/LineInput.h"
+#include "Torvane/Theme.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -47,13 +48,17 @@ struct CMessageBoxOptions {
     Kestrum::CUnicodeString Button;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// Shows `text` where a menu has its caption, broken into rows at the width
 /// as WrapText (Windows.h) breaks it, between words, carriage returns left
-/// out, and below
-/// it, on the last row, the one button highlighted as the menu highlights
-/// its selection. Enter, Escape and Space close it with DS_Chosen. A text
+/// out, and after a blank row the one button, in the focused button's
+/// colours (black on white, as the menu highlights its selection, unless a
+/// theme says otherwise). Enter, Escape and Space close it with DS_Chosen;
+/// with a timeout that passes, DS_TimedOut. A text
 /// taller than the rows above the button scrolls: Up/Down by a row, Page
 /// Up/Page Down by the rows shown, Home/End to its start and end. A terminal
 /// under 4 rows or 7 columns is too small for it.
@@ -88,6 +93,9 @@ struct CFormOptions {
     bool BracketedPaste = false;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What ShowForm gives back.
@@ -132,6 +140,9 @@ struct CTextEditorOptions {
     bool BracketedPaste = true;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What ShowTextEditor gives back.
@@ -181,6 +192,9 @@ struct CRunCommandOptions {
     /// negative for none.
     int LogDescriptor = -1;
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What RunCommandDialog gives back.
@@ -257,6 +271,9 @@ struct CTableOptions {
     Kestrum::CArray<Kestrum::CUnicodeString> Header;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The colours (Torvane/Theme.h); null: the theme in effect, today's
+    /// colours when there is none.
+    const CTheme* Theme = nullptr;
 };
 
 /// What ShowTable gives back.
@@ -272,11 +289,15 @@ struct CTableResult {
 /// says which row is selected and of how many (">=" while more may come).
 ///
 /// Only the rows drawn are read: Up/Down move the selection by a row,
-/// Page Up/Page Down by the rows shown, Home/End to the first and the last
+/// round the ends as in the menu (Up on the first row reads them all),
+/// Page Up/Page Down by the rows shown, stopping at the ends, Home/End to the first and the last
 /// row (End reads them all, or as far as a stalled producer has come),
 /// Left/Right show the table from the column
 /// before or after; Enter chooses the selected row (DS_Chosen), Escape
-/// cancels. A table without rows shows its header and ends with DS_Chosen
+/// cancels. "/" reads every row and opens a query line on the last row: the
+/// rows whose cells match it (Matcher.h, ranked as CFilterSearch ranks) take
+/// the others' place, best first; the moving keys and Enter act on them, and
+/// Escape closes the line, every row shown again with the selection kept. A table without rows shows its header and ends with DS_Chosen
 /// only when there is a row; Enter does nothing. Reading that fails ends the
 /// dialog with DS_Failed.
 CTableResult ShowTable(const Kestrum::CUnicodeString& caption, CTableRows& rows,
@@ -312,10 +333,12 @@ struct CFilePickerResult {
 /// inert (a control in caret notation, a line feed as "^J"; bytes that are no
 /// UTF-8 as U+FFFD) and given back as they are.
 ///
-/// Up/Down, Page Up/Page Down (by the rows shown) and Home/End move as in the
-/// menu. Enter opens a directory, or chooses a file (DS_Chosen); Left and
+/// Up/Down (round the ends), Page Up/Page Down (by the rows shown, stopping
+/// at the ends) and Home/End move as in the menu. Enter opens a directory, or chooses a file (DS_Chosen); Left and
 /// Backspace go to the parent, its entry for the directory left selected;
 /// "." shows or hides the entries whose names start with "."; Escape cancels.
+/// "/" opens a query line on the last row that keeps the entries whose names
+/// match it, as in ShowTable; opening a directory closes it.
 /// A directory that cannot be opened stays closed, and the last row says why;
 /// an entry gone since the listing was read shows as gone, and Enter on it
 /// reads the directory again. Only the entries shown are looked at (size,

@@ -26,8 +26,9 @@ cd "$(dirname "$0")"   # the pictures' files (fruit.items, notes.txt) are named 
 output=$target
 if [ "$check" = --check ]; then
     output=$(mktemp -d)
-    trap 'rm -rf "$output"' EXIT
 fi
+pictureTree=$(mktemp -d)  # the file picker's tree, made below
+trap 'rm -rf "$pictureTree"; if [ "$check" = --check ]; then rm -rf "$output"; fi' EXIT
 rendered=()
 
 # picture NAME COLUMNSxROWS [--pipe] [--key BYTES]... -- ARGUMENT...
@@ -52,6 +53,16 @@ picture message   56x8  -- message --button Continue 'The backup is done: 1,204 
 picture write     56x10 --key $'Dear team,\r\rthe backup of the photos is done: 1,204 files, 3.1 GB, all on the disk named Archive.' -- write --caption 'Note for the team'
 picture table     60x10 --key "$Down" --key "$Down" -- table --header --file fruit.csv
 picture filter    60x12 --key 'src ma' -- filter --caption 'Open a file' --items files.txt
+# The file picker on a tree of fixed names, sizes and dates (UTC), made for the picture.
+mkdir -p "$pictureTree/photos" "$pictureTree/music"
+printf '%2048s' '' > "$pictureTree/notes.txt"
+printf '%1300000s' '' > "$pictureTree/backup.tar"
+printf 'x' > "$pictureTree/todo"
+ln -s /nowhere "$pictureTree/old-link"
+touch -h -d '2026-12-24 10:30 UTC' "$pictureTree"/* "$pictureTree"/old-link
+TZ=UTC picture file 64x11 --key "$Down" --key "$Down" -- file --caption 'Open a file' "$pictureTree"
+picture theme     64x12 --key "$Down" -- --theme 'selection=black,yellow:caption=cyan:match=magenta' menu --caption 'Choose a fruit' --items fruit.items
+picture nocolor   60x12 --key 'src ma' -- --no-color filter --caption 'Open a file' --items files.txt
 picture form      60x10 --key "$Tab" --key $'\x04' --key 'Ada Lovelace' --key "$Tab" -- form --caption 'Your account' --field 'Full name' --field Host=example.org --field Port=22 --required 'Full name'
 
 # ---------------------------------------------------------------------------------------

@@ -96,9 +96,15 @@ protected:
         // they run with the screen model on unless they say otherwise.
         unsetenv("TORVANE_NO_ALTERNATE_SCREEN");
         unsetenv("TORVANE_NO_SCREEN_MODEL");
+        // Colours as the tests say: none of the caller's settings, and a
+        // theme file only where a test writes one into its folder.
+        unsetenv("NO_COLOR");
+        unsetenv("TORVANE_COLORS");
+        unsetenv("COLORTERM");
         char pattern[] = "/tmp/torvane-command-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         directory = pattern;
+        setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
     }
     void TearDown() override
     {

@@ -1,5 +1,6 @@
 // torvane: the toolkit's dialogs for shell scripts.
 
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -11,9 +12,11 @@
 #include "cli/HelpTexts.h"
 #include "cli/ProblemLines.h"
 #include "cli/Results.h"
+#include "cli/ThemeChoice.h"
 #include "commands/Commands.h"
 #include "commands/Demo.h"
 #include "commands/PeerCommand.h"
+#include "commands/PlainDialogs.h"
 #include "terminal/StandardDescriptors.h"
 #include "terminal/TerminalRouting.h"
 
@@ -76,8 +79,16 @@ int runSubcommand(CCommandContext& context)
 
 // The front ends that speak another program's command line: `torvane
 // whiptail ...`, or torvane run through a link named whiptail.
-int runPeer(TSubcommand peer, const std::vector<std::string>& words)
+int runPeer(TSubcommand peer, const std::vector<std::string>& words, const CColorOptions& colors = CColorOptions())
 {
+    // The environment's colours and the theme file hold here too.
+    Torvane::ConsoleTools::CTheme theme;
+    std::string problem;
+    if (!ChooseTheme(colors, theme, problem)) {
+        ReportProblem(std::string(peer == TSubcommand::Whiptail ? "whiptail" : "dialog") + ": " + problem);
+        return ES_UsageError;
+    }
+    const Torvane::ConsoleTools::CThemeScope themeInEffect(theme);
     switch (peer) {
     case TSubcommand::Whiptail:
         return RunWhiptail(words, TORVANE_VERSION);
@@ -88,11 +99,39 @@ int runPeer(TSubcommand peer, const std::vector<std::string>& words)
     }
 }
 
+// The colour options before a front end's name ("torvane --no-color whiptail
+// ..."): the program options that such a command line can have. Gives the
+// index of the first word after them.
+std::size_t takeLeadingColorOptions(const std::vector<std::string>& words, CColorOptions& colors)
+{
+    std::size_t at = 0;
+    while (at < words.size()) {
+        if (words[at] == "--no-color") {
+            colors.NoColor = true;
+            ++at;
+        } else if (words[at] == "--theme" && at + 1 < words.size()) {
+            colors.HasTheme = true;
+            colors.Theme = words[at + 1];
+            at += 2;
+        } else if (words[at].compare(0, 8, "--theme=") == 0) {
+            colors.HasTheme = true;
+            colors.Theme = words[at].substr(8);
+            ++at;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
 int run(const std::vector<std::string>& words)
 {
-    if (!words.empty() && PeerProgramNamed(words.front().c_str()) != TSubcommand::None
-        && words.front().find('/') == std::string::npos) {
-        return runPeer(PeerProgramNamed(words.front().c_str()), std::vector<std::string>(words.begin() + 1, words.end()));
+    CColorOptions colors;
+    const std::size_t first = takeLeadingColorOptions(words, colors);
+    if (first < words.size() && PeerProgramNamed(words[first].c_str()) != TSubcommand::None
+        && words[first].find('/') == std::string::npos) {
+        return runPeer(PeerProgramNamed(words[first].c_str()),
+            std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(first) + 1, words.end()), colors);
     }
     const CParsedArguments parsed = ParseArguments(words);
     if (!parsed.IsValid) {
@@ -122,8 +161,15 @@ int run(const std::vector<std::string>& words)
         ReportProblem(ProblemLine(arguments.Subcommand, problem));
         return ES_Failed;
     }
+    Torvane::ConsoleTools::CTheme theme;
+    if (!ChooseTheme(CColorOptions{arguments.NoColor, arguments.HasTheme, arguments.Theme}, theme, problem)) {
+        ReportProblem(UsageErrorLine(arguments.Subcommand, problem));
+        return ES_UsageError;
+    }
+    const Torvane::ConsoleTools::CThemeScope themeInEffect(theme);
     CTerminalRouting terminal;
-    CCommandContext context{arguments, terminal, !alternateScreenTurnedOff(arguments), escapeDelay};
+    CCommandContext context{arguments, terminal, !alternateScreenTurnedOff(arguments), escapeDelay,
+        PlainTerminalWanted(arguments.Plain, std::getenv("TERM"))};
     return runSubcommand(context);
 }
 

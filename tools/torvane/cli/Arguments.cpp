@@ -98,6 +98,7 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Menu, "--no-keys", TOptionKind::Flag},
     {TSubcommand::View, "--caption", TOptionKind::Value},
     {TSubcommand::View, "--follow", TOptionKind::Flag},
+    {TSubcommand::View, "--follow-name", TOptionKind::Flag},
     {TSubcommand::View, "--spool-max", TOptionKind::Value},
     {TSubcommand::Input, "--max", TOptionKind::Value},
     {TSubcommand::Input, "--default", TOptionKind::Value},
@@ -161,7 +162,8 @@ constexpr const char* CaptionOption = "--caption";
 constexpr const char* TitleOption = "--title";
 
 // The program's own options, for the hint of an unknown option.
-constexpr const char* programOptionNames[] = {"--help", "--version", "--output-fd", "--stdout", "--no-alternate-screen"};
+constexpr const char* programOptionNames[] = {
+    "--help", "--version", "--output-fd", "--stdout", "--no-alternate-screen", "--no-color", "--theme", "--plain"};
 
 // Walks the words of the command line, splitting "--name=value".
 class CArgumentReader {
@@ -269,11 +271,20 @@ private:
     {
         if (name == "--output-fd") {
             takeOutputDescriptor(name, hasAttached, attached);
-        } else if (name == "--stdout" || name == "--no-alternate-screen") {
+        } else if (name == "--theme") {
+            if (takeValue(name, hasAttached, attached, arguments().Theme)) {
+                arguments().HasTheme = true;
+            }
+        } else if (name == "--stdout" || name == "--no-alternate-screen" || name == "--no-color"
+            || name == "--plain") {
             if (hasAttached) {
                 fail("option " + name + " takes no value");
             } else if (name == "--stdout") {
                 arguments().OutputDescriptor = 1;
+            } else if (name == "--no-color") {
+                arguments().NoColor = true;
+            } else if (name == "--plain") {
+                arguments().Plain = true;
             } else {
                 arguments().NoAlternateScreen = true;
             }
@@ -400,6 +411,9 @@ private:
             arguments().ShowOutput = true;
         } else if (name == "--follow") {
             arguments().Follow = true;
+        } else if (name == "--follow-name") {
+            arguments().Follow = true;
+            arguments().FollowName = true;
         } else if (name == "--multi") {
             arguments().Multi = true;
         } else if (name == "--no-sort") {
@@ -553,10 +567,17 @@ private:
             checkMenuPairs(positional);
             break;
         case TSubcommand::View:
-            if (positional.size() > 1) {
-                fail("takes one file, not " + std::to_string(positional.size()));
-            } else if (!positional.empty()) {
+            for (const std::string& path : positional) {
+                if (positional.size() > 1 && (path == "-" || path.empty())) {
+                    fail("'-' (standard input) is shown alone, not among other files");
+                }
+            }
+            if (!positional.empty()) {
                 arguments().ViewPath = positional[0];
+                arguments().ViewPaths = positional;
+            }
+            if (arguments().FollowName && (positional.size() != 1 || positional[0] == "-")) {
+                fail("--follow-name follows one file by its name: give that FILE alone");
             }
             break;
         case TSubcommand::Checklist:

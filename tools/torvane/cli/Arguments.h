@@ -6,8 +6,8 @@
 // FILE) or "--"; everything after is an operand, so a key or a text may
 // begin with "-". An option's value follows it as the
 // next argument or after "=" ("--caption=Files"); a flag (--radio) takes
-// none. The program's options (--output-fd, --stdout, --no-alternate-screen)
-// are accepted before the command and among its options.
+// none. The program's options (--output-fd, --stdout, --no-alternate-screen,
+// --no-color, --theme, --plain) are accepted before the command and among its options.
 #pragma once
 
 #include <string>
@@ -44,6 +44,10 @@ struct CArguments {
     bool Version = false;  // --version
     int OutputDescriptor = 2;    // --output-fd N; --stdout is 1. The last one given counts.
     bool NoAlternateScreen = false;  // --no-alternate-screen
+    bool NoColor = false;            // --no-color
+    bool Plain = false;              // --plain
+    bool HasTheme = false;           // --theme SPEC was given (the last one counts)
+    std::string Theme;
 
     std::string Caption;    // menu, view, checklist, form, write, spin, filter
     std::string DefaultKey; // menu
@@ -55,7 +59,9 @@ struct CArguments {
     int TimeoutMilliseconds = -1;     // menu, yesno, checklist, pause, input, message, form --timeout; -1: none (also for 0)
     TAnswer DefaultAnswer = TAnswer::None;  // yesno
     std::string ViewPath;   // view; empty or "-": standard input
-    bool Follow = false;    // view --follow
+    std::vector<std::string> ViewPaths;  // view FILE...: every file, ViewPath the first
+    bool Follow = false;    // view --follow (and --follow-name)
+    bool FollowName = false;  // view --follow-name
     long long SpoolMaxBytes = -1;  // view --spool-max; -1: the spool's default, 0: no limit
     int MaxCharacters = 4096;  // input, form (each field), write (when MaxGiven)
     bool MaxGiven = false;     // --max was given

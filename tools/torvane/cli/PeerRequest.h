@@ -35,6 +35,11 @@ enum class TPeerBox {
     TimeBox,
     RangeBox,
     BuildList,
+    EditBox,
+    InputMenu,
+    FileSelect,
+    DirectorySelect,
+    Calendar,
 };
 
 // One entry of a menu, a checklist or a radio list, as given.
@@ -119,6 +124,8 @@ struct CPeerOptions {
     bool Quoted = false;
     bool NoShadow = false;
     bool NoNewlineExpand = false;
+    bool KeepWindow = false;       // accepted: the alternate screen decides what stays
+    std::string OutputSeparator;   // dialog --output-separator: before each of a checklist's tags; empty: none
     bool AsciiLines = false;
 };
 

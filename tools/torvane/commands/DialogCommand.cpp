@@ -105,18 +105,26 @@ std::string helpOf(const CPeerBox& box, const std::string& tag)
 std::string resultBytes(const CPeerBox& box, const CPeerOptions& options, const CBoxResult& result)
 {
     const bool list = box.Box == TPeerBox::Menu || box.Box == TPeerBox::Checklist || box.Box == TPeerBox::RadioList
-        || box.Box == TPeerBox::TreeView || box.Box == TPeerBox::BuildList;
+        || box.Box == TPeerBox::TreeView || box.Box == TPeerBox::BuildList || box.Box == TPeerBox::InputMenu;
     if (result.End == ConsoleTools::BE_Help) {
         // With --item-help the entry's help stands for it.
         return list ? "HELP " + (options.ItemHelp ? helpOf(box, utf8(result.Text)) : utf8(result.Text)) : std::string();
+    }
+    if (result.End == ConsoleTools::BE_Extra && box.Box == TPeerBox::InputMenu) {
+        return "RENAMED " + utf8(result.Text) + " " + (result.Keys.IsEmpty() ? std::string() : utf8(result.Keys[0]));
     }
     if (result.End != ConsoleTools::BE_Ok && result.End != ConsoleTools::BE_Extra) {
         return std::string();
     }
     switch (box.Box) {
     case TPeerBox::Menu:
+    case TPeerBox::InputMenu:
     case TPeerBox::InputBox:
     case TPeerBox::PasswordBox:
+    case TPeerBox::EditBox:
+    case TPeerBox::Calendar:
+    case TPeerBox::FileSelect:
+    case TPeerBox::DirectorySelect:
         return utf8(result.Text);
     case TPeerBox::RadioList:
     case TPeerBox::TreeView:
@@ -127,6 +135,8 @@ std::string resultBytes(const CPeerBox& box, const CPeerOptions& options, const 
         for (int i = 0; i < result.Keys.Size(); ++i) {
             if (options.SeparateOutput) {
                 bytes += utf8(result.Keys[i]) + "\n";
+            } else if (!options.OutputSeparator.empty()) {
+                bytes += options.OutputSeparator + utf8(result.Keys[i]);  // before each tag, as dialog writes it
             } else {
                 bytes += (i > 0 ? " " : "") + quotedTag(utf8(result.Keys[i]), options.SingleQuoted);
             }

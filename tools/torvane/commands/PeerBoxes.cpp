@@ -1,12 +1,15 @@
 #include "commands/PeerBoxes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <ctime>
 #include <langinfo.h>
 #include <locale.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -153,7 +156,8 @@ CBoxOptions boxOptions(const CCommandContext& context, const CPeerBox& box, cons
         question ? labelOr(options.NoLabel, look.NoLabel) : labelOr(options.CancelLabel, look.CancelLabel);
     buttons.Labels[BB_Extra] = labelOr(options.ExtraLabel, look.ExtraLabel);
     buttons.Labels[BB_Help] = labelOr(options.HelpLabel, look.HelpLabel);
-    const bool oneButton = box.Box == TPeerBox::MessageBox || box.Box == TPeerBox::TextBox;
+    const bool oneButton = box.Box == TPeerBox::MessageBox || box.Box == TPeerBox::TextBox
+        || box.Box == TPeerBox::TailBox || box.Box == TPeerBox::ProgramBox || box.Box == TPeerBox::PrgBox;
     buttons.Shown[BB_Cancel] = question || (!oneButton && !options.NoCancel);
     buttons.Shown[BB_Extra] = options.ExtraButton;
     buttons.Shown[BB_Help] = options.HelpButton;
@@ -183,7 +187,9 @@ CBoxResult showListBox(const CPeerBox& box, const CPeerOptions& options, const C
     const CBoxOptions& shown)
 {
     CListBoxOptions list;
-    list.Kind = box.Box == TPeerBox::Menu ? LK_Menu : (box.Box == TPeerBox::Checklist ? LK_Check : LK_Radio);
+    const bool inputMenu = box.Box == TPeerBox::InputMenu;
+    list.Kind = box.Box == TPeerBox::Menu || inputMenu ? LK_Menu : (box.Box == TPeerBox::Checklist ? LK_Check : LK_Radio);
+    list.ExtraRenames = inputMenu;
     const bool tree = box.Box == TPeerBox::TreeView;
     list.ListRows = box.ListHeight;
     list.DefaultKey = DecodedArgument(options.DefaultItem);
@@ -195,7 +201,7 @@ CBoxResult showListBox(const CPeerBox& box, const CPeerOptions& options, const C
     list.HomeEndMove = menu || look.ChecklistHomeEnd;
     list.PageUpToFirstInView = menu && look.MenuPageUpToFirstInView;
     list.RadioFirstOnWins = look.RadioFirstOnWins;
-    return ShowListBox(PeerText(box.Text), listEntries(box), list, shown);
+    return ShowListBox(PeerText(box.Text, !options.NoNewlineExpand), listEntries(box), list, shown);
 }
 
 CArray<CFormBoxField> formFields(const CPeerBox& box)
@@ -245,6 +251,52 @@ CArray<CNumberField> numberFields(const CPeerBox& box)
         fields.Add(field);
     }
     return fields;
+}
+
+// The entries of the directory of `path` (the path itself when it ends with
+// "/"), directories first with a "/", one a line and inert; only
+// directories for a directory choice.
+CUnicodeString directoryListing(const std::string& path, bool directoriesOnly)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    std::vector<std::string> directories;
+    std::vector<std::string> files;
+    if (DIR* listing = opendir(directory.c_str())) {
+        while (const dirent* entry = readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") {
+                continue;
+            }
+            struct stat status {};
+            const bool isDirectory = stat((directory + "/" + name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+            (isDirectory ? directories : files).push_back(isDirectory ? name + "/" : name);
+        }
+        closedir(listing);
+    }
+    std::sort(directories.begin(), directories.end());
+    std::sort(files.begin(), files.end());
+    std::string text;
+    for (const std::string& name : directories) {
+        text += name + "\n";
+    }
+    for (const std::string& name : directoriesOnly ? std::vector<std::string>() : files) {
+        text += name + "\n";
+    }
+    return PeerText(text, false);
+}
+
+// The calendar's day, month and year; today's where one is missing, 0 or less.
+CCalendarDate calendarDate(const CPeerBox& box)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    CCalendarDate date;
+    date.Day = box.Numbers[0] > 0 ? box.Numbers[0] : local.tm_mday;
+    date.Month = box.Numbers[1] > 0 ? box.Numbers[1] : local.tm_mon + 1;
+    date.Year = box.Numbers[2] > 0 ? box.Numbers[2] : local.tm_year + 1900;
+    return date;
 }
 
 // A mixed gauge's state as dialog names its numbers; "-N" is N percent.
@@ -324,37 +376,60 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
         input.InitialText = DecodedArgument(box.Init);
         input.Echo = box.Box == TPeerBox::PasswordBox ? (options.Insecure ? LE_Stars : LE_Nothing) : LE_Text;
         input.MaxCharacters = options.MaxInput;
-        return ShowInputBox(PeerText(box.Text), input, shown);
+        return ShowInputBox(PeerText(box.Text, !options.NoNewlineExpand), input, shown);
     }
     case TPeerBox::Menu:
     case TPeerBox::Checklist:
     case TPeerBox::RadioList:
     case TPeerBox::TreeView:
         return showListBox(box, options, look, shown);
+    case TPeerBox::InputMenu: {
+        // An input menu's extra button is Rename, always there.
+        CBoxOptions renaming = shown;
+        renaming.Buttons.Shown[BB_Extra] = true;
+        renaming.Buttons.Labels[BB_Extra] = options.ExtraLabel.empty() ? CUnicodeString(L"Rename")
+                                                                         : DecodedArgument(options.ExtraLabel);
+        return showListBox(box, options, look, renaming);
+    }
+    case TPeerBox::FileSelect:
+    case TPeerBox::DirectorySelect: {
+        // The path to accept or edit, in a field below the entries of its directory.
+        CInputBoxOptions input;
+        input.InitialText = DecodedArgument(box.Text);
+        return ShowInputBox(directoryListing(box.Text, box.Box == TPeerBox::DirectorySelect), input, shown);
+    }
     case TPeerBox::TextBox:
         return ShowTextBox(lines, shown);
+    case TPeerBox::EditBox: {
+        // The file's text as it is, its line ends kept, for the script to get back.
+        const CFileContents contents = ReadWholeFile(box.Text.c_str());
+        return ShowEditBox(
+            DecodeSafeText(contents.Bytes.Ptr(), contents.Bytes.Length()), shown);
+    }
     case TPeerBox::Gauge: {
         CBoxResult result;
-        result.End = ShowGaugeBox(PeerText(box.Text), box.Percent, shown);
+        result.End = ShowGaugeBox(PeerText(box.Text, !options.NoNewlineExpand), box.Percent, shown);
         return result;
     }
     case TPeerBox::Pause:
-        return ShowPauseBox(PeerText(box.Text), box.Seconds, shown);
+        return ShowPauseBox(PeerText(box.Text, !options.NoNewlineExpand), box.Seconds, shown);
     case TPeerBox::Form:
     case TPeerBox::PasswordForm:
     case TPeerBox::MixedForm:
-        return ShowFormBox(PeerText(box.Text), formFields(box), box.FormHeight, shown);
+        return ShowFormBox(PeerText(box.Text, !options.NoNewlineExpand), formFields(box), box.FormHeight, shown);
+    case TPeerBox::Calendar:
+        return ShowCalendarBox(PeerText(box.Text, !options.NoNewlineExpand), calendarDate(box), shown);
     case TPeerBox::BuildList:
-        return ShowBuildListBox(PeerText(box.Text), listEntries(box), box.ListHeight, shown);
+        return ShowBuildListBox(PeerText(box.Text, !options.NoNewlineExpand), listEntries(box), box.ListHeight, shown);
     case TPeerBox::TimeBox:
     case TPeerBox::RangeBox:
-        return ShowNumberBox(PeerText(box.Text), numberFields(box), box.Box == TPeerBox::TimeBox ? NL_Clock : NL_Range,
+        return ShowNumberBox(PeerText(box.Text, !options.NoNewlineExpand), numberFields(box), box.Box == TPeerBox::TimeBox ? NL_Clock : NL_Range,
             shown);
     case TPeerBox::ProgressBox:
-        return ShowOutputBox(PeerText(box.Text), STDIN_FILENO, OE_AtEnd, shown);
+        return ShowOutputBox(PeerText(box.Text, !options.NoNewlineExpand), STDIN_FILENO, OE_AtEnd, shown);
     case TPeerBox::ProgramBox:
         // The script's standard input is the output to show; the keys come from the terminal.
-        return ShowOutputBox(PeerText(box.Text), context.Terminal.Original(STDIN_FILENO), OE_Ok, shown);
+        return ShowOutputBox(PeerText(box.Text, !options.NoNewlineExpand), context.Terminal.Original(STDIN_FILENO), OE_Ok, shown);
     case TPeerBox::TailBox: {
         CBoxResult result;
         const int file = open(box.Text.c_str(), O_RDONLY | O_CLOEXEC);
@@ -365,7 +440,7 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
         return result;
     }
     default:
-        return ShowMessageBox(PeerText(box.Text), shown);
+        return ShowMessageBox(PeerText(box.Text, !options.NoNewlineExpand), shown);
     }
 }
 
@@ -380,7 +455,7 @@ CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CP
         outcome.FailureStatus = ES_FileError;
         return outcome;
     }
-    if (box.Box == TPeerBox::TailBox && access(box.Text.c_str(), R_OK) != 0) {
+    if ((box.Box == TPeerBox::TailBox || box.Box == TPeerBox::EditBox) && access(box.Text.c_str(), R_OK) != 0) {
         outcome.Problem = DescribeReadError(box.Text.c_str(), errno);
         outcome.FailureStatus = ES_FileError;
         return outcome;
@@ -404,14 +479,14 @@ CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CP
             entry.Text = gaugeState(item.Item);
             entries.Add(entry);
         }
-        ShowMixedGaugeBox(PeerText(box.Text), box.Percent, entries, boxOptions(context, box, options, look));
+        ShowMixedGaugeBox(PeerText(box.Text, !options.NoNewlineExpand), box.Percent, entries, boxOptions(context, box, options, look));
         std::fflush(stdout);
         outcome.Box.End = BE_Ok;
         return outcome;
     }
     if (box.Box == TPeerBox::InfoBox) {
         // Left on the normal screen, as both programs leave it for the script's next step.
-        ShowInfoBox(PeerText(box.Text), boxOptions(context, box, options, look));
+        ShowInfoBox(PeerText(box.Text, !options.NoNewlineExpand), boxOptions(context, box, options, look));
         std::fflush(stdout);
         outcome.Box.End = BE_Ok;
         return outcome;
@@ -427,7 +502,7 @@ CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CP
         {
             const CBoxOptions shown = boxOptions(context, box, options, look);
             CFullScreenSession screen(context.UseAlternateScreen);
-            outcome.Box = ShowOutputBox(PeerText(box.Text), output, OE_Ok, shown);
+            outcome.Box = ShowOutputBox(PeerText(box.Text, !options.NoNewlineExpand), output, OE_Ok, shown);
         }
         close(output);
         int status = 0;

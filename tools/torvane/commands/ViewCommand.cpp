@@ -1,9 +1,12 @@
 // `torvane view`: a file or a pipe in the toolkit's viewer (Torvane/ScrolledLines.h).
 #include "commands/Commands.h"
+#include "commands/PlainDialogs.h"
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "cli/DialogOutcome.h"
 #include "cli/ExitStatus.h"
@@ -12,6 +15,7 @@
 #include "commands/CommandSupport.h"
 #include "sources/FileContents.h"
 #include "sources/FileLineSource.h"
+#include "sources/NamedFileSource.h"
 #include "sources/SpooledInput.h"
 #include "terminal/FullScreenSession.h"
 #include "terminal/KeyReadModes.h"
@@ -51,6 +55,7 @@ ConsoleTools::CScrolledLinesOptions viewerOptions(const CCommandContext& context
     options.Follow = context.Arguments.Follow;
     options.LessKeys = true;  // the fingers of less users
     options.PatternSearch = true;
+    options.FileKeys = context.Arguments.ViewPaths.size() > 1;
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     return options;
 }
@@ -68,10 +73,73 @@ int showFile(CCommandContext& context, const CUnicodeString& caption, CFileLineS
     return status;
 }
 
+// --follow-name: the file the name names, whichever that is as it goes.
+int showFollowedByName(CCommandContext& context, const CUnicodeString& caption, const char* shownPath)
+{
+    CNamedFileSource lines;
+    const int error = lines.Open(shownPath);
+    if (error != 0) {
+        ReportProblem(ProblemLine(TSubcommand::View, DescribeReadError(shownPath, error)));
+        return ES_FileError;
+    }
+    const ConsoleTools::CScrolledLinesOptions options = viewerOptions(context);
+    const int status = showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines, options); });
+    if (lines.Error() != 0 && status != ES_Failed) {
+        ReportProblem(ProblemLine(TSubcommand::View, DescribeReadError(shownPath, lines.Error())));
+        return ES_FileError;
+    }
+    return status;
+}
+
 int spoolProblem(const char* shownPath, const CSpooledLineSource& lines)
 {
     ReportProblem(ProblemLine(TSubcommand::View, DescribeSpoolFailure(shownPath, lines)));
     return lines.Failure() == SF_CannotStore ? ES_Failed : ES_FileError;
+}
+
+// Several files, shown one at a time: ":n" and ":p" go to the next and the
+// previous, "q" closes them all. Each caption names its file and its place.
+int showFiles(CCommandContext& context)
+{
+    const CArguments& arguments = context.Arguments;
+    const std::vector<std::string>& paths = arguments.ViewPaths;
+    const ConsoleTools::CScrolledLinesOptions options = viewerOptions(context);
+    std::string problem;
+    int failed = ES_Done;
+    const int status = showInViewer(context, [&] {
+        std::size_t shown = 0;
+        for (;;) {
+            CFileLineSource lines;
+            const int error = lines.OpenLazily(paths[shown].c_str());
+            if (error != 0) {
+                problem = DescribeReadError(paths[shown].c_str(), error);
+                failed = ES_FileError;
+                return;
+            }
+            const std::string place = " (" + std::to_string(shown + 1) + "/" + std::to_string(paths.size()) + ")";
+            const CUnicodeString caption = (!arguments.Caption.empty() ? TextArgument(arguments.Caption)
+                                                                       : SafeArgument(paths[shown]))
+                + CUnicodeString(DecodedArgument(place));
+            const ConsoleTools::TScrolledLinesEnd ended = ConsoleTools::ShowScrolledLinesOf(caption, lines, options);
+            if (lines.Error() != 0) {
+                problem = DescribeReadError(paths[shown].c_str(), lines.Error());
+                failed = ES_FileError;
+                return;
+            }
+            if (ended == ConsoleTools::SL_NextSource && shown + 1 < paths.size()) {
+                ++shown;
+            } else if (ended == ConsoleTools::SL_PreviousSource && shown > 0) {
+                --shown;
+            } else if (ended == ConsoleTools::SL_Closed) {
+                return;
+            }
+        }
+    });
+    if (failed != ES_Done && status != ES_Failed) {
+        ReportProblem(ProblemLine(TSubcommand::View, problem));
+        return failed;
+    }
+    return status;
 }
 
 } // namespace
@@ -79,15 +147,24 @@ int spoolProblem(const char* shownPath, const CSpooledLineSource& lines)
 int RunView(CCommandContext& context)
 {
     const CArguments& arguments = context.Arguments;
+    if (arguments.ViewPaths.size() > 1) {
+        return showFiles(context);
+    }
     // Typed text would be awaited without a word: on a terminal, '-' says that is meant.
     if (arguments.ViewPath.empty() && isatty(STDIN_FILENO)) {
         ReportProblem(UsageErrorLine(TSubcommand::View, "needs FILE, or '-' for text typed on the terminal"));
         return ES_UsageError;
     }
+    if (context.Plain) {
+        return RunPlainView(context);
+    }
     const bool fromStandardInput = arguments.ViewPath.empty() || arguments.ViewPath == "-";
     const char* shownPath = fromStandardInput ? "-" : arguments.ViewPath.c_str();
     const CUnicodeString caption = !arguments.Caption.empty() ? TextArgument(arguments.Caption)
         : SafeArgument(fromStandardInput ? std::string("standard input") : arguments.ViewPath);
+    if (arguments.FollowName) {
+        return showFollowedByName(context, caption, shownPath);
+    }
     {
         // A regular file, named or on standard input: read in place as the pages need it.
         CFileLineSource lines;

@@ -1,0 +1,91 @@
+// The box of a text to edit (dialog's edit box), on the write dialog's editor.
+
+#include "BoxLayout.h"
+#include "DialogSession.h"
+#include "TextEditor.h"
+#include "Torvane/Boxes.h"
+#include "Torvane/ConsoleTools.h"
+
+namespace Torvane {
+namespace ConsoleTools {
+
+namespace {
+
+// Row `row` of the editor's text, without the line feed that ends it.
+CUnicodeString rowText(const CUnicodeString& text, const CMenuRow& row)
+{
+    int end = row.End;
+    while (end > row.Start && (text[end - 1] == L'\n' || text[end - 1] == L'\r')) {
+        --end;
+    }
+    return text.Mid(row.Start, end - row.Start);
+}
+
+} // namespace
+
+CBoxResult ShowEditBox(const CUnicodeString& text, const CBoxOptions& options)
+{
+    CTextEditor editor(text, -1);
+    CKey start;
+    start.Code = KC_Home;
+    start.Modifiers = KM_Control;  // dialog's edit box starts at the text's start
+    editor.Apply(start);
+    CDialogScreen screen(TDialogCursor::InsertionPoint);
+    CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
+    CBoxFocus focus(options, BF_InRing);
+    CBoxResult result;
+    runKeyLoop(
+        screen, keys,
+        [&] {
+            const CBoxLayout layout = layOutBox(CUnicodeString(), CPoint(40, -1), options, screen.BeginFrame());
+            drawBoxFrame(layout, options, focus.FocusedButton(), 0);
+            const CWindowRect& body = layout.Body;
+            if (body.Rows <= 0 || body.Columns <= 0) {
+                SetConsoleColor(CC_Default, CC_Default);
+                MoveConsoleCursor(0, 0);
+                return;
+            }
+            editor.SetSize(body.Columns, body.Rows);
+            const CArray<CMenuRow>& rows = editor.Rows();
+            const CUnicodeString shown = editor.Text();
+            const int first = editor.FirstShownRow();
+            UseWindowColors(WP_Field, options.Look);
+            for (int row = 0; row < body.Rows; ++row) {
+                MoveConsoleCursor(body.Row + row, body.Column);
+                Write(CUnicodeString(L' ', body.Columns), false);
+                if (first + row < rows.Size()) {
+                    DrawTextCut(body.Row + row, body.Column, rowText(shown, rows[first + row]), body.Columns);
+                }
+            }
+            UseWindowColors(WP_Window, options.Look);
+            SetConsoleColor(CC_Default, CC_Default);
+            if (focus.BodyActive()) {
+                MoveConsoleCursor(body.Row + editor.CursorRow() - first, body.Column + editor.CursorColumn());
+            } else {
+                MoveConsoleCursor(layout.ButtonRow >= 0 ? layout.ButtonRow : 0, layout.Inside.Column);
+            }
+        },
+        [&](const CKey& key) {
+            bool ended = false;
+            // Enter in the text starts a new line; Ctrl-D submits nothing here: there are buttons for that.
+            if (focus.BodyActive() && key.Code == KC_Enter) {
+                editor.Apply(key);
+                return false;
+            }
+            if (focus.TakeFirst(key, ended, result.End)) {
+                return ended;
+            }
+            if (focus.BodyActive()) {
+                if (!(key.Code == KC_Control && key.Character == L'D')) {
+                    editor.Apply(key);
+                }
+                return false;
+            }
+            return focus.TakeRest(key, ended, result.End) && ended;
+        });
+    result.Text = editor.Text();
+    return result;
+}
+
+} // namespace ConsoleTools
+} // namespace Torvane
