@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "Kestrum/Utf8Step.h"
 #include "SequenceWriting.h"
@@ -64,7 +65,12 @@ constexpr std::size_t MaxColorSequence = 24;
 
 bool sameCell(const CScreenCell& a, const CScreenCell& b)
 {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    // As two words, not a call to memcmp: the estimates compare cells by the thousand.
+    std::uint64_t first[2];
+    std::uint64_t second[2];
+    std::memcpy(first, &a, sizeof first);
+    std::memcpy(second, &b, sizeof second);
+    return ((first[0] ^ second[0]) | (first[1] ^ second[1])) == 0;
 }
 
 bool sameRow(const CScreenCell* a, const CScreenCell* b, int columns)
@@ -188,27 +194,32 @@ std::size_t cursorSequence(int row, int column, char* out)
     return static_cast<std::size_t>(end - out);
 }
 
+// The estimate of writing the cells of a row `wanted` that differ from `base`.
+std::size_t rowChangeEstimate(const CScreenCell* wanted, const CScreenCell* base, int columns)
+{
+    if (sameRow(wanted, base, columns)) {
+        return 0;
+    }
+    std::size_t cost = 0;
+    bool inRun = false;
+    for (int column = 0; column < columns; ++column) {
+        const bool same = sameCell(wanted[column], base[column]);
+        if (!same) {
+            cost += inRun ? 1 : 1 + CostPerRun;
+        }
+        inRun = !same;
+    }
+    return cost;
+}
+
 // The estimate of writing every cell of `target` that differs from a base
 // screen, whose rows `baseRow` gives; it stops counting at `limit`.
 template <class TBaseRow>
 std::size_t changeEstimate(const CScreenGrid& target, TBaseRow baseRow, std::size_t limit = SIZE_MAX)
 {
-    const int columns = target.Columns();
     std::size_t cost = 0;
     for (int row = 0; row < target.Rows() && cost < limit; ++row) {
-        const CScreenCell* wanted = target.Row(row);
-        const CScreenCell* base = baseRow(row);
-        if (sameRow(wanted, base, columns)) {
-            continue;
-        }
-        bool inRun = false;
-        for (int column = 0; column < columns; ++column) {
-            const bool same = sameCell(wanted[column], base[column]);
-            if (!same) {
-                cost += inRun ? 1 : 1 + CostPerRun;
-            }
-            inRun = !same;
-        }
+        cost += rowChangeEstimate(target.Row(row), baseRow(row), target.Columns());
     }
     return cost;
 }
@@ -226,16 +237,18 @@ std::size_t countedSequence(int count, char final, char* out)
 
 std::uint64_t rowHash(const CScreenCell* cells, int columns)
 {
-    // FNV-1a over the cells' 8-byte halves: rows that differ almost never meet.
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(cells);
-    const std::size_t words = sizeof(CScreenCell) / sizeof(std::uint64_t) * static_cast<std::size_t>(columns);
-    for (std::size_t i = 0; i < words; ++i) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i * sizeof word, sizeof word);
-        hash = (hash ^ word) * 0x100000001b3u;
+    // A cell's two 8-byte halves folded into one word, and the words into
+    // four independent lanes, so that the multiplications overlap: rows that
+    // differ almost never meet, and the rows compared after are compared whole.
+    std::uint64_t lanes[4] = {0x9E3779B97F4A7C15u, 0xC2B2AE3D27D4EB4Fu, 0x165667B19E3779F9u, 0x27D4EB2F165667C5u};
+    for (int column = 0; column < columns; ++column) {
+        std::uint64_t halves[2];
+        std::memcpy(halves, &cells[column], sizeof halves);
+        std::uint64_t& lane = lanes[column & 3];
+        lane = (lane ^ (halves[0] + (halves[1] << 29 | halves[1] >> 35))) * 0x100000001B3u;
     }
-    return hash;
+    return lanes[0] ^ (lanes[1] << 17 | lanes[1] >> 47) ^ (lanes[2] << 31 | lanes[2] >> 33)
+        ^ (lanes[3] << 47 | lanes[3] >> 17);
 }
 
 } // namespace
@@ -247,6 +260,7 @@ CScreenRenderer::CScreenRenderer(int columns, int rows) : shown(columns, rows)
 
 void CScreenRenderer::Forget(int columns, int rows)
 {
+    shownHashed = false;
     shown.Resize(columns, rows);
     blankRow.assign(static_cast<std::size_t>(shown.Columns()), DefaultBlank);
     cursor = CScreenCursor();
@@ -259,13 +273,14 @@ void CScreenRenderer::Adopt(const CScreenModel& model)
         Forget(grid.Columns(), grid.Rows());
     }
     shown.CopyFrom(grid);
+    shownHashed = false;
     cursor = model.Cursor();
     colors = model.Pen();
 }
 
 void CScreenRenderer::Erased(int columns, int rows)
 {
-    Forget(columns, rows);
+    Forget(columns, rows);  // which forgets the rows' hashes too
     shown.Fill(DefaultBlank);
     cursor = CScreenCursor{0, 0, false, true};
     colors = CScreenPen();
@@ -290,9 +305,15 @@ void CScreenRenderer::renderCells(const CScreenGrid& target, const CScreenChange
         Forget(target.Columns(), target.Rows());
     }
     lastSentWasCell = false;
+    targetHashed = false;
     const TBase base = cheapestBase(target, changes);
     establishBase(base, changes.Scrolls, out);
     writeChangedCells(target, out);
+    // The terminal shows the target now, row for row.
+    shownHashed = targetHashed;
+    if (targetHashed) {
+        shownHashes.swap(targetHashes);
+    }
 }
 
 // ---- Where to begin -------------------------------------------------------------
@@ -311,8 +332,7 @@ CScreenRenderer::TBase CScreenRenderer::cheapestBase(const CScreenGrid& target, 
         if (changedRows < FewestChangedRowsForAMove) {
             return TBase::AsShown;
         }
-        const std::size_t asShown = changeEstimate(target, [this](int row) { return shown.Row(row); });
-        return findRowMove(target, asShown, plannedMove) ? TBase::Moved : TBase::AsShown;
+        return findRowMove(target, plannedMove) ? TBase::Moved : TBase::AsShown;
     }
     const std::size_t asShown = changeEstimate(target, [this](int row) { return shown.Row(row); });
     TBase best = TBase::AsShown;
@@ -345,9 +365,15 @@ void CScreenRenderer::hashRows(const CScreenGrid& target)
 {
     const int rows = target.Rows();
     targetHashes.resize(static_cast<std::size_t>(rows));
-    shownHashes.resize(static_cast<std::size_t>(rows));
     for (int row = 0; row < rows; ++row) {
         targetHashes[static_cast<std::size_t>(row)] = rowHash(target.Row(row), target.Columns());
+    }
+    targetHashed = true;
+    if (shownHashed) {
+        return;  // the last render's target, which the terminal shows now
+    }
+    shownHashes.resize(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
         shownHashes[static_cast<std::size_t>(row)] = rowHash(shown.Row(row), shown.Columns());
     }
 }
@@ -379,21 +405,22 @@ std::size_t CScreenRenderer::rowMoveEstimate(const CScreenGrid& target, const CR
     if (cost >= limit) {
         return limit;
     }
+    // Rows outside the band cost what they cost as shown; inside it, what
+    // they cost from the row that moves to them.
     const CScreenCell* blank = blankRow.data();
-    return cost
-        + changeEstimate(
-            target,
-            [this, &move, blank](int row) {
-                if (row < move.Top || row > move.Bottom) {
-                    return shown.Row(row);
-                }
-                const int from = row + move.Shift;
-                return from >= move.Top && from <= move.Bottom ? shown.Row(from) : blank;
-            },
-            limit - cost);
+    for (int row = 0; row < rows && cost < limit; ++row) {
+        if (row < move.Top || row > move.Bottom) {
+            cost += shownRowCosts[static_cast<std::size_t>(row)];
+            continue;
+        }
+        const int from = row + move.Shift;
+        cost += rowChangeEstimate(target.Row(row), from >= move.Top && from <= move.Bottom ? shown.Row(from) : blank,
+            target.Columns());
+    }
+    return cost < limit ? cost : limit;
 }
 
-bool CScreenRenderer::findRowMove(const CScreenGrid& target, std::size_t limit, CRowMove& move)
+bool CScreenRenderer::findRowMove(const CScreenGrid& target, CRowMove& move)
 {
     const int rows = target.Rows();
     if (rows < 2) {
@@ -415,7 +442,7 @@ bool CScreenRenderer::findRowMove(const CScreenGrid& target, std::size_t limit, 
         }
     }
     bool found = false;
-    std::size_t best = limit;
+    std::size_t best = 0;  // what the cells cost without a move, once a shift has votes
     for (int tried = 0; tried < ShiftsTried; ++tried) {
         int shift = 0;
         int votes = 0;
@@ -429,6 +456,14 @@ bool CScreenRenderer::findRowMove(const CScreenGrid& target, std::size_t limit, 
         }
         if (votes == 0) {
             break;
+        }
+        if (tried == 0) {
+            shownRowCosts.resize(static_cast<std::size_t>(rows));
+            for (int row = 0; row < rows; ++row) {
+                shownRowCosts[static_cast<std::size_t>(row)] =
+                    rowChangeEstimate(target.Row(row), shown.Row(row), target.Columns());
+                best += shownRowCosts[static_cast<std::size_t>(row)];
+            }
         }
         shiftVotes[static_cast<std::size_t>(shift + rows)] = 0;
         // The longest run of rows that the shift brings in place, and the
@@ -459,7 +494,10 @@ bool CScreenRenderer::findRowMove(const CScreenGrid& target, std::size_t limit, 
             continue;
         }
         const int count = std::abs(shift);
-        for (const auto& band : {std::make_pair(runFirst, runLast), std::make_pair(spanFirst, spanLast)}) {
+        const int bands = spanFirst == runFirst && spanLast == runLast ? 1 : 2;
+        const std::pair<int, int> bandsTried[] = {{runFirst, runLast}, {spanFirst, spanLast}};
+        for (int bandIndex = 0; bandIndex < bands; ++bandIndex) {
+            const std::pair<int, int>& band = bandsTried[bandIndex];
             for (int before = 0; before <= 1; ++before) {
                 for (int after = 0; after <= 1; ++after) {
                     // The target's rows [first, last] come from `shift` rows lower (or higher).

@@ -81,8 +81,8 @@ private:
 
     TBase cheapestBase(const CScreenGrid& target, const CScreenChanges& changes);
     // The move of rows after which the fewest bytes make the terminal show
-    // `target`, when one costs less than `limit`, as `move`.
-    bool findRowMove(const CScreenGrid& target, std::size_t limit, CRowMove& move);
+    // `target`, when one costs less than the changed cells alone, as `move`.
+    bool findRowMove(const CScreenGrid& target, CRowMove& move);
     // The estimate of the move's bytes and then the cells that still differ.
     std::size_t rowMoveEstimate(const CScreenGrid& target, const CRowMove& move, std::size_t limit) const;
     void hashRows(const CScreenGrid& target);
@@ -119,6 +119,9 @@ private:
     std::vector<std::uint64_t> targetHashes;
     std::vector<std::uint64_t> shownHashes;
     std::vector<int> shiftVotes;
+    std::vector<std::size_t> shownRowCosts;  // each row's estimate without a move
+    bool targetHashed = false;  // targetHashes are this render's
+    bool shownHashed = false;   // shownHashes hold what the terminal shows
     CRowMove plannedMove;
     CScreenCursor cursor;
     CScreenPen colors;  // in effect on the terminal
