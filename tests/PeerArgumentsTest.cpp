@@ -3,6 +3,10 @@
 // the same lines against the programs themselves.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -173,6 +177,38 @@ TEST(DialogArgumentsTest, OutputAndCommonOptions)
     EXPECT_EQ(options.BeginRow, 2);
     EXPECT_EQ(options.BeginColumn, 3);
     EXPECT_TRUE(ParseDialogArguments({"--print-version"}).PrintVersion);
+}
+
+} // namespace
+} // namespace Command
+} // namespace Torvane
+
+namespace Torvane {
+namespace Command {
+namespace {
+
+// The front ends reached through the command's own word, not a link: the
+// statuses of a few command lines that need no terminal.
+TEST(PeerCommandWordTest, ReachedAsSubcommands)
+{
+    struct {
+        const char* Words;
+        int Status;
+    } const cases[] = {
+        {"whiptail --version", 0},
+        {"whiptail --help", 0},
+        {"whiptail --bogus --msgbox m 10 40", 1},
+        {"whiptail --msgbox m 10", 255},
+        {"dialog --help", 0},
+        {"dialog --bogus --msgbox m 0 0", 255},
+        {"dialog --tailboxbg f 0 0", 255},
+    };
+    for (const auto& c : cases) {
+        const std::string line = std::string("'") + TORVANE_COMMAND_PATH + "' " + c.Words + " >/dev/null 2>&1 </dev/null";
+        const int status = std::system(line.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.Words;
+        EXPECT_EQ(WEXITSTATUS(status), c.Status) << c.Words;
+    }
 }
 
 } // namespace
