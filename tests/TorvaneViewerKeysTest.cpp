@@ -136,7 +136,7 @@ TEST_F(TorvaneViewerKeys, HShowsEveryKeyUntilAKeyGoesBack)
     session.Type("jh");
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
         return screen.TrimmedRow(0) == "  Keys of the viewer (any key goes back)"
-            && screen.Text(2, 2, 1) == "j" && screen.TrimmedRow(19) == "  q Esc                            close";
+            && screen.Text(2, 2, 1) == "j" && screen.TrimmedRow(20) == "  q Esc                            close";
     })) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type("x");
@@ -207,6 +207,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneViewerPatterns,
         CPatternSearchCase{"ABadExpression", "(x", "line 1",
             "lines 1-21 of 64 (32%)  no such regular expression: (x (missing closing paren..."}),
     CaseName<CPatternSearchCase>);
+
+TEST_F(TorvaneViewerKeys, AmpersandShowsOnlyTheLinesThatMatch)
+{
+    CPtySession session;
+    startView(session);
+    expectPage(session, "&^line 1[0-9]?$\r", "line 1", "lines 1-11 of 11 (100%)  &^line 1[0-9]?$");
+    EXPECT_EQ(session.Screen().TrimmedRow(3), "line 10");
+    EXPECT_EQ(session.Screen().TrimmedRow(12), "line 19");
+    EXPECT_EQ(session.Screen().TrimmedRow(13), "") << "nothing else";
+    expectPage(session, "G", "line 1", "lines 1-11 of 11 (100%)  &^line 1[0-9]?$");
+    // A search looks at the lines shown: "5" is on the seventh of them.
+    session.Type("/5\r");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.NegativeImageRow(8).substr(0, 8) == "......x." && screen.TrimmedRow(2) == "line 1";
+    })) << session.Screen().Dump();
+    // An empty pattern shows every line again.
+    expectPage(session, "&\r", "line 1", footerOf(1));
+    expectPage(session, "&(\r", "line 1", "lines 1-21 of 100 (21%)  no such regular expression: ( (missing closing paren...");
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
 
 TEST_F(TorvaneViewerKeys, DashITurnsSmartCaseOffAndOn)
 {
