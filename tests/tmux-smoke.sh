@@ -1,6 +1,7 @@
 #!/bin/sh
 # Drives torvane inside tmux, a terminal emulator this project did not write:
-# a menu from an items file holding escape sequences, the viewer, and the
+# a menu from an items file holding escape sequences, the viewer, a menu and
+# a text scrolled a line at a time (rows moved on the terminal), and the
 # shell's screen coming back after a menu on the alternate screen.
 #   tmux-smoke.sh PATH-TO-TORVANE
 set -eu

@@ -56,10 +56,11 @@ class VariedTextSuite(Suite):
             return row.bytes_per_named_key(key) if row else None
 
         return [
-            Target("variedtext: torvane bytes per line Down (Down, j, Enter) <= less's",
+            Target("variedtext: torvane bytes per line Down, mean of Down, j, Enter <= less's",
                    bytes_per_line_key(rows, "torvane"), bytes_per_line_key(rows, "less"), "B"),
-            Target("variedtext: torvane bytes per Page Down <= less's", of("torvane", "pgdn"), of("less", "pgdn"),
-                   "B"),
+        ] + [
+            Target("variedtext: torvane bytes per %s <= less's" % label, of("torvane", key), of("less", key), "B")
+            for key, label in (("down", "Down"), ("j", "j"), ("nl", "Enter"), ("pgdn", "Page Down"))
         ]
 
 
