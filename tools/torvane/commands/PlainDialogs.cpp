@@ -14,6 +14,7 @@
 #include "cli/ProblemLines.h"
 #include "cli/Results.h"
 #include "commands/CommandSupport.h"
+#include "Kestrum/Message.h"
 #include "sources/FileContents.h"
 #include "sources/KeptBytes.h"
 #include "sources/LineInput.h"
@@ -284,8 +285,11 @@ int RunPlainYesNo(CCommandContext& context)
         return ES_Failed;
     }
     const CArguments& arguments = context.Arguments;
-    const std::string yesLabel = arguments.YesLabel.empty() ? "yes" : lowerAscii(arguments.YesLabel);
-    const std::string noLabel = arguments.NoLabel.empty() ? "no" : lowerAscii(arguments.NoLabel);
+    // The labels, else the answers in the user's language ("ja", "nein").
+    const std::string yesLabel = lowerAscii(arguments.YesLabel.empty()
+            ? utf8Of(Kestrum::CMessage(L"MSG_TORVANE_YES").UnicodeStr()) : arguments.YesLabel);
+    const std::string noLabel = lowerAscii(arguments.NoLabel.empty()
+            ? utf8Of(Kestrum::CMessage(L"MSG_TORVANE_NO").UnicodeStr()) : arguments.NoLabel);
     // The labels' first letters answer, as on the full screen, when they differ.
     const bool ownLetters = !yesLabel.empty() && !noLabel.empty() && yesLabel[0] != noLabel[0];
     const char yesLetter = ownLetters ? yesLabel[0] : 'y';
