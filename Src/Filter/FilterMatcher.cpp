@@ -686,16 +686,21 @@ private:
         }
         int first = 0;
         int last = 0;
-        if (!fuzzyRange(line, term.Characters, first, last, &scratch.Low)) {
-            return false;
-        }
         if (length == 1) {
+            // No range to find: the best occurrence is near the first one.
+            first = line.Find(0, term.Characters[0]);
+            if (first == line.Length) {
+                return false;
+            }
             int at = 0;
-            score = singleCharacterScore(line, term.Characters[0], first, last, at);
+            score = singleCharacterScore(line, term.Characters[0], first, line.Length - 1, at);
             if (positions != nullptr) {
                 positions->push_back(at);
             }
             return true;
+        }
+        if (!fuzzyRange(line, term.Characters, first, last, &scratch.Low)) {
+            return false;
         }
         feasibleColumns(line, term.Characters, first, last, scratch);
         const bool trace = positions != nullptr &&

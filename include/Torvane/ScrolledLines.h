@@ -207,6 +207,9 @@ struct CScrolledLinesOptions {
     /// | m and a letter, ' and a letter         | mark the top line, go back to it         |
     /// | -i                                     | with PatternSearch: smart case off, on   |
     /// | :n, :p                                 | with FileKeys: the next, previous source |
+    /// | & and a pattern                        | with PatternSearch: only the lines that  |
+    /// |                                        | match (as a search does) show, "&PATTERN"|
+    /// |                                        | in the footer; an empty one: every line  |
     ///
     /// N is a number typed before the key (shown in the footer as it is
     /// typed). With Search, the prompt keeps the texts searched in this call

@@ -79,6 +79,8 @@ picture spin      64x12 --pipe --shows '| 0:00  Ctrl-C: interrupt' --shows 'phot
     'printf "sending incremental file list\n"; for n in 4401 4402 4403 4404 4405 4406; do printf "photos/2024/12/IMG_%s.jpg\n" $n; done; read -r _'
 # info leaves its text on the normal screen while the script goes on (here: waits).
 script_picture info 56x6 '"$1" info "Copying 1,204 files to the disk named Archive..."; read -r _'
+picture theme     64x12 --key "$Down" -- --theme 'selection=black,yellow:caption=cyan:match=magenta' menu --caption 'Choose a fruit' --items fruit.items
+picture nocolor   60x12 --key 'src ma' -- --no-color filter --caption 'Open a file' --items files.txt
 picture form      60x10 --key "$Tab" --key $'\x04' --key 'Ada Lovelace' --key "$Tab" -- form --caption 'Your account' --field 'Full name' --field Host=example.org --field Port=22 --required 'Full name'
 
 # ---------------------------------------------------------------------------------------

@@ -62,11 +62,11 @@ constexpr const char* BoxesNotBuilt[] = {
 // many words they take, so that the message is about them and not their value.
 constexpr const char* OptionsNotBuilt[] = {
     "--aspect", "--column-separator", "--create-rc", "--date-format", "--exit-label",
-    "--file", "--help-status", "--help-tags", "--iso-week", "--keep-tite", "--keep-window", "--last-key",
+    "--file", "--help-status", "--help-tags", "--iso-week", "--last-key",
     "--no-hot-list", "--no-kill", "--no-mouse", "--no-ok", "--nook", "--output-separator",
-    "--reorder", "--scrollbar", "--separator", "--separate-widget", "--sleep", "--tab-correct", "--tab-len",
+    "--reorder", "--scrollbar", "--separate-widget", "--sleep", "--tab-correct", "--tab-len",
     "--tailboxbg", "--time-format", "--visit-items", "--week-start", "--input-fd", "--erase-on-exit",
-    "--default-button-hotkeys", "--hfile", "--hline", "--load-config", "--no-nl-expand", "--quoted",
+    "--default-button-hotkeys", "--hfile", "--hline", "--load-config", 
 };
 
 struct CFlag {
@@ -95,6 +95,10 @@ constexpr CFlag Flags[] = {
     {"--cr-wrap", &CPeerOptions::CrWrap},
     {"--no-collapse", &CPeerOptions::NoCollapse},
     {"--trim", &CPeerOptions::Trim},
+    {"--quoted", &CPeerOptions::Quoted},
+    {"--no-nl-expand", &CPeerOptions::NoNewlineExpand},
+    {"--keep-window", &CPeerOptions::KeepWindow},
+    {"--keep-tite", &CPeerOptions::KeepWindow},
 };
 
 struct CValued {
@@ -117,6 +121,8 @@ constexpr CValued Valued[] = {
     {"--help-label", &CPeerOptions::HelpLabel},
     {"--default-item", &CPeerOptions::DefaultItem},
     {"--default-button", &CPeerOptions::DefaultButton},
+    {"--output-separator", &CPeerOptions::OutputSeparator},
+    {"--separator", &CPeerOptions::OutputSeparator},
 };
 
 class CDialogParser {
