@@ -46,6 +46,15 @@ void CDialogScreen::setModes()
     }
 }
 
+void CDialogScreen::UseCursor(TDialogCursor wanted)
+{
+    if (wanted == cursor) {
+        return;
+    }
+    cursor = wanted;
+    std::fputs(cursor == TDialogCursor::Hidden ? ControlSequence::HideCursor : ControlSequence::ShowCursor, stdout);
+}
+
 void CDialogScreen::Repaint()
 {
     NotifyTerminalChanged();  // the next wait reports it: TerminalChanged, then a cleared frame

@@ -56,12 +56,17 @@ public:
     // whatever fits: "too small" (MSG_TORVANE_TOO_SMALL), else "!".
     void DrawTooSmall();
 
+    // A list that opens an editor line (the menu's "/" query) shows the
+    // cursor while the line is open, hidden again once it closes; the
+    // terminal hears only of a change.
+    void UseCursor(TDialogCursor wanted);
+
 private:
     // The modes asked for, again after a continue may have put them back.
     void setModes();
 
     CTerminalControlSwitcher keyReadModes{STDOUT_FILENO, ICANON | ECHO, 0};
-    const TDialogCursor cursor;
+    TDialogCursor cursor;
     const bool bracketedPaste;
     const CPoint smallest;
     CPoint lastSize;
