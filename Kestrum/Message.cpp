@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "MessageCatalog.h"
 #include "MessageResources.h"
 
 namespace Kestrum {
@@ -36,7 +37,7 @@ CUnicodeString CMessage::UnicodeStr() const
         }
     }
     const wchar_t* text = FindDefaultMessageText(key.Ptr());
-    return text != nullptr ? CUnicodeString(text) : key;
+    return text != nullptr ? TranslatedDefault(text) : key;
 }
 
 void SetMessageText(const wchar_t* key, const wchar_t* text)

@@ -63,17 +63,27 @@ const CMessageResource defaultMessages[] = {
         L"  m and a letter, ' and a letter   mark the top line, go back to it\n"
         L"  =                                where the page is\n"
         L"  -i                               smart case in searches off, on\n"
+        L"  -N                               line numbers on, off\n"
+        L"  &                                only the lines that match (empty: all)\n"
         L"  :n :p                            the next, the previous file (of several)\n"
         L"  F                                follow the end until a key\n"
         L"  r Ctrl-L                         repaint\n"
         L"  h                                this screen\n"
         L"  q Esc                            close"},
+    // What a query line shows when nothing matches (the filter, the menu's "/").
+    {L"MSG_TORVANE_NO_MATCH", L"no match"},
     // The line input's history search (Ctrl-R), before the query.
     {L"MSG_TORVANE_HISTORY_SEARCH", L"search: "},
     {L"MSG_TORVANE_HISTORY_SEARCH_FAILED", L"failed search: "},
 };
 
 } // namespace
+
+const CMessageResource* DefaultMessageTexts(std::size_t& count) noexcept
+{
+    count = sizeof defaultMessages / sizeof defaultMessages[0];
+    return defaultMessages;
+}
 
 const wchar_t* FindDefaultMessageText(const wchar_t* key) noexcept
 {

@@ -38,6 +38,15 @@ install(FILES ${PROJECT_BINARY_DIR}/TorvaneConsoleToolsConfig.cmake
 # The prefix is found relative to the .pc file, so the installed tree can be moved.
 file(RELATIVE_PATH pcToPrefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 string(REGEX REPLACE "/$" "" pcToPrefix "${pcToPrefix}")
+# gettext's functions: in the C library on glibc (no flags), else libintl.
+set(pcIntlLibs "")
+foreach(library IN LISTS Intl_LIBRARIES)
+    if(library)
+        get_filename_component(libraryName ${library} NAME_WE)
+        string(REGEX REPLACE "^lib" "-l" libraryFlag ${libraryName})
+        string(APPEND pcIntlLibs " ${libraryFlag}")
+    endif()
+endforeach()
 configure_file(cmake/torvane-consoletools.pc.in ${PROJECT_BINARY_DIR}/torvane-consoletools.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/torvane-consoletools.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
     COMPONENT Development)

@@ -11,7 +11,9 @@
 // check (bit 32 of the options) the text holds no control characters, which
 // the viewer would write as they are. Bit 64 turns less's keys on (numbers,
 // marks, half pages, percentages); the check then types no "h", whose help
-// screen shows no line of the text.
+// screen shows no line of the text. Bit 128 turns the regular expressions
+// on, and with less's keys "&" filters; the check types no "&", whose lines
+// are not consecutive.
 //
 // Input: the options (one byte of bits), the lines learned a step (1 to 40), the step
 // that fails (0: none), then the text and the keys, half and half.
@@ -298,6 +300,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.PositionFooter = (bits & 8) != 0;
     options.Follow = (bits & 16) != 0;
     options.LessKeys = (bits & 64) != 0;
+    options.PatternSearch = (bits & 128) != 0;
     options.EscapeDelayMilliseconds = 0;
     const int perStep = bytes.Int(1, 40);  // a step that says it learned does learn
     const int failingStep = bytes.Int(0, 10);
@@ -311,6 +314,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         makeShowable(characters);
         if (options.LessKeys) {
             std::replace(keys.begin(), keys.end(), 'h', 'j');  // the help screen shows no lines of the text
+            std::replace(keys.begin(), keys.end(), '&', 'k');  // nor do lines that a filter picked in order
+            std::replace(keys.begin(), keys.end(), '-', 'j');  // nor are numbered lines the lines alone
         }
     }
     CArray<CUnicodeString> lines;

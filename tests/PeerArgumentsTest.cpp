@@ -3,6 +3,10 @@
 // the same lines against the programs themselves.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -132,8 +136,10 @@ TEST(DialogArgumentsTest, CommandLines)
         {"--yesno q 10 40 --msgbox m 10 40", "--yesno 'q' 10x40 | --msgbox 'm' 10x40"},
         {"--pause Wait 10 40 5", "--pause 'Wait' 10x40"},
         {"--pause Wait 10 40", "error 255: --pause needs 4 arguments, got 3"},
-        {"--calendar c 0 0 1 1 2020", "error 255: --calendar is a box of dialog's that torvane does not build yet"},
-        {"--keep-window --msgbox m 0 0", "error 255: --keep-window is an option of dialog's that torvane does not build yet"},
+        {"--tailboxbg f 0 0", "error 255: --tailboxbg is a box of dialog's that torvane does not build yet"},
+        {"--calendar c 0 0 1 1 2020", "--calendar 'c' 0x0"},
+        {"--sleep 1 --msgbox m 0 0", "error 255: --sleep is an option of dialog's that torvane does not build yet"},
+        {"--keep-window --msgbox m 0 0", "--msgbox 'm' 0x0"},
         {"--bogus --msgbox m 0 0", "error 255: unknown option '--bogus'"},
         {"hello", "error 255: expected a box option, got 'hello'"},
         {"--title", "error 255: --title needs a value"},
@@ -171,6 +177,38 @@ TEST(DialogArgumentsTest, OutputAndCommonOptions)
     EXPECT_EQ(options.BeginRow, 2);
     EXPECT_EQ(options.BeginColumn, 3);
     EXPECT_TRUE(ParseDialogArguments({"--print-version"}).PrintVersion);
+}
+
+} // namespace
+} // namespace Command
+} // namespace Torvane
+
+namespace Torvane {
+namespace Command {
+namespace {
+
+// The front ends reached through the command's own word, not a link: the
+// statuses of a few command lines that need no terminal.
+TEST(PeerCommandWordTest, ReachedAsSubcommands)
+{
+    struct {
+        const char* Words;
+        int Status;
+    } const cases[] = {
+        {"whiptail --version", 0},
+        {"whiptail --help", 0},
+        {"whiptail --bogus --msgbox m 10 40", 1},
+        {"whiptail --msgbox m 10", 255},
+        {"dialog --help", 0},
+        {"dialog --bogus --msgbox m 0 0", 255},
+        {"dialog --tailboxbg f 0 0", 255},
+    };
+    for (const auto& c : cases) {
+        const std::string line = std::string("'") + TORVANE_COMMAND_PATH + "' " + c.Words + " >/dev/null 2>&1 </dev/null";
+        const int status = std::system(line.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.Words;
+        EXPECT_EQ(WEXITSTATUS(status), c.Status) << c.Words;
+    }
 }
 
 } // namespace

@@ -161,5 +161,48 @@ TEST_F(PeerScreen, ResizeDrawsTheBoxAgainCentred)
     EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+// Every box on a terminal too small for it draws what fits, takes its keys
+// and ends as it would; on one below the smallest any dialog is drawn on (a
+// single row and column), only Escape acts, as for every dialog.
+TEST_F(PeerScreen, TinyTerminalsEndEveryBoxCleanly)
+{
+    struct {
+        std::vector<std::string> Words;
+        const char* Keys;
+        int Status;
+    } const cases[] = {
+        {{"whiptail", "--title", "A long title", "--msgbox", "A text longer than the screen is wide", "20", "60"},
+            "\r", 0},
+        {{"whiptail", "--yesno", "Sure?", "0", "0"}, "\t\r", 1},
+        {{"whiptail", "--inputbox", "Name", "10", "40", "joe"}, "x\r", 0},
+        {{"whiptail", "--menu", "Pick", "0", "0", "0", "a", "Alpha", "b", "Beta"}, "\x1b[B\r", 0},
+        {{"whiptail", "--fb", "--checklist", "Pick", "20", "70", "5", "a", "A", "on", "b", "B", "off"}, " \r", 0},
+        {{"dialog", "--form", "Pick", "20", "60", "3", "Name", "1", "1", "joe", "1", "10", "20", "0"}, "\r", 0},
+        {{"dialog", "--calendar", "Date", "0", "0", "1", "1", "2024"}, "\r", 0},
+        {{"dialog", "--timebox", "Time", "0", "0", "1", "2", "3"}, "\r", 0},
+        {{"dialog", "--rangebox", "Level", "0", "0", "0", "10", "5"}, "\r", 0},
+        {{"dialog", "--buildlist", "Pick", "0", "0", "0", "a", "A", "on", "b", "B", "off"}, " \r", 0},
+        {{"dialog", "--editbox", "/etc/hostname", "0", "0"}, "\t\r", 0},
+        {{"dialog", "--inputmenu", "Pick", "0", "0", "0", "a", "A"}, "\r", 0},
+        {{"dialog", "--pause", "Wait", "0", "0", "30"}, "\r", 0},
+        {{"dialog", "--begin", "50", "50", "--msgbox", "Placed far off", "5", "20"}, "\r", 0},
+    };
+    const int sizes[][2] = {{12, 4}, {1, 1}};
+    for (const auto& size : sizes) {
+        for (const auto& c : cases) {
+            CPtyOptions options;
+            options.Columns = size[0];
+            options.Rows = size[1];
+            CPtySession session(options);
+            start(session, c.Words);
+            ASSERT_TRUE(session.WaitForKeyRead()) << c.Words[1] << " on " << size[0] << "x" << size[1];
+            const bool tooSmall = size[0] == 1;
+            session.Type(tooSmall ? "\x1b" : c.Keys);
+            EXPECT_EQ(session.WaitForExit(), tooSmall ? 255 : c.Status) << c.Words[1] << " " << c.Words[2] << " on " << size[0] << "x"
+                                                       << size[1] << "\n" << session.Screen().Dump();
+        }
+    }
+}
+
 } // namespace
 } // namespace TorvaneTest

@@ -71,6 +71,22 @@ public:
     const std::string& Failure() const { return failure; }
     std::size_t Flushes() const { return flushes; }
     std::size_t DrawnFromModel() const { return drawnFromModel; }
+    std::size_t MovedRows() const { return movedRows; }
+
+    // True when `sent` holds IL or DL: the renderer moved rows.
+    static bool MovesRows(const std::string& sent)
+    {
+        for (std::size_t at = sent.find("\x1b["); at != std::string::npos; at = sent.find("\x1b[", at + 1)) {
+            std::size_t end = at + 2;
+            while (end < sent.size() && sent[end] >= '0' && sent[end] <= '9') {
+                ++end;
+            }
+            if (end < sent.size() && (sent[end] == ControlSequence::InsertLineFinal || sent[end] == ControlSequence::DeleteLineFinal)) {
+                return true;
+            }
+        }
+        return false;
+    }
 
 private:
     void flushed(const std::string& bytes)
@@ -86,6 +102,7 @@ private:
         updater.Update(bytes.data(), bytes.size(), out);
         ++flushes;
         drawnFromModel += out == bytes ? 0 : 1;
+        movedRows += out != bytes && MovesRows(out) ? 1 : 0;
         reference.Feed(bytes);
         drawn.Feed(out);
         const std::string difference = TorvaneTest::ScreenDifference(reference, drawn);
@@ -148,6 +165,7 @@ private:
     bool resized = false;
     std::size_t flushes = 0;
     std::size_t drawnFromModel = 0;
+    std::size_t movedRows = 0;
     std::string failure;
     std::string lastWritten;
     std::string lastSent;
@@ -179,10 +197,11 @@ std::wstring randomText(std::mt19937& random, int length, bool withUnknowns)
     return text;
 }
 
-std::string randomKeys(std::mt19937& random, const std::vector<std::string>& keys, const std::string& last)
+std::string randomKeys(std::mt19937& random, const std::vector<std::string>& keys, const std::string& last,
+    int mostKeys = 24)
 {
     std::string typed;
-    const int count = std::uniform_int_distribution<int>(0, 24)(random);
+    const int count = std::uniform_int_distribution<int>(0, mostKeys)(random);
     for (int i = 0; i < count; ++i) {
         typed += keys[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(keys.size()) - 1)(random))];
     }
@@ -191,16 +210,18 @@ std::string randomKeys(std::mt19937& random, const std::vector<std::string>& key
 }
 
 const std::vector<std::string> MenuKeys = {"\x1b[A", "\x1b[B", "\x1b[5~", "\x1b[6~", "\x1b[1~", "\x1b[4~", "z", "B"};
+// Keys that move a line at a time, mostly on, so that a window scrolls.
+const std::vector<std::string> LineKeys = {"\x1b[B", "\x1b[B", "\x1b[B", "\x1b[A", "\x1b[B", "\x1b[B", "\x1b[6~"};
 const std::vector<std::string> ViewerKeys = {"\x1b[A", "\x1b[B", "\x1b[5~", "\x1b[6~", " ", "\x1b[1~", "\x1b[4~", "z"};
 // The viewer with search, sideways scrolling and its position footer: what a
 // search finds is shown in negative image, and the footer row asks for the text.
 const std::vector<std::string> SearchingViewerKeys = {"\x1b[B", "\x1b[6~", "\x1b[1~", "\x1b[4~", "\x1b[C",
     "\x1b[D", "/Item\r", "/a\r", "?x\r", "/\u9577\r", "/7.\r", "n", "N", "/zz\r", "/ab\x1b[Dx\r"};
 
-CArray<CMenuItem> randomMenu(std::mt19937& random, bool withUnknowns)
+CArray<CMenuItem> randomMenu(std::mt19937& random, bool withUnknowns, int mostEntries = 40)
 {
     CArray<CMenuItem> entries;
-    const int count = std::uniform_int_distribution<int>(1, 40)(random);
+    const int count = std::uniform_int_distribution<int>(1, mostEntries)(random);
     for (int i = 0; i < count; ++i) {
         const bool active = i == 0 || std::uniform_int_distribution<int>(0, 4)(random) != 0;
         const std::wstring key = active ? L"k" + std::to_wstring(i) : L"";
@@ -217,6 +238,8 @@ enum class TDialog {
     Viewer,                   // ShowScrolledText
     MenuClearingAfterResize,  // the menu's frames, with a clear before the first one after a resize
     SearchingViewer,          // ShowScrolledLines with search, sideways scrolling and the position footer
+    ScrollingMenu,            // ShowMenu on many entries, moved a line at a time (rows move on the terminal)
+    ScrollingViewer,          // ShowScrolledText moved a line at a time
 };
 
 struct CScenario {
@@ -255,6 +278,7 @@ void drawMenuFrames(CDifferentialRun& run, std::mt19937& random, const CUnicodeS
 struct CScenarioResult {
     std::string Failure;  // empty when the screens agreed after every flush
     double FromModel;     // the share of the flushes that were drawn from the model
+    std::size_t MovedRows;  // the flushes whose bytes moved rows
 };
 
 CScenarioResult runScenario(const CScenario& scenario)
@@ -288,6 +312,16 @@ CScenarioResult runScenario(const CScenario& scenario)
                 ShowScrolledLines(caption, source, options);
             });
         });
+    } else if (scenario.Dialog == TDialog::ScrollingMenu) {
+        CArray<CMenuItem> entries = randomMenu(random, scenario.Unknowns, 300);
+        const std::string keys = randomKeys(random, LineKeys, "\n", 120);
+        run.Run(bufferSize, [&] {
+            TorvaneTest::WithStdin(keys, [&] { ShowMenu(caption, entries, CUnicodeString(L"k0")); });
+        });
+    } else if (scenario.Dialog == TDialog::ScrollingViewer) {
+        const CUnicodeString text(randomText(random, std::uniform_int_distribution<int>(0, 6000)(random), scenario.Unknowns).c_str());
+        const std::string keys = randomKeys(random, LineKeys, "q", 120);
+        run.Run(bufferSize, [&] { TorvaneTest::WithStdin(keys, [&] { ShowScrolledText(caption, text); }); });
     } else if (scenario.Dialog == TDialog::Viewer) {
         const CUnicodeString text(randomText(random, std::uniform_int_distribution<int>(0, 3000)(random), scenario.Unknowns).c_str());
         const std::string keys = randomKeys(random, ViewerKeys, "q");
@@ -318,7 +352,7 @@ CScenarioResult runScenario(const CScenario& scenario)
         });
     }
     const double fromModel = run.Flushes() == 0 ? 0.0 : static_cast<double>(run.DrawnFromModel()) / run.Flushes();
-    return CScenarioResult{run.Failure(), fromModel};
+    return CScenarioResult{run.Failure(), fromModel, run.MovedRows()};
 }
 
 // ---- The cases ------------------------------------------------------------------
@@ -333,6 +367,8 @@ struct CBlock {
     // Most flushes are drawn from the model: it knows the screen. Not so
     // with sequences it does not know.
     bool MostlyFromModel;
+    // Some flushes move rows on the terminal, so the proof covers moves.
+    bool MovesRows = false;
 };
 
 void PrintTo(const CBlock& block, std::ostream* out)
@@ -356,12 +392,17 @@ TEST_P(ScreenModelDifferentialTest, TheModelsOutputShowsWhatTheFullFramesShow)
 {
     const CBlock& block = GetParam();
     double fromModel = 0;
+    std::size_t movedRows = 0;
     const int firstSeed = block.FirstSeed + seedOffset();
     for (int seed = firstSeed; seed < firstSeed + ScenariosPerBlock; ++seed) {
         const CScenario scenario{seed, block.Dialog, block.ResizeChance, block.Unknowns, block.AlternateScreen};
         const CScenarioResult result = runScenario(scenario);
         ASSERT_EQ(result.Failure, "") << "seed " << seed;
         fromModel += result.FromModel / ScenariosPerBlock;
+        movedRows += result.MovedRows;
+    }
+    if (block.MovesRows) {
+        EXPECT_GT(movedRows, 10u) << "flushes that moved rows";
     }
     if (block.MostlyFromModel) {
         // The proof is about the model's own output, not about bytes passed on
@@ -377,6 +418,8 @@ constexpr TDialog Menu = TDialog::Menu;
 constexpr TDialog Viewer = TDialog::Viewer;
 constexpr TDialog ClearingMenu = TDialog::MenuClearingAfterResize;
 constexpr TDialog SearchingViewer = TDialog::SearchingViewer;
+constexpr TDialog ScrollingMenu = TDialog::ScrollingMenu;
+constexpr TDialog ScrollingViewer = TDialog::ScrollingViewer;
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenModelDifferentialTest,
     testing::Values(CBlock{"menus_1", Menu, 0, false, false, 1000, true},
@@ -391,7 +434,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScreenModelDifferentialTest,
         CBlock{"viewer_with_unknown_sequences", Viewer, 0.05, true, false, 10000, false},
         CBlock{"viewer_on_the_alternate_screen", Viewer, 0, false, true, 11000, true},
         CBlock{"viewer_searching", SearchingViewer, 0, false, false, 12000, true},
-        CBlock{"viewer_searching_resized", SearchingViewer, 0.15, false, false, 13000, true}),
+        CBlock{"viewer_searching_resized", SearchingViewer, 0.15, false, false, 13000, true},
+        CBlock{"menus_scrolling", ScrollingMenu, 0, false, false, 14000, true, true},
+        CBlock{"menus_scrolling_resized", ScrollingMenu, 0.05, false, false, 15000, true, true},
+        CBlock{"viewer_scrolling", ScrollingViewer, 0, false, false, 16000, true, true},
+        CBlock{"viewer_scrolling_resized", ScrollingViewer, 0.05, false, false, 17000, true, true}),
     [](const testing::TestParamInfo<CBlock>& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -94,6 +94,37 @@ TEST(ScreenRendererTest, SendsTheChangedCellsWithTheFewestBytes)
     }
 }
 
+// Rows 3 to 8 of a 40 x 10 screen showing the lines from `first` on, each
+// different, and a footer on row 10, as a list or a text scrolled by a key.
+std::string bandFrame(int first)
+{
+    static const char* const words[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel",
+        "india"};
+    std::string frame;
+    for (int row = 0; row < 6; ++row) {
+        std::string line = std::string(words[first + row]) + " line " + std::to_string(first + row) + " of the text";
+        line.resize(30, ' ');  // the rest of the row written, as the toolkit's frames do
+        frame += "\x1b[" + std::to_string(row + 3) + ";1H" + line;
+    }
+    return frame + "\x1b[10;1Hfooter\x1b[1;1H";
+}
+
+TEST(ScreenRendererTest, RowsThatShowWhatOthersShowedAreMovedWithDeleteAndInsertLine)
+{
+    const CRenderCase cases[] = {
+        {"a band moves up: DL at its top, IL below it, then the new row", Clear + bandFrame(1), bandFrame(2),
+            "\x1b[3H\x1b[M\x1b[8H\x1b[Lhotel line 7 of the text\x1b[H"},
+        {"a band moves down: DL below it, IL at its top (with the blank rows above), then the new row", Clear + bandFrame(2), bandFrame(1),
+            "\x1b[8H\x1b[M\x1b[H\x1b[L\x1b[3Hbravo line 1 of the text\x1b[H"},
+        {"two rows on: counts in the sequences", Clear + bandFrame(1), bandFrame(3),
+            "\x1b[3H\x1b[2M\x1b[7H\x1b[2Lhotel line 7 of the text\r\nindia line 8 of the text\x1b[H"},
+    };
+    for (const CRenderCase& c : cases) {
+        const std::string sent = sentAfter(40, 10, c.First, c.Next);
+        EXPECT_EQ(Printable(sent), Printable(c.Sent)) << c.What;
+    }
+}
+
 TEST(ScreenRendererTest, TheFirstFrameIsAnEraseAndItsCells)
 {
     CScreenUpdater updater(8, 3);

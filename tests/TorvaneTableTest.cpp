@@ -103,11 +103,12 @@ TEST_P(TorvaneTableKeys, MoveAsTheMenuDoes)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TorvaneTableKeys,
     ::testing::Values(CTableKeysCase{"Enter", "", "r1\n"}, CTableKeysCase{"Down", KeyDown + KeyDown, "r3\n"},
-        CTableKeysCase{"UpStopsAtTheTop", KeyUp, "r1\n"},
+        CTableKeysCase{"UpGoesRoundToTheLast", KeyUp, "r30\n"},
         CTableKeysCase{"PageDownByTheRowsShown", KeyPageDown, "r8\n"},
         CTableKeysCase{"PageUpBack", KeyPageDown + KeyPageDown + KeyPageUp, "r8\n"},
         CTableKeysCase{"EndReadsToTheLast", KeyEnd, "r30\n"},
-        CTableKeysCase{"DownStopsAtTheLast", KeyEnd + KeyDown, "r30\n"},
+        CTableKeysCase{"DownGoesRoundToTheFirst", KeyEnd + KeyDown, "r1\n"},
+        CTableKeysCase{"PageDownStopsAtTheLast", KeyEnd + KeyUp + KeyPageDown, "r30\n"},
         CTableKeysCase{"Home", KeyEnd + KeyHome, "r1\n"}),
     CaseName<CTableKeysCase>);
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -134,7 +136,7 @@ TEST_F(TorvaneViewerKeys, HShowsEveryKeyUntilAKeyGoesBack)
     session.Type("jh");
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
         return screen.TrimmedRow(0) == "  Keys of the viewer (any key goes back)"
-            && screen.Text(2, 2, 1) == "j" && screen.TrimmedRow(19) == "  q Esc                            close";
+            && screen.Text(2, 2, 1) == "j" && screen.TrimmedRow(21) == "  q Esc                            close";
     })) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type("x");
@@ -206,6 +208,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneViewerPatterns,
             "lines 1-21 of 64 (32%)  no such regular expression: (x (missing closing paren..."}),
     CaseName<CPatternSearchCase>);
 
+TEST_F(TorvaneViewerKeys, AmpersandShowsOnlyTheLinesThatMatch)
+{
+    CPtySession session;
+    startView(session);
+    expectPage(session, "&^line 1[0-9]?$\r", "line 1", "lines 1-11 of 11 (100%)  &^line 1[0-9]?$");
+    EXPECT_EQ(session.Screen().TrimmedRow(3), "line 10");
+    EXPECT_EQ(session.Screen().TrimmedRow(12), "line 19");
+    EXPECT_EQ(session.Screen().TrimmedRow(13), "") << "nothing else";
+    expectPage(session, "G", "line 1", "lines 1-11 of 11 (100%)  &^line 1[0-9]?$");
+    // A search looks at the lines shown: "5" is on the seventh of them.
+    session.Type("/5\r");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.NegativeImageRow(8).substr(0, 8) == "......x." && screen.TrimmedRow(2) == "line 1";
+    })) << session.Screen().Dump();
+    // An empty pattern shows every line again.
+    expectPage(session, "&\r", "line 1", footerOf(1));
+    expectPage(session, "&(\r", "line 1", "lines 1-21 of 100 (21%)  no such regular expression: ( (missing closing paren...");
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneViewerKeys, DashNNumbersTheLines)
+{
+    CPtySession session;
+    startView(session);
+    expectPage(session, "-N", "  1 line 1", footerOf(1));
+    EXPECT_EQ(session.Screen().TrimmedRow(22), " 21 line 21");
+    expectPage(session, "50g", " 50 line 50", footerOf(50));
+    expectPage(session, "-N", "line 50", footerOf(50));
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
 TEST_F(TorvaneViewerKeys, DashITurnsSmartCaseOffAndOn)
 {
     const std::string file = writeFile("text", numbered(30) + "Error 1\nerror 2\n" + numbered(30));
@@ -260,6 +295,32 @@ TEST_F(TorvaneViewerKeys, AFileOfSeveralThatCannotBeReadIsAFileError)
     session.Type(":n");
     EXPECT_EQ(finish(session), 3);
     EXPECT_NE(readFile("errors").find("cannot read"), std::string::npos) << readFile("errors");
+}
+
+TEST_F(TorvaneViewerKeys, FollowNameFollowsTheFileThroughARotation)
+{
+    const std::string log = writeFile("log", numbered(50));
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", "--follow-name", log}), {"TORVANE_ESCAPE_DELAY_MS=30"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(22) == "line 50"; }))
+        << session.Screen().Dump();
+    std::ofstream(log, std::ios::app) << "appended\n";
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(22) == "appended"; }))
+        << "lines added show as with --follow\n" << session.Screen().Dump();
+    // Rotated as logrotate does: renamed away, and a new file under the name.
+    ASSERT_EQ(std::rename(log.c_str(), pathOf("log.1").c_str()), 0);
+    std::ofstream(pathOf("log.1"), std::ios::app) << "late in the old file\n";
+    writeFile("log.tmp", "new 1\nnew 2\n");
+    ASSERT_EQ(std::rename(pathOf("log.tmp").c_str(), log.c_str()), 0);
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.TrimmedRow(2) == "new 1" && screen.TrimmedRow(3) == "new 2" && screen.TrimmedRow(4).empty()
+            && screen.TrimmedRow(23) == "lines 1-2 of 2 (100%)";
+    })) << "the new file from its start, nothing of the old\n" << session.Screen().Dump();
+    std::ofstream(log, std::ios::app) << "new 3\n";
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(4) == "new 3"; }))
+        << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
 }
 
 TEST_F(TorvaneViewerKeys, EveryMatchOfTheExpressionIsHighlightedAndCtrlRShowsOnThePrompt)

@@ -120,7 +120,8 @@ TEST(YesNoTest, TheAnswersAreMessagesAHostMayReplace)
             Kestrum::SetMessageText(L"MSG_TORVANE_NO", L"Nein");
             return std::string(StatusName(AskYesNo(L"Weiter?")));
         },
-        {FirstFrame({{3, "     Ja     Nein"}}, {{3, 4, 4}})}, "y", "chosen");
+        // The replaced answer's first letter is its key: j, not y.
+        {FirstFrame({{3, "     Ja     Nein"}}, {{3, 4, 4}})}, "j", "chosen");
 }
 
 TEST(YesNoTest, AResizeRedrawsAtOnce)

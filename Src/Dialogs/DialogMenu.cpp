@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Menu.h"
+#include "Kestrum/Message.h"
 #include "Torvane/DisplayWidth.h"
 
 namespace Torvane {
@@ -288,7 +289,7 @@ void drawMenuQueryFrame(CDialogScreen& screen, const CUnicodeString& caption, CM
     } else {
         DrawCaption(caption, menuSize);
         MoveConsoleCursor(MenuLayout::FirstEntryRow, MenuLayout::EntryColumn);
-        Write(CUnicodeString(L"no match"), false);
+        Write(Kestrum::CMessage(L"MSG_TORVANE_NO_MATCH").UnicodeStr(), false);
     }
     query.Draw(size.y - 1, size.x);
 }

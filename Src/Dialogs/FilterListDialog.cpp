@@ -11,6 +11,7 @@
 #include "FilterRows.h"
 #include "LineEditor.h"
 #include "Menu.h"
+#include "Kestrum/Message.h"
 #include "Torvane/ControlSequences.h"
 #include "Torvane/DisplayWidth.h"
 #include "Torvane/FilterList.h"
@@ -26,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::int64_t SliceLines = 16384;  // a few milliseconds of matching between looks for a key
 constexpr int FeedStepsPerSlice = 16;       // up to 1 MiB of input between looks for a key
 constexpr int RedrawWhileReadingMilliseconds = 50;
-constexpr const wchar_t* NoMatchText = L"no match";
+const Kestrum::CMessage MSG_TORVANE_NO_MATCH(L"MSG_TORVANE_NO_MATCH");
 
 bool isKey(const CKey& key, TKeyCode code, unsigned modifiers = KM_None)
 {
@@ -193,7 +194,7 @@ void drawList(CFilterListState& state, const CFilterListOptions& options, int to
         const std::int64_t rank = first + row;
         if (rank >= search.MatchCount()) {
             const bool noMatch = row == 0 && search.MatchCount() == 0;
-            writeFilled(noMatch ? CUnicodeString(L"  ") + NoMatchText : CUnicodeString(), size.x - 1);
+            writeFilled(noMatch ? CUnicodeString(L"  ") + MSG_TORVANE_NO_MATCH.UnicodeStr() : CUnicodeString(), size.x - 1);
             continue;
         }
         const std::uint32_t line = search.MatchLine(rank);

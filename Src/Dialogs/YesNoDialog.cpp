@@ -40,8 +40,9 @@ CAnswerTexts answerTexts(const CYesNoOptions& options)
         options.NoLabel.IsEmpty() ? MSG_TORVANE_NO.UnicodeStr() : options.NoLabel};
 }
 
-// The letters that answer at once: y and n, or the labels' first letters
-// (folded to lower case) when labels are given and their first letters differ.
+// The letters that answer at once: the first letters of the answers as shown
+// (folded to lower case: y and n in English, j and n in German), or y and n
+// when those are the same letter.
 struct CHotkeys {
     wchar_t Yes = L'y';
     wchar_t No = L'n';
@@ -50,9 +51,6 @@ struct CHotkeys {
 CHotkeys hotkeys(const CYesNoOptions& options)
 {
     CHotkeys keys;
-    if (options.YesLabel.IsEmpty() && options.NoLabel.IsEmpty()) {
-        return keys;
-    }
     const CAnswerTexts texts = answerTexts(options);
     if (texts.Yes.IsEmpty() || texts.No.IsEmpty() || FoldedCase(texts.Yes[0]) == FoldedCase(texts.No[0])) {
         return keys;

@@ -5,6 +5,8 @@
 #include <utf8proc.h>
 
 #include "Kestrum/Utf8Step.h"
+
+#include "Kestrum/Utf8Step.h"
 #include "Torvane/Matcher.h"
 
 namespace Torvane {

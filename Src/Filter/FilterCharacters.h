@@ -63,9 +63,10 @@ inline int WordStartBonus(std::uint32_t previous, std::uint32_t current, bool at
     }
 }
 
-// Decodes `length` UTF-8 bytes into `out` (room for `length` characters) by
-// the maximal-subpart rule: each ill-formed sequence is one U+FFFD. Returns
-// the number of characters written.
+// Decodes `length` UTF-8 bytes into `out` (room for `length` characters) as
+// the framework's decoder does (Kestrum/Utf8Step.h: each ill-formed sequence
+// is one U+FFFD), so that a line's characters are those the screen shows.
+// Returns the number of characters written.
 std::size_t DecodeUtf8(const char* bytes, std::size_t length, std::uint32_t* out) noexcept;
 
 } // namespace ConsoleTools

@@ -609,20 +609,11 @@ private:
     }
 
     // Every term against the line, each seen through the view `withView`
-    // gives it; negated terms first, as they cost no pass.
+    // gives it: every term found first, then the negated ones, then the
+    // scores, from the cheapest look to the dearest.
     template <class TWithView>
     bool matchAll(const TWithView& withView, std::vector<int>* positions, int& score)
     {
-        for (const CPreparedTerm& term : terms) {
-            if (!term.Negated) {
-                continue;
-            }
-            int ignored = 0;
-            const bool holds = withView(term, [&](const auto& line) { return bestOccurrence(line, term, false, ignored) >= 0; });
-            if (holds) {
-                return false;
-            }
-        }
         // Every term is found before any is scored: the pass costs more than finding.
         for (const CPreparedTerm& term : terms) {
             if (term.Negated || (terms.size() == 1 && !findOnly)) {
@@ -637,6 +628,17 @@ private:
                                               : bestOccurrence(line, term, false, ignored) >= 0);
             });
             if (!holds) {
+                return false;
+            }
+        }
+        // Then the negated terms: most lines were ruled out by the others already.
+        for (const CPreparedTerm& term : terms) {
+            if (!term.Negated) {
+                continue;
+            }
+            int ignored = 0;
+            const bool holds = withView(term, [&](const auto& line) { return bestOccurrence(line, term, false, ignored) >= 0; });
+            if (holds) {
                 return false;
             }
         }
@@ -684,16 +686,21 @@ private:
         }
         int first = 0;
         int last = 0;
-        if (!fuzzyRange(line, term.Characters, first, last, &scratch.Low)) {
-            return false;
-        }
         if (length == 1) {
+            // No range to find: the best occurrence is near the first one.
+            first = line.Find(0, term.Characters[0]);
+            if (first == line.Length) {
+                return false;
+            }
             int at = 0;
-            score = singleCharacterScore(line, term.Characters[0], first, last, at);
+            score = singleCharacterScore(line, term.Characters[0], first, line.Length - 1, at);
             if (positions != nullptr) {
                 positions->push_back(at);
             }
             return true;
+        }
+        if (!fuzzyRange(line, term.Characters, first, last, &scratch.Low)) {
+            return false;
         }
         feasibleColumns(line, term.Characters, first, last, scratch);
         const bool trace = positions != nullptr &&

@@ -91,6 +91,28 @@ void CScreenGrid::ScrollUp(const CScreenCell& blank)
     unknownMarks += blank.Unknown() ? 1 : 0;
 }
 
+void CScreenGrid::InsertRows(int row, int count, const CScreenCell& blank)
+{
+    count = std::min(count, rows - row);
+    std::rotate(rowStart.begin() + row, rowStart.end() - count, rowStart.end());
+    for (int blankRow = row; blankRow < row + count; ++blankRow) {
+        std::fill(Row(blankRow), Row(blankRow) + columns, blank);
+    }
+    mayHaveUnknownCells = mayHaveUnknownCells || blank.Unknown();
+    unknownMarks += blank.Unknown() ? 1 : 0;
+}
+
+void CScreenGrid::DeleteRows(int row, int count, const CScreenCell& blank)
+{
+    count = std::min(count, rows - row);
+    std::rotate(rowStart.begin() + row, rowStart.begin() + row + count, rowStart.end());
+    for (int blankRow = rows - count; blankRow < rows; ++blankRow) {
+        std::fill(Row(blankRow), Row(blankRow) + columns, blank);
+    }
+    mayHaveUnknownCells = mayHaveUnknownCells || blank.Unknown();
+    unknownMarks += blank.Unknown() ? 1 : 0;
+}
+
 void CScreenGrid::CopyFrom(const CScreenGrid& other)
 {
     for (int row = 0; row < rows; ++row) {

@@ -74,6 +74,12 @@ public:
     void Fill(const CScreenCell& blank);
     // The rows move up by one; the top row goes, the bottom row is `blank`.
     void ScrollUp(const CScreenCell& blank);
+    // `count` rows of `blank` come in at `row`; the rows from there down move
+    // down and the bottom ones go (IL).
+    void InsertRows(int row, int count, const CScreenCell& blank);
+    // The rows from `row` on move up by `count`; as many rows of `blank`
+    // come in at the bottom (DL).
+    void DeleteRows(int row, int count, const CScreenCell& blank);
     // A copy of `other`'s cells; the sizes must agree.
     void CopyFrom(const CScreenGrid& other);
 

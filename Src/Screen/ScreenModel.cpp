@@ -211,6 +211,33 @@ void CScreenModel::eraseDisplay()
     }
 }
 
+void CScreenModel::moveLines(bool insert)
+{
+    dependsOnCursorAndColors();
+    thisWrite.Repeatable = false;  // the rows move with what they held
+    if (!cursor.Known) {
+        screenUnknown();
+        return;
+    }
+    const int count = parameterCount == 0 || parameters[0] == 0 ? 1 : parameters[0];
+    // The rows that come in are blank in the default colours on every
+    // terminal; in others they may keep the background or not.
+    CScreenCell blank = BlankCell(DefaultColorIndex, DefaultColorIndex);
+    if (!pen.Known() || pen.Negative || pen.Foreground != DefaultColorIndex || pen.Background != DefaultColorIndex) {
+        blank.Flags = CF_Unknown;
+    }
+    if (insert) {
+        grid().InsertRows(cursor.Row, count, blank);
+    } else {
+        grid().DeleteRows(cursor.Row, count, blank);
+    }
+    // Terminals differ in whether the column goes back to the first, so it
+    // is known only when it was the first already; the row stays.
+    cursor.Known = cursor.Column == 0 && !cursor.PendingWrap;
+    cursor.PendingWrap = false;
+    afterGlyph = false;
+}
+
 void CScreenModel::selectGraphicRendition()
 {
     const int count = parameterCount == 0 ? 1 : parameterCount;  // none at all means 0

@@ -10,6 +10,9 @@
 //               translation: at column 0
 //   CUP         any parameters, clamped to the screen
 //   ED 2        the whole screen erased in the current colours
+//   IL, DL      rows moved from the cursor's row down, blank rows in the
+//               default colours coming in; the cursor's column is known
+//               after only when it was the first
 //   SGR         0 (or none), 30-37, 39, 40-47, 49, 7 and 27 (negative image)
 //   DEC 1049    the alternate screen on and off, with the cursor save
 //   DEC 25, DEC 2004
@@ -202,6 +205,7 @@ private:
     void lineFeed();
     void cursorPosition();
     void eraseDisplay();
+    void moveLines(bool insert);  // IL or DL
     void selectGraphicRendition();
     void setPrivateModes(bool on);
     void switchScreen(bool toAlternate);

@@ -309,6 +309,14 @@ void CScreenModel::finishControlSequence(unsigned char final)
             cursorPosition();
         }
         return;
+    case Sequence::InsertLineFinal:
+    case Sequence::DeleteLineFinal:
+        if (malformed || parameterCount > 1) {
+            screenUnknown();
+        } else {
+            moveLines(final == Sequence::InsertLineFinal);
+        }
+        return;
     case Sequence::EraseDisplayFinal:
         if (!malformed && parameterCount == 1 && parameters[0] == 2) {
             eraseDisplay();

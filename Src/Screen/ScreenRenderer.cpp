@@ -1,8 +1,10 @@
 #include "ScreenRenderer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "Kestrum/Utf8Step.h"
 #include "SequenceWriting.h"
@@ -19,6 +21,11 @@ namespace Sequence = ControlSequence;
 constexpr std::size_t CostPerRun = 6;
 constexpr std::size_t EraseCost = sizeof Sequence::EraseDisplay - 1 + sizeof Sequence::SelectDefaultRendition - 1;
 constexpr std::size_t ScrollCost = 6 + sizeof Sequence::SelectDefaultRendition - 1;
+// Below this many changed rows a frame is not looked at for moved rows: a
+// move changes at least two, and most frames that change fewer move nothing.
+constexpr int FewestChangedRowsForAMove = 3;
+// How many of the shifts with the most rows that match are tried.
+constexpr int ShiftsTried = 2;
 
 const CScreenCell DefaultBlank = BlankCell(DefaultColorIndex, DefaultColorIndex);
 
@@ -58,7 +65,12 @@ constexpr std::size_t MaxColorSequence = 24;
 
 bool sameCell(const CScreenCell& a, const CScreenCell& b)
 {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    // As two words, not a call to memcmp: the estimates compare cells by the thousand.
+    std::uint64_t first[2];
+    std::uint64_t second[2];
+    std::memcpy(first, &a, sizeof first);
+    std::memcpy(second, &b, sizeof second);
+    return ((first[0] ^ second[0]) | (first[1] ^ second[1])) == 0;
 }
 
 bool sameRow(const CScreenCell* a, const CScreenCell* b, int columns)
@@ -182,29 +194,61 @@ std::size_t cursorSequence(int row, int column, char* out)
     return static_cast<std::size_t>(end - out);
 }
 
+// The estimate of writing the cells of a row `wanted` that differ from `base`.
+std::size_t rowChangeEstimate(const CScreenCell* wanted, const CScreenCell* base, int columns)
+{
+    if (sameRow(wanted, base, columns)) {
+        return 0;
+    }
+    std::size_t cost = 0;
+    bool inRun = false;
+    for (int column = 0; column < columns; ++column) {
+        const bool same = sameCell(wanted[column], base[column]);
+        if (!same) {
+            cost += inRun ? 1 : 1 + CostPerRun;
+        }
+        inRun = !same;
+    }
+    return cost;
+}
+
 // The estimate of writing every cell of `target` that differs from a base
 // screen, whose rows `baseRow` gives; it stops counting at `limit`.
 template <class TBaseRow>
 std::size_t changeEstimate(const CScreenGrid& target, TBaseRow baseRow, std::size_t limit = SIZE_MAX)
 {
-    const int columns = target.Columns();
     std::size_t cost = 0;
     for (int row = 0; row < target.Rows() && cost < limit; ++row) {
-        const CScreenCell* wanted = target.Row(row);
-        const CScreenCell* base = baseRow(row);
-        if (sameRow(wanted, base, columns)) {
-            continue;
-        }
-        bool inRun = false;
-        for (int column = 0; column < columns; ++column) {
-            const bool same = sameCell(wanted[column], base[column]);
-            if (!same) {
-                cost += inRun ? 1 : 1 + CostPerRun;
-            }
-            inRun = !same;
-        }
+        cost += rowChangeEstimate(target.Row(row), baseRow(row), target.Columns());
     }
     return cost;
+}
+
+// CSI, the count unless it is 1, and the final byte (IL, DL).
+std::size_t countedSequence(int count, char final, char* out)
+{
+    char* end = AppendIntroducer(out);
+    if (count != 1) {
+        end = AppendDecimal(end, count);
+    }
+    *end++ = final;
+    return static_cast<std::size_t>(end - out);
+}
+
+std::uint64_t rowHash(const CScreenCell* cells, int columns)
+{
+    // A cell's two 8-byte halves folded into one word, and the words into
+    // four independent lanes, so that the multiplications overlap: rows that
+    // differ almost never meet, and the rows compared after are compared whole.
+    std::uint64_t lanes[4] = {0x9E3779B97F4A7C15u, 0xC2B2AE3D27D4EB4Fu, 0x165667B19E3779F9u, 0x27D4EB2F165667C5u};
+    for (int column = 0; column < columns; ++column) {
+        std::uint64_t halves[2];
+        std::memcpy(halves, &cells[column], sizeof halves);
+        std::uint64_t& lane = lanes[column & 3];
+        lane = (lane ^ (halves[0] + (halves[1] << 29 | halves[1] >> 35))) * 0x100000001B3u;
+    }
+    return lanes[0] ^ (lanes[1] << 17 | lanes[1] >> 47) ^ (lanes[2] << 31 | lanes[2] >> 33)
+        ^ (lanes[3] << 47 | lanes[3] >> 17);
 }
 
 } // namespace
@@ -216,6 +260,7 @@ CScreenRenderer::CScreenRenderer(int columns, int rows) : shown(columns, rows)
 
 void CScreenRenderer::Forget(int columns, int rows)
 {
+    shownHashed = false;
     shown.Resize(columns, rows);
     blankRow.assign(static_cast<std::size_t>(shown.Columns()), DefaultBlank);
     cursor = CScreenCursor();
@@ -228,13 +273,14 @@ void CScreenRenderer::Adopt(const CScreenModel& model)
         Forget(grid.Columns(), grid.Rows());
     }
     shown.CopyFrom(grid);
+    shownHashed = false;
     cursor = model.Cursor();
     colors = model.Pen();
 }
 
 void CScreenRenderer::Erased(int columns, int rows)
 {
-    Forget(columns, rows);
+    Forget(columns, rows);  // which forgets the rows' hashes too
     shown.Fill(DefaultBlank);
     cursor = CScreenCursor{0, 0, false, true};
     colors = CScreenPen();
@@ -259,20 +305,34 @@ void CScreenRenderer::renderCells(const CScreenGrid& target, const CScreenChange
         Forget(target.Columns(), target.Rows());
     }
     lastSentWasCell = false;
+    targetHashed = false;
     const TBase base = cheapestBase(target, changes);
     establishBase(base, changes.Scrolls, out);
     writeChangedCells(target, out);
+    // The terminal shows the target now, row for row.
+    shownHashed = targetHashed;
+    if (targetHashed) {
+        shownHashes.swap(targetHashes);
+    }
 }
 
 // ---- Where to begin -------------------------------------------------------------
 
-CScreenRenderer::TBase CScreenRenderer::cheapestBase(const CScreenGrid& target, const CScreenChanges& changes) const
+CScreenRenderer::TBase CScreenRenderer::cheapestBase(const CScreenGrid& target, const CScreenChanges& changes)
 {
     // Only a frame that scrolled or erased, or a terminal not known in full,
-    // can be cheaper from another base; other frames are spared the estimates.
+    // can be cheaper from another base than moved rows; other frames are
+    // spared the estimates.
     const int scrolls = changes.Scrolls;
     if (scrolls == 0 && !changes.Erased && !shown.HasUnknownCells()) {
-        return TBase::AsShown;
+        int changedRows = 0;
+        for (int row = 0; row < target.Rows() && changedRows < FewestChangedRowsForAMove; ++row) {
+            changedRows += sameRow(target.Row(row), shown.Row(row), target.Columns()) ? 0 : 1;
+        }
+        if (changedRows < FewestChangedRowsForAMove) {
+            return TBase::AsShown;
+        }
+        return findRowMove(target, plannedMove) ? TBase::Moved : TBase::AsShown;
     }
     const std::size_t asShown = changeEstimate(target, [this](int row) { return shown.Row(row); });
     TBase best = TBase::AsShown;
@@ -299,8 +359,214 @@ CScreenRenderer::TBase CScreenRenderer::cheapestBase(const CScreenGrid& target, 
     return best;
 }
 
+// ---- Moved rows ------------------------------------------------------------------
+
+void CScreenRenderer::hashRows(const CScreenGrid& target)
+{
+    const int rows = target.Rows();
+    targetHashes.resize(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        targetHashes[static_cast<std::size_t>(row)] = rowHash(target.Row(row), target.Columns());
+    }
+    targetHashed = true;
+    if (shownHashed) {
+        return;  // the last render's target, which the terminal shows now
+    }
+    shownHashes.resize(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        shownHashes[static_cast<std::size_t>(row)] = rowHash(shown.Row(row), shown.Columns());
+    }
+}
+
+bool CScreenRenderer::rowMatches(const CScreenGrid& target, int row, int shownRow) const
+{
+    return shownRow >= 0 && shownRow < target.Rows()
+        && targetHashes[static_cast<std::size_t>(row)] == shownHashes[static_cast<std::size_t>(shownRow)]
+        && sameRow(target.Row(row), shown.Row(shownRow), target.Columns());
+}
+
+std::size_t CScreenRenderer::rowMoveEstimate(const CScreenGrid& target, const CRowMove& move, std::size_t limit) const
+{
+    const int rows = target.Rows();
+    const int count = move.Shift > 0 ? move.Shift : -move.Shift;
+    // Two CUPs and two counted sequences at most, then the default colours;
+    // a band that reaches the bottom row needs one of each.
+    std::size_t cost = colorSequenceLength(colors, CScreenPen());
+    char sequence[24];
+    const bool toBottom = move.Bottom == rows - 1;
+    if (move.Shift > 0 || !toBottom) {
+        cost += cursorSequence(move.Shift > 0 ? move.Top : move.Bottom - count + 1, 0, sequence)
+            + countedSequence(count, Sequence::DeleteLineFinal, sequence);
+    }
+    if (move.Shift < 0 || !toBottom) {
+        cost += cursorSequence(move.Shift > 0 ? move.Bottom - count + 1 : move.Top, 0, sequence)
+            + countedSequence(count, Sequence::InsertLineFinal, sequence);
+    }
+    if (cost >= limit) {
+        return limit;
+    }
+    // Rows outside the band cost what they cost as shown; inside it, what
+    // they cost from the row that moves to them.
+    const CScreenCell* blank = blankRow.data();
+    for (int row = 0; row < rows && cost < limit; ++row) {
+        if (row < move.Top || row > move.Bottom) {
+            cost += shownRowCosts[static_cast<std::size_t>(row)];
+            continue;
+        }
+        const int from = row + move.Shift;
+        cost += rowChangeEstimate(target.Row(row), from >= move.Top && from <= move.Bottom ? shown.Row(from) : blank,
+            target.Columns());
+    }
+    return cost < limit ? cost : limit;
+}
+
+bool CScreenRenderer::findRowMove(const CScreenGrid& target, CRowMove& move)
+{
+    const int rows = target.Rows();
+    if (rows < 2) {
+        return false;
+    }
+    hashRows(target);
+    // Each changed row votes for the shifts that bring a row showing its
+    // cells to it.
+    shiftVotes.assign(static_cast<std::size_t>(2 * rows), 0);
+    for (int row = 0; row < rows; ++row) {
+        const std::uint64_t wanted = targetHashes[static_cast<std::size_t>(row)];
+        if (wanted == shownHashes[static_cast<std::size_t>(row)]) {
+            continue;
+        }
+        for (int from = 0; from < rows; ++from) {
+            if (from != row && shownHashes[static_cast<std::size_t>(from)] == wanted) {
+                ++shiftVotes[static_cast<std::size_t>(from - row + rows)];
+            }
+        }
+    }
+    bool found = false;
+    std::size_t best = 0;  // what the cells cost without a move, once a shift has votes
+    for (int tried = 0; tried < ShiftsTried; ++tried) {
+        int shift = 0;
+        int votes = 0;
+        for (int candidate = 1 - rows; candidate < rows; ++candidate) {
+            int& candidateVotes = shiftVotes[static_cast<std::size_t>(candidate + rows)];
+            const bool nearer = candidateVotes == votes && std::abs(candidate) < std::abs(shift);
+            if (candidate != 0 && (candidateVotes > votes || (votes > 0 && nearer))) {
+                shift = candidate;
+                votes = candidateVotes;
+            }
+        }
+        if (votes == 0) {
+            break;
+        }
+        if (tried == 0) {
+            shownRowCosts.resize(static_cast<std::size_t>(rows));
+            for (int row = 0; row < rows; ++row) {
+                shownRowCosts[static_cast<std::size_t>(row)] =
+                    rowChangeEstimate(target.Row(row), shown.Row(row), target.Columns());
+                best += shownRowCosts[static_cast<std::size_t>(row)];
+            }
+        }
+        shiftVotes[static_cast<std::size_t>(shift + rows)] = 0;
+        // The longest run of rows that the shift brings in place, and the
+        // span from the first to the last, each also with a row more at
+        // either end (a row that changed a little, as a selection leaving it).
+        int runFirst = -1;
+        int runLast = -2;
+        int spanFirst = -1;
+        int spanLast = -2;
+        for (int row = 0; row < rows;) {
+            if (!rowMatches(target, row, row + shift)) {
+                ++row;
+                continue;
+            }
+            int last = row;
+            while (last + 1 < rows && rowMatches(target, last + 1, last + 1 + shift)) {
+                ++last;
+            }
+            if (last - row > runLast - runFirst) {
+                runFirst = row;
+                runLast = last;
+            }
+            spanFirst = spanFirst < 0 ? row : spanFirst;
+            spanLast = last;
+            row = last + 1;
+        }
+        if (runFirst < 0) {
+            continue;
+        }
+        const int count = std::abs(shift);
+        const int bands = spanFirst == runFirst && spanLast == runLast ? 1 : 2;
+        const std::pair<int, int> bandsTried[] = {{runFirst, runLast}, {spanFirst, spanLast}};
+        for (int bandIndex = 0; bandIndex < bands; ++bandIndex) {
+            const std::pair<int, int>& band = bandsTried[bandIndex];
+            for (int before = 0; before <= 1; ++before) {
+                for (int after = 0; after <= 1; ++after) {
+                    // The target's rows [first, last] come from `shift` rows lower (or higher).
+                    const int first = band.first - before;
+                    const int last = band.second + after;
+                    CRowMove candidate;
+                    candidate.Shift = shift;
+                    candidate.Top = shift > 0 ? first : first - count;
+                    candidate.Bottom = shift > 0 ? last + count : last;
+                    if (candidate.Top < 0 || candidate.Bottom >= rows) {
+                        continue;
+                    }
+                    const std::size_t cost = rowMoveEstimate(target, candidate, best);
+                    if (cost < best) {
+                        best = cost;
+                        move = candidate;
+                        found = true;
+                    }
+                }
+            }
+        }
+    }
+    return found;
+}
+
+void CScreenRenderer::moveRows(const CRowMove& move, std::string& out)
+{
+    // The rows that come in are blank in the colours in effect on some
+    // terminals, in the default ones on others: default colours agree.
+    selectColors(CScreenPen(), out);
+    const int rows = shown.Rows();
+    const int count = std::abs(move.Shift);
+    char sequence[24];
+    auto deleteAt = [&](int row) {
+        out.append(sequence, cursorSequence(row, 0, sequence));
+        out.append(sequence, countedSequence(count, Sequence::DeleteLineFinal, sequence));
+        shown.DeleteRows(row, count, DefaultBlank);
+    };
+    auto insertAt = [&](int row) {
+        out.append(sequence, cursorSequence(row, 0, sequence));
+        out.append(sequence, countedSequence(count, Sequence::InsertLineFinal, sequence));
+        shown.InsertRows(row, count, DefaultBlank);
+    };
+    // Deleting at the band's top pulls the rows below it up too; inserting
+    // at its bottom puts those back (and the other way round for a move down).
+    if (move.Shift > 0) {
+        deleteAt(move.Top);
+        if (move.Bottom < rows - 1) {
+            insertAt(move.Bottom - count + 1);
+        }
+    } else {
+        if (move.Bottom < rows - 1) {
+            deleteAt(move.Bottom - count + 1);
+        }
+        insertAt(move.Top);
+    }
+    // Each went from the first column, which terminals agree IL and DL leave
+    // the cursor in, on its row.
+    const int lastRow = move.Shift > 0 ? (move.Bottom < rows - 1 ? move.Bottom - count + 1 : move.Top) : move.Top;
+    cursor = CScreenCursor{lastRow, 0, false, true};
+    lastSentWasCell = false;
+}
+
 void CScreenRenderer::establishBase(TBase base, int scrolls, std::string& out)
 {
+    if (base == TBase::Moved) {
+        moveRows(plannedMove, out);
+        return;
+    }
     if (base == TBase::Erased) {
         selectColors(CScreenPen(), out);
         out += Sequence::EraseDisplay;

@@ -5,7 +5,10 @@
 // CR LF (or LF at column 0) and writing on through the unchanged cells
 // between is taken, counting the colour changes each needs; a colour change
 // is one SGR. Before the cells, the terminal may be scrolled (when the model
-// scrolled) or erased (when most cells change), whichever makes the fewest bytes.
+// scrolled), erased (when most cells change) or have a band of its rows moved
+// up or down with DL and IL (when the model's rows show what the terminal
+// shows a few rows lower or higher, as a list or a text scrolled by a key
+// does), whichever makes the fewest bytes.
 //
 // A terminal's width table may differ from the model's, so after a character
 // that is not one column wide (a double-width one, or one with zero-width
@@ -66,10 +69,26 @@ public:
     const CScreenCursor& Cursor() const { return cursor; }
 
 private:
-    enum class TBase { AsShown, Scrolled, Erased };
+    enum class TBase { AsShown, Scrolled, Erased, Moved };
 
-    TBase cheapestBase(const CScreenGrid& target, const CScreenChanges& changes) const;
+    // The terminal's rows [Top, Bottom] move up by Shift rows (down when
+    // negative); the rows they leave in the band come in blank.
+    struct CRowMove {
+        int Top = 0;
+        int Bottom = 0;
+        int Shift = 0;
+    };
+
+    TBase cheapestBase(const CScreenGrid& target, const CScreenChanges& changes);
+    // The move of rows after which the fewest bytes make the terminal show
+    // `target`, when one costs less than the changed cells alone, as `move`.
+    bool findRowMove(const CScreenGrid& target, CRowMove& move);
+    // The estimate of the move's bytes and then the cells that still differ.
+    std::size_t rowMoveEstimate(const CScreenGrid& target, const CRowMove& move, std::size_t limit) const;
+    void hashRows(const CScreenGrid& target);
+    bool rowMatches(const CScreenGrid& target, int row, int shownRow) const;
     void establishBase(TBase base, int scrolls, std::string& out);
+    void moveRows(const CRowMove& move, std::string& out);
     void writeChangedCells(const CScreenGrid& target, std::string& out);
     // The base and the changed cells: a render without the cursor.
     void renderCells(const CScreenGrid& target, const CScreenChanges& changes, std::string& out);
@@ -95,6 +114,15 @@ private:
 
     CScreenGrid shown;
     std::vector<CScreenCell> blankRow;  // a row of default blanks, for the estimates
+    // For finding a move of rows: a hash of each row of the target and of the
+    // terminal, and the votes for each shift.
+    std::vector<std::uint64_t> targetHashes;
+    std::vector<std::uint64_t> shownHashes;
+    std::vector<int> shiftVotes;
+    std::vector<std::size_t> shownRowCosts;  // each row's estimate without a move
+    bool targetHashed = false;  // targetHashes are this render's
+    bool shownHashed = false;   // shownHashes hold what the terminal shows
+    CRowMove plannedMove;
     CScreenCursor cursor;
     CScreenPen colors;  // in effect on the terminal
     // Where the cell sent last is, while nothing else has been sent after it.

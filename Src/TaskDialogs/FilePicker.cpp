@@ -172,11 +172,11 @@ public:
             return true;
         }
         switch (key.Code) {
-        case KC_Up:
-            --selected;
+        case KC_Up:  // round the ends, as in the menu
+            selected = selected > 0 ? selected - 1 : rowCount() - 1;
             break;
         case KC_Down:
-            ++selected;
+            selected = selected + 1 < rowCount() ? selected + 1 : 0;
             break;
         case KC_PageUp:
             selected -= height;

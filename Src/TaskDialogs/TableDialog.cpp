@@ -98,11 +98,20 @@ public:
             return true;
         }
         switch (key.Code) {
-        case KC_Up:
-            --selected;
+        case KC_Up:  // round the ends, as in the menu: the last row needs all of them read
+            if (selected > 0) {
+                --selected;
+            } else {
+                readAll();
+                selected = reach(0) - 1;
+            }
             break;
         case KC_Down:
-            ++selected;
+            if (reach(selected + 2) > selected + 1) {
+                ++selected;
+            } else if (filter.Active() || rows.Complete()) {
+                selected = 0;
+            }
             break;
         case KC_PageUp:
             selected -= height;

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "FullScreenInput.h"
@@ -23,6 +24,7 @@
 #include "Torvane/ControlSequences.h"
 #include "Torvane/Keys.h"
 #include "Viewer.h"
+#include "FilteredLines.h"
 #include "ViewerCommands.h"
 #include "ViewerPage.h"
 #include "ViewerRows.h"
@@ -38,6 +40,7 @@ const Kestrum::CMessage MSG_TORVANE_VIEWER_LINE(L"MSG_TORVANE_VIEWER_LINE");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_CUT_SHORT(L"MSG_TORVANE_VIEWER_CUT_SHORT");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_HELP(L"MSG_TORVANE_VIEWER_HELP");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_LITERAL(L"MSG_TORVANE_VIEWER_LITERAL");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_BAD_PATTERN_HERE(L"MSG_TORVANE_VIEWER_BAD_PATTERN");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_SMART_CASE(L"MSG_TORVANE_VIEWER_SMART_CASE");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_CASE_COUNTS(L"MSG_TORVANE_VIEWER_CASE_COUNTS");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_NO_OPTION(L"MSG_TORVANE_VIEWER_NO_OPTION");
@@ -62,6 +65,7 @@ std::chrono::milliseconds longWork()
 }
 
 constexpr wchar_t SearchForwardPrompt = L'/';
+constexpr wchar_t FilterPrompt = L'&';
 constexpr wchar_t SearchBackwardPrompt = L'?';
 
 int millisecondsUntil(Clock::time_point when)
@@ -142,7 +146,7 @@ struct CViewerKey {
 class CScrolledLinesViewer final : private CSearchHost {
 public:
     CScrolledLinesViewer(const CUnicodeString& caption, CLineSource& source, const CScrolledLinesOptions& options)
-        : caption(caption), source(source), options(options), wholeKeys(readsWholeKeys(options)),
+        : caption(caption), original(source), shownLines(&source), options(options), wholeKeys(readsWholeKeys(options)),
           classicLook(!wholeKeys), following(options.Follow)
     {
     }
@@ -178,7 +182,7 @@ private:
 
     TLearnStep learnOnce()
     {
-        lastStep = source.LearnMore();
+        lastStep = lines().LearnMore();
         if (lastStep == LS_Learned && !learnedAnything) {
             learnedAnything = true;
             firstLearned = Clock::now();
@@ -192,7 +196,7 @@ private:
     // asked for, or every line while following or while End or a search runs.
     void wantLinesFor(const CPageRequest& request)
     {
-        source.WantLines(following || wantingEveryLine ? INT64_MAX : LinesForFullPage(request, source.LineCount()));
+        lines().WantLines(following || wantingEveryLine ? INT64_MAX : LinesForFullPage(request, lines().LineCount()));
     }
 
     // While it lives the source reads on without a read-ahead bound.
@@ -201,7 +205,7 @@ private:
         explicit CEveryLineWanted(CScrolledLinesViewer& viewer) : viewer(viewer)
         {
             viewer.wantingEveryLine = true;
-            viewer.source.WantLines(INT64_MAX);
+            viewer.lines().WantLines(INT64_MAX);
             if (viewer.lastStep == LS_Paused) {
                 viewer.lastStep = LS_Learned;
             }
@@ -222,9 +226,9 @@ private:
     bool hasAtLeast(std::int64_t count)
     {
         const Clock::time_point started = Clock::now();
-        while (source.LineCount() < count) {
+        while (lines().LineCount() < count) {
             if (learnOnce() != LS_Learned || Clock::now() - started >= longWork()) {
-                return source.LineCount() >= count;
+                return lines().LineCount() >= count;
             }
         }
         return true;
@@ -242,7 +246,7 @@ private:
             CPageRequest request;
             request.ConsoleSize = GetConsoleSize();
             wantLinesFor(request);
-            if (source.LineCount() >= PageHeight(request.ConsoleSize)) {
+            if (lines().LineCount() >= PageHeight(request.ConsoleSize)) {
                 return;
             }
             if (Clock::now() >= due) {
@@ -258,7 +262,7 @@ private:
             if (lastStep != LS_MustWait) {
                 return;  // at the end, or failed: what there is makes the page
             }
-            switch (input.Poll(millisecondsUntil(due), source.InputDescriptor())) {
+            switch (input.Poll(millisecondsUntil(due), lines().InputDescriptor())) {
             case KW_KeyReady:
                 return;
             case KW_DescriptorReady:
@@ -289,13 +293,13 @@ private:
                 break;
             }
         }
-        firstLine = source.LineCount();
+        firstLine = lines().LineCount();
     }
 
     // Whether the frame last drawn no longer shows what the source knows now.
     bool learningChangedFrame(TLearnStep step)
     {
-        const std::int64_t count = source.LineCount();
+        const std::int64_t count = lines().LineCount();
         const CViewerPage& page = drawn.Page;
         const bool pageNotFull = page.Count < saturatingSum(page.First, page.Height);
         if (step == LS_Learned && pageNotFull) {
@@ -306,10 +310,10 @@ private:
             return true;
         }
         return options.PositionFooter
-            && (exactTotal() != drawn.Exact || moreComing() != drawn.MoreComing || source.Notice() != drawn.Notice);
+            && (exactTotal() != drawn.Exact || moreComing() != drawn.MoreComing || lines().Notice() != drawn.Notice);
     }
 
-    bool exactTotal() { return !source.MoreMayCome(); }
+    bool exactTotal() { return !lines().MoreMayCome(); }
     bool moreComing() const { return lastStep == LS_MustWait; }
 
     // ---- Keys -------------------------------------------------------------------
@@ -334,7 +338,7 @@ private:
                     continue;
                 }
             } else {
-                waited = input.Poll(waitMilliseconds(), lastStep == LS_MustWait ? source.InputDescriptor() : -1);
+                waited = input.Poll(waitMilliseconds(), lastStep == LS_MustWait ? lines().InputDescriptor() : -1);
             }
             switch (waited) {
             case KW_KeyReady: {
@@ -439,11 +443,11 @@ private:
         case TViewerCommand::PageUp:
         case TViewerCommand::Start:
             following = false;
-            firstLine = firstLineAfter(key.Command, firstLine, drawn.Page.Height, source.LineCount());
+            firstLine = firstLineAfter(key.Command, firstLine, drawn.Page.Height, lines().LineCount());
             return;
         case TViewerCommand::LineDown:
         case TViewerCommand::PageDown:
-            firstLine = firstLineAfter(key.Command, firstLine, drawn.Page.Height, source.LineCount());
+            firstLine = firstLineAfter(key.Command, firstLine, drawn.Page.Height, lines().LineCount());
             return;
         case TViewerCommand::Left:
             column = column > halfWidth() ? column - halfWidth() : 0;
@@ -474,6 +478,7 @@ private:
         case TViewerCommand::Option:
         case TViewerCommand::NextSource:
         case TViewerCommand::PreviousSource:
+        case TViewerCommand::Filter:
         case TViewerCommand::None:
             return;
         }
@@ -490,17 +495,17 @@ private:
         case TViewerCommand::HalfPageUp:
         case TViewerCommand::GoToLine:
             following = false;
-            firstLine = firstLineAfterLess(action, firstLine, drawn.Page.Height, source.LineCount());
+            firstLine = firstLineAfterLess(action, firstLine, drawn.Page.Height, lines().LineCount());
             return true;
         case TViewerCommand::LineDown:
         case TViewerCommand::PageDown:
         case TViewerCommand::HalfPageDown:
-            firstLine = firstLineAfterLess(action, firstLine, drawn.Page.Height, source.LineCount());
+            firstLine = firstLineAfterLess(action, firstLine, drawn.Page.Height, lines().LineCount());
             return true;
         case TViewerCommand::GoToPercent:
             following = false;
             goToEnd();  // the share of every line there is
-            firstLine = firstLineAfterLess(action, firstLine, drawn.Page.Height, source.LineCount());
+            firstLine = firstLineAfterLess(action, firstLine, drawn.Page.Height, lines().LineCount());
             return true;
         case TViewerCommand::Info:
             note = caption + L": " + positionText(drawn.Page.First, drawn.Page.RowsShown, drawn.Page.Count, drawn.Exact);
@@ -532,16 +537,27 @@ private:
             ending = action.Command == TViewerCommand::NextSource ? SL_NextSource : SL_PreviousSource;
             closing = true;
             return true;
+        case TViewerCommand::Filter:
+            if (options.PatternSearch) {
+                askAndFilter();
+            }
+            return true;
         default:
             return false;
         }
     }
 
-    // "-i": smart case in searches on or off (case then counts always); the
-    // last search's pattern follows at once, so its highlight does too. The
-    // options that this viewer does not have say so.
+    // "-N": line numbers on or off. "-i": smart case in searches on or off
+    // (case then counts always); the last search's pattern follows at once,
+    // so its highlight does too. The options that this viewer does not have
+    // say so.
     void toggleOption(wchar_t letter)
     {
+        if (letter == L'N') {
+            lineNumbers = !lineNumbers;
+            NotifyTerminalChanged();  // the rows move right or back: the page on a cleared screen
+            return;
+        }
         if (letter != L'i' || !options.PatternSearch) {
             note = MSG_TORVANE_VIEWER_NO_OPTION.UnicodeStr() + CUnicodeString(L" -") + CUnicodeString(letter, 1);
             return;
@@ -585,7 +601,7 @@ private:
     {
         const std::int64_t rightEdge = column + consoleSize.x;
         for (std::int64_t i = drawn.Page.First; i < drawn.Page.First + drawn.Page.RowsShown; ++i) {
-            if (reachesPast(source.Line(i), rightEdge)) {
+            if (reachesPast(lines().Line(i), rightEdge)) {
                 return true;
             }
         }
@@ -594,12 +610,14 @@ private:
 
     // ---- Search -----------------------------------------------------------------
 
-    void askAndSearch(bool forward)
+    // The prompt on the footer row after `character`: true with the text typed
+    // when Enter took it. Ctrl-R makes what is typed literal (literalPrompt).
+    bool askText(wchar_t character, CUnicodeString& typed)
     {
         CLineEditor editor(CUnicodeString(), -1, LE_Text, options.LessKeys ? &searchHistory : nullptr);
         literalPrompt = false;
         prompt = &editor;
-        promptCharacter = forward ? SearchForwardPrompt : SearchBackwardPrompt;
+        promptCharacter = character;
         bool accepted = false;
         while (!closing && prompt != nullptr) {
             drawFrame();
@@ -626,12 +644,19 @@ private:
             }
         }
         prompt = nullptr;
-        if (!accepted) {
-            return;
-        }
-        const CUnicodeString typed = editor.Text();
-        if (!typed.IsEmpty() && (searchHistory.IsEmpty() || searchHistory[searchHistory.Size() - 1] != typed)) {
+        typed = editor.Text();
+        if (accepted && !typed.IsEmpty()
+            && (searchHistory.IsEmpty() || searchHistory[searchHistory.Size() - 1] != typed)) {
             searchHistory.Add(typed);  // for Up and Down at the next prompt
+        }
+        return accepted;
+    }
+
+    void askAndSearch(bool forward)
+    {
+        CUnicodeString typed;
+        if (!askText(forward ? SearchForwardPrompt : SearchBackwardPrompt, typed)) {
+            return;
         }
         if (typed.IsEmpty()) {
             repeatSearch(forward);  // as "n" would, the prompt's way
@@ -646,6 +671,32 @@ private:
         runSearch(forward, firstLine);
     }
 
+    // "&PATTERN": only the lines that match show, as a source of their own;
+    // an empty pattern shows every line again.
+    void askAndFilter()
+    {
+        CUnicodeString typed;
+        if (!askText(FilterPrompt, typed)) {
+            return;
+        }
+        following = false;
+        firstLine = 0;
+        filter.reset();  // before its pattern changes
+        shownLines = &original;
+        lastStep = LS_Learned;
+        if (typed.IsEmpty()) {
+            return;
+        }
+        filterPattern.Set(typed, literalPrompt ? TPatternKind::Literal : TPatternKind::Regular, smartCase);
+        literalPrompt = false;
+        if (!filterPattern.Problem().IsEmpty()) {
+            note = MSG_TORVANE_VIEWER_BAD_PATTERN_HERE.UnicodeStr() + L": " + typed + L" (" + filterPattern.Problem() + L")";
+            return;
+        }
+        filter = std::make_unique<CFilteredLines>(original, filterPattern);
+        shownLines = filter.get();
+    }
+
     void repeatSearch(bool forward)
     {
         if (!search.Text().IsEmpty()) {
@@ -657,7 +708,7 @@ private:
     {
         CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
         const CEveryLineWanted everyLine(*this);
-        if (search.Run(source, forward, start, *this) == TSearchOutcome::Found) {
+        if (search.Run(lines(), forward, start, *this) == TSearchOutcome::Found) {
             showFound(search.Found());
         }
         note = search.Note();
@@ -669,7 +720,7 @@ private:
         following = false;
         if (options.Sideways) {
             // So that the text found is in view: in half-width steps, as Left and Right go.
-            column = search.ColumnShowingFound(shownText(source.Line(line)), column, consoleSize.x);
+            column = search.ColumnShowingFound(shownText(lines().Line(line)), column, consoleSize.x);
         }
     }
 
@@ -718,8 +769,8 @@ private:
         request.Following = following;
         request.ConsoleSize = consoleSize;
         wantLinesFor(request);
-        hasAtLeast(LinesForFullPage(request, source.LineCount()));
-        const CViewerPage page = SettlePage(request, source.LineCount());
+        hasAtLeast(LinesForFullPage(request, lines().LineCount()));
+        const CViewerPage page = SettlePage(request, lines().LineCount());
         firstLine = page.First;
         // Rows that the last frame wrote and this one does not (the lines became
         // fewer) would keep their text: they go with a clearing. Lines known from
@@ -732,9 +783,9 @@ private:
         drawn.Exact = exactTotal();
         drawn.MoreComing = moreComing();
         if (classicLook) {
-            printText(caption, source, drawn.Page.First, drawn.Page.Height, consoleSize);
+            printText(caption, lines(), drawn.Page.First, drawn.Page.Height, consoleSize);
         } else {
-            drawn.Notice = source.Notice();
+            drawn.Notice = lines().Notice();
             drawn.CutLine = firstCutLineShown();
             drawPage();
         }
@@ -764,9 +815,19 @@ private:
         look.FirstColumn = column;
         look.Highlighted = options.Search ? search.Text() : CUnicodeString();
         look.Pattern = options.Search && search.Pattern().IsSet() ? &search.Pattern() : nullptr;
+        // "-N": each line's number (counted from 1) before it, right-aligned to the count's width.
+        const int numberWidth = lineNumbers ? static_cast<int>(std::to_wstring(lines().LineCount()).size()) : 0;
+        look.LeftColumn = lineNumbers && numberWidth + 2 < consoleSize.x ? numberWidth + 1 : 0;
         for (std::int64_t i = 0; i < drawn.Page.RowsShown; ++i) {
-            writeTextRow(PageLayout::FirstTextRow + static_cast<int>(i), source.Line(drawn.Page.First + i), look,
-                consoleSize.x);
+            const int row = PageLayout::FirstTextRow + static_cast<int>(i);
+            if (look.LeftColumn > 0) {
+                std::wstring number = std::to_wstring(drawn.Page.First + i + 1);
+                number.insert(0, static_cast<std::size_t>(numberWidth) - number.size(), L' ');
+                MoveConsoleCursor(row, 0);
+                SetConsoleColor(CC_Default, CC_Default);
+                Write(CUnicodeString((number + L' ').c_str()), false);
+            }
+            writeTextRow(row, lines().Line(drawn.Page.First + i), look, consoleSize.x - look.LeftColumn);
         }
         if (prompt != nullptr) {
             drawPrompt();
@@ -782,7 +843,7 @@ private:
     std::int64_t firstCutLineShown()
     {
         for (std::int64_t i = 0; i < drawn.Page.RowsShown; ++i) {
-            if (source.LineIsCut(drawn.Page.First + i)) {
+            if (lines().LineIsCut(drawn.Page.First + i)) {
                 return drawn.Page.First + i;
             }
         }
@@ -805,6 +866,9 @@ private:
             footer += CUnicodeString(L"  ") + MSG_TORVANE_VIEWER_LINE.UnicodeStr() + CUnicodeString(L" ")
                 + CUnicodeString(std::to_wstring(drawn.CutLine + 1).c_str()) + CUnicodeString(L" ")
                 + MSG_TORVANE_VIEWER_CUT_SHORT.UnicodeStr();
+        }
+        if (filter) {
+            footer += CUnicodeString(L"  &") + filterPattern.Text();  // the lines shown are those that match
         }
         if (!note.IsEmpty()) {
             footer += CUnicodeString(L"  ") + note;
@@ -850,7 +914,12 @@ private:
     };
 
     const CUnicodeString& caption;
-    CLineSource& source;
+    CLineSource& original;
+    CLineSource* shownLines;  // the source's lines, or those "&" lets through
+    CSearchPattern filterPattern;
+    std::unique_ptr<CFilteredLines> filter;  // while "&" narrows the lines
+
+    CLineSource& lines() { return *shownLines; }
     const CScrolledLinesOptions& options;
     const bool wholeKeys;
     const bool classicLook;
@@ -883,6 +952,7 @@ private:
     wchar_t promptCharacter = SearchForwardPrompt;
     bool literalPrompt = false;  // Ctrl-R at the prompt: the text searched as it is
     bool smartCase = true;       // "-i" turns it off and on
+    bool lineNumbers = false;    // "-N"
     TScrolledLinesEnd ending = SL_Closed;
     CViewerModes* modes = nullptr;  // while Run runs
 };

@@ -200,6 +200,8 @@ TViewerCommand lessCommandOfCharacter(wchar_t character, bool counted) noexcept
         return TViewerCommand::Repaint;
     case L'F':
         return TViewerCommand::FollowEnd;
+    case L'&':
+        return TViewerCommand::Filter;
     default:
         return TViewerCommand::None;
     }

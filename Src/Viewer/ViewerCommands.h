@@ -38,6 +38,7 @@ enum class TViewerCommand {
     SetMark,         // "m" and a letter
     GoToMark,        // "'" and a letter
     Option,          // "-" and a letter: an option toggled at run time ("-i")
+    Filter,          // "&": only the lines that match a pattern, with PatternSearch
     NextSource,      // ":n", with FileKeys
     PreviousSource,  // ":p", with FileKeys
 };

@@ -137,3 +137,20 @@ def write_varied_text(directory, lines, planted=(), seed=2027, name="varied.txt"
         if chunk:
             text.write("\n".join(chunk) + "\n")
     return path
+
+
+def varied_menu_entries(entries, seed=2026):
+    """`entries` (key, text) pairs whose texts do not repeat (varied_line, cut
+    to 44 characters), so that a scrolled list changes most of its cells."""
+    import random as randomness
+    random = randomness.Random(seed)
+    return [("k%d" % index, varied_line(random)[:44].rstrip()) for index in range(1, entries + 1)]
+
+
+def write_varied_menu_items(directory, entries):
+    """An items file of varied_menu_entries for `torvane menu --items`; returns its path."""
+    path = os.path.join(directory, "varied-menu-items.txt")
+    with open(path, "w", encoding="utf-8") as items:
+        for key, text in varied_menu_entries(entries):
+            items.write("%s\t%s\n" % (key, text))
+    return path

@@ -9,8 +9,11 @@ kend = ESC O F. Suites name keys; these tables turn the names into bytes.
 # A search for a word that the texts never hold: the prompt, the word and Enter in one write.
 SEARCH_MISSING_WORD = b"/xyzzy\r"
 
-TORVANE_KEYS = {"down": b"\x1b[B", "pgdn": b"\x1b[6~", "end": b"\x1b[4~", "enter": b"\r", "q": b"q",
-                "search": SEARCH_MISSING_WORD}
-TERMINFO_KEYS = {"down": b"\x1bOB", "pgdn": b"\x1b[6~", "end": b"\x1bOF", "enter": b"\r", "q": b"q",
+# "sdown" is Down sent once the list's window has to scroll; "j" and "nl"
+# (Enter) move a viewer a line down as Down does.
+TORVANE_KEYS = {"down": b"\x1b[B", "sdown": b"\x1b[B", "j": b"j", "nl": b"\r", "pgdn": b"\x1b[6~",
+                "end": b"\x1b[4~", "enter": b"\r", "q": b"q", "search": SEARCH_MISSING_WORD}
+TERMINFO_KEYS = {"down": b"\x1bOB", "sdown": b"\x1bOB", "j": b"j", "nl": b"\r", "pgdn": b"\x1b[6~",
+                 "end": b"\x1bOF", "enter": b"\r", "q": b"q",
                  # whiptail's scrolling text box holds the focus: Tab to its Ok button, then Enter.
                  "tab+enter": b"\t\r", "search": SEARCH_MISSING_WORD}

@@ -1,9 +1,12 @@
 /// \file
 /// Message texts looked up by key in the message resources.
 ///
-/// The resources hold a default English text for every key the toolkit uses.
-/// A host may replace any text at run time (to localise it, say); a key with no
-/// text gives the key itself.
+/// The resources hold a default English text for every key the toolkit uses,
+/// translated through gettext's catalogs (text domain "torvane", German and
+/// French shipped) into the language gettext chooses from LANGUAGE, LC_ALL,
+/// LC_MESSAGES and LANG once the host has called setlocale(LC_MESSAGES, "")
+/// (or LC_ALL); English where no catalog has the text. A host may replace
+/// any text at run time; a key with no text gives the key itself.
 #pragma once
 
 #include "Kestrum/UnicodeString.h"
@@ -31,5 +34,9 @@ void SetMessageText(const wchar_t* key, const wchar_t* text);
 
 /// Brings back the default text of `key`.
 void ResetMessageText(const wchar_t* key);
+
+/// Where the catalogs are: `directory`/LANG/LC_MESSAGES/torvane.mo; null or
+/// empty for the installed ones (the default). Copied; later lookups use it.
+void SetMessageCatalogDirectory(const char* directory);
 
 } // namespace Kestrum

@@ -307,6 +307,25 @@ enum TNumberLook : int {
 CBoxResult ShowNumberBox(const CUnicodeString& text, const CArray<CNumberField>& fields, TNumberLook look,
     const CBoxOptions& options);
 
+// ---- A date ------------------------------------------------------------------------------------
+
+/// A day of the Gregorian calendar.
+struct CCalendarDate {
+    int Day = 1;     ///< 1 to the month's last day
+    int Month = 1;   ///< 1 to 12
+    int Year = 2000; ///< 1 to 9999
+};
+
+/// Shows `text` above the month of `date` (its name and year, and its days
+/// in weeks from Monday) and the buttons; the focus starts on the default
+/// button. Tab goes round the buttons, the month, the year and the days.
+/// On the month and the year Down adds one and Up takes one away; on the
+/// days Left and Right go a day back and on, Up and Down a week, across
+/// months and years. A day past the new month's last becomes its last.
+/// Enter anywhere but on another button is Ok. Text gives the date as
+/// dd/mm/yyyy, for every end.
+CBoxResult ShowCalendarBox(const CUnicodeString& text, const CCalendarDate& date, const CBoxOptions& options);
+
 // ---- A pause -------------------------------------------------------------------------------------
 
 /// Shows `text` above a bar that empties over `seconds` and the buttons.

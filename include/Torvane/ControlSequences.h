@@ -76,6 +76,14 @@ constexpr char EraseDisplay[] = "\x1b[2J";
 /// ED: the final byte; parameter 2 erases the whole display.
 constexpr char EraseDisplayFinal = 'J';
 
+/// IL, "\x1b[%iL": inserts that many blank lines at the cursor's line; the
+/// lines from there down move down and the bottom ones go. The screen
+/// model's renderer moves rows with it and DL instead of writing them again.
+constexpr char InsertLineFinal = 'L';
+/// DL, "\x1b[%iM": deletes that many lines from the cursor's line down; the
+/// lines below move up and blank ones come in at the bottom.
+constexpr char DeleteLineFinal = 'M';
+
 /// The marker that makes a mode number a DEC private one ("\x1b[?1049h").
 constexpr char PrivateModeMarker = '?';
 /// SM (set mode): the final byte.

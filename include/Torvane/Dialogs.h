@@ -131,9 +131,10 @@ struct CYesNoOptions {
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
     /// The answers' texts instead of MSG_TORVANE_YES and MSG_TORVANE_NO (each
-    /// empty: that message). When either is given and the two begin with
-    /// letters that differ, ignoring case, those letters are the hotkeys
-    /// instead of y and n.
+    /// empty: that message, translated as Kestrum/Message.h says). When the
+    /// two texts shown begin with letters that differ, ignoring case, those
+    /// letters are the hotkeys (y and n in English, j and n in German);
+    /// else y and n.
     CUnicodeString YesLabel;
     CUnicodeString NoLabel;  ///< see YesLabel
     /// The colours (Torvane/Theme.h); null: the theme in effect, today's
@@ -147,8 +148,8 @@ struct CYesNoOptions {
 /// highlights its selection. Their texts are the messages MSG_TORVANE_YES
 /// and MSG_TORVANE_NO, or the options' labels.
 ///
-/// "y" or "Y" answers yes (DS_Chosen), "n" or "N" no (DS_No), at once (or
-/// the labels' first letters, see CYesNoOptions::YesLabel). Left focuses Yes
+/// "y" or "Y" answers yes (DS_Chosen), "n" or "N" no (DS_No), at once (the
+/// answers' first letters, see CYesNoOptions::YesLabel). Left focuses Yes
 /// (drawn on the left), Right No, Tab and Shift-Tab the other answer; Enter
 /// and Space give the focused one. Other keys do nothing. A terminal
 /// under 4 rows or 7 columns is too small for it.

@@ -55,9 +55,10 @@ struct CMessageBoxOptions {
 
 /// Shows `text` where a menu has its caption, broken into rows at the width
 /// as WrapText (Windows.h) breaks it, between words, carriage returns left
-/// out, and below
-/// it, on the last row, the one button highlighted as the menu highlights
-/// its selection. Enter, Escape and Space close it with DS_Chosen. A text
+/// out, and after a blank row the one button, in the focused button's
+/// colours (black on white, as the menu highlights its selection, unless a
+/// theme says otherwise). Enter, Escape and Space close it with DS_Chosen;
+/// with a timeout that passes, DS_TimedOut. A text
 /// taller than the rows above the button scrolls: Up/Down by a row, Page
 /// Up/Page Down by the rows shown, Home/End to its start and end. A terminal
 /// under 4 rows or 7 columns is too small for it.
@@ -288,7 +289,8 @@ struct CTableResult {
 /// says which row is selected and of how many (">=" while more may come).
 ///
 /// Only the rows drawn are read: Up/Down move the selection by a row,
-/// Page Up/Page Down by the rows shown, Home/End to the first and the last
+/// round the ends as in the menu (Up on the first row reads them all),
+/// Page Up/Page Down by the rows shown, stopping at the ends, Home/End to the first and the last
 /// row (End reads them all, or as far as a stalled producer has come),
 /// Left/Right show the table from the column
 /// before or after; Enter chooses the selected row (DS_Chosen), Escape
@@ -331,8 +333,8 @@ struct CFilePickerResult {
 /// inert (a control in caret notation, a line feed as "^J"; bytes that are no
 /// UTF-8 as U+FFFD) and given back as they are.
 ///
-/// Up/Down, Page Up/Page Down (by the rows shown) and Home/End move as in the
-/// menu. Enter opens a directory, or chooses a file (DS_Chosen); Left and
+/// Up/Down (round the ends), Page Up/Page Down (by the rows shown, stopping
+/// at the ends) and Home/End move as in the menu. Enter opens a directory, or chooses a file (DS_Chosen); Left and
 /// Backspace go to the parent, its entry for the directory left selected;
 /// "." shows or hides the entries whose names start with "."; Escape cancels.
 /// "/" opens a query line on the last row that keeps the entries whose names

@@ -61,6 +61,8 @@ printf 'x' > "$pictureTree/todo"
 ln -s /nowhere "$pictureTree/old-link"
 touch -h -d '2026-12-24 10:30 UTC' "$pictureTree"/* "$pictureTree"/old-link
 TZ=UTC picture file 64x11 --key "$Down" --key "$Down" -- file --caption 'Open a file' "$pictureTree"
+picture theme     64x12 --key "$Down" -- --theme 'selection=black,yellow:caption=cyan:match=magenta' menu --caption 'Choose a fruit' --items fruit.items
+picture nocolor   60x12 --key 'src ma' -- --no-color filter --caption 'Open a file' --items files.txt
 picture form      60x10 --key "$Tab" --key $'\x04' --key 'Ada Lovelace' --key "$Tab" -- form --caption 'Your account' --field 'Full name' --field Host=example.org --field Port=22 --required 'Full name'
 
 # ---------------------------------------------------------------------------------------

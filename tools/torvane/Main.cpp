@@ -1,5 +1,7 @@
 // torvane: the toolkit's dialogs for shell scripts.
 
+#include <clocale>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "commands/Commands.h"
 #include "commands/Demo.h"
 #include "commands/PeerCommand.h"
+#include "commands/PlainDialogs.h"
+#include "Kestrum/Message.h"
 #include "terminal/StandardDescriptors.h"
 #include "terminal/TerminalRouting.h"
 
@@ -166,7 +170,8 @@ int run(const std::vector<std::string>& words)
     }
     const Torvane::ConsoleTools::CThemeScope themeInEffect(theme);
     CTerminalRouting terminal;
-    CCommandContext context{arguments, terminal, !alternateScreenTurnedOff(arguments), escapeDelay};
+    CCommandContext context{arguments, terminal, !alternateScreenTurnedOff(arguments), escapeDelay,
+        PlainTerminalWanted(arguments.Plain, std::getenv("TERM"))};
     return runSubcommand(context);
 }
 
@@ -176,6 +181,10 @@ int main(int argc, char** argv)
 {
     // Before anything is opened: a closed 0, 1 or 2 must not be taken by a file.
     OpenNullOnClosedStandardDescriptors();
+    // The dialogs' own texts in the user's language; only the messages' category,
+    // so that numbers and character classes stay as the command parses them.
+    std::setlocale(LC_MESSAGES, "");
+    Kestrum::SetMessageCatalogDirectory(std::getenv("TORVANE_LOCALEDIR"));
     try {
         const std::vector<std::string> words(argv + 1, argv + argc);
         const TSubcommand peer = PeerProgramNamed(argc > 0 ? argv[0] : nullptr);

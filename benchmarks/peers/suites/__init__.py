@@ -2,9 +2,10 @@
 beside these (see base.Suite) and one entry here.
 """
 
-from . import menu, pipe, search, slowpipe, sparse, text
+from . import menu, pipe, search, slowpipe, sparse, text, variedmenu, variedtext
 
-ALL = (menu.SUITE, text.SUITE, sparse.SUITE, pipe.SUITE, slowpipe.SUITE, search.SUITE)
+ALL = (menu.SUITE, text.SUITE, sparse.SUITE, pipe.SUITE, slowpipe.SUITE, search.SUITE, variedmenu.SUITE,
+       variedtext.SUITE)
 
 
 def by_name(name):

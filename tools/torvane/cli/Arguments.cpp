@@ -98,6 +98,7 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::Menu, "--no-keys", TOptionKind::Flag},
     {TSubcommand::View, "--caption", TOptionKind::Value},
     {TSubcommand::View, "--follow", TOptionKind::Flag},
+    {TSubcommand::View, "--follow-name", TOptionKind::Flag},
     {TSubcommand::View, "--spool-max", TOptionKind::Value},
     {TSubcommand::Input, "--max", TOptionKind::Value},
     {TSubcommand::Input, "--default", TOptionKind::Value},
@@ -162,7 +163,7 @@ constexpr const char* TitleOption = "--title";
 
 // The program's own options, for the hint of an unknown option.
 constexpr const char* programOptionNames[] = {
-    "--help", "--version", "--output-fd", "--stdout", "--no-alternate-screen", "--no-color", "--theme"};
+    "--help", "--version", "--output-fd", "--stdout", "--no-alternate-screen", "--no-color", "--theme", "--plain"};
 
 // Walks the words of the command line, splitting "--name=value".
 class CArgumentReader {
@@ -274,13 +275,16 @@ private:
             if (takeValue(name, hasAttached, attached, arguments().Theme)) {
                 arguments().HasTheme = true;
             }
-        } else if (name == "--stdout" || name == "--no-alternate-screen" || name == "--no-color") {
+        } else if (name == "--stdout" || name == "--no-alternate-screen" || name == "--no-color"
+            || name == "--plain") {
             if (hasAttached) {
                 fail("option " + name + " takes no value");
             } else if (name == "--stdout") {
                 arguments().OutputDescriptor = 1;
             } else if (name == "--no-color") {
                 arguments().NoColor = true;
+            } else if (name == "--plain") {
+                arguments().Plain = true;
             } else {
                 arguments().NoAlternateScreen = true;
             }
@@ -407,6 +411,9 @@ private:
             arguments().ShowOutput = true;
         } else if (name == "--follow") {
             arguments().Follow = true;
+        } else if (name == "--follow-name") {
+            arguments().Follow = true;
+            arguments().FollowName = true;
         } else if (name == "--multi") {
             arguments().Multi = true;
         } else if (name == "--no-sort") {
@@ -568,6 +575,9 @@ private:
             if (!positional.empty()) {
                 arguments().ViewPath = positional[0];
                 arguments().ViewPaths = positional;
+            }
+            if (arguments().FollowName && (positional.size() != 1 || positional[0] == "-")) {
+                fail("--follow-name follows one file by its name: give that FILE alone");
             }
             break;
         case TSubcommand::Checklist:

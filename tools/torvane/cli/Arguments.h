@@ -7,7 +7,7 @@
 // begin with "-". An option's value follows it as the
 // next argument or after "=" ("--caption=Files"); a flag (--radio) takes
 // none. The program's options (--output-fd, --stdout, --no-alternate-screen,
-// --no-color, --theme) are accepted before the command and among its options.
+// --no-color, --theme, --plain) are accepted before the command and among its options.
 #pragma once
 
 #include <string>
@@ -45,6 +45,7 @@ struct CArguments {
     int OutputDescriptor = 2;    // --output-fd N; --stdout is 1. The last one given counts.
     bool NoAlternateScreen = false;  // --no-alternate-screen
     bool NoColor = false;            // --no-color
+    bool Plain = false;              // --plain
     bool HasTheme = false;           // --theme SPEC was given (the last one counts)
     std::string Theme;
 
@@ -59,7 +60,8 @@ struct CArguments {
     TAnswer DefaultAnswer = TAnswer::None;  // yesno
     std::string ViewPath;   // view; empty or "-": standard input
     std::vector<std::string> ViewPaths;  // view FILE...: every file, ViewPath the first
-    bool Follow = false;    // view --follow
+    bool Follow = false;    // view --follow (and --follow-name)
+    bool FollowName = false;  // view --follow-name
     long long SpoolMaxBytes = -1;  // view --spool-max; -1: the spool's default, 0: no limit
     int MaxCharacters = 4096;  // input, form (each field), write (when MaxGiven)
     bool MaxGiven = false;     // --max was given

@@ -43,6 +43,7 @@ constexpr CDialogBox Boxes[] = {
     {"--inputmenu", TPeerBox::InputMenu, 1, 0, 2},
     {"--fselect", TPeerBox::FileSelect, 0, 0, 0},
     {"--dselect", TPeerBox::DirectorySelect, 0, 0, 0},
+    {"--calendar", TPeerBox::Calendar, 3, 3, 0},
     {"--timebox", TPeerBox::TimeBox, 3, 3, 0},
     {"--rangebox", TPeerBox::RangeBox, 3, 0, 0},
     {"--mixedgauge", TPeerBox::MixedGauge, 1, 0, 2},
@@ -54,18 +55,18 @@ constexpr CDialogBox Boxes[] = {
 
 // dialog's boxes that torvane does not build: refused by name.
 constexpr const char* BoxesNotBuilt[] = {
-    "--tailboxbg", "--calendar",
+    "--tailboxbg",
 };
 
 // dialog's options that torvane does not build: refused by name, with how
 // many words they take, so that the message is about them and not their value.
 constexpr const char* OptionsNotBuilt[] = {
     "--aspect", "--column-separator", "--create-rc", "--date-format", "--exit-label",
-    "--file", "--help-status", "--help-tags", "--iso-week", "--keep-tite", "--keep-window", "--last-key",
+    "--file", "--help-status", "--help-tags", "--iso-week", "--last-key",
     "--no-hot-list", "--no-kill", "--no-mouse", "--no-ok", "--nook", "--output-separator",
-    "--reorder", "--scrollbar", "--separator", "--separate-widget", "--sleep", "--tab-correct", "--tab-len",
+    "--reorder", "--scrollbar", "--separate-widget", "--sleep", "--tab-correct", "--tab-len",
     "--tailboxbg", "--time-format", "--visit-items", "--week-start", "--input-fd", "--erase-on-exit",
-    "--default-button-hotkeys", "--hfile", "--hline", "--load-config", "--no-nl-expand", "--quoted",
+    "--default-button-hotkeys", "--hfile", "--hline", "--load-config", 
 };
 
 struct CFlag {
@@ -94,6 +95,10 @@ constexpr CFlag Flags[] = {
     {"--cr-wrap", &CPeerOptions::CrWrap},
     {"--no-collapse", &CPeerOptions::NoCollapse},
     {"--trim", &CPeerOptions::Trim},
+    {"--quoted", &CPeerOptions::Quoted},
+    {"--no-nl-expand", &CPeerOptions::NoNewlineExpand},
+    {"--keep-window", &CPeerOptions::KeepWindow},
+    {"--keep-tite", &CPeerOptions::KeepWindow},
 };
 
 struct CValued {
@@ -116,6 +121,8 @@ constexpr CValued Valued[] = {
     {"--help-label", &CPeerOptions::HelpLabel},
     {"--default-item", &CPeerOptions::DefaultItem},
     {"--default-button", &CPeerOptions::DefaultButton},
+    {"--output-separator", &CPeerOptions::OutputSeparator},
+    {"--separator", &CPeerOptions::OutputSeparator},
 };
 
 class CDialogParser {
@@ -303,6 +310,7 @@ private:
             return takeMixedGauge(operands, box);
         case TPeerBox::TimeBox:
         case TPeerBox::RangeBox:
+        case TPeerBox::Calendar:
             for (std::size_t i = 3; i < operands.size(); ++i) {
                 int number = 0;
                 if (!ParsePeerNumber(operands[i], number)) {

@@ -124,6 +124,8 @@ struct CPeerOptions {
     bool Quoted = false;
     bool NoShadow = false;
     bool NoNewlineExpand = false;
+    bool KeepWindow = false;       // accepted: the alternate screen decides what stays
+    std::string OutputSeparator;   // dialog --output-separator: before each of a checklist's tags; empty: none
     bool AsciiLines = false;
 };
 

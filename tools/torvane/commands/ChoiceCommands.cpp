@@ -5,6 +5,7 @@
 #include "cli/ExitStatus.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
+#include "commands/PlainDialogs.h"
 #include "terminal/FullScreenSession.h"
 #include "Torvane/Dialogs.h"
 
@@ -25,6 +26,9 @@ int entriesOnTheTerminal(CCommandContext& context, TSubcommand subcommand, CArra
     int status = ES_Done;
     if (!CollectEntries(context.Arguments, subcommand, entries, status)) {
         return status;
+    }
+    if (context.Plain) {
+        return ES_Done;  // the plain dialog takes the terminal itself
     }
     return TakeDialogTerminal(context, subcommand) ? ES_Done : ES_Failed;
 }
@@ -50,6 +54,9 @@ int RunMenu(CCommandContext& context)
     if (prepared != ES_Done) {
         return prepared;
     }
+    if (context.Plain) {
+        return RunPlainMenu(context, entries);
+    }
     ConsoleTools::CMenuDialogOptions options;
     options.DefaultKey = DecodedArgument(arguments.DefaultKey);
     options.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
@@ -71,6 +78,9 @@ int RunChecklist(CCommandContext& context)
     const int prepared = entriesOnTheTerminal(context, TSubcommand::Checklist, entries);
     if (prepared != ES_Done) {
         return prepared;
+    }
+    if (context.Plain) {
+        return RunPlainChecklist(context, entries);
     }
     ConsoleTools::CChecklistOptions options;
     for (const std::string& key : arguments.OnKeys) {
@@ -110,6 +120,9 @@ ConsoleTools::TYesNoDefault yesNoDefault(TAnswer answer)
 int RunYesNo(CCommandContext& context)
 {
     const CArguments& arguments = context.Arguments;
+    if (context.Plain) {
+        return RunPlainYesNo(context);
+    }
     if (!TakeDialogTerminal(context, TSubcommand::YesNo)) {
         return ES_Failed;
     }

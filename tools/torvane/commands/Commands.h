@@ -13,6 +13,7 @@ struct CCommandContext {
     CTerminalRouting& Terminal;
     bool UseAlternateScreen;      // neither --no-alternate-screen nor TORVANE_NO_ALTERNATE_SCREEN
     int EscapeDelayMilliseconds;  // TORVANE_ESCAPE_DELAY_MS, or the toolkit's usual wait
+    bool Plain = false;           // --plain, TERM=dumb or no TERM: lines, never a full screen (PlainDialogs.h)
 };
 
 // Takes the terminal for a dialog, once its files are read: /dev/tty where

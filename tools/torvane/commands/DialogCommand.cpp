@@ -122,6 +122,7 @@ std::string resultBytes(const CPeerBox& box, const CPeerOptions& options, const 
     case TPeerBox::InputBox:
     case TPeerBox::PasswordBox:
     case TPeerBox::EditBox:
+    case TPeerBox::Calendar:
     case TPeerBox::FileSelect:
     case TPeerBox::DirectorySelect:
         return utf8(result.Text);
@@ -134,6 +135,8 @@ std::string resultBytes(const CPeerBox& box, const CPeerOptions& options, const 
         for (int i = 0; i < result.Keys.Size(); ++i) {
             if (options.SeparateOutput) {
                 bytes += utf8(result.Keys[i]) + "\n";
+            } else if (!options.OutputSeparator.empty()) {
+                bytes += options.OutputSeparator + utf8(result.Keys[i]);  // before each tag, as dialog writes it
             } else {
                 bytes += (i > 0 ? " " : "") + quotedTag(utf8(result.Keys[i]), options.SingleQuoted);
             }

@@ -12,6 +12,12 @@
 #include "cli/Results.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
+#include "commands/PlainDialogs.h"
+#include "sources/KeptBytes.h"
+#include "sources/LineInput.h"
+#include "sources/SafeText.h"
+#include "terminal/ScreenOutput.h"
+#include "terminal/TerminalGuard.h"
 #include "sources/FileContents.h"
 #include "terminal/FullScreenSession.h"
 #include "terminal/KeyReadModes.h"
@@ -106,6 +112,99 @@ int writeChosen(const CCommandContext& context, const CLineStore& lines, const K
     return writer.Finish() ? ES_Done : ES_Failed;
 }
 
+using Kestrum::CUnicodeString;
+
+// The most matches a plain filter prints for one query.
+constexpr std::int64_t LongestPlainList = 100;
+
+// Prints the numbered matches of `search`, at most LongestPlainList of them.
+std::int64_t printPlainMatches(ConsoleTools::CFilterSearch& search, const CLineStore& lines)
+{
+    const std::int64_t matches = search.MatchCount();
+    const std::int64_t shown = matches < LongestPlainList ? matches : LongestPlainList;
+    for (std::int64_t rank = 0; rank < shown; ++rank) {
+        const CLineBytes line = lines.Line(search.MatchLine(rank));
+        WritePlain(DecodedArgument(std::to_string(rank + 1)) + L") "
+            + DecodeSafeText(line.Data, static_cast<int>(line.Length)) + L"\n");
+    }
+    if (matches == 0) {
+        WritePlain(L"no match\n");
+    } else if (matches > shown) {
+        WritePlain(DecodedArgument(std::to_string(matches - shown)) + L" more: type a longer query\n");
+    }
+    return shown;
+}
+
+// On a plain terminal: the lines read to their end, then a query typed on a
+// line of its own, the numbered matches, and a number (or numbers with
+// --multi) to choose; any other answer is the next query.
+int filterPlain(CCommandContext& context, const CLinesInput& input)
+{
+    const CArguments& arguments = context.Arguments;
+    CLineStore lines(arguments.Read0 ? '\0' : '\n');
+    ConsoleTools::CDescriptorLineFeed feed(input.Descriptor(context), CLineStore::BlockSize);
+    if (ConsoleTools::FeedAll(feed, lines) == ConsoleTools::LS_Failed) {
+        return readProblem(input, feed.Error());
+    }
+    if (!TakeDialogTerminal(context, TSubcommand::Filter)) {
+        return ES_Failed;
+    }
+    SilenceTerminalGuard();
+    ConsoleTools::CFilterSearch search(lines, !arguments.NoSort);
+    std::string query = arguments.Query;
+    bool asked = !query.empty();
+    const CUnicodeString prompt = arguments.HasPrompt ? SafeArgument(arguments.Prompt) : CUnicodeString(L"Query: ");
+    if (!arguments.Caption.empty()) {
+        WritePlain(SafeArgument(arguments.Caption) + L"\n");
+    }
+    for (;;) {
+        if (!asked) {
+            WritePlain(prompt);
+            FlushScreen();
+            const CLineRead read = ReadLine(STDIN_FILENO, LongestPlainAnswer);
+            if (read.Ended || read.Error != 0) {
+                WritePlain(L"\n");
+                return DialogExitStatus(TSubcommand::Filter, ConsoleTools::DS_InputEnded);
+            }
+            query = EncodeKeepingBytes(read.Line);
+        }
+        asked = false;
+        search.SetQuery(ConsoleTools::CFilterQuery(DecodedArgument(query), arguments.Exact));
+        search.Step(lines.Count());
+        if (arguments.ExitZero && search.MatchCount() == 0 && query == arguments.Query) {
+            return ES_Declined;
+        }
+        if (arguments.SelectOne && search.MatchCount() == 1 && query == arguments.Query) {
+            Kestrum::CArray<std::int64_t> only;
+            only.Add(search.MatchLine(0));
+            return writeChosen(context, lines, only);
+        }
+        const std::int64_t shown = printPlainMatches(search, lines);
+        if (shown == 0) {
+            continue;
+        }
+        WritePlain(CUnicodeString(arguments.Multi ? L"Numbers, or a new query: " : L"Number, or a new query: "));
+        FlushScreen();
+        const CLineRead read = ReadLine(STDIN_FILENO, LongestPlainAnswer);
+        if (read.Ended || read.Error != 0) {
+            WritePlain(L"\n");
+            return DialogExitStatus(TSubcommand::Filter, ConsoleTools::DS_InputEnded);
+        }
+        const std::string answer = EncodeKeepingBytes(read.Line);
+        Kestrum::CArray<int> numbers;
+        if (answer.find_first_not_of(" \t") != std::string::npos
+            && ParsePlainNumbers(answer, static_cast<int>(shown), numbers) && (arguments.Multi || numbers.Size() == 1)) {
+            Kestrum::CArray<std::int64_t> chosen;
+            for (int i = 0; i < numbers.Size(); ++i) {
+                chosen.Add(search.MatchLine(numbers[i] - 1));
+            }
+            return writeChosen(context, lines, chosen);
+        }
+        query = answer;
+        asked = true;
+    }
+}
+
 // The dialog, reading the lines while the user types.
 int filterOnScreen(CCommandContext& context, const CLinesInput& input)
 {
@@ -156,6 +255,9 @@ int RunFilter(CCommandContext& context)
     }
     if (arguments.HasFilter) {
         return filterWithoutScreen(context, input);
+    }
+    if (context.Plain) {
+        return filterPlain(context, input);
     }
     return filterOnScreen(context, input);
 }

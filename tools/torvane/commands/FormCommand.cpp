@@ -5,6 +5,7 @@
 #include "cli/ExitStatus.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
+#include "commands/PlainDialogs.h"
 #include "terminal/FullScreenSession.h"
 #include "Torvane/TaskDialogs.h"
 
@@ -56,6 +57,9 @@ int RunForm(CCommandContext& context)
         && HiddenResultWouldShow(context, TSubcommand::Form,
             "answers=$(torvane --stdout form --field User --password-field Password)")) {
         return ES_UsageError;
+    }
+    if (context.Plain) {
+        return RunPlainForm(context, formFields(arguments));
     }
     if (!TakeDialogTerminal(context, TSubcommand::Form)) {
         return ES_Failed;

@@ -9,6 +9,7 @@
 #include "cli/Results.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
+#include "commands/PlainDialogs.h"
 #include "terminal/FullScreenSession.h"
 #include "Torvane/ProgressGauge.h"
 
@@ -17,6 +18,9 @@ namespace Command {
 
 int RunGauge(CCommandContext& context)
 {
+    if (context.Plain) {
+        return RunPlainGauge(context);
+    }
     // Standard input is the script's percentages, not keys: only the screen
     // goes to the terminal.
     std::string problem;

@@ -7,6 +7,7 @@
 #include "cli/Results.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
+#include "commands/PlainDialogs.h"
 #include "Torvane/TaskDialogs.h"
 
 namespace Torvane {
@@ -14,6 +15,9 @@ namespace Command {
 
 int RunInfo(CCommandContext& context)
 {
+    if (context.Plain) {
+        return RunPlainMessage(context, false);
+    }
     std::string problem;
     if (!TakeScreen(context, problem)) {
         ReportProblem(ProblemLine(TSubcommand::Info, problem));

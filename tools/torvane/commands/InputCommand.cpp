@@ -16,6 +16,7 @@
 #include "cli/Results.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
+#include "commands/PlainDialogs.h"
 #include "sources/FileContents.h"
 #include "sources/HistoryFile.h"
 #include "sources/KeptBytes.h"
@@ -139,6 +140,9 @@ int RunInput(CCommandContext& context)
     if (arguments.Echo != TInputEcho::Text
         && HiddenResultWouldShow(context, TSubcommand::Input, "pw=$(torvane --stdout input --password PROMPT)")) {
         return ES_UsageError;
+    }
+    if (context.Plain && isatty(STDIN_FILENO) != 0) {
+        return RunPlainInput(context);
     }
     // Without a terminal, the line comes from standard input.
     std::string noTerminal;

@@ -4,6 +4,7 @@
 #include "cli/ExitStatus.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
+#include "commands/PlainDialogs.h"
 #include "terminal/FullScreenSession.h"
 #include "Torvane/TaskDialogs.h"
 
@@ -13,6 +14,9 @@ namespace Command {
 int RunMessage(CCommandContext& context)
 {
     const CArguments& arguments = context.Arguments;
+    if (context.Plain) {
+        return RunPlainMessage(context, true);
+    }
     if (!TakeDialogTerminal(context, TSubcommand::Message)) {
         return ES_Failed;
     }

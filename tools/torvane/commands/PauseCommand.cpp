@@ -1,6 +1,7 @@
 // `torvane pause`: a message that waits for a key, through the command's own
 // message handler (terminal/RedrawnMessageHandler.h).
 #include "commands/Commands.h"
+#include "commands/PlainDialogs.h"
 
 #include "cli/DialogOutcome.h"
 #include "cli/ExitStatus.h"
@@ -17,6 +18,9 @@ using Kestrum::CUnicodeString;
 
 int RunPause(CCommandContext& context)
 {
+    if (context.Plain) {
+        return RunPlainMessage(context, true);
+    }
     if (!TakeDialogTerminal(context, TSubcommand::Pause)) {
         return ES_Failed;
     }

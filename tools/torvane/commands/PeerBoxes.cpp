@@ -201,7 +201,7 @@ CBoxResult showListBox(const CPeerBox& box, const CPeerOptions& options, const C
     list.HomeEndMove = menu || look.ChecklistHomeEnd;
     list.PageUpToFirstInView = menu && look.MenuPageUpToFirstInView;
     list.RadioFirstOnWins = look.RadioFirstOnWins;
-    return ShowListBox(PeerText(box.Text), listEntries(box), list, shown);
+    return ShowListBox(PeerText(box.Text, !options.NoNewlineExpand), listEntries(box), list, shown);
 }
 
 CArray<CFormBoxField> formFields(const CPeerBox& box)
@@ -286,6 +286,19 @@ CUnicodeString directoryListing(const std::string& path, bool directoriesOnly)
     return PeerText(text, false);
 }
 
+// The calendar's day, month and year; today's where one is missing, 0 or less.
+CCalendarDate calendarDate(const CPeerBox& box)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    CCalendarDate date;
+    date.Day = box.Numbers[0] > 0 ? box.Numbers[0] : local.tm_mday;
+    date.Month = box.Numbers[1] > 0 ? box.Numbers[1] : local.tm_mon + 1;
+    date.Year = box.Numbers[2] > 0 ? box.Numbers[2] : local.tm_year + 1900;
+    return date;
+}
+
 // A mixed gauge's state as dialog names its numbers; "-N" is N percent.
 CUnicodeString gaugeState(const std::string& code)
 {
@@ -363,7 +376,7 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
         input.InitialText = DecodedArgument(box.Init);
         input.Echo = box.Box == TPeerBox::PasswordBox ? (options.Insecure ? LE_Stars : LE_Nothing) : LE_Text;
         input.MaxCharacters = options.MaxInput;
-        return ShowInputBox(PeerText(box.Text), input, shown);
+        return ShowInputBox(PeerText(box.Text, !options.NoNewlineExpand), input, shown);
     }
     case TPeerBox::Menu:
     case TPeerBox::Checklist:
@@ -395,26 +408,28 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
     }
     case TPeerBox::Gauge: {
         CBoxResult result;
-        result.End = ShowGaugeBox(PeerText(box.Text), box.Percent, shown);
+        result.End = ShowGaugeBox(PeerText(box.Text, !options.NoNewlineExpand), box.Percent, shown);
         return result;
     }
     case TPeerBox::Pause:
-        return ShowPauseBox(PeerText(box.Text), box.Seconds, shown);
+        return ShowPauseBox(PeerText(box.Text, !options.NoNewlineExpand), box.Seconds, shown);
     case TPeerBox::Form:
     case TPeerBox::PasswordForm:
     case TPeerBox::MixedForm:
-        return ShowFormBox(PeerText(box.Text), formFields(box), box.FormHeight, shown);
+        return ShowFormBox(PeerText(box.Text, !options.NoNewlineExpand), formFields(box), box.FormHeight, shown);
+    case TPeerBox::Calendar:
+        return ShowCalendarBox(PeerText(box.Text, !options.NoNewlineExpand), calendarDate(box), shown);
     case TPeerBox::BuildList:
-        return ShowBuildListBox(PeerText(box.Text), listEntries(box), box.ListHeight, shown);
+        return ShowBuildListBox(PeerText(box.Text, !options.NoNewlineExpand), listEntries(box), box.ListHeight, shown);
     case TPeerBox::TimeBox:
     case TPeerBox::RangeBox:
-        return ShowNumberBox(PeerText(box.Text), numberFields(box), box.Box == TPeerBox::TimeBox ? NL_Clock : NL_Range,
+        return ShowNumberBox(PeerText(box.Text, !options.NoNewlineExpand), numberFields(box), box.Box == TPeerBox::TimeBox ? NL_Clock : NL_Range,
             shown);
     case TPeerBox::ProgressBox:
-        return ShowOutputBox(PeerText(box.Text), STDIN_FILENO, OE_AtEnd, shown);
+        return ShowOutputBox(PeerText(box.Text, !options.NoNewlineExpand), STDIN_FILENO, OE_AtEnd, shown);
     case TPeerBox::ProgramBox:
         // The script's standard input is the output to show; the keys come from the terminal.
-        return ShowOutputBox(PeerText(box.Text), context.Terminal.Original(STDIN_FILENO), OE_Ok, shown);
+        return ShowOutputBox(PeerText(box.Text, !options.NoNewlineExpand), context.Terminal.Original(STDIN_FILENO), OE_Ok, shown);
     case TPeerBox::TailBox: {
         CBoxResult result;
         const int file = open(box.Text.c_str(), O_RDONLY | O_CLOEXEC);
@@ -425,7 +440,7 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
         return result;
     }
     default:
-        return ShowMessageBox(PeerText(box.Text), shown);
+        return ShowMessageBox(PeerText(box.Text, !options.NoNewlineExpand), shown);
     }
 }
 
@@ -464,14 +479,14 @@ CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CP
             entry.Text = gaugeState(item.Item);
             entries.Add(entry);
         }
-        ShowMixedGaugeBox(PeerText(box.Text), box.Percent, entries, boxOptions(context, box, options, look));
+        ShowMixedGaugeBox(PeerText(box.Text, !options.NoNewlineExpand), box.Percent, entries, boxOptions(context, box, options, look));
         std::fflush(stdout);
         outcome.Box.End = BE_Ok;
         return outcome;
     }
     if (box.Box == TPeerBox::InfoBox) {
         // Left on the normal screen, as both programs leave it for the script's next step.
-        ShowInfoBox(PeerText(box.Text), boxOptions(context, box, options, look));
+        ShowInfoBox(PeerText(box.Text, !options.NoNewlineExpand), boxOptions(context, box, options, look));
         std::fflush(stdout);
         outcome.Box.End = BE_Ok;
         return outcome;
@@ -487,7 +502,7 @@ CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CP
         {
             const CBoxOptions shown = boxOptions(context, box, options, look);
             CFullScreenSession screen(context.UseAlternateScreen);
-            outcome.Box = ShowOutputBox(PeerText(box.Text), output, OE_Ok, shown);
+            outcome.Box = ShowOutputBox(PeerText(box.Text, !options.NoNewlineExpand), output, OE_Ok, shown);
         }
         close(output);
         int status = 0;

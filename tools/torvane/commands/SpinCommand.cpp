@@ -15,6 +15,7 @@
 #include "cli/Results.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
+#include "commands/PlainDialogs.h"
 #include "terminal/FullScreenSession.h"
 #include "terminal/ScreenOutput.h"
 #include "terminal/TerminalGuard.h"
@@ -120,7 +121,13 @@ int RunSpin(CCommandContext& context)
         && context.Terminal.ScreenOnTerminal();
     const ConsoleTools::CRunCommandOptions options = runOptions(context, log.Descriptor());
     ConsoleTools::CRunCommandResult ran;
-    if (!onTerminal) {
+    if (onTerminal && context.Plain) {
+        // No spinner on a plain terminal: the caption on a line, then the command's own output.
+        SilenceTerminalGuard();
+        WritePlain(captionOf(arguments) + L"\n");
+        FlushScreen();
+    }
+    if (!onTerminal || context.Plain) {
         CInterruptPassedOn interrupts;
         ran = ConsoleTools::RunCommandPassingOutput(options);
         return statusOf(arguments, ran);

@@ -14,6 +14,7 @@
 #include "cli/Results.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
+#include "commands/PlainDialogs.h"
 #include "sources/CsvTableRows.h"
 #include "sources/FileContents.h"
 #include "terminal/FullScreenSession.h"
@@ -89,6 +90,14 @@ int RunTable(CCommandContext& context)
     rows.Reach(256);  // a short table read whole: an open quote is told before anything shows
     if (rows.Failed()) {
         return tableProblem(rows);
+    }
+    if (context.Plain) {
+        int row = 0;
+        const int plain = RunPlainTable(context, rows, row);
+        if (plain == ES_FileError) {
+            return tableProblem(rows);
+        }
+        return plain == ES_Done ? DeliverBytes(context, TSubcommand::Table, rows.RowAsRead(row)) : plain;
     }
     ConsoleTools::CTableResult chosen;
     {

@@ -1,5 +1,6 @@
 // `torvane view`: a file or a pipe in the toolkit's viewer (Torvane/ScrolledLines.h).
 #include "commands/Commands.h"
+#include "commands/PlainDialogs.h"
 
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "commands/CommandSupport.h"
 #include "sources/FileContents.h"
 #include "sources/FileLineSource.h"
+#include "sources/NamedFileSource.h"
 #include "sources/SpooledInput.h"
 #include "terminal/FullScreenSession.h"
 #include "terminal/KeyReadModes.h"
@@ -62,6 +64,24 @@ ConsoleTools::CScrolledLinesOptions viewerOptions(const CCommandContext& context
 // is reported once the viewer has closed.
 int showFile(CCommandContext& context, const CUnicodeString& caption, CFileLineSource& lines, const char* shownPath)
 {
+    const ConsoleTools::CScrolledLinesOptions options = viewerOptions(context);
+    const int status = showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines, options); });
+    if (lines.Error() != 0 && status != ES_Failed) {
+        ReportProblem(ProblemLine(TSubcommand::View, DescribeReadError(shownPath, lines.Error())));
+        return ES_FileError;
+    }
+    return status;
+}
+
+// --follow-name: the file the name names, whichever that is as it goes.
+int showFollowedByName(CCommandContext& context, const CUnicodeString& caption, const char* shownPath)
+{
+    CNamedFileSource lines;
+    const int error = lines.Open(shownPath);
+    if (error != 0) {
+        ReportProblem(ProblemLine(TSubcommand::View, DescribeReadError(shownPath, error)));
+        return ES_FileError;
+    }
     const ConsoleTools::CScrolledLinesOptions options = viewerOptions(context);
     const int status = showInViewer(context, [&] { ConsoleTools::ShowScrolledLines(caption, lines, options); });
     if (lines.Error() != 0 && status != ES_Failed) {
@@ -135,10 +155,16 @@ int RunView(CCommandContext& context)
         ReportProblem(UsageErrorLine(TSubcommand::View, "needs FILE, or '-' for text typed on the terminal"));
         return ES_UsageError;
     }
+    if (context.Plain) {
+        return RunPlainView(context);
+    }
     const bool fromStandardInput = arguments.ViewPath.empty() || arguments.ViewPath == "-";
     const char* shownPath = fromStandardInput ? "-" : arguments.ViewPath.c_str();
     const CUnicodeString caption = !arguments.Caption.empty() ? TextArgument(arguments.Caption)
         : SafeArgument(fromStandardInput ? std::string("standard input") : arguments.ViewPath);
+    if (arguments.FollowName) {
+        return showFollowedByName(context, caption, shownPath);
+    }
     {
         // A regular file, named or on standard input: read in place as the pages need it.
         CFileLineSource lines;

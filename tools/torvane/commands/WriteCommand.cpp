@@ -5,6 +5,7 @@
 #include "cli/ExitStatus.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
+#include "commands/PlainDialogs.h"
 #include "terminal/FullScreenSession.h"
 #include "terminal/TerminalGuard.h"
 #include "Torvane/TaskDialogs.h"
@@ -28,6 +29,9 @@ Kestrum::CUnicodeString withoutFinalLineFeed(const Kestrum::CUnicodeString& text
 int RunWrite(CCommandContext& context)
 {
     const CArguments& arguments = context.Arguments;
+    if (context.Plain) {
+        return RunPlainWrite(context);
+    }
     if (!TakeDialogTerminal(context, TSubcommand::Write)) {
         return ES_Failed;
     }

@@ -41,6 +41,7 @@ CRestoringBytes restoringBytes[3];
 termios savedModes;
 int modesDescriptor = -1;       // -1: no terminal found, no modes to put back
 bool screenIsTerminal = false;  // only a terminal gets the restoring bytes
+volatile sig_atomic_t guardIsSilent = 0;  // a plain dialog: no restoring bytes at all
 volatile sig_atomic_t guardedScreen = static_cast<sig_atomic_t>(TGuardedScreen::Shell);
 
 void prepare(TGuardedScreen screen, std::initializer_list<const char*> parts)
@@ -124,7 +125,7 @@ void PutTerminalBack()
     if (modesDescriptor >= 0) {
         resumeOutput();
     }
-    if (screenIsTerminal) {
+    if (screenIsTerminal && guardIsSilent == 0) {
         // A failed write is left alone: the terminal may be gone (a hangup),
         // and there is no one to tell.
         const CRestoringBytes& bytes = restoringBytes[guardedScreen];
@@ -144,6 +145,11 @@ void DivertInterrupt(void (*handler)(int))
 void GuardInterruptAgain()
 {
     CatchSignal(SIGINT, restoreTerminalAndDie);
+}
+
+void SilenceTerminalGuard()
+{
+    guardIsSilent = 1;
 }
 
 void NoteGuardedScreen(TGuardedScreen screen)

@@ -41,6 +41,10 @@ enum class TGuardedScreen {
 // attached (TerminalRouting.h) and before anything is drawn.
 void InstallTerminalGuard();
 
+// A plain dialog writes no control sequence, and neither does the guard
+// from now on: it puts back the modes only.
+void SilenceTerminalGuard();
+
 // Tells the guard what the screen shows from now on. Async-signal-safe.
 void NoteGuardedScreen(TGuardedScreen screen);
 

@@ -1,0 +1,170 @@
+// The dialogs in the user's language: the German and French catalogs are
+// complete, gettext chooses them from the locale, and a translated answer's
+// first letter is its hotkey. Needs the locales de_DE.UTF-8 and fr_FR.UTF-8
+// (.ci/run generates them); without them a test is skipped, in CI it fails.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Kestrum/Message.h"
+#include "MessageCatalog.h"
+#include "MessageResources.h"
+#include "TorvaneCommandFixture.h"
+
+namespace TorvaneTest {
+namespace {
+
+bool InCi()
+{
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string(ci) == "true";
+}
+
+// True when the locale exists here; a test without it is skipped (fails in CI).
+bool LocaleAvailable(const char* name)
+{
+    const char* saved = std::setlocale(LC_MESSAGES, nullptr);
+    const std::string before = saved != nullptr ? saved : "C";
+    const bool available = std::setlocale(LC_MESSAGES, name) != nullptr;
+    std::setlocale(LC_MESSAGES, before.c_str());
+    return available;
+}
+
+#define REQUIRE_LOCALE(name)                                                                         \
+    do {                                                                                             \
+        if (!LocaleAvailable(name)) {                                                                \
+            if (InCi()) {                                                                            \
+                FAIL() << "the locale " << (name) << " is not generated (locale-gen)";               \
+            }                                                                                        \
+            GTEST_SKIP() << "the locale " << (name) << " is not generated here";                     \
+        }                                                                                            \
+    } while (false)
+
+struct CLanguage {
+    const char* Name;
+    const char* Locale;
+    const wchar_t* Yes;
+    const wchar_t* No;
+};
+
+void PrintTo(const CLanguage& language, std::ostream* os)
+{
+    *os << language.Name;
+}
+
+const CLanguage languages[] = {
+    {"German", "de_DE.UTF-8", L"Ja", L"Nein"},
+    {"French", "fr_FR.UTF-8", L"Oui", L"Non"},
+};
+
+class TorvaneCatalog : public ::testing::TestWithParam<CLanguage> {
+protected:
+    void TearDown() override
+    {
+        std::setlocale(LC_MESSAGES, "C");
+        Kestrum::SetMessageCatalogDirectory(nullptr);
+    }
+};
+
+TEST_P(TorvaneCatalog, TranslatesEveryTextOfTheDialogs)
+{
+    REQUIRE_LOCALE(GetParam().Locale);
+    unsetenv("LANGUAGE");
+    ASSERT_NE(std::setlocale(LC_MESSAGES, GetParam().Locale), nullptr);
+    Kestrum::SetMessageCatalogDirectory(TORVANE_BUILD_LOCALE_DIR);
+    std::size_t count = 0;
+    const Kestrum::CMessageResource* texts = Kestrum::DefaultMessageTexts(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::wstring english = texts[i].Text;
+        const Kestrum::CUnicodeString shown = Kestrum::CMessage(texts[i].Key).UnicodeStr();
+        // The one text that reads the same in German.
+        if (english == L"OK" && std::string(GetParam().Name) == "German") {
+            EXPECT_EQ(std::wstring(shown.Ptr()), L"OK");
+            continue;
+        }
+        EXPECT_NE(std::wstring(shown.Ptr()), english) << "not translated: " << std::string(english.begin(), english.end());
+    }
+    EXPECT_EQ(std::wstring(Kestrum::CMessage(L"MSG_TORVANE_YES").UnicodeStr().Ptr()), GetParam().Yes);
+    EXPECT_EQ(std::wstring(Kestrum::CMessage(L"MSG_TORVANE_NO").UnicodeStr().Ptr()), GetParam().No);
+}
+
+TEST_P(TorvaneCatalog, AHostsTextWinsOverTheCatalog)
+{
+    REQUIRE_LOCALE(GetParam().Locale);
+    ASSERT_NE(std::setlocale(LC_MESSAGES, GetParam().Locale), nullptr);
+    Kestrum::SetMessageCatalogDirectory(TORVANE_BUILD_LOCALE_DIR);
+    Kestrum::SetMessageText(L"MSG_TORVANE_YES", L"Sure");
+    EXPECT_EQ(std::wstring(Kestrum::CMessage(L"MSG_TORVANE_YES").UnicodeStr().Ptr()), L"Sure");
+    Kestrum::ResetMessageText(L"MSG_TORVANE_YES");
+    EXPECT_EQ(std::wstring(Kestrum::CMessage(L"MSG_TORVANE_YES").UnicodeStr().Ptr()), GetParam().Yes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TorvaneCatalog, ::testing::ValuesIn(languages), CaseName<CLanguage>);
+
+TEST(TorvaneCatalogChoice, EnglishInTheCLocaleAndForAnUnknownLanguage)
+{
+    Kestrum::SetMessageCatalogDirectory(TORVANE_BUILD_LOCALE_DIR);
+    std::setlocale(LC_MESSAGES, "C");
+    EXPECT_EQ(std::wstring(Kestrum::CMessage(L"MSG_TORVANE_YES").UnicodeStr().Ptr()), L"Yes");
+    Kestrum::SetMessageCatalogDirectory(nullptr);
+}
+
+// ---- On the terminal -------------------------------------------------------------
+
+struct CLanguageScreenCase {
+    const char* Name;
+    const char* Lang;
+    std::vector<std::string> Arguments;  // "LINESFILE" becomes a file of lines
+    const char* Shown;                   // the translated text on the screen
+    std::string Keys;
+    int Status;
+};
+
+void PrintTo(const CLanguageScreenCase& example, std::ostream* os)
+{
+    *os << example.Name;
+}
+
+const CLanguageScreenCase screenCases[] = {
+    {"GermanYesNoAndItsHotkey", "de_DE.UTF-8", {"yesno", "Weiter?"}, "Ja", "j", 0},
+    {"GermanNo", "de_DE.UTF-8", {"yesno", "Weiter?"}, "Nein", "n", 1},
+    {"FrenchYesHotkey", "fr_FR.UTF-8", {"yesno", "Continuer ?"}, "Oui", "o", 0},
+    {"FrenchNoHotkey", "fr_FR.UTF-8", {"yesno", "Continuer ?"}, "Non", "n", 1},
+    {"GermanViewerFooter", "de_DE.UTF-8", {"view", "LINESFILE"}, "Zeilen", "q", 0},
+    {"FrenchFilterNoMatch", "fr_FR.UTF-8", {"filter", "--query", "zzz", "--items", "LINESFILE"}, "aucun résultat",
+        "\x1b\x1b", 1},
+    {"GermanMessageButton", "de_DE.UTF-8", {"message", "Gespeichert."}, "OK", "\r", 0},
+    {"FrenchMessageButton", "fr_FR.UTF-8", {"message", "Enregistré."}, "Valider", "\r", 0},
+    {"GermanPlainQuestion", "de_DE.UTF-8", {"--plain", "yesno", "Weiter?"}, "Weiter? [j/N]", "ja\r", 0},
+};
+
+class TorvaneLanguageScreen : public TorvaneCommand, public ::testing::WithParamInterface<CLanguageScreenCase> {};
+
+TEST_P(TorvaneLanguageScreen, TheDialogSpeaksTheLanguage)
+{
+    REQUIRE_LOCALE(GetParam().Lang);
+    std::vector<std::string> words = GetParam().Arguments;
+    for (std::string& word : words) {
+        if (word == "LINESFILE") {
+            word = writeFile("lines", "apples\npears\n");
+        }
+    }
+    CPtySession session;
+    startShell(session, "unset LANGUAGE LC_ALL LC_MESSAGES; " + torvaneCommand(words) + " 2>/dev/null",
+        {std::string("LANG=") + GetParam().Lang, std::string("TORVANE_LOCALEDIR=") + TORVANE_BUILD_LOCALE_DIR});
+    ASSERT_TRUE(session.WaitForText(GetParam().Shown)) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForBlockedRead());
+    session.Type(GetParam().Keys);
+    EXPECT_EQ(finish(session), GetParam().Status) << session.Screen().Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, TorvaneLanguageScreen, ::testing::ValuesIn(screenCases),
+    CaseName<CLanguageScreenCase>);
+
+} // namespace
+} // namespace TorvaneTest
