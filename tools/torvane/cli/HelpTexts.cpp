@@ -320,6 +320,7 @@ constexpr const char* viewHelp =
     "  m x, ' x                  mark the top line as x, go back to it\n"
     "  =  F  r  h                where the page is, follow the end, repaint, help\n"
     "  -i                        smart case in searches off (case counts), on\n"
+    "  -N                        line numbers on, off\n"
     "  &                         show only the lines that match an expression;\n"
     "                            & and Enter alone: every line again\n"
     "  :n :p                     with several FILEs: the next, the previous one\n"
