@@ -135,6 +135,7 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CArray<CMenuIt
     TDialogStatus status = DS_Failed;
     auto drawFrame = [&] {
         drawnBeforeKey = true;
+        screen.UseCursor(query.IsOpen() ? TDialogCursor::InsertionPoint : TDialogCursor::Hidden);
         if (query.IsOpen()) {
             drawMenuQueryFrame(screen, caption, query, selection);
             return;

@@ -46,6 +46,15 @@ void CDialogScreen::setModes()
     }
 }
 
+void CDialogScreen::UseCursor(TDialogCursor wanted)
+{
+    if (wanted == cursor) {
+        return;
+    }
+    cursor = wanted;
+    std::fputs(cursor == TDialogCursor::Hidden ? ControlSequence::HideCursor : ControlSequence::ShowCursor, stdout);
+}
+
 void CDialogScreen::Repaint()
 {
     NotifyTerminalChanged();  // the next wait reports it: TerminalChanged, then a cleared frame
@@ -121,6 +130,22 @@ bool CDialogKeys::DrawNow()
         return false;
     default:
         return true;
+    }
+}
+
+bool CDialogKeys::InputBeforeKey(int descriptor)
+{
+    if (changeNoted) {
+        return false;
+    }
+    switch (WaitForKey(deadline.Left(), descriptor)) {
+    case KW_DescriptorReady:
+        return true;
+    case KW_TerminalChanged:
+        changeNoted = true;  // reported once by WaitForKey: kept for Next
+        return false;
+    default:
+        return false;
     }
 }
 
