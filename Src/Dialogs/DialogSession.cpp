@@ -133,6 +133,22 @@ bool CDialogKeys::DrawNow()
     }
 }
 
+bool CDialogKeys::InputBeforeKey(int descriptor)
+{
+    if (changeNoted) {
+        return false;
+    }
+    switch (WaitForKey(deadline.Left(), descriptor)) {
+    case KW_DescriptorReady:
+        return true;
+    case KW_TerminalChanged:
+        changeNoted = true;  // reported once by WaitForKey: kept for Next
+        return false;
+    default:
+        return false;
+    }
+}
+
 wchar_t FoldedCase(wchar_t character)
 {
     const unsigned long value = static_cast<unsigned long>(character);

@@ -87,6 +87,11 @@ public:
     // paste or keys typed ahead cost one frame.
     bool DrawNow();
 
+    // Waits, within the dialog's time, for a key or for `descriptor` to be
+    // readable; true when the descriptor came first. A key, the timeout or a
+    // terminal change is left for Next.
+    bool InputBeforeKey(int descriptor);
+
 private:
     int timeout;
     int escapeDelay;
@@ -101,8 +106,14 @@ private:
 // which returns true to end the loop. While the terminal is too small for a
 // dialog, the frame says so instead, and `act` gets only what
 // ActsOnTooSmallTerminal lets through: a key must not choose what nobody sees.
-template <class TDraw, class TAct>
-void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, const TAct& act)
+//
+// `watched()` gives a descriptor that the dialog reads besides the keys (a
+// pipe of rows), or -1: while it gives one, the loop waits on it with the
+// keys, and when it is readable first, `arrived()` takes what came (true
+// ends the loop) and the frame is drawn again without a key.
+template <class TDraw, class TAct, class TWatched, class TArrived>
+void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, const TAct& act, const TWatched& watched,
+    const TArrived& arrived)
 {
     bool tooSmall = false;
     for (;;) {
@@ -113,6 +124,13 @@ void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, con
             } else {
                 draw();
             }
+        }
+        const int descriptor = watched();
+        if (descriptor >= 0 && keys.InputBeforeKey(descriptor)) {
+            if (arrived()) {
+                return;
+            }
+            continue;
         }
         const CKey key = keys.Next();
         if (key.Code == KC_TerminalChanged) {
@@ -125,6 +143,12 @@ void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, con
             return;
         }
     }
+}
+
+template <class TDraw, class TAct>
+void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, const TAct& act)
+{
+    runKeyLoop(screen, keys, draw, act, [] { return -1; }, [] { return false; });
 }
 
 // `character` in lower case (utf8proc's simple mapping), for the letters
