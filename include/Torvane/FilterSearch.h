@@ -24,6 +24,8 @@ struct CFilterMatch {
     bool Exact = true;         ///< Score is the matcher's, not a bound
 };
 
+class CFilterWorkers;
+
 /// The search of one store, for one query at a time.
 ///
 /// - SetQuery starts the search for a query; the old one stops wherever it
@@ -53,8 +55,6 @@ struct CFilterMatch {
 ///   only once every share is done, so the store is read only inside the
 ///   calls, as with one thread, and the caller may add lines between them.
 ///   The matches and their ranks are the same for any number of threads.
-class CFilterWorkers;
-
 class CFilterSearch {
 public:
     /// At most this many matches are kept for queries typed again.
