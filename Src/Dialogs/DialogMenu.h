@@ -126,6 +126,7 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CArray<CMenuIt
     using Clock = std::chrono::steady_clock;
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(timeoutMilliseconds, escapeDelayMilliseconds);
+    keys.TurnWheelIntoArrows();
     CDialogMenuView view(caption, shown, list);
     CMenuQueryLine query(source, shown);
     CTypeAhead typeAhead;
