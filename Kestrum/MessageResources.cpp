@@ -63,6 +63,7 @@ const CMessageResource defaultMessages[] = {
         L"  m and a letter, ' and a letter   mark the top line, go back to it\n"
         L"  =                                where the page is\n"
         L"  -i                               smart case in searches off, on\n"
+        L"  -N                               line numbers on, off\n"
         L"  &                                only the lines that match (empty: all)\n"
         L"  :n :p                            the next, the previous file (of several)\n"
         L"  F                                follow the end until a key\n"

@@ -315,6 +315,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (options.LessKeys) {
             std::replace(keys.begin(), keys.end(), 'h', 'j');  // the help screen shows no lines of the text
             std::replace(keys.begin(), keys.end(), '&', 'k');  // nor do lines that a filter picked in order
+            std::replace(keys.begin(), keys.end(), '-', 'j');  // nor are numbered lines the lines alone
         }
     }
     CArray<CUnicodeString> lines;

@@ -161,5 +161,81 @@ TEST_F(PeerScreen, ResizeDrawsTheBoxAgainCentred)
     EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+// Every box on a terminal too small for it draws what fits, takes its keys
+// and ends as it would; on one below the smallest any dialog is drawn on (a
+// single row and column), only Escape acts, as for every dialog.
+TEST_F(PeerScreen, TinyTerminalsEndEveryBoxCleanly)
+{
+    struct {
+        std::vector<std::string> Words;
+        const char* Keys;
+        int Status;
+    } const cases[] = {
+        {{"whiptail", "--title", "A long title", "--msgbox", "A text longer than the screen is wide", "20", "60"},
+            "\r", 0},
+        {{"whiptail", "--yesno", "Sure?", "0", "0"}, "\t\r", 1},
+        {{"whiptail", "--inputbox", "Name", "10", "40", "joe"}, "x\r", 0},
+        {{"whiptail", "--menu", "Pick", "0", "0", "0", "a", "Alpha", "b", "Beta"}, "\x1b[B\r", 0},
+        {{"whiptail", "--fb", "--checklist", "Pick", "20", "70", "5", "a", "A", "on", "b", "B", "off"}, " \r", 0},
+        {{"dialog", "--form", "Pick", "20", "60", "3", "Name", "1", "1", "joe", "1", "10", "20", "0"}, "\r", 0},
+        {{"dialog", "--calendar", "Date", "0", "0", "1", "1", "2024"}, "\r", 0},
+        {{"dialog", "--timebox", "Time", "0", "0", "1", "2", "3"}, "\r", 0},
+        {{"dialog", "--rangebox", "Level", "0", "0", "0", "10", "5"}, "\r", 0},
+        {{"dialog", "--buildlist", "Pick", "0", "0", "0", "a", "A", "on", "b", "B", "off"}, " \r", 0},
+        {{"dialog", "--editbox", "/etc/hostname", "0", "0"}, "\t\r", 0},
+        {{"dialog", "--inputmenu", "Pick", "0", "0", "0", "a", "A"}, "\r", 0},
+        {{"dialog", "--pause", "Wait", "0", "0", "30"}, "\r", 0},
+        {{"dialog", "--begin", "50", "50", "--msgbox", "Placed far off", "5", "20"}, "\r", 0},
+    };
+    const int sizes[][2] = {{12, 4}, {1, 1}};
+    for (const auto& size : sizes) {
+        for (const auto& c : cases) {
+            CPtyOptions options;
+            options.Columns = size[0];
+            options.Rows = size[1];
+            CPtySession session(options);
+            start(session, c.Words);
+            ASSERT_TRUE(session.WaitForKeyRead()) << c.Words[1] << " on " << size[0] << "x" << size[1];
+            const bool tooSmall = size[0] == 1;
+            session.Type(tooSmall ? "\x1b" : c.Keys);
+            EXPECT_EQ(session.WaitForExit(), tooSmall ? 255 : c.Status) << c.Words[1] << " " << c.Words[2] << " on " << size[0] << "x"
+                                                       << size[1] << "\n" << session.Screen().Dump();
+        }
+    }
+}
+
+} // namespace
+} // namespace TorvaneTest
+
+namespace TorvaneTest {
+namespace {
+
+TEST_F(PeerScreen, DialogColorCodesColourTheText)
+{
+    CPtySession session;
+    start(session, {"dialog", "--colors", "--msgbox", "\\Z1red\\Zn plain \\Zrback\\ZR done", "8", "40"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.Contains("red plain back done"); }))
+        << session.Screen().Dump();
+    const CScreen& screen = session.Screen();
+    EXPECT_FALSE(screen.Contains("\\Z")) << screen.Dump();
+    const int row = [&] {
+        for (int r = 0; r < screen.Rows(); ++r) {
+            if (screen.Row(r).find("red plain") != std::string::npos) {
+                return r;
+            }
+        }
+        return -1;
+    }();
+    const int column = columnOf(screen, row, "red plain");
+    ASSERT_GE(column, 0);
+    EXPECT_EQ(screen.ColorsAt(row, column).Foreground, 1) << "red, ECMA-48's 1";
+    EXPECT_EQ(screen.ColorsAt(row, column + 4).Foreground, 0) << "plain: the window's black";
+    EXPECT_FALSE(screen.NegativeImageAt(row, column + 4));
+    EXPECT_TRUE(screen.NegativeImageAt(row, column + 10)) << screen.NegativeImageRow(row);
+    EXPECT_FALSE(screen.NegativeImageAt(row, column + 15));
+    session.Type("\r");
+    EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 } // namespace
 } // namespace TorvaneTest

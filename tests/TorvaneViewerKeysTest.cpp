@@ -136,7 +136,7 @@ TEST_F(TorvaneViewerKeys, HShowsEveryKeyUntilAKeyGoesBack)
     session.Type("jh");
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
         return screen.TrimmedRow(0) == "  Keys of the viewer (any key goes back)"
-            && screen.Text(2, 2, 1) == "j" && screen.TrimmedRow(20) == "  q Esc                            close";
+            && screen.Text(2, 2, 1) == "j" && screen.TrimmedRow(21) == "  q Esc                            close";
     })) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type("x");
@@ -225,6 +225,18 @@ TEST_F(TorvaneViewerKeys, AmpersandShowsOnlyTheLinesThatMatch)
     // An empty pattern shows every line again.
     expectPage(session, "&\r", "line 1", footerOf(1));
     expectPage(session, "&(\r", "line 1", "lines 1-21 of 100 (21%)  no such regular expression: ( (missing closing paren...");
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
+TEST_F(TorvaneViewerKeys, DashNNumbersTheLines)
+{
+    CPtySession session;
+    startView(session);
+    expectPage(session, "-N", "  1 line 1", footerOf(1));
+    EXPECT_EQ(session.Screen().TrimmedRow(22), " 21 line 21");
+    expectPage(session, "50g", " 50 line 50", footerOf(50));
+    expectPage(session, "-N", "line 50", footerOf(50));
     session.Type("q");
     EXPECT_EQ(finish(session), 0);
 }

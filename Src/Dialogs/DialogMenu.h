@@ -113,6 +113,7 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CListTexts& sh
     using Clock = std::chrono::steady_clock;
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(timeoutMilliseconds, escapeDelayMilliseconds);
+    keys.TurnWheelIntoArrows();
     CDialogMenuView view(caption, shown, list);
     const CArray<CMenuItem>& source = shown.Entries();
     CMenuQueryLine query(shown);
@@ -123,6 +124,7 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CListTexts& sh
     TDialogStatus status = DS_Failed;
     auto drawFrame = [&] {
         drawnBeforeKey = true;
+        screen.UseCursor(query.IsOpen() ? TDialogCursor::InsertionPoint : TDialogCursor::Hidden);
         if (query.IsOpen()) {
             drawMenuQueryFrame(screen, caption, query, selection);
             return;

@@ -58,8 +58,11 @@ constexpr auto EmptyFirstPageWait = std::chrono::milliseconds(500);
 constexpr auto LearningFrameInterval = std::chrono::milliseconds(100);
 // A file followed at its end is looked at again this often; a pipe wakes the wait.
 constexpr int FollowLookMilliseconds = 250;
-// End's count looks for keys only once it has run this long, as a search does.
-constexpr auto LongWork = CViewerSearch::LongWork;
+// End's count looks for keys only once it has run as long as a search does.
+std::chrono::milliseconds longWork()
+{
+    return CViewerSearch::LongWork();
+}
 
 constexpr wchar_t SearchForwardPrompt = L'/';
 constexpr wchar_t FilterPrompt = L'&';
@@ -215,7 +218,7 @@ private:
         CScrolledLinesViewer& viewer;
     };
 
-    // What HasAtLeast answers, stepping as it does, but for at most LongWork:
+    // What HasAtLeast answers, stepping as it does, but for at most longWork():
     // a page whose lines take long to find (a file of one endless line) is
     // drawn with what is known, and the learning goes on between keys, so
     // that every key acts. The last step tells the viewer whether to wait
@@ -224,7 +227,7 @@ private:
     {
         const Clock::time_point started = Clock::now();
         while (lines().LineCount() < count) {
-            if (learnOnce() != LS_Learned || Clock::now() - started >= LongWork) {
+            if (learnOnce() != LS_Learned || Clock::now() - started >= longWork()) {
                 return lines().LineCount() >= count;
             }
         }
@@ -286,7 +289,7 @@ private:
             if (learnOnce() != LS_Learned) {
                 break;
             }
-            if (Clock::now() - started >= LongWork && input.Poll(0, -1) == KW_KeyReady) {
+            if (Clock::now() - started >= longWork() && input.Poll(0, -1) == KW_KeyReady) {
                 break;
             }
         }
@@ -544,11 +547,17 @@ private:
         }
     }
 
-    // "-i": smart case in searches on or off (case then counts always); the
-    // last search's pattern follows at once, so its highlight does too. The
-    // options that this viewer does not have say so.
+    // "-N": line numbers on or off. "-i": smart case in searches on or off
+    // (case then counts always); the last search's pattern follows at once,
+    // so its highlight does too. The options that this viewer does not have
+    // say so.
     void toggleOption(wchar_t letter)
     {
+        if (letter == L'N') {
+            lineNumbers = !lineNumbers;
+            NotifyTerminalChanged();  // the rows move right or back: the page on a cleared screen
+            return;
+        }
         if (letter != L'i' || !options.PatternSearch) {
             note = MSG_TORVANE_VIEWER_NO_OPTION.UnicodeStr() + CUnicodeString(L" -") + CUnicodeString(letter, 1);
             return;
@@ -806,9 +815,19 @@ private:
         look.FirstColumn = column;
         look.Highlighted = options.Search ? search.Text() : CUnicodeString();
         look.Pattern = options.Search && search.Pattern().IsSet() ? &search.Pattern() : nullptr;
+        // "-N": each line's number (counted from 1) before it, right-aligned to the count's width.
+        const int numberWidth = lineNumbers ? static_cast<int>(std::to_wstring(lines().LineCount()).size()) : 0;
+        look.LeftColumn = lineNumbers && numberWidth + 2 < consoleSize.x ? numberWidth + 1 : 0;
         for (std::int64_t i = 0; i < drawn.Page.RowsShown; ++i) {
-            writeTextRow(PageLayout::FirstTextRow + static_cast<int>(i), lines().Line(drawn.Page.First + i), look,
-                consoleSize.x);
+            const int row = PageLayout::FirstTextRow + static_cast<int>(i);
+            if (look.LeftColumn > 0) {
+                std::wstring number = std::to_wstring(drawn.Page.First + i + 1);
+                number.insert(0, static_cast<std::size_t>(numberWidth) - number.size(), L' ');
+                MoveConsoleCursor(row, 0);
+                SetConsoleColor(CC_Default, CC_Default);
+                Write(CUnicodeString((number + L' ').c_str()), false);
+            }
+            writeTextRow(row, lines().Line(drawn.Page.First + i), look, consoleSize.x - look.LeftColumn);
         }
         if (prompt != nullptr) {
             drawPrompt();
@@ -933,6 +952,7 @@ private:
     wchar_t promptCharacter = SearchForwardPrompt;
     bool literalPrompt = false;  // Ctrl-R at the prompt: the text searched as it is
     bool smartCase = true;       // "-i" turns it off and on
+    bool lineNumbers = false;    // "-N"
     TScrolledLinesEnd ending = SL_Closed;
     CViewerModes* modes = nullptr;  // while Run runs
 };

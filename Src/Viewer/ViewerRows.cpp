@@ -134,11 +134,11 @@ void writeTextRow(int row, const CUnicodeString& line, const CRowLook& look, int
         }
     }
     if (look.FirstColumn <= 0 && occurrences.empty()) {
-        MoveConsoleCursor(row, 0);
+        MoveConsoleCursor(row, look.LeftColumn);
         Write(cutLineScrolling(line, width), false);
         return;
     }
-    MoveConsoleCursor(row, 0);
+    MoveConsoleCursor(row, look.LeftColumn);
     if (width <= 0) {
         return;
     }

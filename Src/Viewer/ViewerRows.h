@@ -35,6 +35,8 @@ struct CRowLook {
     Kestrum::CUnicodeString Highlighted;
     // When set, what it matches is shown in negative image instead of Highlighted.
     const CSearchPattern* Pattern = nullptr;
+    // The screen column the row starts at (after a line number).
+    int LeftColumn = 0;
 };
 
 // Writes `line` at the start of `row`, `width` columns wide: its columns from

@@ -237,6 +237,14 @@ def verdict(ok):
     return "met" if ok else "NOT met"
 
 
+
+def ratio(mine, theirs):
+    """mine / theirs; on inputs so small that a peer reads 0 (GNU time counts
+    in 10 ms steps) the ratio is taken as 1 when both read 0, else infinite."""
+    if theirs == 0:
+        return 1.0 if mine == 0 else float("inf")
+    return mine / theirs
+
 def main():
     options = parse_arguments()
     for program in ("fzf", "fzy", "taskset", "/usr/bin/time"):
@@ -267,12 +275,12 @@ def main():
         for query in ONE_TERM:
             t, fz, fy = by[(query, "torvane")], by[(query, "fzf")], by[(query, "fzy")]
             print("target %-20s CPU <= fzy (%.2fx) and <= 0.25x fzf (%.2fx): %s; memory <= fzy (%.2fx) and "
-                  "<= 0.5x fzf (%.2fx): %s" % (repr(query), t[0] / fy[0], t[0] / fz[0],
-                                               verdict(t[0] <= fy[0] and t[0] <= 0.25 * fz[0]), t[1] / fy[1],
-                                               t[1] / fz[1], verdict(t[1] <= fy[1] and t[1] <= 0.5 * fz[1])))
+                  "<= 0.5x fzf (%.2fx): %s" % (repr(query), ratio(t[0], fy[0]), ratio(t[0], fz[0]),
+                                               verdict(t[0] <= fy[0] and t[0] <= 0.25 * fz[0]), ratio(t[1], fy[1]),
+                                               ratio(t[1], fz[1]), verdict(t[1] <= fy[1] and t[1] <= 0.5 * fz[1])))
         for query in SEVERAL_TERMS:
             t, fz = by[(query, "torvane")], by[(query, "fzf")]
-            print("target %-20s CPU <= 0.25x fzf (%.2fx): %s" % (repr(query), t[0] / fz[0],
+            print("target %-20s CPU <= 0.25x fzf (%.2fx): %s" % (repr(query), ratio(t[0], fz[0]),
                                                                  verdict(t[0] <= 0.25 * fz[0])))
         if options.skip_dialog:
             return 0
@@ -287,7 +295,7 @@ def main():
                                                  keys[name][2] * 1000))
         t, fz, fy = keys["torvane"], keys["fzf"], keys["fzy"]
         print("target CPU per key <= fzy (%.2fx) and <= 0.5x fzf (%.2fx): %s; frame p95 <= 50 ms: %s" % (
-            t[0] / fy[0], t[0] / fz[0], verdict(t[0] <= fy[0] and t[0] <= 0.5 * fz[0]), verdict(t[1] <= 0.050)))
+            ratio(t[0], fy[0]), ratio(t[0], fz[0]), verdict(t[0] <= fy[0] and t[0] <= 0.5 * fz[0]), verdict(t[1] <= 0.050)))
         print()
         print("first screen after the first line (ms; '-' = not within 5 s)")
         print("%-8s %16s %22s" % ("program", "nothing follows", "60 MB follow at once"))

@@ -206,6 +206,7 @@ struct CScrolledLinesOptions {
     /// | F                                      | the end, followed (as Follow) until a key|
     /// | m and a letter, ' and a letter         | mark the top line, go back to it         |
     /// | -i                                     | with PatternSearch: smart case off, on   |
+    /// | -N                                     | line numbers before the lines, on, off   |
     /// | :n, :p                                 | with FileKeys: the next, previous source |
     /// | & and a pattern                        | with PatternSearch: only the lines that  |
     /// |                                        | match (as a search does) show, "&PATTERN"|
