@@ -95,6 +95,10 @@ CDialogKeys::CDialogKeys(int timeoutMilliseconds, int escapeDelayMilliseconds)
 
 CKey CDialogKeys::Next()
 {
+    if (repeatsLeft > 0) {
+        --repeatsLeft;
+        return repeated;
+    }
     if (changeNoted) {
         changeNoted = false;
         CKey change;
@@ -107,6 +111,14 @@ CKey CDialogKeys::Next()
     const CKey key = ReadKey(options);
     if (key.Code != KC_TerminalChanged && key.Code != KC_TimedOut) {
         deadline = CDeadline::In(timeout);  // a user at the keys is given the whole time again
+    }
+    const bool wheel = key.Code == KC_MouseReport
+        && (key.Mouse.Action == MA_WheelUp || key.Mouse.Action == MA_WheelDown);
+    if (wheelAsArrows && wheel) {
+        repeated = CKey();
+        repeated.Code = key.Mouse.Action == MA_WheelUp ? KC_Up : KC_Down;
+        repeatsLeft = WheelStep - 1;
+        return repeated;
     }
     return key;
 }

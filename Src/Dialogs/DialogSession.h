@@ -92,7 +92,14 @@ public:
     // terminal change is left for Next.
     bool InputBeforeKey(int descriptor);
 
+    // A list's keys: a turn of the mouse wheel comes as three Up or Down keys.
+    void TurnWheelIntoArrows() { wheelAsArrows = true; }
+
 private:
+    static constexpr int WheelStep = 3;
+    bool wheelAsArrows = false;
+    CKey repeated;        // the arrow a wheel turn still gives
+    int repeatsLeft = 0;
     int timeout;
     int escapeDelay;
     CDeadline deadline;

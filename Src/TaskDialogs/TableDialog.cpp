@@ -295,6 +295,7 @@ CTableResult ShowTable(const Kestrum::CUnicodeString& caption, CTableRows& rows,
     CTableView view(caption, rows, options);
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
+    keys.TurnWheelIntoArrows();
     CTableResult result;
     runKeyLoop(screen, keys, [&] { view.Draw(screen); }, [&](const CKey& key) {
         switch (key.Code) {
