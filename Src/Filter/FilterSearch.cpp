@@ -239,12 +239,14 @@ void CFilterSearch::rankTo(std::size_t count)
         for (auto it = from; it != to; ++it) {
             threshold = std::min(threshold, found[*it].Score);
         }
+        // In the lines' order, not the ranks': the lines are then read one
+        // after the other. The ranked ones are all exact already.
         std::vector<unsigned char> rescoredBy(matchers.size(), 0);
-        split(static_cast<std::int64_t>(rankedCount), static_cast<std::int64_t>(order.size()),
+        split(0, static_cast<std::int64_t>(found.size()),
             [&](int share, std::int64_t begin, std::int64_t end) {
                 CFilterMatcher& matcher = *matchers[static_cast<std::size_t>(share)];
                 for (std::int64_t i = begin; i < end; ++i) {
-                    CFilterMatch& match = found[order[static_cast<std::size_t>(i)]];
+                    CFilterMatch& match = found[static_cast<std::size_t>(i)];
                     if (!match.Exact && match.Score >= threshold) {
                         score(matcher, match);
                         rescoredBy[static_cast<std::size_t>(share)] = 1;
