@@ -20,9 +20,9 @@ fuzzStatus=0
 if (( threadStatus != 0 )); then
     cat "$threadLog"
 fi
-threadTests=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\./\1/p' "$threadLog")
+threadTests=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\./\1/p' "$threadLog" | awk '{ n += $1 } END { print n + 0 }')
 
 echo "robustness: fuzzing $([[ $fuzzStatus == 0 ]] && echo passed || echo FAILED)"
-echo "robustness: thread test under ThreadSanitizer $([[ $threadStatus == 0 ]] && echo "passed (${threadTests:-0} tests)" || echo FAILED)"
+echo "robustness: thread tests under ThreadSanitizer $([[ $threadStatus == 0 ]] && echo "passed (${threadTests:-0} tests)" || echo FAILED)"
 rm -f "$threadLog"
 (( fuzzStatus == 0 && threadStatus == 0 ))

@@ -10,7 +10,10 @@
 //     decoder gives, a C1 control as KC_Unknown;
 //   - whatever a reply string holds, it is one KC_TerminalReply, and an X10
 //     mouse report takes exactly three bytes, whatever they are: the keys
-//     after either are the keys of the bytes after it alone.
+//     after either are the keys of the bytes after it alone;
+//   - a mouse event names a cell (row and column from 0) exactly when it
+//     names an action, and only a mouse report carries one; an SGR report
+//     built from the input's numbers decodes as a model of xterm's bits says.
 
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +56,72 @@ void checkKey(const CKey& key, const std::string& input)
         FUZZ_CHECK(value == 0, describe(key) + " from " + printable(input));
         break;
     }
+    const CMouseEvent& mouse = key.Mouse;
+    FUZZ_CHECK(key.Code == KC_MouseReport || mouse == CMouseEvent(), describe(key) + " from " + printable(input));
+    FUZZ_CHECK((mouse.Action == MA_None) == (mouse.Row < 0) && (mouse.Row < 0) == (mouse.Column < 0)
+            && mouse.Button >= -1 && mouse.Button <= 2 && mouse.Action >= MA_None && mouse.Action <= MA_WheelDown,
+        describe(key) + " from " + printable(input));
+}
+
+std::vector<CKey> decode(const std::string& input, bool pauses);
+
+// What an SGR report of button bits `b` at the 1-based (x, y) says, by xterm's table.
+CMouseEvent sgrModel(std::uint32_t b, std::uint32_t x, std::uint32_t y, bool release)
+{
+    CMouseEvent event;
+    if (x < 1 || y < 1 || b >= 128) {
+        return event;
+    }
+    const int low = static_cast<int>(b % 4);
+    const bool motion = (b / 32) % 2 == 1;
+    if (b >= 64) {
+        if (low > 1 || motion) {
+            return event;
+        }
+        event.Action = low == 0 ? MA_WheelUp : MA_WheelDown;
+    } else if (motion) {
+        if (low == 3) {
+            return event;
+        }
+        event.Action = MA_Drag;
+        event.Button = low;
+    } else if (low == 3) {
+        return event;
+    } else if (release) {
+        event.Action = MA_Release;
+        event.Button = low;
+    } else {
+        event.Action = MA_Press;
+        event.Button = low;
+    }
+    event.Row = static_cast<int>(y) - 1;
+    event.Column = static_cast<int>(x) - 1;
+    return event;
+}
+
+void checkSgrReport(const std::string& input)
+{
+    if (input.size() < 7) {
+        return;
+    }
+    const auto number = [&](std::size_t at) {
+        return (static_cast<std::uint32_t>(static_cast<unsigned char>(input[at])) << 8
+                   | static_cast<unsigned char>(input[at + 1])) % 70000;
+    };
+    const std::uint32_t b = number(0) % 300;
+    const std::uint32_t x = number(2);
+    const std::uint32_t y = number(4);
+    const bool release = (input[6] & 1) != 0;
+    const std::string report = "\x1b[<" + std::to_string(b) + ";" + std::to_string(x) + ";" + std::to_string(y)
+        + (release ? "m" : "M");
+    const std::vector<CKey> keys = decode(report, false);
+    FUZZ_CHECK(keys.size() == 1 && keys[0].Code == KC_MouseReport, "not one report: " + printable(report));
+    const bool inRange = b <= 65535 && x <= 65535 && y <= 65535;
+    const CMouseEvent expected = inRange ? sgrModel(b, x, y, release) : CMouseEvent();
+    FUZZ_CHECK(keys[0].Mouse == expected, "decoded otherwise: " + printable(report));
+    const unsigned modifiers = expected.Action == MA_None ? keys[0].Modifiers
+        : ((b & 4) != 0 ? KM_Shift : 0u) | ((b & 8) != 0 ? KM_Alt : 0u) | ((b & 16) != 0 ? KM_Control : 0u);
+    FUZZ_CHECK(keys[0].Modifiers == modifiers, "modifiers of " + printable(report));
 }
 
 // Decodes `input` as the reader does; with `pauses`, finishes the decoder
@@ -136,6 +205,9 @@ void checkReadWhole(const std::string& wrapped, TKeyCode event, const std::strin
     std::vector<CKey> expected;
     CKey whole;
     whole.Code = event;
+    if (!keys.empty() && keys[0].Code == event) {
+        whole = keys[0];  // what a mouse report says is checked elsewhere
+    }
     expected.push_back(whole);
     const std::vector<CKey> rest = decode(after, false);
     expected.insert(expected.end(), rest.begin(), rest.end());
@@ -175,5 +247,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(same, "pauses between keys changed the keys of " + printable(input));
     checkTextAgainstTheFrameworksDecoder(input, keys);
     checkRepliesAndReportsAreReadWhole(input);
+    checkSgrReport(input);
     return 0;
 }

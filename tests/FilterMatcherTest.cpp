@@ -372,6 +372,47 @@ TEST(FilterDifferential, SameMatchesAndScoresAsTheReference)
     }
 }
 
+// A search on threads finds and ranks what one thread does, over enough lines
+// that every slice is shared, narrowing, kept and fresh queries alike; one
+// thread's ranks are the reference's (above).
+TEST(FilterDifferential, ThreadsRankAsOneThreadDoes)
+{
+    std::mt19937 random(20270103);
+    CLineStore store;
+    for (int i = 0; i < 30000; ++i) {
+        const std::string line = randomText(random, 12, false);
+        store.AddLine(line.data(), line.size());
+    }
+    CFilterSearch alone(store, true);
+    CFilterSearch shared(store, true, 3);
+    const auto ranks = [](CFilterSearch& search, const CFilterQuery& query, std::int64_t slice) {
+        search.SetQuery(query);
+        while (!search.Step(slice)) {
+        }
+        std::vector<std::uint32_t> lines;
+        for (std::int64_t rank = 0; rank < search.MatchCount(); ++rank) {
+            lines.push_back(search.MatchLine(rank));
+        }
+        return lines;
+    };
+    for (int round = 0; round < 12; ++round) {
+        const std::string word = randomText(random, 3, true);
+        // The word typed a character at a time, then deleted back.
+        std::vector<std::string> typed;
+        for (std::size_t length = 1; length <= word.size(); ++length) {
+            typed.push_back(word.substr(0, length));
+        }
+        for (std::size_t length = word.size(); length-- > 1;) {
+            typed.push_back(word.substr(0, length));
+        }
+        for (const std::string& text : typed) {
+            const CFilterQuery parsed(wide(text), false);
+            const std::int64_t slice = round % 3 == 0 ? 7 : 40000;
+            ASSERT_EQ(ranks(shared, parsed, slice), ranks(alone, parsed, 40000)) << "'" << text << "'";
+        }
+    }
+}
+
 // ---- The store ---------------------------------------------------------------------------
 
 TEST(FilterLineStore, SplitsInputAcrossBlocksAndKeepsLinesAsRead)

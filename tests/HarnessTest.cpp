@@ -250,11 +250,16 @@ TEST(PtySessionTest, ModesAtStartAreReadBeforeTheChildRuns)
 TEST(PtySessionTest, ClosingTheTerminalHangsUpTheChild)
 {
     CPtySession session;
-    session.Start([] {
+    session.Start([]() -> int {
         std::printf("waiting\n");
         std::fflush(stdout);
         char byte;
-        return static_cast<int>(read(STDIN_FILENO, &byte, 1));
+        static_cast<void>(read(STDIN_FILENO, &byte, 1));
+        // The kernel wakes the read (EIO) a moment before it sends SIGHUP:
+        // under load the child would end on its own first. Only the signal ends it.
+        for (;;) {
+            pause();
+        }
     });
     ASSERT_TRUE(session.WaitForText("waiting"));
     session.CloseTerminal();

@@ -100,13 +100,13 @@ TEST(KeyDecoderTest, MouseReportsAndReplyStringsAreReadWhole)
 {
     const std::string longTitle = "\x1b]l" + std::string(5000, 't') + "\x1b\\";
     expectDecoded({
-        {"X10 press", "\x1b[M !!x", {Key(KC_MouseReport), Char(L'x')}},
+        {"X10 press", "\x1b[M !!x", {Mouse(MA_Press, 0, 0, 0), Char(L'x')}},
         {"X10 with bytes that look like keys", "\x1b[M\x1b[Ax", {Key(KC_MouseReport), Char(L'x')}},
-        {"X10 at a far column", "\x1b[M#\xff\xc3x", {Key(KC_MouseReport), Char(L'x')}},
-        {"SGR press", "\x1b[<0;10;20Mx", {Key(KC_MouseReport), Char(L'x')}},
-        {"SGR release", "\x1b[<0;10;20mx", {Key(KC_MouseReport), Char(L'x')}},
-        {"SGR wheel", "\x1b[<65;300;40M", {Key(KC_MouseReport)}},
-        {"urxvt", "\x1b[32;10;20Mx", {Key(KC_MouseReport), Char(L'x')}},
+        {"X10 release at a far column", "\x1b[M#\xff\xc3x", {Mouse(MA_Release, -1, 162, 222), Char(L'x')}},
+        {"SGR press", "\x1b[<0;10;20Mx", {Mouse(MA_Press, 0, 19, 9), Char(L'x')}},
+        {"SGR release", "\x1b[<0;10;20mx", {Mouse(MA_Release, 0, 19, 9), Char(L'x')}},
+        {"SGR wheel", "\x1b[<65;300;40M", {Mouse(MA_WheelDown, -1, 39, 299)}},
+        {"urxvt", "\x1b[32;10;20Mx", {Mouse(MA_Press, 0, 19, 9), Char(L'x')}},
         {"OSC 11 reply ended by BEL", "\x1b]11;rgb:0000/0000/0000\x07" "b", {Key(KC_TerminalReply), Char(L'b')}},
         {"OSC 11 reply ended by ST", "\x1b]11;rgb:0000/0000/0000\x1b\\b", {Key(KC_TerminalReply), Char(L'b')}},
         {"DCS reply (DECRQSS)", "\x1bP1$r0m\x1b\\x", {Key(KC_TerminalReply), Char(L'x')}},
@@ -126,6 +126,35 @@ TEST(KeyDecoderTest, MouseReportsAndReplyStringsAreReadWhole)
         {"Alt-_ and Alt-^ alone", "\x1b_", {Char(L'_', KM_Alt)}},
         {"Alt-M is no mouse report", "\x1bM", {Char(L'M', KM_Alt)}},
         {"CSI M cut off by the pause", "\x1b[M !", {Key(KC_MouseReport)}},
+    });
+}
+
+// Each report says what happened where, in cells counted from 0; one that
+// names no cell or no known button is a report to pass over (MA_None).
+TEST(KeyDecoderTest, MouseReportsAreDecoded)
+{
+    expectDecoded({
+        {"SGR right press", "\x1b[<2;1;1M", {Mouse(MA_Press, 2, 0, 0)}},
+        {"SGR middle release", "\x1b[<1;5;6m", {Mouse(MA_Release, 1, 5, 4)}},
+        {"SGR drag with the left button", "\x1b[<32;7;3M", {Mouse(MA_Drag, 0, 2, 6)}},
+        {"SGR wheel up", "\x1b[<64;2;3M", {Mouse(MA_WheelUp, -1, 2, 1)}},
+        {"SGR Shift and Control", "\x1b[<20;2;3M", {Mouse(MA_Press, 0, 2, 1, KM_Shift | KM_Control)}},
+        {"SGR Meta", "\x1b[<8;2;3M", {Mouse(MA_Press, 0, 2, 1, KM_Alt)}},
+        {"SGR sideways wheel", "\x1b[<66;2;3M", {Key(KC_MouseReport)}},
+        {"SGR release of no button", "\x1b[<3;2;3m", {Key(KC_MouseReport)}},
+        {"SGR motion without a button", "\x1b[<35;2;3M", {Key(KC_MouseReport)}},
+        {"SGR column 0", "\x1b[<0;0;3M", {Key(KC_MouseReport)}},
+        {"SGR two numbers", "\x1b[<0;3M", {Key(KC_MouseReport)}},
+        {"SGR four numbers", "\x1b[<0;1;2;3M", {Key(KC_MouseReport)}},
+        {"SGR a number too large", "\x1b[<0;99999;3M", {Key(KC_MouseReport)}},
+        {"SGR a second marker", "\x1b[<0;<1;3M", {Key(KC_MouseReport)}},
+        {"SGR a large screen", "\x1b[<0;65535;65535M", {Mouse(MA_Press, 0, 65534, 65534)}},
+        {"X10 drag", "\x1b[M@%&", {Mouse(MA_Drag, 0, 5, 4)}},
+        {"X10 wheel down", "\x1b[Ma!!", {Mouse(MA_WheelDown, -1, 0, 0)}},
+        {"X10 a byte below 32", "\x1b[M\x01!!", {Key(KC_MouseReport)}},
+        {"urxvt release", "\x1b[35;4;4M", {Mouse(MA_Release, -1, 3, 3)}},
+        {"urxvt a button below 32", "\x1b[3;4;4M", {Key(KC_MouseReport)}},
+        {"two clicks in a row", "\x1b[<0;1;1M\x1b[<0;1;1m", {Mouse(MA_Press, 0, 0, 0), Mouse(MA_Release, 0, 0, 0)}},
     });
 }
 

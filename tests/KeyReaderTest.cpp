@@ -198,8 +198,8 @@ TEST(ReadKeyOnATerminalTest, AKeyArrivingByteByByteComesOutWhole)
         {"\x1b[15~", Key(KC_Unknown)},
         {"\x1b]11;rgb:0000/0000/0000\x07", Key(KC_TerminalReply)},
         {"\x1bP1$r0m\x1b\\", Key(KC_TerminalReply)},
-        {"\x1b[M !!", Key(KC_MouseReport)},
-        {"\x1b[<0;10;20M", Key(KC_MouseReport)},
+        {"\x1b[M !!", Mouse(MA_Press, 0, 0, 0)},
+        {"\x1b[<0;10;20M", Mouse(MA_Press, 0, 19, 9)},
     };
     CPtySession session;
     const int count = static_cast<int>(sizeof keys / sizeof keys[0]);

@@ -242,6 +242,17 @@ TEST(LineEditorTest, WithoutHistoryUpAndCtrlRChangeNothing)
     CLineEditor editor(L"ab", -1, LE_Text);
     editor.Apply(Key(KC_Up));
     editor.Apply(Ctrl('R'));
+    EXPECT_FALSE(editor.Searching()) << "no search where there is no history, as on a query line";
+    editor.Apply(Char(L'a'));
+    EXPECT_EQ(Utf8Of(editor.Text()), "aba");
+    EXPECT_EQ(editor.Cursor(), 3);
+}
+
+TEST(LineEditorTest, AnEmptyHistoryIsSearchedAndHoldsNothing)
+{
+    const Kestrum::CArray<Kestrum::CUnicodeString> history;
+    CLineEditor editor(L"ab", -1, LE_Text, &history);
+    editor.Apply(Ctrl('R'));
     editor.Apply(Char(L'a'));
     EXPECT_TRUE(editor.SearchFailed());
     editor.Apply(Key(KC_Escape));

@@ -7,6 +7,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CaptureStdout.h"
@@ -128,6 +129,85 @@ TEST(MenuRowBreakerColumns, AgreesWithTheLiteralRuleOnRandomTexts)
         std::string ends;
         ASSERT_EQ(Printable(Utf8(joinedByLineFeeds(rowsOf(text, width, ends)))), Printable(Utf8(WrapLiterally(text, width))))
             << "width " << width << ", text " << Printable(Utf8(text));
+    }
+}
+
+// `prefix` before each line of `text`, as a list with a key column shows it.
+std::wstring withEveryLineBehind(const std::wstring& prefix, const std::wstring& text)
+{
+    std::wstring shown = prefix;
+    for (const wchar_t character : text) {
+        shown += character;
+        if (character == L'\n') {
+            shown += prefix;
+        }
+    }
+    return shown;
+}
+
+CUnicodeString unicode(const std::wstring& text)
+{
+    return CUnicodeString(text.data(), static_cast<int>(text.size()));
+}
+
+// A text counted behind an indent takes the rows of the text with a real
+// prefix of that many columns before each of its lines, wide characters in
+// the prefix or not, as long as the prefix is narrower than the row.
+TEST(MenuRowBreakerColumns, AnIndentCountsAsAPrefixBeforeEveryLine)
+{
+    std::mt19937 random(2701);
+    const wchar_t alphabet[] = {L'a', L'\t', L'\n', L'\u9577', L'\U0001F600', L'\u0301', L'\u200d', L'\u00e9'};
+    for (int round = 0; round < 3000; ++round) {
+        std::wstring text(random() % 30, L'a');
+        for (wchar_t& character : text) {
+            character = alphabet[random() % (sizeof(alphabet) / sizeof(alphabet[0]))];
+        }
+        const int width = 1 + static_cast<int>(random() % 12);
+        const int indent = static_cast<int>(random() % width);
+        std::wstring prefix;
+        for (int columns = 0; columns < indent;) {
+            const bool wide = columns + 2 <= indent && random() % 2 == 0;
+            prefix += wide ? L'\u9577' : L' ';
+            columns += wide ? 2 : 1;
+        }
+        ASSERT_EQ(countWrappedRows(unicode(text), width, indent),
+            countWrappedRows(unicode(withEveryLineBehind(prefix, text)), width))
+            << "width " << width << ", indent " << indent << ", text " << Printable(Utf8(text));
+    }
+}
+
+// The rows of a list shown behind a prefix: counted by the indent where the
+// row has room beside the prefix, from the shown text itself where it has not.
+TEST(MenuRowsOfShownTexts, AgreeWithTheRowsOfTheComposedTexts)
+{
+    const std::wstring prefix = L"\u9577\u9577  [x] ";  // 10 columns
+    const std::vector<std::pair<std::wstring, std::wstring>> items = {{L"a", L"one"}, {L"", L"a comment of some length"},
+        {L"b", L"two\nlines of text"}, {L"c", L""}, {L"", L""}, {L"d", L"x\n\n\u9577\u9577\u9577\u9577\u9577 wide"}};
+    CArray<CMenuItem> entries;
+    CArray<CMenuItem> composed;
+    for (const auto& item : items) {
+        CMenuItem entry;
+        entry.Key = unicode(item.first);
+        entry.Text = unicode(item.second);
+        entries.Add(entry);
+        entry.Text = unicode(item.first.empty() ? item.second : withEveryLineBehind(prefix, item.second));
+        composed.Add(entry);
+    }
+    int asked = 0;
+    CMenuRows shown(entries, 10, [&](int index) {
+        ++asked;
+        return composed[index].Text;
+    });
+    CMenuRows expected(composed);
+    for (int width = 1; width <= 24; ++width) {
+        asked = 0;
+        shown.Measure(width);
+        expected.Measure(width);
+        for (int i = 0; i <= entries.Size(); ++i) {
+            ASSERT_EQ(shown.RowsBefore(i), expected.RowsBefore(i)) << "width " << width << ", entry " << i;
+        }
+        // Only a row no wider than the prefix needs the composed texts.
+        EXPECT_EQ(asked > 0, width <= 10) << "width " << width;
     }
 }
 

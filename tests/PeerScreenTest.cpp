@@ -206,3 +206,36 @@ TEST_F(PeerScreen, TinyTerminalsEndEveryBoxCleanly)
 
 } // namespace
 } // namespace TorvaneTest
+
+namespace TorvaneTest {
+namespace {
+
+TEST_F(PeerScreen, DialogColorCodesColourTheText)
+{
+    CPtySession session;
+    start(session, {"dialog", "--colors", "--msgbox", "\\Z1red\\Zn plain \\Zrback\\ZR done", "8", "40"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.Contains("red plain back done"); }))
+        << session.Screen().Dump();
+    const CScreen& screen = session.Screen();
+    EXPECT_FALSE(screen.Contains("\\Z")) << screen.Dump();
+    const int row = [&] {
+        for (int r = 0; r < screen.Rows(); ++r) {
+            if (screen.Row(r).find("red plain") != std::string::npos) {
+                return r;
+            }
+        }
+        return -1;
+    }();
+    const int column = columnOf(screen, row, "red plain");
+    ASSERT_GE(column, 0);
+    EXPECT_EQ(screen.ColorsAt(row, column).Foreground, 1) << "red, ECMA-48's 1";
+    EXPECT_EQ(screen.ColorsAt(row, column + 4).Foreground, 0) << "plain: the window's black";
+    EXPECT_FALSE(screen.NegativeImageAt(row, column + 4));
+    EXPECT_TRUE(screen.NegativeImageAt(row, column + 10)) << screen.NegativeImageRow(row);
+    EXPECT_FALSE(screen.NegativeImageAt(row, column + 15));
+    session.Type("\r");
+    EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+} // namespace
+} // namespace TorvaneTest

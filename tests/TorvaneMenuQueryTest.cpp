@@ -138,5 +138,34 @@ TEST_F(TorvaneMenuQuery, ChecklistKeepsItsMarksThroughEveryChangeOfTheQuery)
     EXPECT_EQ(std::count(result.begin(), result.end(), '\n'), 3) << result;
 }
 
+// The query line is an editor: the cursor shows at its insertion point while
+// the line is open, and hides again once Esc closes it, for both dialogs.
+TEST_F(TorvaneMenuQuery, TheCursorShowsAtTheInsertionPointWhileTheQueryLineIsOpen)
+{
+    for (const char* dialog : {"menu", "checklist"}) {
+        SCOPED_TRACE(dialog);
+        CPtyOptions options;
+        options.Rows = Rows;
+        CPtySession session(options);
+        start(session, {dialog, "--no-keys", "a", "Apple", "b", "Banana", "c", "Cherry"});
+        ASSERT_TRUE(session.WaitFor([](const CScreen& s) { return entries(s).size() == 3 && !s.CursorVisible(); }))
+            << session.Screen().Dump();
+        const auto cursorAt = [](const CScreen& s, int column) {
+            return s.CursorVisible() && s.Cursor().Row == Rows - 1 && s.Cursor().Column == column;
+        };
+        session.Type("/an");
+        ASSERT_TRUE(session.WaitFor([&](const CScreen& s) { return queryLineIs(s, "an", "1/3") && cursorAt(s, 3); }))
+            << "after \"/an\"\n" << session.Screen().Dump();
+        session.Type(KeyLeft);
+        ASSERT_TRUE(session.WaitFor([&](const CScreen& s) { return cursorAt(s, 2); })) << session.Screen().Dump();
+        session.Type(KeyEscape);
+        ASSERT_TRUE(session.WaitFor([](const CScreen& s) {
+            return entries(s).size() == 3 && s.TrimmedRow(Rows - 1).empty() && !s.CursorVisible();
+        })) << "hidden again on the whole list\n" << session.Screen().Dump();
+        session.Type(KeyEscape);
+        EXPECT_EQ(finish(session), 1);
+    }
+}
+
 } // namespace
 } // namespace TorvaneTest

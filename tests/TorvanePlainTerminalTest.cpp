@@ -23,7 +23,7 @@ struct CPlainCase {
     std::vector<std::string> Arguments;  // "LINESFILE" becomes a file of three fruit
     const char* Prompt;                  // awaited before typing
     std::vector<std::string> Answers;    // each typed once the screen shows the next awaited text
-    std::vector<std::string> Awaited;    // what shows after each answer but the last
+    std::vector<std::string> Awaited;    // on the cursor's row after each answer but the last: the next prompt
     const char* Shown;                   // on the screen at the end
     const char* Result;                  // what descriptor 3 got
     int Status;
@@ -41,19 +41,19 @@ const CPlainCase plainCases[] = {
     {"MenuDefaultWithEnter", {"menu", "--default", "p", "a", "Apples", "p", "Pears"}, "Number [2]: ", {"\r"}, {},
         "  1) Apples", "p\n", 0},
     {"MenuAsksAgain", {"menu", "a", "Apples", "p", "Pears"}, "Number: ", {"7\r", "1\r"},
-        {"Type one number from 1 to 2."}, "Type one number", "a\n", 0},
+        {"Number: "}, "Type one number from 1 to 2.", "a\n", 0},
     {"MenuInputEnded", {"menu", "a", "Apples"}, "Number: ", {"\x04"}, {}, "1) Apples", "", 1},
     {"ChecklistNumbers", {"checklist", "--on", "b", "a", "Apples", "b", "Bananas", "p", "Pears"},
         "Numbers, separated by spaces [2]: ", {"1 3\r"}, {}, "  2) [x] Bananas", "a\np\n", 0},
     {"ChecklistKeepsTheMarks", {"checklist", "--on", "b", "a", "Apples", "b", "Bananas"},
         "[2]: ", {"\r"}, {}, "1) [ ] Apples", "b\n", 0},
     {"RadioTakesOne", {"checklist", "--radio", "a", "Apples", "b", "Bananas"}, "Number [1]: ", {"1 2\r", "2\r"},
-        {"Type one number"}, "2) [ ] Bananas", "b\n", 0},
+        {"Number [1]: "}, "Type one number", "b\n", 0},
     {"YesnoYes", {"yesno", "Delete it?"}, "Delete it? [y/N] ", {"y\r"}, {}, "Delete it?", "", 0},
     {"YesnoEnterIsNo", {"yesno", "Delete it?"}, "[y/N] ", {"\r"}, {}, "Delete it?", "", 1},
     {"YesnoDefaultYes", {"yesno", "--default", "yes", "Go on?"}, "Go on? [Y/n] ", {"\r"}, {}, "Go on?", "", 0},
     {"YesnoLabelsLetters", {"yesno", "--yes-label", "Ja", "--no-label", "Nein", "Weiter?"}, "Weiter? [j/N] ",
-        {"x\r", "j\r"}, {"Answer j or n."}, "Weiter? [j/N] j", "", 0},
+        {"x\r", "j\r"}, {"Weiter? [j/N] "}, "Answer j or n.", "", 0},
     {"Input", {"input", "Name: "}, "Name: ", {"Ann Smith\r"}, {}, "Name: Ann Smith", "Ann Smith\n", 0},
     {"InputDefault", {"input", "--default", "Bob", "Name: "}, "Name: [Bob] ", {"\r"}, {}, "Name:", "Bob\n", 0},
     {"InputPasswordNotEchoed", {"input", "--password", "Password: "}, "Password: ", {"secret\r"}, {}, "Password:",
@@ -64,12 +64,12 @@ const CPlainCase plainCases[] = {
     {"FilterQueryAndNumber", {"filter", "--items", "LINESFILE"}, "Query: ", {"pea\r", "1\r"},
         {"Number, or a new query: "}, "2) peaches", "pears\n", 0},
     {"FilterNoMatchAsksAgain", {"filter", "--items", "LINESFILE"}, "Query: ", {"zz\r", "pl\r", "1\r"},
-        {"no match", "Number, or a new query: "}, "no match", "apples\n", 0},
+        {"Query: ", "Number, or a new query: "}, "no match", "apples\n", 0},
     {"Message", {"message", "Saved."}, "OK [Enter] ", {"\r"}, {}, "Saved.", "", 0},
     {"Pause", {"pause", "Insert the disk."}, "Press Enter to go on.", {"\r"}, {}, "Insert the disk.", "", 0},
     {"Info", {"info", "Working..."}, "Working...", {}, {}, "Working...", "", 0},
     {"FormAsksEachField", {"form", "--field", "Name", "--field", "Host=example.org", "--required", "Name"}, "Name: ",
-        {"\r", "Ann\r", "\r"}, {"Name is required.", "Host [example.org]: "}, "Host [example.org]:",
+        {"\r", "Ann\r", "\r"}, {"Name: ", "Host [example.org]: "}, "Name is required.",
         "Ann\nexample.org\n", 0},
     {"WriteUntilEndOfInput", {"write"}, "Ctrl-D on a line of its own.", {"Dear team,\r", "bye\r", "\x04"}, {},
         "Dear team,", "Dear team,\nbye\n", 0},
@@ -122,7 +122,12 @@ TEST_P(TorvanePlain, LinesOnlyAndTheResultOfTheFullScreen)
         ASSERT_TRUE(session.WaitForModes([](const termios& modes) { return (modes.c_lflag & ICANON) != 0; }));
         session.Type(example().Answers[i]);
         if (i < example().Awaited.size()) {
-            ASSERT_TRUE(session.WaitForText(example().Awaited[i])) << session.Screen().Dump();
+            // The prompt again on a row of its own: the answer was read and the next is awaited.
+            const std::string& awaited = example().Awaited[i];
+            const int answeredRow = session.Screen().Cursor().Row;
+            ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
+                return screen.Cursor().Row > answeredRow && screen.Row(screen.Cursor().Row).find(awaited) == 0;
+            })) << session.Screen().Dump();
         }
     }
     EXPECT_EQ(finish(session), example().Status) << session.Screen().Dump();

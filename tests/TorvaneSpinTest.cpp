@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,27 @@ protected:
     }
 
     static bool showsRunning(const CScreen& screen) { return screen.Contains("Ctrl-C: interrupt"); }
+
+    // Until a process below the session's runs `program`. sh starts a
+    // command in a child that drops every signal until its exec: a Ctrl-C
+    // passed on before then reaches sh alone, which waits for the command.
+    static bool waitUntilRunning(CPtySession& session, const std::string& program)
+    {
+        return session.WaitFor([&](const CScreen&) { return runsBelow(session.ChildPid(), program); });
+    }
+
+private:
+    static bool runsBelow(pid_t parent, const std::string& program)
+    {
+        for (const pid_t child : ChildProcesses(parent)) {
+            std::ifstream name("/proc/" + std::to_string(child) + "/comm");
+            std::string shown;
+            if ((std::getline(name, shown) && shown == program) || runsBelow(child, program)) {
+                return true;
+            }
+        }
+        return false;
+    }
 };
 
 TEST_F(TorvaneSpin, AMillionLinesFastKeepTheLastInTheWindowAndAllInTheLog)
@@ -48,6 +70,7 @@ TEST_F(TorvaneSpin, AMillionLinesFastKeepTheLastInTheWindowAndAllInTheLog)
     }, std::chrono::seconds(60))) << session.Screen().Dump();
     EXPECT_EQ(session.Screen().TrimmedRow(1), "    Counting");
     EXPECT_TRUE(session.Screen().OnAlternateScreen());
+    ASSERT_TRUE(waitUntilRunning(session, "sleep"));
     session.Type(KeyCtrlC);
     EXPECT_EQ(finish(session), 128 + SIGINT) << "the status of sh, ended by SIGINT";
     std::string expected;
@@ -151,6 +174,7 @@ TEST_F(TorvaneSpin, OutputIsShownInertAndACarriageReturnStartsTheLineOver)
     EXPECT_EQ(ScreenRows(session.Screen(), 5, 3), "  ^[[31mred^[]0;t^G\n  a line far wider than th...\n\n")
         << session.Screen().Dump();
     EXPECT_EQ(session.Screen().ColorsAt(5, 8), (CCellColors{-1, -1})) << "no colour changed";
+    ASSERT_TRUE(waitUntilRunning(session, "sleep"));
     session.Type(KeyCtrlC);
     EXPECT_EQ(finish(session), 128 + SIGINT);
 }
@@ -168,6 +192,7 @@ TEST_F(TorvaneSpin, ResizedWhileRunningItFitsTheNewSize)
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
         return screen.Rows() == 14 && screen.TrimmedRow(13) == "  50" && screen.TrimmedRow(9) == "  46";
     })) << session.Screen().Dump();
+    ASSERT_TRUE(waitUntilRunning(session, "sleep"));
     session.Type(KeyCtrlC);
     EXPECT_EQ(finish(session), 128 + SIGINT);
 }

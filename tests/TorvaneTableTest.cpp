@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -124,6 +127,29 @@ TEST_F(TorvaneTable, ReadsStandardInputAsTheScreenNeedsIt)
     ASSERT_TRUE(session.WaitForText("row 1 of >= 2")) << session.Screen().Dump();
     EXPECT_EQ(ScreenRows(session.Screen(), 0, 2), "  a  1\n  b  2\n");
     ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type(KeyDown + KeyEnter);
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("result"), "b,2\n");
+}
+
+TEST_F(TorvaneTable, RowsFromAProducerThatPausesShowWithoutAKey)
+{
+    CPtyOptions options;
+    options.Rows = 8;
+    CPtySession session(options);
+    ASSERT_EQ(mkfifo(pathOf("more").c_str(), 0600), 0);
+    // The producer writes a row, then what the test writes into the fifo,
+    // and its pipe stays open until the test closes the fifo.
+    startShell(session, "{ printf 'a,1\\n'; cat " + quotedPathOf("more") + "; } | "
+            + torvaneCommand({"--output-fd", "3", "table"}) + " 3>" + quotedPathOf("result"));
+    ASSERT_TRUE(session.WaitForText("row 1 of >= 1")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    {
+        std::ofstream more(pathOf("more"), std::ios::binary);  // opens once cat has it open
+        more << "b,2\n" << std::flush;
+        EXPECT_TRUE(session.WaitForText("row 1 of >= 2")) << session.Screen().Dump();
+        EXPECT_EQ(ScreenRows(session.Screen(), 0, 2), "  a  1\n  b  2\n");
+    }
     session.Type(KeyDown + KeyEnter);
     EXPECT_EQ(finish(session), 0);
     EXPECT_EQ(readFile("result"), "b,2\n");

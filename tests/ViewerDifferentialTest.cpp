@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -19,6 +20,7 @@
 #include "LineSourceTestHelpers.h"
 #include "PtySession.h"
 #include "Viewer.h"
+#include "ViewerSearch.h"
 
 namespace {
 
@@ -148,6 +150,10 @@ std::string firstDifference(const std::string& expected, const std::string& actu
 void compareOverKeySequences(const std::vector<std::string>& alphabet, const CScrolledLinesOptions& options,
     bool countFirst, unsigned seed)
 {
+    // The keys are all typed ahead: work that counted as long would show a
+    // note and take the next key for a stop in one run and not in the other,
+    // as the machine's load has it. No work here counts as long.
+    const CLongWorkLimit noLongWork(std::chrono::hours(1));
     std::mt19937 random(seed);
     for (const CFileShape& shape : fileShapes()) {
         for (int sequence = 0; sequence < 12; ++sequence) {

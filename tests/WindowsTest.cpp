@@ -9,6 +9,7 @@
 #include "Kestrum/String.h"
 #include "Screen.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/Theme.h"
 #include "Torvane/Windows.h"
 
 namespace Torvane {
@@ -98,6 +99,12 @@ TEST(ButtonTest, WidthsAndStarts)
     // Too little room: one column apart from the left.
     EXPECT_EQ(starts(buttons({L"Ok", L"Cancel"}), 12), (std::vector<int>{0, 5}));
     EXPECT_TRUE(starts(buttons({}), 20).empty());
+    // Bars, from the left a fixed gap apart whatever the width.
+    EXPECT_EQ(ButtonColumns(L"Ok", BS_Bar), 4);
+    CButtonRow bars = buttons({L"Yes", L"No"}, BS_Bar);
+    bars.Gap = 3;
+    EXPECT_EQ(starts(bars, 40), (std::vector<int>{0, 8}));
+    EXPECT_EQ(starts(bars, 4), (std::vector<int>{0, 8}));
 }
 
 // ---- Focus ------------------------------------------------------------------------
@@ -260,6 +267,53 @@ TEST(WindowDrawingTest, FullButtonsTakeThreeRows)
     EXPECT_EQ(screen->TrimmedRow(2), "       +----+");
     EXPECT_EQ(screen->TrimmedRow(3), "       | Ok |");
     EXPECT_EQ(screen->TrimmedRow(4), "       +----+");
+}
+
+// Bars in the full-screen dialogs' look, as the yes/no answers show: the
+// focused one black on white, the other in the terminal's colours.
+void drawBars(int columns)
+{
+    CButtonRow bars = buttons({L"Yes", L"No"}, BS_Bar, 1);
+    bars.Gap = 3;
+    CWindowLook look;
+    look.TerminalColors = true;
+    DrawButtons(bars, 2, 4, columns, look);
+    UseWindowColors(WP_Window, look);
+    SetConsoleColor(CC_Default, CC_Default);
+}
+
+TEST(WindowDrawingTest, BarsInTheTerminalsColoursTakeTheThemesRoles)
+{
+    {
+        CDrawnScreen screen([] { drawBars(30); });
+        EXPECT_EQ(screen->TrimmedRow(2), "     Yes     No");
+        EXPECT_EQ(screen->ColorsAt(2, 4), CCellColors());
+        EXPECT_EQ(screen->ColorsAt(2, 8), CCellColors());
+        for (int column = 12; column < 16; ++column) {
+            EXPECT_EQ(screen->ColorsAt(2, column), (CCellColors{0, 7})) << "column " << column;
+        }
+        EXPECT_EQ(screen->ColorsAt(2, 16), CCellColors());
+    }
+    {
+        CTheme theme;
+        theme.Roles[TR_FocusedButton].Background.Index = 2;
+        theme.Roles[TR_Button].Foreground.Index = 3;
+        theme.Roles[TR_Border].Background.Index = 5;  // no window here: the screen stays the terminal's
+        const CThemeScope scope(theme);
+        CDrawnScreen screen([] { drawBars(30); });
+        EXPECT_EQ(screen->ColorsAt(2, 5), (CCellColors{3, -1}));
+        EXPECT_EQ(screen->ColorsAt(2, 13), (CCellColors{0, 2}));
+        EXPECT_EQ(screen->ColorsAt(2, 20), CCellColors());
+    }
+    {
+        CTheme theme;
+        theme.NoColor = true;
+        const CThemeScope scope(theme);
+        CDrawnScreen screen([] { drawBars(9); });  // No is cut after one column
+        EXPECT_EQ(screen->TrimmedRow(2), "     Yes");
+        EXPECT_EQ(screen->NegativeImageRow(2).substr(0, 16), "............x...");
+        EXPECT_EQ(screen->ColorsAt(2, 12), CCellColors());
+    }
 }
 
 TEST(WindowDrawingTest, TooSmallDrawsNothingAndCutsText)

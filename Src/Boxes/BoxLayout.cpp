@@ -2,7 +2,11 @@
 
 #include "BoxLayout.h"
 
+#include <cstdio>
 #include <cwctype>
+
+#include "Torvane/ControlSequences.h"
+#include "Torvane/Theme.h"
 
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/DisplayWidth.h"
@@ -31,6 +35,70 @@ CButtonRow buttonRowOf(const CBoxOptions& options, int focused)
 int atLeast(int value, int least)
 {
     return value < least ? least : value;
+}
+
+// Where each wrapped line's first character other than a space lies in
+// `text`, found in order (a wrapped line may begin with an indent the text
+// does not have there); -1 for a line of spaces only.
+CArray<int> lineStarts(const CUnicodeString& text, const CArray<CUnicodeString>& lines)
+{
+    CArray<int> starts;
+    int from = 0;
+    for (int i = 0; i < lines.Size(); ++i) {
+        const CUnicodeString& line = lines[i];
+        int lead = 0;
+        while (lead < line.Length() && line[lead] == L' ') {
+            ++lead;
+        }
+        if (lead == line.Length()) {
+            starts.Add(-1);
+            continue;
+        }
+        const CUnicodeString rest = line.Mid(lead, line.Length() - lead);
+        const int found = text.Find(rest.Ptr(), from);
+        starts.Add(found);
+        from = found >= 0 ? found + rest.Length() : from;
+    }
+    return starts;
+}
+
+// Draws a line of the text in the colours its characters have.
+void drawColoredLine(const CBoxLayout& layout, int row, int line, const CBoxOptions& options)
+{
+    const CUnicodeString& shown = layout.TextLines[line];
+    const int start = layout.TextStarts[line];
+    int lead = 0;
+    while (lead < shown.Length() && shown[lead] == L' ') {
+        ++lead;
+    }
+    int column = layout.TextColumn + lead;
+    const int end = layout.TextColumn + layout.TextColumns;
+    const CArray<int>& colors = options.TextColors;
+    for (int i = lead; i < shown.Length() && column < end;) {
+        const int at = start + (i - lead);
+        const int color = start >= 0 && at < colors.Size() ? colors[at] : TextInWindowColors;
+        int runEnd = i + 1;
+        while (runEnd < shown.Length()) {
+            const int next = start + (runEnd - lead);
+            if ((start >= 0 && next < colors.Size() ? colors[next] : TextInWindowColors) != color) {
+                break;
+            }
+            ++runEnd;
+        }
+        UseWindowColors(WP_Window, options.Look);
+        if (color != TextInWindowColors) {
+            const int foreground = color % TextInNegativeImage;
+            if (options.Look.Colors && !ThemeInEffect().NoColor && foreground >= CC_Black && foreground <= CC_White) {
+                SetConsoleColor(static_cast<TConsoleColor>(foreground), CC_White);
+            }
+            if (color >= TextInNegativeImage) {
+                std::fputs(ControlSequence::SelectNegativeImage, stdout);
+            }
+        }
+        column += DrawTextCut(row, column, shown.Mid(i, runEnd - i), end - column);
+        i = runEnd;
+    }
+    UseWindowColors(WP_Window, options.Look);
 }
 
 } // namespace
@@ -77,6 +145,9 @@ CBoxLayout layOutBox(const CUnicodeString& text, const CPoint& body, const CBoxO
     layout.TextColumns = atLeast(inside.Columns - 2, 0);
     layout.TextRow = inside.Row;
     layout.TextLines = hasText ? WrapText(text, atLeast(layout.TextColumns, 1)) : CArray<CUnicodeString>();
+    if (!options.TextColors.IsEmpty()) {
+        layout.TextStarts = lineStarts(text, layout.TextLines);
+    }
 
     // From the bottom up: the buttons, the divider or a blank row, then the body
     // and the text share what is left, the body first.
@@ -126,7 +197,11 @@ void drawBoxFrame(const CBoxLayout& layout, const CBoxOptions& options, int focu
     UseWindowColors(WP_Window, look);
     const int lines = layout.TextLines.Size();
     for (int row = 0; row < layout.TextRows && firstLine + row < lines; ++row) {
-        DrawTextCut(layout.TextRow + row, layout.TextColumn, layout.TextLines[firstLine + row], layout.TextColumns);
+        if (layout.TextStarts.Size() == lines) {
+            drawColoredLine(layout, layout.TextRow + row, firstLine + row, options);
+        } else {
+            DrawTextCut(layout.TextRow + row, layout.TextColumn, layout.TextLines[firstLine + row], layout.TextColumns);
+        }
     }
     const int markColumn = layout.Window.Column + layout.Window.Columns - 1;
     if (layout.TextRows > 0 && firstLine > 0) {

@@ -18,6 +18,7 @@ struct CBoxLayout {
     CWindowRect Window;
     CWindowRect Inside;
     CArray<CUnicodeString> TextLines;  // the whole text, wrapped to TextColumns
+    CArray<int> TextStarts;  // with TextColors: where each line's first character other than a space lies in the text
     int TextRow = 0;
     int TextRows = 0;  // the rows the text may use; fewer lines leave them blank
     int TextColumn = 0;

@@ -232,6 +232,7 @@ CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& 
 
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
+    keys.TurnWheelIntoArrows();
     CBoxFocus focus(options, options.ListTakesFocus ? BF_InRing : BF_Always);
     int rows = 0;
     CLineEditor renaming(CUnicodeString(), -1, LE_Text);

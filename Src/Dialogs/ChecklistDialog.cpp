@@ -27,14 +27,14 @@ bool listed(const CArray<CUnicodeString>& keys, const CUnicodeString& key)
     return false;
 }
 
-// The entries as the checklist draws them, and which are on.
+// Which entries are on, and the entries as the checklist draws them.
 class CChecklistState {
 public:
     CChecklistState(const CArray<CMenuItem>& entries, const CChecklistOptions& options)
-        : source(entries), radio(options.Radio), keyWidth(options.List.ShowKeys ? keyColumnWidth(entries) : -1)
+        : source(entries), radio(options.Radio),
+          shown(entries, options.List.ShowKeys, [this](int index) { return markOf(index); })
     {
         on.SetSize(entries.Size());
-        shown.SetSize(entries.Size());
         bool anyOn = false;
         for (int i = 0; i < entries.Size(); ++i) {
             on[i] = entries[i].IsActive() && listed(options.InitiallyOn, entries[i].Key) && !(radio && anyOn);
@@ -43,13 +43,10 @@ public:
         if (radio && !anyOn) {
             on[firstActive()] = true;
         }
-        for (int i = 0; i < entries.Size(); ++i) {
-            shown[i].Key = entries[i].Key;
-            updateText(i);
-        }
     }
 
-    const CArray<CMenuItem>& Shown() const { return shown; }
+    // The marks are of one width, so that a toggle changes no entry's rows.
+    const CListTexts& Shown() const { return shown; }
 
     // The first entry that is on, else the first active entry.
     int FirstSelection() const
@@ -64,19 +61,14 @@ public:
 
     void Toggle(int index)
     {
-        if (!radio) {
-            on[index] = !on[index];
-            updateText(index);
+        if (radio) {
+            for (int i = 0; i < on.Size(); ++i) {
+                on[i] = false;
+            }
+            on[index] = true;
             return;
         }
-        for (int i = 0; i < on.Size(); ++i) {
-            if (on[i] && i != index) {
-                on[i] = false;
-                updateText(i);
-            }
-        }
-        on[index] = true;
-        updateText(index);
+        on[index] = !on[index];
     }
 
     bool IsOn(int index) const { return on[index]; }
@@ -103,22 +95,15 @@ private:
         return 0;
     }
 
-    void updateText(int index)
+    const wchar_t* markOf(int index) const
     {
-        if (!source[index].IsActive()) {
-            shown[index].Text = source[index].Text;  // comments and separators as in the menu
-            return;
-        }
-        const wchar_t* mark = radio ? (on[index] ? RadioOnMark : RadioOffMark) : (on[index] ? CheckedMark : UncheckedMark);
-        const CUnicodeString key = keyWidth >= 0 ? keyLabel(source[index].Key, keyWidth) : CUnicodeString();
-        shown[index].Text = withPrefix(key + mark, source[index].Text);  // following lines line up with the first
+        return radio ? (on[index] ? RadioOnMark : RadioOffMark) : (on[index] ? CheckedMark : UncheckedMark);
     }
 
     const CArray<CMenuItem>& source;
     const bool radio;
-    const int keyWidth;  // of the key column; -1 without one
     CArray<bool> on;
-    CArray<CMenuItem> shown;
+    const CListTexts shown;
 };
 
 // The query line's Tab and Alt-A on the checklist's marks.
@@ -133,7 +118,7 @@ struct CChecklistMarks {
     // Every match on: not in radio mode, where one entry is on; comments have no mark.
     bool TurnOn(int index)
     {
-        if (Radio || State.Shown()[index].Key.IsEmpty() || State.IsOn(index)) {
+        if (Radio || !State.Shown().Entries()[index].IsActive() || State.IsOn(index)) {
             return false;
         }
         State.Toggle(index);
@@ -161,9 +146,8 @@ CChecklistResult ShowChecklist(const CUnicodeString& caption, const CArray<CMenu
     CChecklistState state(entries, options);
     int selection = state.FirstSelection();
 
-    // The marks are of one width, so a toggle changes no entry's rows.
     CChecklistMarks marks{state, options.Radio};
-    const TDialogStatus ended = runMenuKeyLoop(caption, state.Shown(), entries, selection, options.TimeoutMilliseconds,
+    const TDialogStatus ended = runMenuKeyLoop(caption, state.Shown(), selection, options.TimeoutMilliseconds,
         options.EscapeDelayMilliseconds, options.List, [&state, &selection](const CKey& key) {
             if (key.Code == KC_Character && key.Character == L' ' && key.Modifiers == KM_None) {
                 state.Toggle(selection);

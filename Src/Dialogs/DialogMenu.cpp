@@ -5,6 +5,7 @@
 #include "DialogMenu.h"
 
 #include <string>
+#include <utility>
 
 #include "Menu.h"
 #include "Kestrum/Message.h"
@@ -191,28 +192,53 @@ CUnicodeString keyLabel(const CUnicodeString& key, int width)
     return label + CUnicodeString(L' ', width - columns + KeyColumnGap);
 }
 
-CArray<CMenuItem> withKeyColumn(const CArray<CMenuItem>& entries)
+// ---- The shown texts ------------------------------------------------------------
+
+constexpr int CListTexts::MarkColumns;
+
+CListTexts::CListTexts(const CArray<CMenuItem>& listEntries, bool showKeys, TMarkOf marks)
+    : entries(listEntries), keyWidth(showKeys ? keyColumnWidth(listEntries) : -1), markOf(std::move(marks)),
+      prefixColumns((keyWidth >= 0 ? keyWidth + KeyColumnGap : 0) + (markOf ? MarkColumns : 0))
 {
-    const int width = keyColumnWidth(entries);
-    CArray<CMenuItem> shown(entries);
-    for (int i = 0; i < shown.Size(); ++i) {
-        if (shown[i].IsActive()) {
-            shown[i].Text = withPrefix(keyLabel(shown[i].Key, width), shown[i].Text);
-        }
+}
+
+CUnicodeString CListTexts::TextOf(int index) const
+{
+    const CMenuItem& entry = entries[index];
+    if (prefixColumns == 0 || !entry.IsActive()) {
+        return entry.Text;  // comments and separators show as they are
     }
+    CUnicodeString prefix = keyWidth >= 0 ? keyLabel(entry.Key, keyWidth) : CUnicodeString();
+    if (markOf) {
+        prefix += markOf(index);
+    }
+    return withPrefix(prefix, entry.Text);  // following lines line up with the first
+}
+
+CMenuItem CListTexts::ShownEntry(int index) const
+{
+    CMenuItem shown;
+    shown.Key = entries[index].Key;
+    shown.Text = TextOf(index);
     return shown;
+}
+
+CMenuRows CListTexts::MakeRows() const
+{
+    return CMenuRows(entries, prefixColumns, [this](int index) { return TextOf(index); });
 }
 
 // ---- The frame ----------------------------------------------------------------
 
-CDialogMenuView::CDialogMenuView(const CUnicodeString& caption, const CArray<CMenuItem>& shown, const CListOptions& list)
-    : caption(caption), shown(shown), list(list), rows(shown)
+CDialogMenuView::CDialogMenuView(const CUnicodeString& caption, const CListTexts& shown, const CListOptions& list)
+    : caption(caption), shown(shown), list(list), rows(shown.MakeRows())
 {
+    const CArray<CMenuItem>& entries = shown.Entries();
     if (list.ScrollHints) {
-        activeBefore.SetSize(shown.Size() + 1);
+        activeBefore.SetSize(entries.Size() + 1);
         activeBefore[0] = 0;
-        for (int i = 0; i < shown.Size(); ++i) {
-            activeBefore[i + 1] = activeBefore[i] + (shown[i].IsActive() ? 1 : 0);
+        for (int i = 0; i < entries.Size(); ++i) {
+            activeBefore[i + 1] = activeBefore[i] + (entries[i].IsActive() ? 1 : 0);
         }
     }
 }
@@ -237,7 +263,7 @@ void CDialogMenuView::drawHints(const CPoint& size, int top, int height, int sel
     if (rows.TotalRows() <= height) {
         return;  // every entry in view: no place to tell
     }
-    const int count = activeBefore[shown.Size()];
+    const int count = activeBefore[shown.Entries().Size()];
     const CUnicodeString total = numberText(count);
     const CUnicodeString position = numberText(activeBefore[selection] + 1) + L"/" + total;
     // Padded to the widest position, so that a shorter one covers a longer.
@@ -246,6 +272,20 @@ void CDialogMenuView::drawHints(const CPoint& size, int top, int height, int sel
         MoveConsoleCursor(0, size.x - 1 - room);
         Write(CUnicodeString(L' ', room - position.Length()) + position, false);
     }
+}
+
+int CDialogMenuView::EntryAtRow(int row) const
+{
+    if (drawnFirst < 0 || row < drawnTop || row >= previousBottom) {
+        return -1;
+    }
+    const long long wanted = rows.RowsBefore(drawnFirst) + (row - drawnTop);
+    for (int index = drawnFirst; index < rows.EntryCount(); ++index) {
+        if (wanted < rows.RowsBefore(index + 1)) {
+            return index;
+        }
+    }
+    return -1;
 }
 
 void CDialogMenuView::Draw(CDialogScreen& screen, int selection)
@@ -263,11 +303,20 @@ void CDialogMenuView::Draw(CDialogScreen& screen, int selection)
     rows.Measure(width);
     // ShowMenu's window: the fewest entries before the selection, from the first on.
     const int first = recalculateFirstIndex(rows, 0, selection, height);
-    const CMenuWindowDrawn drawn = printMenuWindow(shown, selection, first, top, height, width);
+    // Only the entries whose rows the window reaches are composed as shown.
+    const int count = shown.Entries().Size();
+    CArray<CMenuItem> window;
+    for (int i = first; i < count && rows.RowsBefore(i) - rows.RowsBefore(first) < height; ++i) {
+        window.Add(shown.ShownEntry(i));
+    }
+    CMenuWindowDrawn drawn = printMenuWindow(window, selection - first, 0, top, height, width);
+    drawn.LastIndex += first;
+    drawnFirst = first;
+    drawnTop = top;
     clearRowsBelow(drawn.NextRow, size);
     previousBottom = drawn.NextRow;
     if (list.ScrollHints) {
-        const bool below = drawn.LastCut || drawn.LastIndex < shown.Size() - 1;
+        const bool below = drawn.LastCut || drawn.LastIndex < count - 1;
         drawHints(size, top, height, selection, first > 0, below);
     }
     MoveConsoleCursor(0, 0);

@@ -46,25 +46,13 @@ private:
     CUnicodeString typed;
 };
 
-// The texts as the list shows them with CListOptions::ShowKeys: `prefix`
-// (a key column, a checklist's mark) before the text, and the text's
-// following lines indented to line up after it.
-CUnicodeString withPrefix(const CUnicodeString& prefix, const CUnicodeString& text);
-// The key column's width: the widest active key, at most 16 columns.
-int keyColumnWidth(const CArray<CMenuItem>& entries);
-// A key as the key column shows it: cut to `width` columns, controls as
-// "?", padded to `width` and two spaces more.
-CUnicodeString keyLabel(const CUnicodeString& key, int width);
-// `entries` with the key column before each active entry's text.
-CArray<CMenuItem> withKeyColumn(const CArray<CMenuItem>& entries);
-
 // The frames of a dialog's menu: what the last one drew, so that the next
 // clears what no entry covers any more, and the hints.
 class CDialogMenuView {
 public:
     // Keeps references: `caption` and `shown` must outlive the view, and
     // `shown`'s texts may change but not their rows.
-    CDialogMenuView(const CUnicodeString& caption, const CArray<CMenuItem>& shown, const CListOptions& list);
+    CDialogMenuView(const CUnicodeString& caption, const CListTexts& shown, const CListOptions& list);
 
     // One frame with `selection` highlighted; a terminal too small for an
     // entry row (under 4 rows or 7 columns) shows a blank screen.
@@ -73,18 +61,22 @@ public:
     // The window's height at the last frame, for Page Up and Page Down.
     int PageRows() const { return pageRows; }
     const CMenuRows& Rows() const { return rows; }
+    // The entry drawn on screen row `row` at the last frame; -1 for none.
+    int EntryAtRow(int row) const;
 
 private:
     void clearRowsBelow(int row, const CPoint& size);
     void drawHints(const CPoint& size, int top, int height, int selection, bool above, bool below);
 
     const CUnicodeString& caption;
-    const CArray<CMenuItem>& shown;
+    const CListTexts& shown;
     const CListOptions list;
     CMenuRows rows;
     CArray<int> activeBefore;  // active entries before each index, for the position
     int previousBottom = 0;  // the row below the last one the last frame drew
     int pageRows = 1;
+    int drawnFirst = -1;  // the first entry of the last frame's window, -1 before one
+    int drawnTop = 0;     // the row it began on
 };
 
 // Draws a frame of the menu narrowed by its query line: the matching
@@ -112,29 +104,34 @@ int stepsWithoutGoingRound(const CArray<CMenuItem>& entries, int selection, cons
 // call: its texts may change, their rows may not.
 //
 // "/" opens the query line over the entries (CMenuQueryLine, matching the
-// texts of `source`): printable keys and Space edit the query with the line
+// entries' own texts): printable keys and Space edit the query with the line
 // editor's keys, except Home/End (the first and last match); the navigation
 // keys move among the matches; Enter acts as on the list; Tab and Shift-Tab
 // turn the selected entry's mark (`marks.Toggle`) and move down or up; Alt-A
 // turns every match on (`marks.TurnOn`). Esc closes the line, every entry
 // shows again with the selection kept; a second Esc cancels.
 template <class TUse, class TMarks>
-TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CArray<CMenuItem>& shown,
-    const CArray<CMenuItem>& source, int& selection, int timeoutMilliseconds, int escapeDelayMilliseconds,
-    const CListOptions& list, const TUse& use, TMarks& marks)
+TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CListTexts& shown, int& selection,
+    int timeoutMilliseconds, int escapeDelayMilliseconds, const CListOptions& list, const TUse& use, TMarks& marks)
 {
     using Clock = std::chrono::steady_clock;
+    constexpr auto DoubleClickWithin = std::chrono::milliseconds(500);
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(timeoutMilliseconds, escapeDelayMilliseconds);
+    keys.TurnWheelIntoArrows();
     CDialogMenuView view(caption, shown, list);
-    CMenuQueryLine query(source, shown);
+    const CArray<CMenuItem>& source = shown.Entries();
+    CMenuQueryLine query(shown);
     CTypeAhead typeAhead;
     Clock::time_point lastTyped;
+    Clock::time_point lastClick;
+    int lastClicked = -1;
     bool drawnBeforeKey = false;
     bool clearNext = false;  // the query line was open: the full menu on a cleared screen
     TDialogStatus status = DS_Failed;
     auto drawFrame = [&] {
         drawnBeforeKey = true;
+        screen.UseCursor(query.IsOpen() ? TDialogCursor::InsertionPoint : TDialogCursor::Hidden);
         if (query.IsOpen()) {
             drawMenuQueryFrame(screen, caption, query, selection);
             return;
@@ -239,6 +236,26 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CArray<CMenuIt
         if (query.IsOpen()) {
             return queryKey(key);
         }
+        if (key.Code == KC_MouseReport) {
+            // A left click selects the entry under it; a second one on it soon after chooses it, as Enter.
+            if (key.Mouse.Action != MA_Press || key.Mouse.Button != 0) {
+                return false;
+            }
+            const int clicked = view.EntryAtRow(key.Mouse.Row);
+            if (clicked < 0 || !shown.Entries()[clicked].IsActive()) {
+                return false;
+            }
+            const Clock::time_point now = Clock::now();
+            const bool twice = clicked == lastClicked && now - lastClick < DoubleClickWithin;
+            selection = clicked;
+            lastClicked = twice ? -1 : clicked;
+            lastClick = now;
+            if (twice) {
+                status = DS_Chosen;
+                return true;
+            }
+            return false;
+        }
         switch (key.Code) {
         case KC_Enter:
             status = DS_Chosen;
@@ -259,11 +276,11 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CArray<CMenuIt
             return false;
         }
         if (key.Code == KC_PageUp || key.Code == KC_PageDown) {
-            selection = pageStepByRows(shown, view.Rows(), selection, view.PageRows(), key.Code == KC_PageDown ? 1 : -1);
+            selection = pageStepByRows(source, view.Rows(), selection, view.PageRows(), key.Code == KC_PageDown ? 1 : -1);
         } else if (list.TypeAhead && key.Code == KC_Character && key.Modifiers == KM_None) {
             typed(key, typedAhead);
         } else {
-            selection = selectionAfterWholeKey(shown, selection, key);
+            selection = selectionAfterWholeKey(source, selection, key);
         }
         return false;
     });

@@ -46,6 +46,15 @@ void CDialogScreen::setModes()
     }
 }
 
+void CDialogScreen::UseCursor(TDialogCursor wanted)
+{
+    if (wanted == cursor) {
+        return;
+    }
+    cursor = wanted;
+    std::fputs(cursor == TDialogCursor::Hidden ? ControlSequence::HideCursor : ControlSequence::ShowCursor, stdout);
+}
+
 void CDialogScreen::Repaint()
 {
     NotifyTerminalChanged();  // the next wait reports it: TerminalChanged, then a cleared frame
@@ -86,6 +95,10 @@ CDialogKeys::CDialogKeys(int timeoutMilliseconds, int escapeDelayMilliseconds)
 
 CKey CDialogKeys::Next()
 {
+    if (repeatsLeft > 0) {
+        --repeatsLeft;
+        return repeated;
+    }
     if (changeNoted) {
         changeNoted = false;
         CKey change;
@@ -98,6 +111,14 @@ CKey CDialogKeys::Next()
     const CKey key = ReadKey(options);
     if (key.Code != KC_TerminalChanged && key.Code != KC_TimedOut) {
         deadline = CDeadline::In(timeout);  // a user at the keys is given the whole time again
+    }
+    const bool wheel = key.Code == KC_MouseReport
+        && (key.Mouse.Action == MA_WheelUp || key.Mouse.Action == MA_WheelDown);
+    if (wheelAsArrows && wheel) {
+        repeated = CKey();
+        repeated.Code = key.Mouse.Action == MA_WheelUp ? KC_Up : KC_Down;
+        repeatsLeft = WheelStep - 1;
+        return repeated;
     }
     return key;
 }
@@ -121,6 +142,22 @@ bool CDialogKeys::DrawNow()
         return false;
     default:
         return true;
+    }
+}
+
+bool CDialogKeys::InputBeforeKey(int descriptor)
+{
+    if (changeNoted) {
+        return false;
+    }
+    switch (WaitForKey(deadline.Left(), descriptor)) {
+    case KW_DescriptorReady:
+        return true;
+    case KW_TerminalChanged:
+        changeNoted = true;  // reported once by WaitForKey: kept for Next
+        return false;
+    default:
+        return false;
     }
 }
 

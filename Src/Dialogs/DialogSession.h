@@ -56,12 +56,17 @@ public:
     // whatever fits: "too small" (MSG_TORVANE_TOO_SMALL), else "!".
     void DrawTooSmall();
 
+    // A list that opens an editor line (the menu's "/" query) shows the
+    // cursor while the line is open, hidden again once it closes; the
+    // terminal hears only of a change.
+    void UseCursor(TDialogCursor wanted);
+
 private:
     // The modes asked for, again after a continue may have put them back.
     void setModes();
 
     CTerminalControlSwitcher keyReadModes{STDOUT_FILENO, ICANON | ECHO, 0};
-    const TDialogCursor cursor;
+    TDialogCursor cursor;
     const bool bracketedPaste;
     const CPoint smallest;
     CPoint lastSize;
@@ -82,7 +87,19 @@ public:
     // paste or keys typed ahead cost one frame.
     bool DrawNow();
 
+    // Waits, within the dialog's time, for a key or for `descriptor` to be
+    // readable; true when the descriptor came first. A key, the timeout or a
+    // terminal change is left for Next.
+    bool InputBeforeKey(int descriptor);
+
+    // A list's keys: a turn of the mouse wheel comes as three Up or Down keys.
+    void TurnWheelIntoArrows() { wheelAsArrows = true; }
+
 private:
+    static constexpr int WheelStep = 3;
+    bool wheelAsArrows = false;
+    CKey repeated;        // the arrow a wheel turn still gives
+    int repeatsLeft = 0;
     int timeout;
     int escapeDelay;
     CDeadline deadline;
@@ -96,8 +113,14 @@ private:
 // which returns true to end the loop. While the terminal is too small for a
 // dialog, the frame says so instead, and `act` gets only what
 // ActsOnTooSmallTerminal lets through: a key must not choose what nobody sees.
-template <class TDraw, class TAct>
-void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, const TAct& act)
+//
+// `watched()` gives a descriptor that the dialog reads besides the keys (a
+// pipe of rows), or -1: while it gives one, the loop waits on it with the
+// keys, and when it is readable first, `arrived()` takes what came (true
+// ends the loop) and the frame is drawn again without a key.
+template <class TDraw, class TAct, class TWatched, class TArrived>
+void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, const TAct& act, const TWatched& watched,
+    const TArrived& arrived)
 {
     bool tooSmall = false;
     for (;;) {
@@ -108,6 +131,13 @@ void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, con
             } else {
                 draw();
             }
+        }
+        const int descriptor = watched();
+        if (descriptor >= 0 && keys.InputBeforeKey(descriptor)) {
+            if (arrived()) {
+                return;
+            }
+            continue;
         }
         const CKey key = keys.Next();
         if (key.Code == KC_TerminalChanged) {
@@ -120,6 +150,12 @@ void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, con
             return;
         }
     }
+}
+
+template <class TDraw, class TAct>
+void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, const TAct& act)
+{
+    runKeyLoop(screen, keys, draw, act, [] { return -1; }, [] { return false; });
 }
 
 // `character` in lower case (utf8proc's simple mapping), for the letters

@@ -38,7 +38,7 @@ bool isKey(const CKey& key, TKeyCode code, unsigned modifiers = KM_None)
 class CFilterListState {
 public:
     CFilterListState(CLineStore& lines, const CFilterListOptions& options)
-        : lines(lines), options(options), editor(options.Query, -1, LE_Text), search(lines, !options.NoSort)
+        : lines(lines), options(options), editor(options.Query, -1, LE_Text), search(lines, !options.NoSort, options.SearchThreads)
     {
         queryText = editor.Text();
         search.SetQuery(CFilterQuery(queryText, options.Exact));
@@ -403,7 +403,7 @@ private:
                 }
             }
             if (!state.Search().Complete()) {
-                state.Search().Step(SliceLines);
+                state.Search().Step(SliceLines * std::max(1, options.SearchThreads));  // the same time a slice on more threads
                 progressed = true;
                 if (state.Search().Complete()) {
                     dirty = true;

@@ -32,9 +32,9 @@ CMenuDialogResult ShowMenuDialog(const CUnicodeString& caption, const CArray<CMe
     const int defaultEntry = selection;
 
     // With the key column the texts shown differ from the entries' own.
-    const CArray<CMenuItem> withKeys = options.List.ShowKeys ? withKeyColumn(entries) : CArray<CMenuItem>();
+    const CListTexts shown(entries, options.List.ShowKeys);
     CNoMarks noMarks;
-    const TDialogStatus ended = runMenuKeyLoop(caption, options.List.ShowKeys ? withKeys : entries, entries, selection,
+    const TDialogStatus ended = runMenuKeyLoop(caption, shown, selection,
         options.TimeoutMilliseconds, options.EscapeDelayMilliseconds, options.List, [](const CKey&) { return false; },
         noMarks);
     if (ended == DS_Chosen) {

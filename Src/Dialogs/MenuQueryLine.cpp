@@ -9,8 +9,8 @@
 namespace Torvane {
 namespace ConsoleTools {
 
-CMenuQueryLine::CMenuQueryLine(const CArray<CMenuItem>& source, const CArray<CMenuItem>& shown)
-    : source(source), shown(shown), editor(CUnicodeString(), -1, LE_Text)
+CMenuQueryLine::CMenuQueryLine(const CListTexts& shown)
+    : shown(shown), source(shown.Entries()), editor(CUnicodeString(), -1, LE_Text)
 {
     for (int i = 0; i < source.Size(); ++i) {
         activeEntries += source[i].Key.IsEmpty() ? 0 : 1;
@@ -50,7 +50,7 @@ void CMenuQueryLine::match()
         // An empty query shows the menu as it is; any other only what can be chosen.
         const bool matched = query.IsEmpty() || (active && matcher.Matches(source[i].Text.Ptr(), source[i].Text.Length(), score));
         if (matched) {
-            matches.Add(shown[i]);
+            matches.Add(shown.ShownEntry(i));
             entries.Add(i);
             activeMatches += active ? 1 : 0;
         }
@@ -61,7 +61,7 @@ void CMenuQueryLine::match()
 void CMenuQueryLine::Refresh()
 {
     for (int i = 0; i < matches.Size(); ++i) {
-        matches[i].Text = shown[entries[i]].Text;
+        matches[i].Text = shown.TextOf(entries[i]);
     }
 }
 

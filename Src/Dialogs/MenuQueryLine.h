@@ -7,6 +7,7 @@
 
 #include "LineEditor.h"
 #include "MenuRows.h"
+#include "ListTexts.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/Matcher.h"
 
@@ -15,9 +16,9 @@ namespace ConsoleTools {
 
 class CMenuQueryLine {
 public:
-    // Matches the texts of `source`; shows those of `shown`, which has as many
-    // entries (the checklist's texts with their marks). Both must outlive it.
-    CMenuQueryLine(const CArray<CMenuItem>& source, const CArray<CMenuItem>& shown);
+    // Matches the entries' own texts; shows them as `shown` does (the key
+    // column, the checklist's marks). `shown` must outlive it.
+    explicit CMenuQueryLine(const CListTexts& shown);
 
     bool IsOpen() const { return open; }
     // Opens the line with an empty query: every entry shows.
@@ -47,8 +48,8 @@ public:
 private:
     void match();
 
+    const CListTexts& shown;
     const CArray<CMenuItem>& source;
-    const CArray<CMenuItem>& shown;
     CLineEditor editor;
     CUnicodeString text;
     bool open = false;

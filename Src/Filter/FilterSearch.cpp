@@ -6,12 +6,26 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "FilterWorkers.h"
+
 namespace Torvane {
 namespace ConsoleTools {
 
-CFilterSearch::CFilterSearch(const CLineStore& lines, bool sort)
-    : lines(lines), sort(sort), matcher(new CFilterMatcher(query))
+namespace {
+
+// Fewer lines than this a share are looked at on the caller's thread alone:
+// waking the threads would cost more than it saves.
+constexpr std::int64_t SmallestShare = 2048;
+
+} // namespace
+
+CFilterSearch::CFilterSearch(const CLineStore& lines, bool sort, int threads)
+    : lines(lines), sort(sort), workers(new CFilterWorkers(threads))
 {
+    for (int share = 0; share < workers->Shares(); ++share) {
+        matchers.emplace_back(new CFilterMatcher(query));
+    }
+    shareFound.resize(static_cast<std::size_t>(workers->Shares()));
 }
 
 CFilterSearch::~CFilterSearch() = default;
@@ -94,7 +108,42 @@ void CFilterSearch::SetQuery(const CFilterQuery& next)
     }
     nextCandidate = 0;
     query = next;
-    matcher.reset(new CFilterMatcher(query));
+    for (auto& matcher : matchers) {
+        matcher.reset(new CFilterMatcher(query));
+    }
+}
+
+void CFilterSearch::split(
+    std::int64_t from, std::int64_t to, const std::function<void(int, std::int64_t, std::int64_t)>& work)
+{
+    if (workers->Shares() == 1 || to - from < SmallestShare * workers->Shares()) {
+        work(0, from, to);
+        return;
+    }
+    workers->Run([&](int share) {
+        work(share, workers->ShareBegin(from, to, share), workers->ShareBegin(from, to, share + 1));
+    });
+}
+
+void CFilterSearch::findInShares(
+    std::int64_t from, std::int64_t to, const std::function<void(int, std::int64_t, std::int64_t)>& work)
+{
+    // A share that fails (out of memory) leaves no match behind: the lines are
+    // looked at again by the next call, and must not be found twice.
+    const std::size_t before = found.size();
+    try {
+        split(from, to, work);
+        for (std::size_t share = 1; share < shareFound.size(); ++share) {
+            found.insert(found.end(), shareFound[share].begin(), shareFound[share].end());
+            shareFound[share].clear();
+        }
+    } catch (...) {
+        found.resize(before);
+        for (std::vector<CFilterMatch>& part : shareFound) {
+            part.clear();
+        }
+        throw;
+    }
 }
 
 bool CFilterSearch::Step(std::int64_t budget)
@@ -103,35 +152,52 @@ bool CFilterSearch::Step(std::int64_t budget)
         nextLine = lines.Count();
         return true;
     }
-    while (budget > 0 && nextCandidate < candidates.size()) {
-        const std::size_t at = nextCandidate++;
-        const std::uint32_t line = candidates[at];
-        const CLineBytes shown = lines.ShownLine(line);
-        const std::uint32_t length = static_cast<std::uint32_t>(shown.Length);
-        int score = 0;
-        if (at < candidateBounds.size()) {
-            if (matcher->Matches(shown.Data, shown.Length)) {
-                found.push_back(CFilterMatch{line, candidateBounds[at], length, false});  // scored when it may rank
+    // Each share's matches in the lines' order: the first share's straight
+    // into `found`, the others' after it, so that `found` stays in order.
+    if (budget > 0 && nextCandidate < candidates.size()) {
+        const std::int64_t from = static_cast<std::int64_t>(nextCandidate);
+        const std::int64_t to = std::min(static_cast<std::int64_t>(candidates.size()), from + budget);
+        findInShares(from, to, [this](int share, std::int64_t begin, std::int64_t end) {
+            CFilterMatcher& matcher = *matchers[static_cast<std::size_t>(share)];
+            std::vector<CFilterMatch>& into = share == 0 ? found : shareFound[static_cast<std::size_t>(share)];
+            for (std::int64_t i = begin; i < end; ++i) {
+                const std::size_t at = static_cast<std::size_t>(i);
+                const std::uint32_t line = candidates[at];
+                const CLineBytes shown = lines.ShownLine(line);
+                const std::uint32_t length = static_cast<std::uint32_t>(shown.Length);
+                int score = 0;
+                if (at < candidateBounds.size()) {
+                    if (matcher.Matches(shown.Data, shown.Length)) {
+                        into.push_back(CFilterMatch{line, candidateBounds[at], length, false});  // scored when it may rank
+                    }
+                } else if (matcher.Matches(shown.Data, shown.Length, score)) {
+                    into.push_back(CFilterMatch{line, score, length, true});
+                }
             }
-        } else if (matcher->Matches(shown.Data, shown.Length, score)) {
-            found.push_back(CFilterMatch{line, score, length, true});
-        }
-        --budget;
+        });
+        budget -= to - from;
+        nextCandidate = static_cast<std::size_t>(to);
     }
     if (nextCandidate == candidates.size() && !candidates.empty()) {
         candidates.clear();
         candidateBounds.clear();
         nextCandidate = 0;
     }
-    const std::int64_t to = std::min({lines.Count(), nextLine + budget, std::int64_t(UINT32_MAX)});
-    lines.VisitShownLines(nextLine, to, [this](std::int64_t line, const CLineBytes& shown) {
-        int score = 0;
-        if (matcher->Matches(shown.Data, shown.Length, score)) {
-            found.push_back(
-                CFilterMatch{static_cast<std::uint32_t>(line), score, static_cast<std::uint32_t>(shown.Length), true});
-        }
-    });
-    nextLine = std::max(nextLine, to);
+    if (budget > 0 && candidates.empty()) {
+        const std::int64_t to = std::min({lines.Count(), nextLine + budget, std::int64_t(UINT32_MAX)});
+        findInShares(nextLine, to, [this](int share, std::int64_t begin, std::int64_t end) {
+            CFilterMatcher& matcher = *matchers[static_cast<std::size_t>(share)];
+            std::vector<CFilterMatch>& into = share == 0 ? found : shareFound[static_cast<std::size_t>(share)];
+            lines.VisitShownLines(begin, end, [&](std::int64_t line, const CLineBytes& shown) {
+                int score = 0;
+                if (matcher.Matches(shown.Data, shown.Length, score)) {
+                    into.push_back(CFilterMatch{
+                        static_cast<std::uint32_t>(line), score, static_cast<std::uint32_t>(shown.Length), true});
+                }
+            });
+        });
+        nextLine = std::max(nextLine, to);
+    }
     return Complete();
 }
 
@@ -184,13 +250,21 @@ void CFilterSearch::rankTo(std::size_t count)
         for (auto it = from; it != to; ++it) {
             threshold = std::min(threshold, found[*it].Score);
         }
-        for (std::size_t i = rankedCount; i < order.size(); ++i) {
-            CFilterMatch& match = found[order[i]];
-            if (!match.Exact && match.Score >= threshold) {
-                score(match);
-                rescored = true;
-            }
-        }
+        // In the lines' order, not the ranks': the lines are then read one
+        // after the other. The ranked ones are all exact already.
+        std::vector<unsigned char> rescoredBy(matchers.size(), 0);
+        split(0, static_cast<std::int64_t>(found.size()),
+            [&](int share, std::int64_t begin, std::int64_t end) {
+                CFilterMatcher& matcher = *matchers[static_cast<std::size_t>(share)];
+                for (std::int64_t i = begin; i < end; ++i) {
+                    CFilterMatch& match = found[static_cast<std::size_t>(i)];
+                    if (!match.Exact && match.Score >= threshold) {
+                        score(matcher, match);
+                        rescoredBy[static_cast<std::size_t>(share)] = 1;
+                    }
+                }
+            });
+        rescored = std::find(rescoredBy.begin(), rescoredBy.end(), 1) != rescoredBy.end();
         if (!rescored) {
             break;
         }
@@ -200,11 +274,11 @@ void CFilterSearch::rankTo(std::size_t count)
     rankedCount = target;
 }
 
-void CFilterSearch::score(CFilterMatch& match)
+void CFilterSearch::score(CFilterMatcher& with, CFilterMatch& match) const
 {
     const CLineBytes shown = lines.ShownLine(match.Line);
     int exact = 0;
-    matcher->Matches(shown.Data, shown.Length, exact);
+    with.Matches(shown.Data, shown.Length, exact);
     match.Score = exact;
     match.Exact = true;
 }

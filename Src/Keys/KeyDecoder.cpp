@@ -169,7 +169,7 @@ TKeyDecodeStep CKeyDecoder::Feed(unsigned char byte, CKey& key) noexcept
     case TState::StringEscape:
         return feedString(byte, key);
     case TState::MouseX10:
-        return feedMouseX10(key);
+        return feedMouseX10(byte, key);
     }
     return KD_NeedMore;
 }
@@ -222,6 +222,7 @@ void CKeyDecoder::takeParameterByte(unsigned char byte) noexcept
         value = value * 10 + static_cast<std::uint32_t>(byte - '0');
         if (value > ParameterLimit) {
             unusable = true;
+            unusableBeyondMarker = true;
             value = ParameterLimit;  // keeps the arithmetic bounded however long the number is
         }
     } else if (byte == ';') {
@@ -230,12 +231,15 @@ void CKeyDecoder::takeParameterByte(unsigned char byte) noexcept
         }
         if (parameterCount == MaxParameters) {
             unusable = true;
+            unusableBeyondMarker = true;
         } else {
             ++parameterCount;
         }
     } else {
         if (!anyParameterByte && byte >= '<') {
             privateMarker = byte;
+        } else {
+            unusableBeyondMarker = true;
         }
         unusable = true;  // ":" sub-parameters and the private markers "<", "=", ">", "?"
     }
@@ -268,6 +272,7 @@ TKeyDecodeStep CKeyDecoder::feedSequence(unsigned char byte, CKey& key) noexcept
     if (isIntermediateByte(byte) && state == TState::ControlString) {
         anyParameterByte = true;
         unusable = true;  // no key of the table has intermediates
+        unusableBeyondMarker = true;
         return KD_NeedMore;
     }
     if (byte == MouseFinal && state == TState::ControlString && !anyParameterByte) {
@@ -290,7 +295,14 @@ CKey CKeyDecoder::finishedSequence(unsigned char final) const noexcept
     const bool sgrMouse = privateMarker == SgrMouseMarker && (final == MouseFinal || final == MouseReleaseFinal);
     const bool urxvtMouse = privateMarker == 0 && final == MouseFinal && parameterCount == UrxvtMouseParameters;
     if (state == TState::ControlString && (sgrMouse || urxvtMouse)) {
-        return keyOf(KC_MouseReport);
+        // SGR: b ; x ; y as they are; urxvt's button has X10's 32 added.
+        const bool usable = parameterCount == 3 && !unusableBeyondMarker && (sgrMouse || !unusable)
+            && (sgrMouse || parameters[0] >= 32);
+        if (!usable) {
+            return keyOf(KC_MouseReport);
+        }
+        return mouseKey(sgrMouse ? parameters[0] : parameters[0] - 32, parameters[1], parameters[2], sgrMouse,
+            final == MouseReleaseFinal);
     }
     if (unusable) {
         return keyOf(KC_Unknown, keyModifiers);
@@ -375,14 +387,57 @@ TKeyDecodeStep CKeyDecoder::feedString(unsigned char byte, CKey& key) noexcept
     }
 }
 
-TKeyDecodeStep CKeyDecoder::feedMouseX10(CKey& key) noexcept
+TKeyDecodeStep CKeyDecoder::feedMouseX10(unsigned char byte, CKey& key) noexcept
 {
     // Button and position, each a byte of any value: none of them is a key.
+    mouseBytes[MouseX10Bytes - mouseBytesLeft] = byte;
     if (--mouseBytesLeft > 0) {
         return KD_NeedMore;
     }
-    key = done(keyOf(KC_MouseReport));
+    // Each byte is 32 more than its value; one below 32 is no report xterm sends.
+    const bool wellFormed = mouseBytes[0] >= 32 && mouseBytes[1] > 32 && mouseBytes[2] > 32;
+    key = done(wellFormed ? mouseKey(mouseBytes[0] - 32u, mouseBytes[1] - 32u, mouseBytes[2] - 32u, false, false)
+                          : keyOf(KC_MouseReport));
     return KD_KeyDone;
+}
+
+CKey CKeyDecoder::mouseKey(std::uint32_t button, std::uint32_t x, std::uint32_t y, bool sgr, bool release) noexcept
+{
+    // Button bits as xterm sends them: the low two the button (3: released,
+    // in X10's form), 4 Shift, 8 Meta (Alt), 16 Control, 32 motion, 64 the wheel.
+    constexpr std::uint32_t ShiftBit = 4, MetaBit = 8, ControlBit = 16, MotionBit = 32, WheelBit = 64;
+    CKey key = keyOf(KC_MouseReport);
+    if (x < 1 || y < 1 || button >= 128) {
+        return key;  // a position off the screen, or buttons no terminal reports
+    }
+    key.Modifiers = ((button & ShiftBit) != 0 ? KM_Shift : 0u) | ((button & MetaBit) != 0 ? KM_Alt : 0u)
+        | ((button & ControlBit) != 0 ? KM_Control : 0u);
+    const int low = static_cast<int>(button & 3u);
+    CMouseEvent& mouse = key.Mouse;
+    if ((button & WheelBit) != 0) {
+        if (low > 1 || (button & MotionBit) != 0) {
+            return key;  // buttons 6 and 7 (sideways), or a wheel "moving": nothing to do
+        }
+        mouse.Action = low == 0 ? MA_WheelUp : MA_WheelDown;
+    } else if ((button & MotionBit) != 0) {
+        if (low == 3) {
+            return key;  // motion with no button: not asked for
+        }
+        mouse.Action = MA_Drag;
+        mouse.Button = low;
+    } else if (sgr && low == 3) {
+        return key;  // SGR names the button released: it has no "button 3"
+    } else if (release || low == 3) {
+        mouse.Action = MA_Release;
+        mouse.Button = sgr ? low : -1;
+    } else {
+        mouse.Action = MA_Press;
+        mouse.Button = low;
+    }
+    constexpr std::uint32_t Largest = 1u << 20;  // far past any screen: keeps the ints small
+    mouse.Row = static_cast<int>((y < Largest ? y : Largest) - 1);
+    mouse.Column = static_cast<int>((x < Largest ? x : Largest) - 1);
+    return key;
 }
 
 bool CKeyDecoder::Finish(CKey& key) noexcept

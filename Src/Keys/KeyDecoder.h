@@ -55,7 +55,10 @@ private:
     // A byte of a character from 0x80 on, the first one included.
     TKeyDecodeStep feedUtf8(unsigned char byte, CKey& key) noexcept;
     TKeyDecodeStep feedString(unsigned char byte, CKey& key) noexcept;
-    TKeyDecodeStep feedMouseX10(CKey& key) noexcept;
+    TKeyDecodeStep feedMouseX10(unsigned char byte, CKey& key) noexcept;
+    // The report of button bits `button` (with X10's 32 taken off) at the
+    // 1-based `x`, `y`; `release` for SGR's final "m".
+    static CKey mouseKey(std::uint32_t button, std::uint32_t x, std::uint32_t y, bool sgr, bool release) noexcept;
     void takeParameterByte(unsigned char byte) noexcept;
     CKey finishedSequence(unsigned char final) const noexcept;
     CKey done(CKey key) noexcept;
@@ -67,12 +70,14 @@ private:
     int parameterCount = 0;         // numbers begun so far, at most MaxParameters
     bool anyParameterByte = false;  // something followed the introducer
     bool unusable = false;          // private parameters, intermediates, too many or too large numbers
+    bool unusableBeyondMarker = false;  // unusable for a reason besides a first private marker
     unsigned char privateMarker = 0;  // "<", "=", ">" or "?" as the first parameter byte
     // A reply string: its introducer, and whether anything followed it; or
     // the bytes of an X10 mouse report still to come.
     unsigned char stringIntroducer = 0;
     bool anyStringByte = false;
     int mouseBytesLeft = 0;
+    unsigned char mouseBytes[3] = {};
     Kestrum::Utf8::CStepDecoder utf8;  // the character in progress
 };
 

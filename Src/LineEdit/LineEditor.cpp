@@ -476,7 +476,9 @@ TLineEditStep CLineEditor::applyControl(wchar_t letter)
         walkHistory(historyPosition + 1);
         break;
     case L'R':
-        startSearch();
+        if (history != nullptr) {
+            startSearch();  // without a history (a query line, a form's field) there is nothing to search
+        }
         break;
     default:
         break;

@@ -47,8 +47,9 @@ public:
     // there is nothing to complete); the dialog rings the bell if allowed.
     bool KeyRefused() const { return refused; }
 
-    // Ctrl-R's search: while it runs the line shows the newest history
-    // entry holding the query, the cursor where the query begins in it.
+    // Ctrl-R's search (only with a history): while it runs the line shows the
+    // newest history entry holding the query, the cursor where the query
+    // begins in it.
     bool Searching() const { return searching; }
     Kestrum::CUnicodeString SearchQuery() const;
     bool SearchFailed() const { return searchFailed; }  // no entry holds the query

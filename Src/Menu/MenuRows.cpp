@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "Columns.h"
 #include "TextIo.h"
@@ -57,8 +58,9 @@ bool CMenuRowBreaker::Next(CMenuRow& row)
     int at = position;
     bool pending = breakPending;
     // Every row starts right after a line feed, the text's or the wrapping's,
-    // or at the text's start: no column is taken yet.
-    std::int64_t columns = 0;
+    // or at the text's start: no column is taken yet but the indent of a line.
+    std::int64_t columns = lineStart ? indent : 0;
+    lineStart = false;
     row.Start = at;
     for (;;) {
         // Most text is a run of one-column characters on a row with room left.
@@ -90,6 +92,7 @@ bool CMenuRowBreaker::Next(CMenuRow& row)
             } else {
                 ++at;
                 pending = width <= 0;  // the line feed too is a character after which columns >= width
+                lineStart = true;
             }
             break;
         }
@@ -110,9 +113,9 @@ bool CMenuRowBreaker::Next(CMenuRow& row)
     return true;
 }
 
-long long countWrappedRows(const CUnicodeString& text, int width)
+long long countWrappedRows(const CUnicodeString& text, int width, int indent)
 {
-    CMenuRowBreaker breaker(text, width);
+    CMenuRowBreaker breaker(text, width, indent < width ? indent : 0);
     CMenuRow row;
     long long rows = 0;
     // The row that no line feed ends is the last: no call is needed to learn it.
@@ -130,6 +133,23 @@ CMenuRows::CMenuRows(const CArray<CMenuItem>& menuEntries) : entries(menuEntries
     rowsBefore.SetSize(entries.Size() + 1);
 }
 
+CMenuRows::CMenuRows(const CArray<CMenuItem>& menuEntries, int indent, std::function<CUnicodeString(int)> textOf)
+    : entries(menuEntries), activeIndent(indent), shownText(std::move(textOf))
+{
+    rowsBefore.SetSize(entries.Size() + 1);
+}
+
+long long CMenuRows::rowsOfEntry(int index, int width) const
+{
+    const CMenuItem& entry = entries[index];
+    if (activeIndent == 0 || !entry.IsActive()) {
+        return countWrappedRows(entry.Text, width);
+    }
+    // Behind a prefix narrower than the row only its width matters: it breaks nowhere.
+    return activeIndent < width ? countWrappedRows(entry.Text, width, activeIndent)
+                                : countWrappedRows(shownText(index), width);
+}
+
 void CMenuRows::Measure(int width)
 {
     if (measured && width == measuredWidth) {
@@ -138,7 +158,7 @@ void CMenuRows::Measure(int width)
     long long total = 0;
     for (int i = 0; i < entries.Size(); ++i) {
         rowsBefore[i] = total;
-        total += countWrappedRows(entries[i].Text, width);
+        total += rowsOfEntry(i, width);
     }
     rowsBefore[entries.Size()] = total;
     measuredWidth = width;

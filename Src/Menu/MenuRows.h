@@ -5,6 +5,8 @@
 // one, and the window counts them, so the two cannot disagree.
 #pragma once
 
+#include <functional>
+
 #include "Torvane/ConsoleTools.h"
 
 namespace Torvane {
@@ -35,8 +37,14 @@ struct CMenuRow {
 // part of the text: breaking only splits it.
 class CMenuRowBreaker {
 public:
-    // Keeps a reference: `text` must outlive the breaker.
-    CMenuRowBreaker(const CUnicodeString& text, int width) : text(text), width(width) {}
+    // Keeps a reference: `text` must outlive the breaker. With an `indent`
+    // (less than `width`), each of the text's lines is broken as if it began
+    // after that many one-column characters: the rows of a text shown behind
+    // a prefix, counted without the prefixed copy.
+    CMenuRowBreaker(const CUnicodeString& text, int width, int indent = 0)
+        : text(text), width(width), indent(indent)
+    {
+    }
 
     // The next row; false when the text's last row was given already.
     bool Next(CMenuRow& row);
@@ -44,13 +52,16 @@ public:
 private:
     const CUnicodeString& text;
     const int width;
+    const int indent;
     int position = 0;
     bool breakPending = false;  // the wrapping's line feed comes next
+    bool lineStart = true;  // the next row begins one of the text's lines
     bool finished = false;
 };
 
-// The rows that `text` takes in the menu at `width`.
-long long countWrappedRows(const CUnicodeString& text, int width);
+// The rows that `text` takes in the menu at `width`; with an `indent` below
+// `width`, as if each of its lines began after that many columns.
+long long countWrappedRows(const CUnicodeString& text, int width, int indent = 0);
 
 // The rows that the entries of one menu take, counted once per menu call
 // instead of once per frame. An entry's rows change only with the width.
@@ -61,6 +72,12 @@ class CMenuRows {
 public:
     // Keeps a reference: `entries` must outlive this object and stay unchanged.
     explicit CMenuRows(const CArray<CMenuItem>& entries);
+    // The rows of `entries` as a list shows them with a prefix of
+    // `activeIndent` columns before each line of an active entry's text
+    // (inactive entries show their own). `shownText` gives an entry's text
+    // as shown; it is only asked for when the width leaves no room beside
+    // the prefix, where the prefix's own characters decide the breaks.
+    CMenuRows(const CArray<CMenuItem>& entries, int activeIndent, std::function<CUnicodeString(int)> shownText);
 
     // Counts every entry's rows at `width`, unless they were counted at that
     // width already.
@@ -77,7 +94,11 @@ public:
     int FirstIndexFitting(int last, long long height) const;
 
 private:
+    long long rowsOfEntry(int index, int width) const;
+
     const CArray<CMenuItem>& entries;
+    const int activeIndent = 0;
+    const std::function<CUnicodeString(int)> shownText;
     CArray<long long> rowsBefore;  // EntryCount() + 1 running totals, from 0
     int measuredWidth = 0;
     bool measured = false;

@@ -368,6 +368,7 @@ CFilePickerResult ShowFilePicker(const Kestrum::CUnicodeString& caption, const C
     }
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
+    keys.TurnWheelIntoArrows();
     runKeyLoop(screen, keys, [&] { picker.Draw(screen); }, [&](const CKey& key) {
         switch (key.Code) {
         case KC_TimedOut:

@@ -52,10 +52,15 @@ public:
             MoveConsoleCursor(TextRow + i, TextColumn);
             WriteFitted(rows[window.Top + i], width);
         }
-        MoveConsoleCursor(TextRow + shown + 1, TextColumn);
-        const Kestrum::CUnicodeString label = button.IsEmpty() ? MSG_TORVANE_OK.UnicodeStr() : button;
-        UseRoleColors(TR_FocusedButton, CC_Black, CC_White);  // as the menu highlights its selection
-        WriteFitted(L" " + label + L" ", size.x - TextColumn - 1, false);
+        CButtonRow buttons;
+        buttons.Labels.Add(button.IsEmpty() ? MSG_TORVANE_OK.UnicodeStr() : button);
+        buttons.Focused = 0;
+        buttons.Style = BS_Bar;
+        buttons.Gap = 0;  // below the text's start, as the yes/no answers
+        CWindowLook look;
+        look.TerminalColors = true;
+        DrawButtons(buttons, TextRow + shown + 1, TextColumn, size.x - TextColumn - 1, look);
+        UseWindowColors(WP_Window, look);  // ends a negative image
         SetConsoleColor(CC_Default, CC_Default);
         MoveConsoleCursor(0, 0);
     }

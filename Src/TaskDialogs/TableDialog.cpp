@@ -47,6 +47,7 @@ public:
         const int headerRows = header.IsEmpty() ? 0 : 2;  // the header and its rule
         height = footerRow - top - headerRows > 1 ? footerRow - top - headerRows : 1;
         const int count = reach(first + height);
+        shownCount = count;
         fitWindow(count);
         // The window's cells first: the columns are as wide as what they show.
         Kestrum::CArray<Kestrum::CArray<Kestrum::CUnicodeString>> shown;
@@ -150,6 +151,17 @@ public:
 
     // The row chosen, among all.
     int Chosen() { return rowOf(selected); }
+
+    // What to wait on with the keys: the rows' input, while the window has
+    // rows to fill and more may come, so that a producer's pause ends on
+    // the screen, not at the next key.
+    int Watched() const
+    {
+        return !filter.Active() && !rows.Complete() && shownCount < first + height ? rows.InputDescriptor() : -1;
+    }
+
+    // More rows came in: read those the window shows.
+    void TakeRows() { rows.Reach(first + height); }
 
 private:
     // The rows (or, with the query line open, the matches) there are, reading up to `count` rows.
@@ -271,6 +283,7 @@ private:
     int first = 0;
     int selected = 0;
     int firstColumn = 0;
+    int shownCount = 0;  // the rows there were when the frame was drawn
     CRowFilter filter;
 };
 
@@ -282,6 +295,7 @@ CTableResult ShowTable(const Kestrum::CUnicodeString& caption, CTableRows& rows,
     CTableView view(caption, rows, options);
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
+    keys.TurnWheelIntoArrows();
     CTableResult result;
     runKeyLoop(screen, keys, [&] { view.Draw(screen); }, [&](const CKey& key) {
         switch (key.Code) {
@@ -303,6 +317,13 @@ CTableResult ShowTable(const Kestrum::CUnicodeString& caption, CTableRows& rows,
         if (!goesOn) {
             result.Status = chosen ? DS_Chosen : DS_Cancelled;
             result.Row = chosen ? view.Chosen() : -1;
+            return true;
+        }
+        return false;
+    }, [&] { return view.Watched(); }, [&] {
+        view.TakeRows();
+        if (rows.Failed()) {
+            result.Status = DS_Failed;
             return true;
         }
         return false;

@@ -58,8 +58,11 @@ constexpr auto EmptyFirstPageWait = std::chrono::milliseconds(500);
 constexpr auto LearningFrameInterval = std::chrono::milliseconds(100);
 // A file followed at its end is looked at again this often; a pipe wakes the wait.
 constexpr int FollowLookMilliseconds = 250;
-// End's count looks for keys only once it has run this long, as a search does.
-constexpr auto LongWork = CViewerSearch::LongWork;
+// End's count looks for keys only once it has run as long as a search does.
+std::chrono::milliseconds longWork()
+{
+    return CViewerSearch::LongWork();
+}
 
 constexpr wchar_t SearchForwardPrompt = L'/';
 constexpr wchar_t FilterPrompt = L'&';
@@ -215,7 +218,7 @@ private:
         CScrolledLinesViewer& viewer;
     };
 
-    // What HasAtLeast answers, stepping as it does, but for at most LongWork:
+    // What HasAtLeast answers, stepping as it does, but for at most longWork():
     // a page whose lines take long to find (a file of one endless line) is
     // drawn with what is known, and the learning goes on between keys, so
     // that every key acts. The last step tells the viewer whether to wait
@@ -224,7 +227,7 @@ private:
     {
         const Clock::time_point started = Clock::now();
         while (lines().LineCount() < count) {
-            if (learnOnce() != LS_Learned || Clock::now() - started >= LongWork) {
+            if (learnOnce() != LS_Learned || Clock::now() - started >= longWork()) {
                 return lines().LineCount() >= count;
             }
         }
@@ -286,7 +289,7 @@ private:
             if (learnOnce() != LS_Learned) {
                 break;
             }
-            if (Clock::now() - started >= LongWork && input.Poll(0, -1) == KW_KeyReady) {
+            if (Clock::now() - started >= longWork() && input.Poll(0, -1) == KW_KeyReady) {
                 break;
             }
         }
@@ -505,7 +508,8 @@ private:
             firstLine = firstLineAfterLess(action, firstLine, drawn.Page.Height, lines().LineCount());
             return true;
         case TViewerCommand::Info:
-            note = caption + L": " + positionText(drawn.Page.First, drawn.Page.RowsShown, drawn.Page.Count, drawn.Exact);
+            note = caption + L": " + positionText(drawn.Page.First, drawn.Page.RowsShown, drawn.Page.Count, drawn.Exact)
+                + pageByteOffset();
             return true;
         case TViewerCommand::Help:
             showHelp();
@@ -542,6 +546,18 @@ private:
         default:
             return false;
         }
+    }
+
+    // How far into the input's bytes the page reaches, and of how many once
+    // the input is counted to its end (the whole input's, with "&" too).
+    CUnicodeString pageByteOffset()
+    {
+        const CViewerPage& page = drawn.Page;
+        const std::int64_t last = page.First + page.RowsShown - 1;
+        const std::int64_t end = last >= 0 ? lines().LineEndByte(last) : 0;
+        const std::int64_t count = original.LineCount();
+        const std::int64_t total = original.MoreMayCome() ? -1 : count > 0 ? original.LineEndByte(count - 1) : 0;
+        return byteOffsetText(end, total);
     }
 
     // "-N": line numbers on or off. "-i": smart case in searches on or off

@@ -17,7 +17,24 @@ const Kestrum::CMessage MSG_TORVANE_VIEWER_BAD_PATTERN(L"MSG_TORVANE_VIEWER_BAD_
 
 using Clock = std::chrono::steady_clock;
 
+std::chrono::milliseconds longWork{100};
+
 } // namespace
+
+CLongWorkLimit::CLongWorkLimit(std::chrono::milliseconds limit) : previous(longWork)
+{
+    longWork = limit;
+}
+
+CLongWorkLimit::~CLongWorkLimit()
+{
+    longWork = previous;
+}
+
+std::chrono::milliseconds CViewerSearch::LongWork() noexcept
+{
+    return longWork;
+}
 
 std::int64_t HalfWidthStep(int width) noexcept
 {
@@ -73,7 +90,7 @@ TSearchOutcome CViewerSearch::Run(CLineSource& source, bool towardsEnd, std::int
         case TSearchStep::Searching:
             break;
         }
-        if (Clock::now() - started < LongWork) {
+        if (Clock::now() - started < LongWork()) {
             continue;
         }
         if (!toldSearching) {

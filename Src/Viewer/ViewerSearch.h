@@ -36,11 +36,27 @@ enum class TSearchOutcome {
     Stopped,   // a key stopped it
 };
 
+// How long the viewer's work (a search, End's count, a page's lines) runs
+// before it counts as long, for as long as one lives. Where two runs are
+// compared byte for byte, a limit that no run reaches keeps the machine's
+// speed from changing what they draw.
+class CLongWorkLimit {
+public:
+    explicit CLongWorkLimit(std::chrono::milliseconds limit);
+    ~CLongWorkLimit();
+    CLongWorkLimit(const CLongWorkLimit&) = delete;
+    CLongWorkLimit& operator=(const CLongWorkLimit&) = delete;
+
+private:
+    std::chrono::milliseconds previous;
+};
+
 class CViewerSearch {
 public:
-    // A search only looks for keys once it has run this long, so that keys
-    // typed ahead do not cut short what takes no time.
-    static constexpr std::chrono::milliseconds LongWork{100};
+    // A search only looks for keys once it has run this long (100 ms unless
+    // a CLongWorkLimit says otherwise), so that keys typed ahead do not cut
+    // short what takes no time.
+    static std::chrono::milliseconds LongWork() noexcept;
 
     // A text typed at the prompt for a search `forward` or back becomes the
     // text searched. An empty one changes nothing (the prompt's way repeats

@@ -24,6 +24,11 @@ CUnicodeString buttonFace(const CUnicodeString& label, TButtonStyle style, const
         face += label;
         face += L" >";
         break;
+    case BS_Bar:
+        face += L" ";
+        face += label;
+        face += L" ";
+        break;
     case BS_Full:
         face += glyphs.Vertical;
         face += L" ";
@@ -49,7 +54,7 @@ CUnicodeString fullButtonEdge(bool top, int columns, const CFrameGlyphs& glyphs)
 
 int ButtonColumns(const CUnicodeString& label, TButtonStyle style)
 {
-    const long long width = DisplayWidth(label) + (style == BS_Compact ? 2 : 4);
+    const long long width = DisplayWidth(label) + (style == BS_Compact || style == BS_Bar ? 2 : 4);
     return width > 0x7fffffff / 4 ? 0x7fffffff / 4 : static_cast<int>(width);  // room to add a few of them
 }
 
@@ -71,6 +76,14 @@ CArray<int> ButtonStarts(const CButtonRow& buttons, int width)
 {
     const int count = buttons.Labels.Size();
     CArray<int> starts;
+    if (buttons.Gap >= 0) {
+        long long column = 0;
+        for (int i = 0; i < count; ++i) {
+            starts.Add(column > 0x7fffffff ? 0x7fffffff : static_cast<int>(column));
+            column += ButtonColumns(buttons.Labels[i], buttons.Style) + buttons.Gap;
+        }
+        return starts;
+    }
     const long long needed = ButtonRowColumns(buttons, 0);
     const long long spare = width - needed;
     const long long gap = count > 0 && spare >= count + 1 ? spare / (count + 1) : 1;

@@ -81,6 +81,21 @@ TThemeRole roleOf(TWindowPart part)
     return TR_Border;
 }
 
+// The full-screen dialogs' colours: the terminal's own, and the menu's
+// highlight for what is focused or selected. Their screen is no window, so
+// the window's and the backdrop's roles do not colour it.
+void useTerminalColors(TWindowPart part)
+{
+    const TThemeRole role = roleOf(part);
+    if (part == WP_FocusedButton || part == WP_Selection) {
+        UseRoleColors(role, CC_Black, CC_White);
+    } else if (part != WP_Window && part != WP_Backdrop && ThemeTakesRole(role)) {
+        UseRoleColors(role, CC_Default, CC_Default);
+    } else {
+        SetConsoleColor(CC_Default, CC_Default);
+    }
+}
+
 } // namespace
 
 void UseWindowColors(TWindowPart part, const CWindowLook& look)
@@ -88,6 +103,10 @@ void UseWindowColors(TWindowPart part, const CWindowLook& look)
     const CPartColors colors = colorsOf(part);
     if (look.Colors && !ThemeInEffect().NoColor) {
         std::fputs(ControlSequence::SelectPositiveImage, stdout);
+        if (look.TerminalColors) {
+            useTerminalColors(part);
+            return;
+        }
         UseRoleColors(roleOf(part), colors.Foreground, colors.Background);
         return;
     }

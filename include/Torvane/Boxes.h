@@ -100,7 +100,19 @@ struct CBoxOptions {
     /// The colours (Torvane/Theme.h); null: the theme in effect, today's
     /// colours when there is none.
     const CTheme* Theme = nullptr;
+    /// Colours of the box's text, one value a character of the text the box
+    /// is given (the characters past its end keep the window's colours):
+    /// TextInWindowColors, or a TConsoleColor (0 to 7) for the foreground on
+    /// the window's background, plus TextInNegativeImage for negative image.
+    /// Without colours only the negative image shows. Empty: the whole text
+    /// in the window's colours.
+    CArray<int> TextColors;
 };
+
+/// A TextColors value: the window's own colours.
+constexpr int TextInWindowColors = -1;
+/// Added to a TextColors value: the character in negative image.
+constexpr int TextInNegativeImage = 16;
 
 /// What a box gives back.
 struct CBoxResult {

@@ -91,6 +91,13 @@ constexpr char SetModeFinal = 'h';
 /// RM (reset mode): the final byte.
 constexpr char ResetModeFinal = 'l';
 
+/// DECSET 1000, 1002 and 1006: the terminal reports mouse buttons, drags and
+/// the wheel, in SGR's form (ESC [ < b ; x ; y M), as one key each (Keys.h).
+constexpr char MouseReportingOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+
+/// DECRST 1006, 1002 and 1000: no mouse reports; the terminal selects text again.
+constexpr char MouseReportingOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+
 /// DEC private mode 1049: the alternate screen with the cursor saved.
 constexpr int AlternateScreenMode = 1049;
 /// DEC private mode 25 (DECTCEM): the cursor is shown.

@@ -37,6 +37,11 @@ struct CFilterListOptions {
     /// store holds every line already. The dialog calls it only from within.
     CLineFeed* Feed = nullptr;
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// Threads that search between keys (CFilterSearch's `threads`): 1, the
+    /// caller's thread alone; more, that many in all, the dialog's own
+    /// started for the call and ended before it returns. They read the store
+    /// only while the dialog searches, never while it feeds lines or draws.
+    int SearchThreads = 1;
     /// The colours (Torvane/Theme.h); null: the theme in effect, today's
     /// colours when there is none.
     const CTheme* Theme = nullptr;
@@ -80,8 +85,8 @@ struct CFilterListResult {
 ///   query starts a new search (narrowed from the last one's matches when a
 ///   term was typed further). The first frame is drawn at once, and again
 ///   as lines arrive, at most 20 times a second; a frame after a key shows
-///   that key's final ranking. No threads: everything runs on the caller's
-///   thread.
+///   that key's final ranking. Everything runs on the caller's thread,
+///   unless SearchThreads asks for more to share the search.
 /// - The terminal's modes, resizes, colours and the screen on every way out
 ///   are as for the other dialogs (Dialogs.h). Not for a signal handler;
 ///   reads no environment variable.

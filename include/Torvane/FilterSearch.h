@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct CFilterMatch {
     std::uint32_t Length = 0;  ///< bytes as shown, for the ranking
     bool Exact = true;         ///< Score is the matcher's, not a bound
 };
+
+class CFilterWorkers;
 
 /// The search of one store, for one query at a time.
 ///
@@ -45,7 +48,13 @@ struct CFilterMatch {
 ///   asked for. The ranks given are those of the exact scores either way.
 /// - Lines are counted in 32 bits: a store of more than 4,294,967,295 lines
 ///   is searched as far as that.
-/// - Single-threaded: it runs only inside the calls, on the caller's thread.
+/// - Single-threaded by default: it runs only inside the calls, on the
+///   caller's thread. Asked for `threads` > 1, the search starts threads - 1
+///   threads of its own, kept until it is destroyed, and Step and MatchLine
+///   split their lines among them and the caller's thread; each call returns
+///   only once every share is done, so the store is read only inside the
+///   calls, as with one thread, and the caller may add lines between them.
+///   The matches and their ranks are the same for any number of threads.
 class CFilterSearch {
 public:
     /// At most this many matches are kept for queries typed again.
@@ -54,8 +63,9 @@ public:
     static constexpr std::size_t KeptSearches = 8;
 
     /// Searches `lines`, which must outlive the search. `sort`: rank matches
-    /// (false keeps the lines' order for every query).
-    CFilterSearch(const CLineStore& lines, bool sort);
+    /// (false keeps the lines' order for every query). `threads`: how many
+    /// threads share the work (see above); 1 or less: the caller's alone.
+    CFilterSearch(const CLineStore& lines, bool sort, int threads = 1);
     ~CFilterSearch();
     CFilterSearch(const CFilterSearch&) = delete;
     CFilterSearch& operator=(const CFilterSearch&) = delete;
@@ -85,7 +95,13 @@ private:
     };
 
     void rankTo(std::size_t count);
-    void score(CFilterMatch& match);
+    void score(CFilterMatcher& with, CFilterMatch& match) const;
+    // Calls work(share, begin, end) for contiguous shares of [from, to) in
+    // order, on the search's threads when there is enough to share.
+    void split(std::int64_t from, std::int64_t to, const std::function<void(int, std::int64_t, std::int64_t)>& work);
+    // split() for Step: `work` adds share 0's matches to `found` and the
+    // others' to shareFound; those are then appended in the shares' order.
+    void findInShares(std::int64_t from, std::int64_t to, const std::function<void(int, std::int64_t, std::int64_t)>& work);
     void keep();
     bool takeKept(const CFilterQuery& next);
     bool allMatch() const { return query.IsEmpty(); }
@@ -94,7 +110,9 @@ private:
     const CLineStore& lines;
     const bool sort;
     CFilterQuery query;
-    std::unique_ptr<CFilterMatcher> matcher;
+    std::unique_ptr<CFilterWorkers> workers;
+    std::vector<std::unique_ptr<CFilterMatcher>> matchers;  // one for each share: a matcher keeps scratch space
+    std::vector<std::vector<CFilterMatch>> shareFound;      // what shares after the first found, to gather
     std::vector<CFilterMatch> found;        // in the lines' order
     std::vector<std::uint32_t> order;       // indices into `found`: the first rankedCount ranked, the rest not yet
     std::size_t rankedCount = 0;

@@ -26,7 +26,8 @@
 /// What the terminal sends on its own is read whole too, so that none of it
 /// is taken for typed text, and given as one event to pass over:
 /// - a mouse report, KC_MouseReport: X10's ESC [ M and three bytes, SGR's
-///   ESC [ < b ; x ; y M (or m), urxvt's ESC [ b ; x ; y M;
+///   ESC [ < b ; x ; y M (or m), urxvt's ESC [ b ; x ; y M, decoded into
+///   CKey::Mouse (a report cut off or malformed gives MA_None);
 /// - a reply string, KC_TerminalReply: OSC (ESC ]), DCS (ESC P), SOS (ESC X),
 ///   PM (ESC ^) and APC (ESC _), up to ST (ESC \) or BEL, or cut off by CAN
 ///   or SUB. An ESC inside one that does not start ST ends it and starts a
@@ -66,7 +67,7 @@ enum TKeyCode : int {
     KC_PasteEnd,
     KC_Control,  ///< a C0 control other than the above; CKey::Character is the byte + 0x40 ('A' for 0x01)
     KC_Unknown,  ///< a sequence or a character that is no key of this table, read whole
-    KC_MouseReport,    ///< a mouse report, read whole; not decoded yet
+    KC_MouseReport,    ///< a mouse report, read whole; what it says is in CKey::Mouse
     KC_TerminalReply,  ///< a reply string of the terminal (OSC, DCS, ...), read whole
     // Not keys: why ReadKey gave none.
     KC_EndOfInput,       ///< standard input ended or failed: no key can come any more
@@ -83,19 +84,46 @@ enum TKeyModifier : unsigned {
     KM_Meta = 8,
 };
 
+/// What a mouse report says happened.
+enum TMouseAction : int {
+    MA_None = 0,    ///< nothing usable: a report cut off, malformed, or of a position only
+    MA_Press,       ///< a button went down
+    MA_Release,     ///< a button came up (X10 and urxvt do not say which: Button is -1)
+    MA_Drag,        ///< the pointer moved with a button down
+    MA_WheelUp,     ///< the wheel turned away from the user
+    MA_WheelDown,   ///< the wheel turned towards the user
+};
+
+/// One mouse report, decoded.
+struct CMouseEvent {
+    TMouseAction Action = MA_None;  ///< what happened
+    int Button = -1;  ///< 0 left, 1 middle, 2 right; -1 when none is named
+    int Row = -1;     ///< the cell's row, counted from 0; -1 with MA_None
+    int Column = -1;  ///< the cell's column, counted from 0; -1 with MA_None
+};
+
+/// Two events are equal when all four values are.
+inline bool operator==(const CMouseEvent& left, const CMouseEvent& right)
+{
+    return left.Action == right.Action && left.Button == right.Button && left.Row == right.Row
+        && left.Column == right.Column;
+}
+
 /// One key.
 struct CKey {
     TKeyCode Code = KC_Unknown;  ///< which key
     /// KC_Character: the character; KC_Control: the byte + 0x40 ("A" to "Z",
     /// "@", "\", "]", "^", "_"); 0 for every other code.
     wchar_t Character = 0;
-    unsigned Modifiers = KM_None;  ///< TKeyModifier bits
+    unsigned Modifiers = KM_None;  ///< TKeyModifier bits; of a mouse report, the keys held with it
+    CMouseEvent Mouse;  ///< KC_MouseReport: what the report says; MA_None for every other code
 };
 
-/// Two keys are equal when code, character and modifiers are.
+/// Two keys are equal when code, character, modifiers and mouse event are.
 inline bool operator==(const CKey& left, const CKey& right)
 {
-    return left.Code == right.Code && left.Character == right.Character && left.Modifiers == right.Modifiers;
+    return left.Code == right.Code && left.Character == right.Character && left.Modifiers == right.Modifiers
+        && left.Mouse == right.Mouse;
 }
 /// Not operator==.
 inline bool operator!=(const CKey& left, const CKey& right)

@@ -256,8 +256,14 @@ public:
     /// True once every row has been read (or reading failed).
     virtual bool Complete() const = 0;
     /// True when the last Reach stopped waiting before it had its rows: what
-    /// is still to come shows at a later key. False by default.
+    /// is still to come shows once InputDescriptor() is readable, or at a
+    /// later key. False by default.
     virtual bool Stalled() const { return false; }
+    /// A descriptor that becomes readable when Reach can read more rows
+    /// (the pipe a producer writes into), or -1 (the default): while the
+    /// window has rows to fill, ShowTable waits on it with the keys and
+    /// draws the rows that came without waiting for a key.
+    virtual int InputDescriptor() const { return -1; }
     /// True when reading failed: the table ends with DS_Failed.
     virtual bool Failed() const = 0;
     /// The cells of row `index` (below what Reach gave) as shown: one row
@@ -288,7 +294,9 @@ struct CTableResult {
 /// screen's width), two columns apart, cut to the screen; the last row
 /// says which row is selected and of how many (">=" while more may come).
 ///
-/// Only the rows drawn are read: Up/Down move the selection by a row,
+/// Only the rows drawn are read; while the window has room for more and
+/// the rows' InputDescriptor() gives one, rows that come in are drawn as
+/// they come, with no key. Up/Down move the selection by a row,
 /// round the ends as in the menu (Up on the first row reads them all),
 /// Page Up/Page Down by the rows shown, stopping at the ends, Home/End to the first and the last
 /// row (End reads them all, or as far as a stalled producer has come),

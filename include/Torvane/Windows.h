@@ -38,6 +38,14 @@ struct CWindowLook {
     /// negative image, so that a monochrome terminal or NO_COLOR still
     /// shows it.
     bool Colors = true;
+    /// The full-screen dialogs' look, without windows: the terminal's own
+    /// colours for every part, and the focused button and the selection in
+    /// black on white, as the menu highlights its selection. The theme's
+    /// roles apply as for windows (a part that the theme leaves alone keeps
+    /// the terminal's colours), but for the window and the backdrop: the
+    /// screen stays the terminal's. Without colours the look is the same as
+    /// for windows.
+    bool TerminalColors = false;
 };
 
 /// True when `codeset` (a name as nl_langinfo(CODESET) gives it) is UTF-8,
@@ -61,7 +69,9 @@ enum TWindowPart : int {
 /// focused button; black on white for windows and other buttons, blue on
 /// white for titles and scroll marks, white on blue for fields. Without:
 /// default colours, negative image for the selection, the focused button and
-/// fields. Every part ends a negative image another part began.
+/// fields. With CWindowLook::TerminalColors, see there. Every part ends a
+/// negative image another part began. Each part's colours are its theme
+/// role's (Torvane/Theme.h) where the theme in effect sets them.
 void UseWindowColors(TWindowPart part, const CWindowLook& look);
 
 // ---- Placement -----------------------------------------------------------------
@@ -148,6 +158,7 @@ enum TButtonStyle : int {
     BS_Compact = 0,  ///< "<Ok>", one row
     BS_Padded,       ///< "< Ok >", one row
     BS_Full,         ///< "│ Ok │" in a box of its own, three rows
+    BS_Bar,          ///< " Ok ", one row: the label in a bar of the button's colours
 };
 
 /// A row of buttons: their labels, the one focused (-1 for none) and their style.
@@ -155,10 +166,13 @@ struct CButtonRow {
     CArray<CUnicodeString> Labels;    ///< the buttons' texts, left to right
     int Focused = -1;                 ///< the index of the focused button; -1 for none
     TButtonStyle Style = BS_Compact;  ///< how each label is framed
+    /// Negative: the buttons spread over the row (ButtonStarts); 0 or more:
+    /// from the row's left end, this many columns apart.
+    int Gap = -1;
 };
 
 /// The columns one button of `label` takes in `style`: the label's display
-/// width and its brackets (2 for BS_Compact, 4 for the others).
+/// width and its brackets (2 for BS_Compact and BS_Bar, 4 for the others).
 int ButtonColumns(const CUnicodeString& label, TButtonStyle style);
 
 /// The rows a row of buttons in `style` takes: 3 for BS_Full, else 1.
@@ -167,7 +181,8 @@ int ButtonRows(TButtonStyle style);
 /// Where each button of `buttons` starts, counted from the left of a space
 /// `width` columns wide: spread with equal gaps before, between and after
 /// them; with too little room, one column apart from column 0, the last ones
-/// past the width (DrawButtons cuts them).
+/// past the width (DrawButtons cuts them). With a Gap of 0 or more, from
+/// column 0 that many columns apart, whatever the width.
 CArray<int> ButtonStarts(const CButtonRow& buttons, int width);
 
 /// The columns all buttons of `buttons` need with a gap of `gap` columns

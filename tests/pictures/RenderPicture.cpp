@@ -2,10 +2,18 @@
 // a pty, types the keys one at a time, and writes the screen as SVG once the
 // command waits for the next key.
 //
-//   RenderPicture TORVANE COLUMNSxROWS OUTPUT.svg [--pipe] [--key BYTES]... -- ARGUMENT...
+//   RenderPicture TORVANE COLUMNSxROWS OUTPUT.svg [--pipe] [--key BYTES]...
+//                 [--shows TEXT]... [--too-late TEXT] -- ARGUMENT...
 //
 // With --pipe, standard input is a pipe and the keys are written into it, as
 // a script feeds `torvane gauge`; the screen stays on the pty.
+//
+// A dialog that changes by itself (the spinner and its clock) never waits
+// in one frame: with --shows, the picture is taken at the first frame that
+// shows every TEXT, each on a row of its own or within one. Once the screen
+// shows the --too-late TEXT instead (the clock gone past the wanted second),
+// the command is run again from the start, a few times at most, so that the
+// picture is the same on a loaded machine.
 // tests/pictures/pictures.sh holds the list of pictures and calls it once per picture.
 
 #include <termios.h>
@@ -34,8 +42,13 @@ struct CRequest {
     std::string Output;
     bool Pipe = false;
     std::vector<std::string> Keys;
+    std::vector<std::string> Shows;
+    std::string TooLate;
     std::vector<std::string> Arguments;
 };
+
+// Runs in which the wanted frame was missed before the command is given up.
+constexpr int MostRuns = 20;
 
 bool parseRequest(int argc, char** argv, CRequest& request)
 {
@@ -50,15 +63,27 @@ bool parseRequest(int argc, char** argv, CRequest& request)
     }
     request.Output = argv[3];
     int next = 4;
-    if (next < argc && std::string(argv[next]) == "--pipe") {
-        request.Pipe = true;
-        ++next;
+    for (; next < argc && std::string(argv[next]) != "--"; ++next) {
+        const std::string option = argv[next];
+        if (option == "--pipe") {
+            request.Pipe = true;
+            continue;
+        }
+        if (next + 1 >= argc) {
+            return false;
+        }
+        const std::string value = argv[++next];
+        if (option == "--key") {
+            request.Keys.push_back(value);
+        } else if (option == "--shows") {
+            request.Shows.push_back(value);
+        } else if (option == "--too-late") {
+            request.TooLate = value;
+        } else {
+            return false;
+        }
     }
-    while (next + 1 < argc && std::string(argv[next]) == "--key") {
-        request.Keys.push_back(argv[next + 1]);
-        next += 2;
-    }
-    if (next >= argc || std::string(argv[next]) != "--") {
+    if (next >= argc || (!request.TooLate.empty() && request.Shows.empty())) {
         return false;
     }
     request.Arguments.assign(argv + next + 1, argv + argc);
@@ -128,15 +153,16 @@ bool typeKey(CPtySession& session, const std::string& key, bool pipe, std::strin
     return true;
 }
 
-} // namespace
+// One run of the command, up to the picture's frame.
+enum TRun { RN_Taken, RN_TooLate, RN_Failed };
 
-int main(int argc, char** argv)
+bool showsAll(const TorvaneTest::CScreen& screen, const std::vector<std::string>& texts)
 {
-    CRequest request;
-    if (!parseRequest(argc, argv, request)) {
-        std::cerr << "usage: RenderPicture TORVANE COLUMNSxROWS OUTPUT.svg [--pipe] [--key BYTES]... -- ARGUMENT...\n";
-        return 2;
-    }
+    return std::all_of(texts.begin(), texts.end(), [&screen](const std::string& text) { return screen.Contains(text); });
+}
+
+TRun runOnce(const CRequest& request, std::string& picture, std::string& problem)
+{
     CPtyOptions options;
     options.Columns = request.Columns;
     options.Rows = request.Rows;
@@ -145,19 +171,58 @@ int main(int argc, char** argv)
     std::vector<std::string> commandLine{request.Torvane};
     commandLine.insert(commandLine.end(), request.Arguments.begin(), request.Arguments.end());
     session.StartProgram(commandLine);
-    if (!waitUntilWaitingForKey(session)) {
-        std::cerr << request.Output << ": torvane never waited for a key\n" << session.Screen().Dump();
-        return 1;
+    const bool waitsForKeys = request.Shows.empty() || !request.Keys.empty();
+    if (waitsForKeys && !waitUntilWaitingForKey(session)) {
+        problem = "torvane never waited for a key\n" + session.Screen().Dump();
+        return RN_Failed;
     }
     for (const std::string& key : request.Keys) {
-        std::string problem;
         if (!typeKey(session, key, request.Pipe, problem)) {
-            std::cerr << request.Output << ": " << problem << "\n" << session.Screen().Dump();
-            return 1;
+            problem += "\n" + session.Screen().Dump();
+            return RN_Failed;
         }
     }
+    if (!request.Shows.empty()) {
+        bool tooLate = false;
+        const bool shown = session.WaitFor([&](const TorvaneTest::CScreen& screen) {
+            tooLate = !request.TooLate.empty() && screen.Contains(request.TooLate) && !showsAll(screen, request.Shows);
+            return tooLate || showsAll(screen, request.Shows);
+        });
+        if (tooLate) {
+            return RN_TooLate;
+        }
+        if (!shown) {
+            problem = "the screen never showed what the picture wants\n" + session.Screen().Dump();
+            return RN_Failed;
+        }
+    }
+    picture = TorvanePictures::RenderSvg(session.Screen());
+    return RN_Taken;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CRequest request;
+    if (!parseRequest(argc, argv, request)) {
+        std::cerr << "usage: RenderPicture TORVANE COLUMNSxROWS OUTPUT.svg [--pipe] [--key BYTES]...\n"
+                     "                     [--shows TEXT]... [--too-late TEXT] -- ARGUMENT...\n";
+        return 2;
+    }
+    std::string picture;
+    std::string problem;
+    TRun run = RN_TooLate;
+    for (int attempt = 0; attempt < MostRuns && run == RN_TooLate; ++attempt) {
+        run = runOnce(request, picture, problem);
+    }
+    if (run != RN_Taken) {
+        std::cerr << request.Output << ": "
+                  << (run == RN_TooLate ? "the wanted frame was missed in every run" : problem) << "\n";
+        return 1;
+    }
     std::ofstream output(request.Output, std::ios::binary);
-    output << TorvanePictures::RenderSvg(session.Screen());
+    output << picture;
     if (!output.flush()) {
         std::cerr << request.Output << ": cannot write the picture\n";
         return 1;

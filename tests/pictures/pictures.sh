@@ -31,12 +31,22 @@ pictureTree=$(mktemp -d)  # the file picker's tree, made below
 trap 'rm -rf "$pictureTree"; if [ "$check" = --check ]; then rm -rf "$output"; fi' EXIT
 rendered=()
 
-# picture NAME COLUMNSxROWS [--pipe] [--key BYTES]... -- ARGUMENT...
-# (--pipe: the keys go into a pipe on standard input, as a script feeds the gauge)
+# picture NAME COLUMNSxROWS [--pipe] [--key BYTES]... [--shows TEXT]... [--too-late TEXT] -- ARGUMENT...
+# (--pipe: the keys go into a pipe on standard input, as a script feeds the gauge;
+# --shows: taken at the first frame showing each TEXT, for a dialog that changes
+# by itself; run again from the start when the screen shows --too-late's TEXT first)
 picture() {
     local name=$1 size=$2
     shift 2
     "$renderer" "$torvane" "$size" "$output/$name.svg" "$@"
+    rendered+=("$name.svg")
+}
+
+# script_picture NAME COLUMNSxROWS SCRIPT: a shell script that calls torvane as "$1",
+# taken once the script waits for a key.
+script_picture() {
+    local name=$1 size=$2 script=$3
+    "$renderer" /bin/sh "$size" "$output/$name.svg" -- -c "$script" sh "$torvane"
     rendered+=("$name.svg")
 }
 
@@ -61,6 +71,14 @@ printf 'x' > "$pictureTree/todo"
 ln -s /nowhere "$pictureTree/old-link"
 touch -h -d '2026-12-24 10:30 UTC' "$pictureTree"/* "$pictureTree"/old-link
 TZ=UTC picture file 64x11 --key "$Down" --key "$Down" -- file --caption 'Open a file' "$pictureTree"
+# The spinner and its clock change by themselves: the picture is the frame with
+# every line of output and the spinner's first glyph in the first second. The
+# command waits on its standard input, the renderer's pipe, which ends with the run.
+picture spin      64x12 --pipe --shows '| 0:00  Ctrl-C: interrupt' --shows 'photos/2024/12/IMG_4406.jpg' \
+    --too-late '0:01' -- spin --show-output --caption 'Backing up the photos' -- sh -c \
+    'printf "sending incremental file list\n"; for n in 4401 4402 4403 4404 4405 4406; do printf "photos/2024/12/IMG_%s.jpg\n" $n; done; read -r _'
+# info leaves its text on the normal screen while the script goes on (here: waits).
+script_picture info 56x6 '"$1" info "Copying 1,204 files to the disk named Archive..."; read -r _'
 picture theme     64x12 --key "$Down" -- --theme 'selection=black,yellow:caption=cyan:match=magenta' menu --caption 'Choose a fruit' --items fruit.items
 picture nocolor   60x12 --key 'src ma' -- --no-color filter --caption 'Open a file' --items files.txt
 picture form      60x10 --key "$Tab" --key $'\x04' --key 'Ada Lovelace' --key "$Tab" -- form --caption 'Your account' --field 'Full name' --field Host=example.org --field Port=22 --required 'Full name'

@@ -28,6 +28,17 @@ inline CKey Char(wchar_t character, unsigned modifiers = KM_None)
     return key;
 }
 
+// A decoded mouse report: what happened at (row, column), counted from 0.
+inline CKey Mouse(TMouseAction action, int button, int row, int column, unsigned modifiers = KM_None)
+{
+    CKey key = Key(KC_MouseReport, modifiers);
+    key.Mouse.Action = action;
+    key.Mouse.Button = button;
+    key.Mouse.Row = row;
+    key.Mouse.Column = column;
+    return key;
+}
+
 inline CKey Ctrl(char letter)
 {
     CKey key = Key(KC_Control);

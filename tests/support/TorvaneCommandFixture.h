@@ -28,10 +28,13 @@
 namespace TorvaneTest {
 
 // What the terminal guard writes on a signal: CAN, the default colours, the
-// cursor shown, bracketed paste off, then the alternate screen left, or the
-// normal screen cleared without it.
-inline const std::string RestoringBytesOnAlternateScreen = "\x18\x1b[39;49m\x1b[?25h\x1b[?2004l\x1b[?1049l";
-inline const std::string RestoringBytesOnNormalScreen = "\x18\x1b[39;49m\x1b[?25h\x1b[?2004l\x1b[2J\x1b[1;1H";
+// cursor shown, bracketed paste off, mouse reporting off, then the alternate
+// screen left, or the normal screen cleared without it.
+inline const std::string MouseReportingOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+inline const std::string RestoringBytesOnAlternateScreen =
+    "\x18\x1b[39;49m\x1b[?25h\x1b[?2004l" + MouseReportingOff + "\x1b[?1049l";
+inline const std::string RestoringBytesOnNormalScreen =
+    "\x18\x1b[39;49m\x1b[?25h\x1b[?2004l" + MouseReportingOff + "\x1b[2J\x1b[1;1H";
 
 inline const std::string KeyDown = "\x1b[B";
 inline const std::string KeyRight = "\x1b[C";

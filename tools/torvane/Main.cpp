@@ -18,6 +18,7 @@
 #include "commands/Demo.h"
 #include "commands/PeerCommand.h"
 #include "commands/PlainDialogs.h"
+#include "terminal/FullScreenSession.h"
 #include "Kestrum/Message.h"
 #include "terminal/StandardDescriptors.h"
 #include "terminal/TerminalRouting.h"
@@ -91,6 +92,7 @@ int runPeer(TSubcommand peer, const std::vector<std::string>& words, const CColo
         return ES_UsageError;
     }
     const Torvane::ConsoleTools::CThemeScope themeInEffect(theme);
+    CFullScreenSession::AllowMouseReporting(!SwitchedOnInEnvironment("TORVANE_NO_MOUSE"));
     switch (peer) {
     case TSubcommand::Whiptail:
         return RunWhiptail(words, TORVANE_VERSION);
@@ -169,6 +171,7 @@ int run(const std::vector<std::string>& words)
         return ES_UsageError;
     }
     const Torvane::ConsoleTools::CThemeScope themeInEffect(theme);
+    CFullScreenSession::AllowMouseReporting(!arguments.NoMouse && !SwitchedOnInEnvironment("TORVANE_NO_MOUSE"));
     CTerminalRouting terminal;
     CCommandContext context{arguments, terminal, !alternateScreenTurnedOff(arguments), escapeDelay,
         PlainTerminalWanted(arguments.Plain, std::getenv("TERM"))};

@@ -163,7 +163,7 @@ constexpr const char* TitleOption = "--title";
 
 // The program's own options, for the hint of an unknown option.
 constexpr const char* programOptionNames[] = {
-    "--help", "--version", "--output-fd", "--stdout", "--no-alternate-screen", "--no-color", "--theme", "--plain"};
+    "--help", "--version", "--output-fd", "--stdout", "--no-alternate-screen", "--no-color", "--theme", "--plain", "--no-mouse"};
 
 // Walks the words of the command line, splitting "--name=value".
 class CArgumentReader {
@@ -276,7 +276,7 @@ private:
                 arguments().HasTheme = true;
             }
         } else if (name == "--stdout" || name == "--no-alternate-screen" || name == "--no-color"
-            || name == "--plain") {
+            || name == "--plain" || name == "--no-mouse") {
             if (hasAttached) {
                 fail("option " + name + " takes no value");
             } else if (name == "--stdout") {
@@ -285,6 +285,8 @@ private:
                 arguments().NoColor = true;
             } else if (name == "--plain") {
                 arguments().Plain = true;
+            } else if (name == "--no-mouse") {
+                arguments().NoMouse = true;
             } else {
                 arguments().NoAlternateScreen = true;
             }

@@ -7,7 +7,7 @@
 // begin with "-". An option's value follows it as the
 // next argument or after "=" ("--caption=Files"); a flag (--radio) takes
 // none. The program's options (--output-fd, --stdout, --no-alternate-screen,
-// --no-color, --theme, --plain) are accepted before the command and among its options.
+// --no-color, --theme, --plain, --no-mouse) are accepted before the command and among its options.
 #pragma once
 
 #include <string>
@@ -46,6 +46,7 @@ struct CArguments {
     bool NoAlternateScreen = false;  // --no-alternate-screen
     bool NoColor = false;            // --no-color
     bool Plain = false;              // --plain
+    bool NoMouse = false;            // --no-mouse
     bool HasTheme = false;           // --theme SPEC was given (the last one counts)
     std::string Theme;
 

@@ -170,17 +170,13 @@ std::string resultBytes(const CPeerBox& box, const CPeerOptions& options, const 
 
 // dialog's way with a box's text: line ends are spaces unless --cr-wrap,
 // runs of blanks one space unless --no-collapse, "\n" a new line; --trim
-// drops the blanks that start a line too. --colors' \Z codes are not shown.
+// drops the blanks that start a line too. --colors' \Z codes stay for the box.
 std::string shownText(const std::string& text, const CPeerOptions& options)
 {
     std::string shown;
     bool lineStart = true;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char character = text[i];
-        if (options.Colors && character == '\\' && i + 1 < text.size() && text[i + 1] == 'Z') {
-            i += i + 2 < text.size() ? 2 : 1;  // the code's letter or digit goes with it
-            continue;
-        }
         if (character == '\n' && !options.CrWrap) {
             character = ' ';
         }

@@ -2,8 +2,10 @@
 // types (Torvane/FilterList.h), or, with --filter, matched without a screen.
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "cli/DialogOutcome.h"
@@ -205,6 +207,19 @@ int filterPlain(CCommandContext& context, const CLinesInput& input)
     }
 }
 
+// The cores this process may run on (taskset counts), up to 8: a key's
+// search over a million lines then takes its share of the time.
+int searchThreads()
+{
+    constexpr int MostThreads = 8;
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0) {
+        return 1;
+    }
+    return std::max(1, std::min(MostThreads, CPU_COUNT(&cores)));
+}
+
 // The dialog, reading the lines while the user types.
 int filterOnScreen(CCommandContext& context, const CLinesInput& input)
 {
@@ -226,6 +241,7 @@ int filterOnScreen(CCommandContext& context, const CLinesInput& input)
     options.ExitZero = arguments.ExitZero;
     options.Feed = &feed;
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
+    options.SearchThreads = searchThreads();
     ConsoleTools::CFilterListResult chosen;
     {
         CFullScreenSession screen(context.UseAlternateScreen);

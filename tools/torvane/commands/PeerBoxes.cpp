@@ -84,6 +84,51 @@ CUnicodeString PeerText(const std::string& text, bool expandNewlines)
 
 namespace {
 
+// dialog's colours of \Z0 to \Z7 (curses' order: black, red, green, yellow,
+// blue, magenta, cyan, white) as the toolkit's.
+constexpr TConsoleColor CursesColors[] = {CC_Black, CC_Red, CC_Green, CC_Yellow, CC_Blue, CC_Magenta, CC_Cyan,
+    CC_White};
+
+// `text` without --colors' \Z codes, with the colour each character keeps
+// in `colors` when asked: \Z0 to \Z7 a foreground, \Zr and \ZR negative
+// image on and off, \Zn both back; bold and underline (\Zb, \Zu) are not
+// shown.
+CUnicodeString withoutColorCodes(const CUnicodeString& text, CArray<int>* colors)
+{
+    CUnicodeString shown;
+    int foreground = -1;
+    bool negative = false;
+    for (int i = 0; i < text.Length(); ++i) {
+        if (text[i] == L'\\' && i + 1 < text.Length() && text[i + 1] == L'Z') {
+            const wchar_t code = i + 2 < text.Length() ? text[i + 2] : L'n';
+            if (code >= L'0' && code <= L'7') {
+                foreground = CursesColors[code - L'0'];
+            } else if (code == L'r' || code == L'R') {
+                negative = code == L'r';
+            } else if (code == L'n') {
+                foreground = -1;
+                negative = false;
+            }
+            i += 2;
+            continue;
+        }
+        shown += text[i];
+        if (colors != nullptr) {
+            const int base = foreground < 0 && negative ? CC_Black : foreground;
+            colors->Add(base < 0 ? TextInWindowColors : base + (negative ? TextInNegativeImage : 0));
+        }
+    }
+    return shown;
+}
+
+// A box's text as shown: inert, "\n" a new line unless --no-nl-expand, and
+// with --colors without its codes.
+CUnicodeString boxText(const CPeerBox& box, const CPeerOptions& options)
+{
+    const CUnicodeString text = PeerText(box.Text, !options.NoNewlineExpand);
+    return options.Colors ? withoutColorCodes(text, nullptr) : text;
+}
+
 // The locale's character set, as the environment names it, without changing
 // the program's own locale: Unicode lines for UTF-8 only.
 bool environmentIsUtf8()
@@ -148,6 +193,9 @@ CBoxOptions boxOptions(const CCommandContext& context, const CPeerBox& box, cons
     shown.SpaceActivates = look.SpaceActivates;
     shown.TimeoutMilliseconds = options.TimeoutSeconds > 0 ? options.TimeoutSeconds * 1000 : -1;
     shown.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
+    if (options.Colors) {
+        withoutColorCodes(PeerText(box.Text, !options.NoNewlineExpand), &shown.TextColors);
+    }
 
     const bool question = isQuestion(box.Box);
     CBoxButtons& buttons = shown.Buttons;
@@ -201,7 +249,7 @@ CBoxResult showListBox(const CPeerBox& box, const CPeerOptions& options, const C
     list.HomeEndMove = menu || look.ChecklistHomeEnd;
     list.PageUpToFirstInView = menu && look.MenuPageUpToFirstInView;
     list.RadioFirstOnWins = look.RadioFirstOnWins;
-    return ShowListBox(PeerText(box.Text, !options.NoNewlineExpand), listEntries(box), list, shown);
+    return ShowListBox(boxText(box, options), listEntries(box), list, shown);
 }
 
 CArray<CFormBoxField> formFields(const CPeerBox& box)
@@ -376,7 +424,7 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
         input.InitialText = DecodedArgument(box.Init);
         input.Echo = box.Box == TPeerBox::PasswordBox ? (options.Insecure ? LE_Stars : LE_Nothing) : LE_Text;
         input.MaxCharacters = options.MaxInput;
-        return ShowInputBox(PeerText(box.Text, !options.NoNewlineExpand), input, shown);
+        return ShowInputBox(boxText(box, options), input, shown);
     }
     case TPeerBox::Menu:
     case TPeerBox::Checklist:
@@ -408,28 +456,28 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
     }
     case TPeerBox::Gauge: {
         CBoxResult result;
-        result.End = ShowGaugeBox(PeerText(box.Text, !options.NoNewlineExpand), box.Percent, shown);
+        result.End = ShowGaugeBox(boxText(box, options), box.Percent, shown);
         return result;
     }
     case TPeerBox::Pause:
-        return ShowPauseBox(PeerText(box.Text, !options.NoNewlineExpand), box.Seconds, shown);
+        return ShowPauseBox(boxText(box, options), box.Seconds, shown);
     case TPeerBox::Form:
     case TPeerBox::PasswordForm:
     case TPeerBox::MixedForm:
-        return ShowFormBox(PeerText(box.Text, !options.NoNewlineExpand), formFields(box), box.FormHeight, shown);
+        return ShowFormBox(boxText(box, options), formFields(box), box.FormHeight, shown);
     case TPeerBox::Calendar:
-        return ShowCalendarBox(PeerText(box.Text, !options.NoNewlineExpand), calendarDate(box), shown);
+        return ShowCalendarBox(boxText(box, options), calendarDate(box), shown);
     case TPeerBox::BuildList:
-        return ShowBuildListBox(PeerText(box.Text, !options.NoNewlineExpand), listEntries(box), box.ListHeight, shown);
+        return ShowBuildListBox(boxText(box, options), listEntries(box), box.ListHeight, shown);
     case TPeerBox::TimeBox:
     case TPeerBox::RangeBox:
-        return ShowNumberBox(PeerText(box.Text, !options.NoNewlineExpand), numberFields(box), box.Box == TPeerBox::TimeBox ? NL_Clock : NL_Range,
+        return ShowNumberBox(boxText(box, options), numberFields(box), box.Box == TPeerBox::TimeBox ? NL_Clock : NL_Range,
             shown);
     case TPeerBox::ProgressBox:
-        return ShowOutputBox(PeerText(box.Text, !options.NoNewlineExpand), STDIN_FILENO, OE_AtEnd, shown);
+        return ShowOutputBox(boxText(box, options), STDIN_FILENO, OE_AtEnd, shown);
     case TPeerBox::ProgramBox:
         // The script's standard input is the output to show; the keys come from the terminal.
-        return ShowOutputBox(PeerText(box.Text, !options.NoNewlineExpand), context.Terminal.Original(STDIN_FILENO), OE_Ok, shown);
+        return ShowOutputBox(boxText(box, options), context.Terminal.Original(STDIN_FILENO), OE_Ok, shown);
     case TPeerBox::TailBox: {
         CBoxResult result;
         const int file = open(box.Text.c_str(), O_RDONLY | O_CLOEXEC);
@@ -440,7 +488,7 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
         return result;
     }
     default:
-        return ShowMessageBox(PeerText(box.Text, !options.NoNewlineExpand), shown);
+        return ShowMessageBox(boxText(box, options), shown);
     }
 }
 
@@ -479,14 +527,14 @@ CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CP
             entry.Text = gaugeState(item.Item);
             entries.Add(entry);
         }
-        ShowMixedGaugeBox(PeerText(box.Text, !options.NoNewlineExpand), box.Percent, entries, boxOptions(context, box, options, look));
+        ShowMixedGaugeBox(boxText(box, options), box.Percent, entries, boxOptions(context, box, options, look));
         std::fflush(stdout);
         outcome.Box.End = BE_Ok;
         return outcome;
     }
     if (box.Box == TPeerBox::InfoBox) {
         // Left on the normal screen, as both programs leave it for the script's next step.
-        ShowInfoBox(PeerText(box.Text, !options.NoNewlineExpand), boxOptions(context, box, options, look));
+        ShowInfoBox(boxText(box, options), boxOptions(context, box, options, look));
         std::fflush(stdout);
         outcome.Box.End = BE_Ok;
         return outcome;
@@ -502,7 +550,7 @@ CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CP
         {
             const CBoxOptions shown = boxOptions(context, box, options, look);
             CFullScreenSession screen(context.UseAlternateScreen);
-            outcome.Box = ShowOutputBox(PeerText(box.Text, !options.NoNewlineExpand), output, OE_Ok, shown);
+            outcome.Box = ShowOutputBox(boxText(box, options), output, OE_Ok, shown);
         }
         close(output);
         int status = 0;

@@ -26,6 +26,7 @@ public:
     int Reach(int count) override;
     bool Complete() const override { return ended; }
     bool Stalled() const override { return stalled; }
+    int InputDescriptor() const override { return ended ? -1 : descriptor; }
     bool Failed() const override { return !problem.empty(); }
     Kestrum::CArray<Kestrum::CUnicodeString> Cells(int index) override;
 

@@ -23,6 +23,10 @@ namespace Sequence = ConsoleTools::ControlSequence;
 // the terminal shows it. Both are read and written in signal handlers too.
 volatile sig_atomic_t alternateWanted = 0;
 volatile sig_atomic_t alternateShown = 0;
+// The same for mouse reporting, and whether the command lets it on at all.
+volatile sig_atomic_t mouseAllowed = 1;
+volatile sig_atomic_t mouseWanted = 0;
+volatile sig_atomic_t mouseShown = 0;
 
 void writeSequence(const char* sequence)
 {
@@ -64,9 +68,33 @@ void CFullScreenSession::LeaveAlternateScreen()
     NoteGuardedScreen(TGuardedScreen::Shell);
 }
 
+void CFullScreenSession::AllowMouseReporting(bool allowed)
+{
+    mouseAllowed = allowed ? 1 : 0;
+}
+
+void CFullScreenSession::EnterMouseReporting()
+{
+    if (mouseWanted == 0 || mouseShown != 0) {
+        return;
+    }
+    mouseShown = 1;
+    writeSequence(Sequence::MouseReportingOn);
+}
+
+void CFullScreenSession::LeaveMouseReporting()
+{
+    if (mouseShown == 0) {
+        return;
+    }
+    writeSequence(Sequence::MouseReportingOff);
+    mouseShown = 0;
+}
+
 void CFullScreenSession::PutTerminalBackForStop()
 {
     PutTerminalBack();
+    mouseShown = 0;  // the restoring bytes turned it off
     if (alternateShown != 0) {
         alternateShown = 0;
         NoteGuardedScreen(TGuardedScreen::Shell);
@@ -83,6 +111,10 @@ CFullScreenSession::CFullScreenSession(bool useAlternateScreen) : exceptionsAtSt
     } else {
         NoteGuardedScreen(TGuardedScreen::DialogOnNormal);
     }
+    if (mouseAllowed != 0 && isatty(STDOUT_FILENO)) {
+        mouseWanted = 1;
+        EnterMouseReporting();
+    }
     drawing.Start();
 }
 
@@ -98,12 +130,16 @@ CFullScreenSession::~CFullScreenSession()
         __fpurge(stdout);
         drawing.Stop();
         alternateWanted = 0;
+        mouseWanted = 0;
         PutTerminalBack();
         alternateShown = 0;
+        mouseShown = 0;
     } else {
         FlushScreen();
         drawing.Stop();
         alternateWanted = 0;
+        mouseWanted = 0;
+        LeaveMouseReporting();
         LeaveAlternateScreen();
     }
     NoteGuardedScreen(TGuardedScreen::Shell);

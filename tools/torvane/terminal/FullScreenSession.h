@@ -47,6 +47,15 @@ public:
     // Async-signal-safe.
     static void PutTerminalBackForStop();
 
+    // Mouse reporting (ControlSequences.h) while a session is open, unless
+    // turned off (--no-mouse, TORVANE_NO_MOUSE) before the first session.
+    // Entered with the session and after a continue, left before the screen
+    // is; the guard's restoring bytes turn it off on every other way out.
+    // The two last are async-signal-safe.
+    static void AllowMouseReporting(bool allowed);
+    static void EnterMouseReporting();
+    static void LeaveMouseReporting();
+
     // The dialog draws on the alternate screen: blank when it opened, with
     // the cursor where the shell's screen had it.
     bool OnAlternateScreen() const { return alternate; }

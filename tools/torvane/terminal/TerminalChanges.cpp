@@ -57,6 +57,7 @@ void continueDialog()
     }
     if (TerminalIsOurs()) {
         CFullScreenSession::EnterAlternateScreen();
+        CFullScreenSession::EnterMouseReporting();
     }
     ConsoleTools::NotifyTerminalChanged();
 }

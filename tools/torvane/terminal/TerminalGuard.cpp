@@ -31,7 +31,7 @@ constexpr std::size_t largerOf(std::size_t a, std::size_t b)
 // NUL, so the sum leaves room for the one terminating NUL and more.
 struct CRestoringBytes {
     char Bytes[sizeof Sequence::Cancel + sizeof Sequence::SelectDefaultColors + sizeof Sequence::ShowCursor
-        + sizeof Sequence::BracketedPasteOff
+        + sizeof Sequence::BracketedPasteOff + sizeof Sequence::MouseReportingOff
         + largerOf(sizeof Sequence::EraseDisplayAndHome, sizeof Sequence::ResetAlternateScreenMode)];
     std::size_t Length;
 };
@@ -61,10 +61,13 @@ void prepareRestoringBytes()
 {
     prepare(TGuardedScreen::Shell,
         {Sequence::Cancel, Sequence::SelectDefaultColors, Sequence::ShowCursor, Sequence::BracketedPasteOff});
+    // A full-screen dialog has turned mouse reporting on (unless told not to):
+    // off again, or the shell gets the reports as typed text.
     prepare(TGuardedScreen::DialogOnNormal, {Sequence::Cancel, Sequence::SelectDefaultColors, Sequence::ShowCursor,
-        Sequence::BracketedPasteOff, Sequence::EraseDisplayAndHome});
+        Sequence::BracketedPasteOff, Sequence::MouseReportingOff, Sequence::EraseDisplayAndHome});
     prepare(TGuardedScreen::DialogOnAlternate, {Sequence::Cancel, Sequence::SelectDefaultColors,
-        Sequence::ShowCursor, Sequence::BracketedPasteOff, Sequence::ResetAlternateScreenMode});
+        Sequence::ShowCursor, Sequence::BracketedPasteOff, Sequence::MouseReportingOff,
+        Sequence::ResetAlternateScreenMode});
 }
 
 void saveModes()
@@ -196,6 +199,43 @@ bool CatchSignal(int signalNumber, void (*handler)(int))
     return sigaction(signalNumber, &action, nullptr) == 0;
 }
 
+namespace {
+
+// The fault signals: the terminal put back in one write, then the action
+// found at start (the default, or a sanitizer's) again, and the signal raised
+// again, so that the core dump or the sanitizer's report still comes.
+constexpr int faultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+struct sigaction faultActionsAtStart[sizeof faultSignals / sizeof faultSignals[0]];
+
+extern "C" void restoreTerminalAndFault(int signalNumber)
+{
+    if (TerminalIsOurs()) {
+        PutTerminalBack();
+    }
+    for (std::size_t i = 0; i < sizeof faultSignals / sizeof faultSignals[0]; ++i) {
+        if (faultSignals[i] == signalNumber) {
+            sigaction(signalNumber, &faultActionsAtStart[i], nullptr);
+        }
+    }
+    raise(signalNumber);
+}
+
+void catchFaults()
+{
+    for (std::size_t i = 0; i < sizeof faultSignals / sizeof faultSignals[0]; ++i) {
+        struct sigaction action {};
+        action.sa_handler = restoreTerminalAndFault;
+        sigemptyset(&action.sa_mask);
+        // Not blocked in its own handler: the signal raised again acts at once.
+        action.sa_flags = SA_NODEFER;
+        if (sigaction(faultSignals[i], &action, &faultActionsAtStart[i]) != 0) {
+            sigaction(faultSignals[i], nullptr, &faultActionsAtStart[i]);
+        }
+    }
+}
+
+} // namespace
+
 void InstallTerminalGuard()
 {
     prepareRestoringBytes();
@@ -203,6 +243,7 @@ void InstallTerminalGuard()
     for (const int signalNumber : guardedSignals) {
         CatchSignal(signalNumber, restoreTerminalAndDie);
     }
+    catchFaults();
 }
 
 } // namespace Command

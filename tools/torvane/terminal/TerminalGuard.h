@@ -6,8 +6,9 @@
 // every signal whose default action ends the program (HUP, INT, QUIT, TERM,
 // ALRM, USR1, USR2, PIPE, XCPU, XFSZ, VTALRM, PROF) the handler puts the
 // terminal back and then dies of the same signal, so the exit status is
-// 128 + N. The fault signals (SEGV, BUS, ILL, FPE, ABRT) are left to the
-// default action and the sanitizers. A signal ignored on entry (nohup, a
+// 128 + N. On the fault signals (SEGV, BUS, ILL, FPE, ABRT) the terminal is
+// put back the same way, in one write, and then the action found at start
+// (the default, or a sanitizer's) acts on the signal raised again. A signal ignored on entry (nohup, a
 // background job) stays ignored.
 //
 // The terminal is put back only while it is this program's: while its

@@ -1,0 +1,131 @@
+// Mouse reporting in the torvane command: on while a full-screen dialog is
+// open, off on every way out, never with --no-mouse or TORVANE_NO_MOUSE, and
+// a wheel turn moves a list's selection by three entries.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "TorvaneCommandFixture.h"
+
+namespace TorvaneTest {
+namespace {
+
+const std::string MouseReportingOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+
+const std::vector<std::string> fiveEntries = {"--stdout", "menu", "--no-keys", "1", "One", "2", "Two", "3", "Three",
+    "4", "Four", "5", "Five"};
+
+// True when the last mouse mode `output` set is off (or none was set).
+bool MouseLeftOff(const std::string& output)
+{
+    const std::size_t on = output.rfind(MouseReportingOn);
+    const std::size_t off = output.rfind(MouseReportingOff);
+    return on == std::string::npos || (off != std::string::npos && off > on);
+}
+
+TEST_F(TorvaneCommand, AWheelTurnMovesTheSelectionByThree)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand(fiveEntries) + " 2>/dev/null");
+    ASSERT_TRUE(session.WaitForText("Five")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    EXPECT_NE(session.Output().find(MouseReportingOn), std::string::npos) << Printable(session.Output());
+    session.Type("\x1b[<65;10;5M");  // the wheel towards the user
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        int row = 0;
+        for (; row < screen.Rows() && screen.Row(row).find("Four") == std::string::npos; ++row) {
+        }
+        return row < screen.Rows() && screen.ColorsAt(row, 2).Background == 7;  // the selection's black on white
+    })) << session.Screen().Dump();
+    session.Type("\x1b[<64;10;5M");  // and away: back up three, round the top as Up goes
+    session.Type("\x1b[<65;10;5M\r");
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_TRUE(session.Screen().Contains("4")) << session.Screen().Dump();
+    EXPECT_TRUE(MouseLeftOff(session.Output())) << Printable(session.Output());
+}
+
+// The SGR report of a left click (press and release) on a cell, counted from 0.
+std::string ClickAt(int row, int column)
+{
+    const std::string at = std::to_string(column + 1) + ";" + std::to_string(row + 1);
+    return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
+}
+
+int RowOf(const CScreen& screen, const std::string& text)
+{
+    for (int row = 0; row < screen.Rows(); ++row) {
+        if (screen.Row(row).find(text) != std::string::npos) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+TEST_F(TorvaneCommand, AClickSelectsAnEntryAndADoubleClickChoosesIt)
+{
+    for (const char* dialog : {"menu", "checklist"}) {
+        CPtySession session;
+        std::vector<std::string> words = fiveEntries;
+        words[1] = dialog;
+        startShell(session, torvaneCommand(words) + " 2>/dev/null");
+        ASSERT_TRUE(session.WaitForText("Five")) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        const int three = RowOf(session.Screen(), "Three");
+        session.Type(ClickAt(three, 10));
+        ASSERT_TRUE(session.WaitFor([three](const CScreen& screen) {
+            return screen.ColorsAt(three, 3).Background == 7;  // the selection's black on white
+        })) << session.Screen().Dump();
+        session.Type(ClickAt(0, 10));  // on the caption's row: no entry, nothing happens
+        const int two = RowOf(session.Screen(), "Two");
+        session.Type(ClickAt(two, 4) + ClickAt(two, 4));
+        EXPECT_EQ(finish(session), 0) << dialog;
+        if (std::string(dialog) == "menu") {
+            EXPECT_NE(session.Output().rfind("2\r\n"), std::string::npos) << Printable(session.Output());
+        }
+        EXPECT_TRUE(MouseLeftOff(session.Output()));
+    }
+}
+
+TEST_F(TorvaneCommand, NoMouseReportingWhenTurnedOff)
+{
+    for (const bool byOption : {true, false}) {
+        CPtySession session;
+        std::vector<std::string> words = fiveEntries;
+        if (byOption) {
+            words.insert(words.begin(), "--no-mouse");
+        }
+        startShell(session, (byOption ? "" : "TORVANE_NO_MOUSE=1 ") + torvaneCommand(words) + " 2>/dev/null");
+        ASSERT_TRUE(session.WaitForText("Five")) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        session.Type("\r");
+        EXPECT_EQ(finish(session), 0);
+        EXPECT_EQ(session.Output().find("\x1b[?1000h"), std::string::npos) << Printable(session.Output());
+    }
+}
+
+TEST_F(TorvaneCommand, MouseReportingOffWhenASignalEndsTheDialog)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand(fiveEntries) + " 2>/dev/null");
+    ASSERT_TRUE(session.WaitForText("Five")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForBlockedRead());
+    session.Signal(SIGTERM);
+    EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
+    EXPECT_TRUE(MouseLeftOff(session.Output())) << Printable(session.Output());
+}
+
+TEST_F(TorvaneCommand, APlainDialogTurnsNoMouseReportingOn)
+{
+    CPtySession session;
+    startShell(session, "TERM=dumb; export TERM; " + torvaneCommand(fiveEntries) + " 2>/dev/null");
+    ASSERT_TRUE(session.WaitForText("Number: ")) << session.Screen().Dump();
+    session.Type("1\r");
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(session.Output().find('\x1b'), std::string::npos) << Printable(session.Output());
+}
+
+} // namespace
+} // namespace TorvaneTest
