@@ -34,6 +34,7 @@ const CMessageResource defaultMessages[] = {
     // The viewer's position footer and notes (ShowScrolledLines' options).
     {L"MSG_TORVANE_VIEWER_LINES", L"lines"},
     {L"MSG_TORVANE_VIEWER_OF", L"of"},
+    {L"MSG_TORVANE_VIEWER_BYTE", L"byte"},
     {L"MSG_TORVANE_VIEWER_MORE_COMING", L"more coming"},
     {L"MSG_TORVANE_VIEWER_NOT_FOUND", L"not found"},
     {L"MSG_TORVANE_VIEWER_SEARCHING", L"searching (a key stops)"},

@@ -672,6 +672,11 @@ CUnicodeString CLineSource::Notice()
     return CUnicodeString();
 }
 
+std::int64_t CLineSource::LineEndByte(std::int64_t /*index*/)
+{
+    return -1;
+}
+
 bool CLineSource::LineIsCut(std::int64_t /*index*/)
 {
     return false;

@@ -118,13 +118,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, TorvaneViewerLessKeys,
         CLessKeyCase{"ANonLetterDropsTheMark", "jjm1G'1", 80}),
     CaseName<CLessKeyCase>);
 
-TEST_F(TorvaneViewerKeys, TheNumberShowsAsItIsTypedAndEqualsSaysWhereThePageIs)
+TEST_F(TorvaneViewerKeys, TheNumberShowsAsItIsTypedAndEqualsSaysWhereThePageIsAndEnds)
 {
     CPtySession session;
     startView(session);
     expectPage(session, "12", "line 1", footerOf(1) + "  :12");
     expectPage(session, "j", "line 13", footerOf(13));
-    expectPage(session, "=", "line 13", footerOf(13) + "  Text: " + footerOf(13));
+    // Lines 1-9 take 7 bytes each, 10-99 8 and 100 9: the page ends after line 33.
+    expectPage(session, "=", "line 13", footerOf(13) + "  Text: " + footerOf(13) + ", byte 255 of 792");
     session.Type("q");
     EXPECT_EQ(finish(session), 0);
 }

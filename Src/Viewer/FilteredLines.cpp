@@ -13,6 +13,11 @@ Kestrum::CUnicodeString CFilteredLines::Line(std::int64_t index)
                                              : Kestrum::CUnicodeString();
 }
 
+std::int64_t CFilteredLines::LineEndByte(std::int64_t index)
+{
+    return index >= 0 && index < LineCount() ? source.LineEndByte(matching[static_cast<std::size_t>(index)]) : -1;
+}
+
 bool CFilteredLines::LineIsCut(std::int64_t index)
 {
     return index >= 0 && index < LineCount() && source.LineIsCut(matching[static_cast<std::size_t>(index)]);

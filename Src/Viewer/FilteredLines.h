@@ -27,6 +27,7 @@ public:
     TLearnStep LearnMore() override;
     Kestrum::CUnicodeString Notice() override { return source.Notice(); }
     bool LineIsCut(std::int64_t index) override;
+    std::int64_t LineEndByte(std::int64_t index) override;
     int InputDescriptor() override { return source.InputDescriptor(); }
     // Every line of the source is looked at: the filter wants them all.
     void WantLines(std::int64_t) override { source.WantLines(INT64_MAX); }

@@ -508,7 +508,8 @@ private:
             firstLine = firstLineAfterLess(action, firstLine, drawn.Page.Height, lines().LineCount());
             return true;
         case TViewerCommand::Info:
-            note = caption + L": " + positionText(drawn.Page.First, drawn.Page.RowsShown, drawn.Page.Count, drawn.Exact);
+            note = caption + L": " + positionText(drawn.Page.First, drawn.Page.RowsShown, drawn.Page.Count, drawn.Exact)
+                + pageByteOffset();
             return true;
         case TViewerCommand::Help:
             showHelp();
@@ -545,6 +546,18 @@ private:
         default:
             return false;
         }
+    }
+
+    // How far into the input's bytes the page reaches, and of how many once
+    // the input is counted to its end (the whole input's, with "&" too).
+    CUnicodeString pageByteOffset()
+    {
+        const CViewerPage& page = drawn.Page;
+        const std::int64_t last = page.First + page.RowsShown - 1;
+        const std::int64_t end = last >= 0 ? lines().LineEndByte(last) : 0;
+        const std::int64_t count = original.LineCount();
+        const std::int64_t total = original.MoreMayCome() ? -1 : count > 0 ? original.LineEndByte(count - 1) : 0;
+        return byteOffsetText(end, total);
     }
 
     // "-N": line numbers on or off. "-i": smart case in searches on or off

@@ -20,6 +20,7 @@ namespace {
 
 const Kestrum::CMessage MSG_TORVANE_VIEWER_LINES(L"MSG_TORVANE_VIEWER_LINES");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_OF(L"MSG_TORVANE_VIEWER_OF");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_BYTE(L"MSG_TORVANE_VIEWER_BYTE");
 
 constexpr wchar_t CarriageReturnCharacter = L'\r';
 constexpr wchar_t AtLeast = L'\u2265';
@@ -207,6 +208,18 @@ CUnicodeString positionText(std::int64_t firstLine, std::int64_t rowsShown, std:
         text += std::wstring(1, AtMost) + L' ';
     }
     text += std::to_wstring(percent) + L"%)";
+    return CUnicodeString(text.c_str());
+}
+
+CUnicodeString byteOffsetText(std::int64_t pageEnd, std::int64_t total)
+{
+    if (pageEnd < 0) {
+        return CUnicodeString();
+    }
+    std::wstring text = L", " + std::wstring(MSG_TORVANE_VIEWER_BYTE.UnicodeStr().Ptr()) + L' ' + std::to_wstring(pageEnd);
+    if (total >= 0) {
+        text += L' ' + std::wstring(MSG_TORVANE_VIEWER_OF.UnicodeStr().Ptr()) + L' ' + std::to_wstring(total);
+    }
     return CUnicodeString(text.c_str());
 }
 

@@ -51,5 +51,10 @@ void writeTextRow(int row, const Kestrum::CUnicodeString& line, const CRowLook& 
 // total reads "≥ N" and its share "≤ P%"; with nothing shown, "lines 0 of N".
 Kestrum::CUnicodeString positionText(std::int64_t firstLine, std::int64_t rowsShown, std::int64_t total, bool exact);
 
+// less's byte offset after the position: ", byte END" where the page ends in
+// the input's bytes, then " of TOTAL" when the total is known (0 or more);
+// empty when the source does not count bytes (`pageEnd` < 0).
+Kestrum::CUnicodeString byteOffsetText(std::int64_t pageEnd, std::int64_t total);
+
 } // namespace ConsoleTools
 } // namespace Torvane

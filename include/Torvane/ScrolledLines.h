@@ -121,6 +121,13 @@ public:
     /// silent. The default: false.
     virtual bool LineIsCut(std::int64_t index);
 
+    /// Where line `index` ends in the input's bytes: the offset just past its
+    /// line feed (past its last byte for a last line without one), so that
+    /// the page's last line gives how far into the input the page reaches, as
+    /// less's "=" says. -1 for an index not known, and from a source that does
+    /// not count bytes (the default).
+    virtual std::int64_t LineEndByte(std::int64_t index);
+
     /// The descriptor that becomes readable when a source that said
     /// LS_MustWait can learn more (for WaitForKey's `otherDescriptor`), or -1
     /// when there is nothing to wait for. The source owns it: never read from
@@ -200,7 +207,8 @@ struct CScrolledLinesOptions {
     /// | g < Alt-<, G > Alt->                   | the start, the end                       |
     /// | N g or N G, N %                        | line N (from 1), N percent of the lines  |
     /// | N before j k f b d u (and their others)| that many lines                          |
-    /// | =                                      | caption and lines in view in the footer  |
+    /// | =                                      | caption, lines in view, byte offset of   |
+    /// |                                        | the page's end (LineEndByte) in the footer|
     /// | h                                      | these keys, on a screen of their own     |
     /// | r                                      | repaint, as Ctrl-L                       |
     /// | F                                      | the end, followed (as Follow) until a key|

@@ -10,6 +10,18 @@ Kestrum::CUnicodeString CIndexedLineSource::Line(std::int64_t number)
     return index ? ShownLine(index->LineBytes(number)) : Kestrum::CUnicodeString();
 }
 
+std::int64_t CIndexedLineSource::LineEndByte(std::int64_t number)
+{
+    if (!index || number < 0 || number >= index->LineCount()) {
+        return -1;
+    }
+    const auto line = static_cast<std::uint64_t>(number);
+    // A line ended by a line feed ends where the next starts; the last line
+    // without one ends with the bytes indexed.
+    return static_cast<std::int64_t>(
+        line < index->LineFeedCount() ? index->LineStartOffset(line + 1) : index->IndexedBytes());
+}
+
 std::int64_t CIndexedLineSource::NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from,
     std::int64_t to, bool forward)
 {

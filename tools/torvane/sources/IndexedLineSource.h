@@ -20,6 +20,7 @@ public:
     // The line as shown: its bytes decoded and made safe (ShownLine).
     Kestrum::CUnicodeString Line(std::int64_t number) override;
     bool LineIsCut(std::int64_t number) override { return index && index->LineIsCut(number); }
+    std::int64_t LineEndByte(std::int64_t number) override;
     // From the bytes of the lines (CShownTextFilter), one read at a time.
     std::int64_t NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
         bool forward) override;

@@ -30,6 +30,7 @@ public:
     void WantLines(std::int64_t count) override { file->WantLines(count); }
     Kestrum::CUnicodeString Notice() override { return file->Notice(); }
     bool LineIsCut(std::int64_t index) override { return file->LineIsCut(index); }
+    std::int64_t LineEndByte(std::int64_t index) override { return file->LineEndByte(index); }
     std::int64_t NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
         bool forward) override
     {
