@@ -211,9 +211,13 @@ std::int64_t CFilterSearch::MatchCount() const
     return allMatch() ? lines.Count() : static_cast<std::int64_t>(found.size());
 }
 
-void CFilterSearch::selectFirst(std::vector<std::uint32_t>::iterator from, std::vector<std::uint32_t>::iterator to,
-    const std::function<bool(std::uint32_t, std::uint32_t)>& before)
+void CFilterSearch::selectFirst(std::vector<std::uint32_t>::iterator from, std::vector<std::uint32_t>::iterator to)
 {
+    const auto before = [this](std::uint32_t a, std::uint32_t b) {
+        const CFilterMatch& x = found[a];
+        const CFilterMatch& y = found[b];
+        return RanksBefore(x.Score, x.Length, x.Line, y.Score, y.Length, y.Line);
+    };
     // Each share keeps its best `wanted` in a heap whose top is the worst of
     // them, which most matches fail to beat in one comparison; the best
     // `wanted` of all the shares' give the last one that belongs among the
@@ -275,7 +279,13 @@ void CFilterSearch::rankTo(std::size_t count)
     const auto to = order.begin() + static_cast<std::ptrdiff_t>(target);
     for (;;) {
         if (to != order.end()) {
-            selectFirst(from, to, before);
+            // A screenful among many: the shares' heaps; a large part (as when
+            // every match is written out): one selection, fewer comparisons.
+            if ((to - from) * 16 <= order.end() - from) {
+                selectFirst(from, to);
+            } else {
+                std::nth_element(from, to, order.end(), before);
+            }
         }
         // Every bound that reaches the last of the first ones may stand for a
         // score among them: those are scored, all at once, and the first ones
