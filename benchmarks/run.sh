@@ -23,7 +23,7 @@ done
 
 ./quickstart deps libbenchmark-dev python3 >/dev/null
 cmake --preset benchmark >/dev/null
-cmake --build --preset benchmark >/dev/null
+cmake --build --preset benchmark --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 
 results=$(mktemp --suffix=.json)
 trap 'rm -f "$results"' EXIT

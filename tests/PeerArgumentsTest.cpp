@@ -136,7 +136,8 @@ TEST(DialogArgumentsTest, CommandLines)
         {"--yesno q 10 40 --msgbox m 10 40", "--yesno 'q' 10x40 | --msgbox 'm' 10x40"},
         {"--pause Wait 10 40 5", "--pause 'Wait' 10x40"},
         {"--pause Wait 10 40", "error 255: --pause needs 4 arguments, got 3"},
-        {"--tailboxbg f 0 0", "error 255: --tailboxbg is a box of dialog's that torvane does not build yet"},
+        {"--tailboxbg f 12 40 --and-widget --msgbox m 0 0", "--tailboxbg 'f' 12x40 | --msgbox 'm' 0x0"},
+        {"--tailboxbg f 12", "error 255: --tailboxbg needs 3 arguments, got 2"},
         {"--calendar c 0 0 1 1 2020", "--calendar 'c' 0x0"},
         {"--sleep 1 --msgbox m 0 0", "error 255: --sleep is an option of dialog's that torvane does not build yet"},
         {"--keep-window --msgbox m 0 0", "--msgbox 'm' 0x0"},
@@ -201,7 +202,7 @@ TEST(PeerCommandWordTest, ReachedAsSubcommands)
         {"whiptail --msgbox m 10", 255},
         {"dialog --help", 0},
         {"dialog --bogus --msgbox m 0 0", 255},
-        {"dialog --tailboxbg f 0 0", 255},
+        {"dialog --tailboxbg /nonexistent/log 0 0", 255},
     };
     for (const auto& c : cases) {
         const std::string line = std::string("'") + TORVANE_COMMAND_PATH + "' " + c.Words + " >/dev/null 2>&1 </dev/null";

@@ -204,6 +204,32 @@ TEST_F(PeerScreen, TinyTerminalsEndEveryBoxCleanly)
     }
 }
 
+// A tail box in the background stays beneath the box after it, which takes
+// the keys; each time the box is drawn again the tail window shows the
+// file's new lines.
+TEST_F(PeerScreen, DialogTailBoxInTheBackgroundBeneathTheNextBox)
+{
+    const std::string log = directory + "/grows.log";
+    ASSERT_EQ(std::system(("printf 'first line\\nsecond line\\n' > '" + log + "'").c_str()), 0);
+    CPtySession session;
+    start(session, {"dialog", "--tailboxbg", log, "12", "40", "--and-widget", "--msgbox", "On top", "6", "20"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.Contains("first line") && screen.Contains("second line") && screen.Contains("On top");
+    })) << session.Screen().Dump();
+    const int tailRow = rowOf(session.Screen(), "first line");
+    const int boxRow = rowOf(session.Screen(), "On top");
+    EXPECT_LT(tailRow, boxRow) << "the message box is drawn over the tail window";
+    EXPECT_FALSE(session.Screen().Contains("EXIT")) << session.Screen().Dump();
+
+    ASSERT_EQ(std::system(("printf 'third line\\n' >> '" + log + "'").c_str()), 0);
+    session.Resize(70, 20);  // the box is drawn again, and the tail window beneath it
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.Contains("third li") && screen.Contains("On top");  // the box covers the rest
+    })) << session.Screen().Dump();
+    session.Type("\r");
+    EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 } // namespace
 } // namespace TorvaneTest
 

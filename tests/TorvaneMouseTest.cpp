@@ -47,6 +47,73 @@ TEST_F(TorvaneCommand, AWheelTurnMovesTheSelectionByThree)
     EXPECT_TRUE(MouseLeftOff(session.Output())) << Printable(session.Output());
 }
 
+// The SGR report of a left click (press and release) on a cell, counted from 0.
+std::string ClickAt(int row, int column)
+{
+    const std::string at = std::to_string(column + 1) + ";" + std::to_string(row + 1);
+    return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
+}
+
+int RowOf(const CScreen& screen, const std::string& text)
+{
+    for (int row = 0; row < screen.Rows(); ++row) {
+        if (screen.Row(row).find(text) != std::string::npos) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+TEST_F(TorvaneCommand, AClickSelectsAnEntryAndADoubleClickChoosesIt)
+{
+    for (const char* dialog : {"menu", "checklist"}) {
+        CPtySession session;
+        std::vector<std::string> words = fiveEntries;
+        words[1] = dialog;
+        startShell(session, torvaneCommand(words) + " 2>/dev/null");
+        ASSERT_TRUE(session.WaitForText("Five")) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        const int three = RowOf(session.Screen(), "Three");
+        session.Type(ClickAt(three, 10));
+        ASSERT_TRUE(session.WaitFor([three](const CScreen& screen) {
+            return screen.ColorsAt(three, 3).Background == 7;  // the selection's black on white
+        })) << session.Screen().Dump();
+        session.Type(ClickAt(0, 10));  // on the caption's row: no entry, nothing happens
+        const int two = RowOf(session.Screen(), "Two");
+        session.Type(ClickAt(two, 4) + ClickAt(two, 4));
+        EXPECT_EQ(finish(session), 0) << dialog;
+        if (std::string(dialog) == "menu") {
+            EXPECT_NE(session.Output().rfind("2\r\n"), std::string::npos) << Printable(session.Output());
+        }
+        EXPECT_TRUE(MouseLeftOff(session.Output()));
+    }
+}
+
+TEST_F(TorvaneCommand, AWheelTurnScrollsTheViewerByThreeLines)
+{
+    std::string text;
+    for (int line = 1; line <= 100; ++line) {
+        text += "line " + std::to_string(line) + "\n";
+    }
+    const std::string path = writeFile("text", text);
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", path}) + " 2>/dev/null");
+    ASSERT_TRUE(session.WaitForText("line 1")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const int firstTextRow = RowOf(session.Screen(), "line 1");
+    session.Type("\x1b[<65;10;10M");
+    EXPECT_TRUE(session.WaitFor([firstTextRow](const CScreen& screen) {
+        return screen.TrimmedRow(firstTextRow) == "line 4";
+    })) << session.Screen().Dump();
+    session.Type("\x1b[<64;10;10M\x1b[<64;10;10M");  // up again, and no further than the start
+    EXPECT_TRUE(session.WaitFor([firstTextRow](const CScreen& screen) {
+        return screen.TrimmedRow(firstTextRow) == "line 1";
+    })) << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_TRUE(MouseLeftOff(session.Output())) << Printable(session.Output());
+}
+
 TEST_F(TorvaneCommand, NoMouseReportingWhenTurnedOff)
 {
     for (const bool byOption : {true, false}) {

@@ -193,6 +193,9 @@ void drawBoxFrame(const CBoxLayout& layout, const CBoxOptions& options, int focu
 {
     const CWindowLook& look = options.Look;
     DrawBackdrop(layout.Screen, options.BackTitle, look);
+    if (options.Beneath) {
+        options.Beneath(layout.Screen);
+    }
     DrawWindow(layout.Window, options.Title, look);
     UseWindowColors(WP_Window, look);
     const int lines = layout.TextLines.Size();

@@ -117,6 +117,36 @@ CBoxResult ShowOutputBox(const CUnicodeString& text, int descriptor, TOutputEnd 
     }
 }
 
+struct CFollowedFileWindow::CState {
+    int Descriptor;
+    CBoxOptions Options;
+    COutputLines Lines{KeptLines, LongestLine};
+};
+
+CFollowedFileWindow::CFollowedFileWindow(int descriptor, const CBoxOptions& options)
+    : state(new CState{descriptor, withoutButtons(options)})
+{
+}
+
+CFollowedFileWindow::~CFollowedFileWindow() = default;
+
+void CFollowedFileWindow::Draw(const CPoint& screen)
+{
+    while (readSome(state->Descriptor, state->Lines)) {
+    }
+    if (state->Options.Beneath) {
+        state->Options.Beneath(screen);
+    }
+    const CBoxLayout layout = layOutBox(CUnicodeString(), CPoint(0, -1), state->Options, screen);
+    DrawWindow(layout.Window, state->Options.Title, state->Options.Look);
+    if (layout.DividerRow >= 0) {
+        DrawWindowDivider(layout.Window, layout.DividerRow, state->Options.Look);
+    }
+    UseWindowColors(WP_Window, state->Options.Look);
+    DrawOutputLines(state->Lines,
+        COutputArea{layout.Body.Row, layout.Body.Column, layout.Body.Rows, layout.Body.Columns});
+}
+
 void ShowMixedGaugeBox(const CUnicodeString& text, int percent, const CArray<CListBoxEntry>& entries,
     const CBoxOptions& options)
 {

@@ -274,6 +274,20 @@ void CDialogMenuView::drawHints(const CPoint& size, int top, int height, int sel
     }
 }
 
+int CDialogMenuView::EntryAtRow(int row) const
+{
+    if (drawnFirst < 0 || row < drawnTop || row >= previousBottom) {
+        return -1;
+    }
+    const long long wanted = rows.RowsBefore(drawnFirst) + (row - drawnTop);
+    for (int index = drawnFirst; index < rows.EntryCount(); ++index) {
+        if (wanted < rows.RowsBefore(index + 1)) {
+            return index;
+        }
+    }
+    return -1;
+}
+
 void CDialogMenuView::Draw(CDialogScreen& screen, int selection)
 {
     const CPoint size = screen.BeginFrame();
@@ -297,6 +311,8 @@ void CDialogMenuView::Draw(CDialogScreen& screen, int selection)
     }
     CMenuWindowDrawn drawn = printMenuWindow(window, selection - first, 0, top, height, width);
     drawn.LastIndex += first;
+    drawnFirst = first;
+    drawnTop = top;
     clearRowsBelow(drawn.NextRow, size);
     previousBottom = drawn.NextRow;
     if (list.ScrollHints) {

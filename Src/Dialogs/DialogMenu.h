@@ -61,6 +61,8 @@ public:
     // The window's height at the last frame, for Page Up and Page Down.
     int PageRows() const { return pageRows; }
     const CMenuRows& Rows() const { return rows; }
+    // The entry drawn on screen row `row` at the last frame; -1 for none.
+    int EntryAtRow(int row) const;
 
 private:
     void clearRowsBelow(int row, const CPoint& size);
@@ -73,6 +75,8 @@ private:
     CArray<int> activeBefore;  // active entries before each index, for the position
     int previousBottom = 0;  // the row below the last one the last frame drew
     int pageRows = 1;
+    int drawnFirst = -1;  // the first entry of the last frame's window, -1 before one
+    int drawnTop = 0;     // the row it began on
 };
 
 // Draws a frame of the menu narrowed by its query line: the matching
@@ -111,6 +115,7 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CListTexts& sh
     int timeoutMilliseconds, int escapeDelayMilliseconds, const CListOptions& list, const TUse& use, TMarks& marks)
 {
     using Clock = std::chrono::steady_clock;
+    constexpr auto DoubleClickWithin = std::chrono::milliseconds(500);
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(timeoutMilliseconds, escapeDelayMilliseconds);
     keys.TurnWheelIntoArrows();
@@ -119,6 +124,8 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CListTexts& sh
     CMenuQueryLine query(shown);
     CTypeAhead typeAhead;
     Clock::time_point lastTyped;
+    Clock::time_point lastClick;
+    int lastClicked = -1;
     bool drawnBeforeKey = false;
     bool clearNext = false;  // the query line was open: the full menu on a cleared screen
     TDialogStatus status = DS_Failed;
@@ -228,6 +235,26 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CListTexts& sh
         }
         if (query.IsOpen()) {
             return queryKey(key);
+        }
+        if (key.Code == KC_MouseReport) {
+            // A left click selects the entry under it; a second one on it soon after chooses it, as Enter.
+            if (key.Mouse.Action != MA_Press || key.Mouse.Button != 0) {
+                return false;
+            }
+            const int clicked = view.EntryAtRow(key.Mouse.Row);
+            if (clicked < 0 || !shown.Entries()[clicked].IsActive()) {
+                return false;
+            }
+            const Clock::time_point now = Clock::now();
+            const bool twice = clicked == lastClicked && now - lastClick < DoubleClickWithin;
+            selection = clicked;
+            lastClicked = twice ? -1 : clicked;
+            lastClick = now;
+            if (twice) {
+                status = DS_Chosen;
+                return true;
+            }
+            return false;
         }
         switch (key.Code) {
         case KC_Enter:

@@ -125,11 +125,24 @@ void CFilterSearch::split(
     });
 }
 
-void CFilterSearch::gatherShares()
+void CFilterSearch::findInShares(
+    std::int64_t from, std::int64_t to, const std::function<void(int, std::int64_t, std::int64_t)>& work)
 {
-    for (std::size_t share = 1; share < shareFound.size(); ++share) {
-        found.insert(found.end(), shareFound[share].begin(), shareFound[share].end());
-        shareFound[share].clear();
+    // A share that fails (out of memory) leaves no match behind: the lines are
+    // looked at again by the next call, and must not be found twice.
+    const std::size_t before = found.size();
+    try {
+        split(from, to, work);
+        for (std::size_t share = 1; share < shareFound.size(); ++share) {
+            found.insert(found.end(), shareFound[share].begin(), shareFound[share].end());
+            shareFound[share].clear();
+        }
+    } catch (...) {
+        found.resize(before);
+        for (std::vector<CFilterMatch>& part : shareFound) {
+            part.clear();
+        }
+        throw;
     }
 }
 
@@ -144,7 +157,7 @@ bool CFilterSearch::Step(std::int64_t budget)
     if (budget > 0 && nextCandidate < candidates.size()) {
         const std::int64_t from = static_cast<std::int64_t>(nextCandidate);
         const std::int64_t to = std::min(static_cast<std::int64_t>(candidates.size()), from + budget);
-        split(from, to, [this](int share, std::int64_t begin, std::int64_t end) {
+        findInShares(from, to, [this](int share, std::int64_t begin, std::int64_t end) {
             CFilterMatcher& matcher = *matchers[static_cast<std::size_t>(share)];
             std::vector<CFilterMatch>& into = share == 0 ? found : shareFound[static_cast<std::size_t>(share)];
             for (std::int64_t i = begin; i < end; ++i) {
@@ -162,7 +175,6 @@ bool CFilterSearch::Step(std::int64_t budget)
                 }
             }
         });
-        gatherShares();
         budget -= to - from;
         nextCandidate = static_cast<std::size_t>(to);
     }
@@ -173,7 +185,7 @@ bool CFilterSearch::Step(std::int64_t budget)
     }
     if (budget > 0 && candidates.empty()) {
         const std::int64_t to = std::min({lines.Count(), nextLine + budget, std::int64_t(UINT32_MAX)});
-        split(nextLine, to, [this](int share, std::int64_t begin, std::int64_t end) {
+        findInShares(nextLine, to, [this](int share, std::int64_t begin, std::int64_t end) {
             CFilterMatcher& matcher = *matchers[static_cast<std::size_t>(share)];
             std::vector<CFilterMatch>& into = share == 0 ? found : shareFound[static_cast<std::size_t>(share)];
             lines.VisitShownLines(begin, end, [&](std::int64_t line, const CLineBytes& shown) {
@@ -184,7 +196,6 @@ bool CFilterSearch::Step(std::int64_t budget)
                 }
             });
         });
-        gatherShares();
         nextLine = std::max(nextLine, to);
     }
     return Complete();

@@ -406,6 +406,17 @@ private:
             NotifyTerminalChanged();  // the next wait reports it, and the frame is drawn on a cleared screen
             return false;
         }
+        const bool wheel = key.Key.Code == KC_MouseReport
+            && (key.Key.Mouse.Action == MA_WheelUp || key.Key.Mouse.Action == MA_WheelDown);
+        if (wheel && prompt == nullptr && !anyKeyWanted && !drawn.TooSmall) {
+            // A turn of the wheel scrolls three lines, as "3j" or "3k" would.
+            constexpr std::int64_t WheelLines = 3;
+            key.Command = key.Key.Mouse.Action == MA_WheelUp ? TViewerCommand::LineUp : TViewerCommand::LineDown;
+            key.Less = CLessAction();
+            key.Less.Command = key.Command;
+            key.Less.Count = WheelLines;
+            return true;
+        }
         if (options.LessKeys && prompt == nullptr && !anyKeyWanted) {
             const std::int64_t pendingBefore = lessKeys.PendingCount();
             key.Less = lessKeys.Feed(key.Key, options);
@@ -428,7 +439,7 @@ private:
 
     void act(const CViewerKey& key)
     {
-        if (options.LessKeys && actLess(key)) {
+        if ((options.LessKeys || key.Less.Count > 0) && actLess(key)) {
             return;
         }
         switch (key.Command) {

@@ -28,6 +28,9 @@
 ///   for a signal handler.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "Kestrum/Array.h"
 #include "Kestrum/UnicodeString.h"
 #include "Torvane/Keys.h"
@@ -107,6 +110,10 @@ struct CBoxOptions {
     /// Without colours only the negative image shows. Empty: the whole text
     /// in the window's colours.
     CArray<int> TextColors;
+    /// Drawn over the backdrop before the box's own window, with the
+    /// screen's size: what stays beneath the box while it waits, such as a
+    /// CFollowedFileWindow. Empty: the backdrop alone.
+    std::function<void(const CPoint& screen)> Beneath;
 };
 
 /// A TextColors value: the window's own colours.
@@ -271,6 +278,30 @@ CBoxResult ShowFormBox(const CUnicodeString& text, const CArray<CFormBoxField>& 
     const CBoxOptions& options);
 
 // ---- Output as it comes --------------------------------------------------------------------------
+
+/// A file followed as it grows (tail -f) in a window of its own, without
+/// buttons, that other boxes are drawn over: dialog's tail box in the
+/// background. Each Draw first reads what the file gained since the last
+/// one, then the options' Beneath; the descriptor is read, never closed,
+/// and must outlive the window.
+class CFollowedFileWindow {
+public:
+    /// Follows `descriptor` in a window that `options` place and draw (its
+    /// buttons left out); reads nothing yet.
+    CFollowedFileWindow(int descriptor, const CBoxOptions& options);
+    /// Leaves the descriptor open.
+    ~CFollowedFileWindow();
+    CFollowedFileWindow(const CFollowedFileWindow&) = delete;             ///< one reader of the file
+    CFollowedFileWindow& operator=(const CFollowedFileWindow&) = delete;  ///< one reader of the file
+
+    /// Draws the window with the file's newest lines on a screen of `screen`
+    /// columns (X) and rows (Y); the backdrop is left as it is.
+    void Draw(const CPoint& screen);
+
+private:
+    struct CState;
+    std::unique_ptr<CState> state;
+};
 
 /// How ShowOutputBox ends.
 enum TOutputEnd : int {

@@ -109,6 +109,11 @@ struct CMenuDialogResult {
 /// and shows every entry again with the selection kept; a second Esc
 /// cancels. So "/" no longer selects an entry whose key begins with it.
 ///
+/// A mouse report (Keys.h) of a left click selects the active entry drawn
+/// under it, and a second click on it within half a second chooses it, as
+/// Enter; a wheel turn is three Up or Down keys. Nothing turns the
+/// terminal's mouse reporting on: the host does (ControlSequence::MouseReportingOn).
+///
 /// Other keys do nothing. An array without
 /// an active entry gives DS_Failed and draws nothing. A terminal too small
 /// for an entry row (under 4 rows or 7 columns) is too small for the dialog.

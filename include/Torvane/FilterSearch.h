@@ -99,8 +99,9 @@ private:
     // Calls work(share, begin, end) for contiguous shares of [from, to) in
     // order, on the search's threads when there is enough to share.
     void split(std::int64_t from, std::int64_t to, const std::function<void(int, std::int64_t, std::int64_t)>& work);
-    // Appends share 1's matches and on to `found`, in the shares' order.
-    void gatherShares();
+    // split() for Step: `work` adds share 0's matches to `found` and the
+    // others' to shareFound; those are then appended in the shares' order.
+    void findInShares(std::int64_t from, std::int64_t to, const std::function<void(int, std::int64_t, std::int64_t)>& work);
     void keep();
     bool takeKept(const CFilterQuery& next);
     bool allMatch() const { return query.IsEmpty(); }

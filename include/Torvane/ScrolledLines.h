@@ -162,7 +162,8 @@ public:
 /// With any of EscapeCloses, Search, Sideways, PositionFooter, Follow, LessKeys, PatternSearch or RawColors on,
 /// keys are read whole instead (ReadKey, Keys.h): Up, Down, Page Up, Page
 /// Down, Home and End in every form that ReadKey knows, space a page, "q"
-/// closes, and a typed letter is a letter.
+/// closes, and a typed letter is a letter. Whatever the options, a mouse
+/// wheel report (Keys.h) scrolls three lines; the host turns reporting on.
 struct CScrolledLinesOptions {
     /// Escape closes the viewer, as "q" does. A lone ESC is told from the
     /// start of a key's sequence by EscapeDelayMilliseconds.

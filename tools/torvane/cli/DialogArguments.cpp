@@ -37,6 +37,7 @@ constexpr CDialogBox Boxes[] = {
     {"--passwordform", TPeerBox::PasswordForm, 1, 0, 8},
     {"--mixedform", TPeerBox::MixedForm, 1, 0, 9},
     {"--tailbox", TPeerBox::TailBox, 0, 0, 0},
+    {"--tailboxbg", TPeerBox::TailBoxBackground, 0, 0, 0},
     {"--treeview", TPeerBox::TreeView, 1, 0, 4},
     {"--buildlist", TPeerBox::BuildList, 1, 0, 3},
     {"--editbox", TPeerBox::EditBox, 0, 0, 0},
@@ -53,11 +54,6 @@ constexpr CDialogBox Boxes[] = {
     {"--prgbox", TPeerBox::PrgBox, 1, 0, 0},
 };
 
-// dialog's boxes that torvane does not build: refused by name.
-constexpr const char* BoxesNotBuilt[] = {
-    "--tailboxbg",
-};
-
 // dialog's options that torvane does not build: refused by name, with how
 // many words they take, so that the message is about them and not their value.
 constexpr const char* OptionsNotBuilt[] = {
@@ -65,7 +61,7 @@ constexpr const char* OptionsNotBuilt[] = {
     "--file", "--help-status", "--help-tags", "--iso-week", "--last-key",
     "--no-hot-list", "--no-kill", "--no-mouse", "--no-ok", "--nook", "--output-separator",
     "--reorder", "--scrollbar", "--separate-widget", "--sleep", "--tab-correct", "--tab-len",
-    "--tailboxbg", "--time-format", "--visit-items", "--week-start", "--input-fd", "--erase-on-exit",
+    "--time-format", "--visit-items", "--week-start", "--input-fd", "--erase-on-exit",
     "--default-button-hotkeys", "--hfile", "--hline", "--load-config", 
 };
 
@@ -183,11 +179,6 @@ private:
         for (const CDialogBox& box : Boxes) {
             if (word == box.Option) {
                 return takeBox(box);
-            }
-        }
-        for (const char* box : BoxesNotBuilt) {
-            if (word == box) {
-                return fail(word + " is a box of dialog's that torvane does not build yet");
             }
         }
         if (takeOption(word)) {

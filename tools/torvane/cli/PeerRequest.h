@@ -30,6 +30,7 @@ enum class TPeerBox {
     ProgramBox,
     PrgBox,
     TailBox,
+    TailBoxBackground,  // dialog --tailboxbg: beneath the boxes after it
     MixedGauge,
     TreeView,
     TimeBox,

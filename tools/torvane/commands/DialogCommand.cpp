@@ -1,7 +1,13 @@
 // torvane dialog: dialog's command line, results, exit statuses and DIALOG_*
 // variables on the toolkit's boxes.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "cli/DialogArguments.h"
 #include "cli/DialogOutcome.h"
@@ -12,11 +18,13 @@
 #include "commands/PeerBoxes.h"
 #include "commands/PeerCommand.h"
 #include "Kestrum/String.h"
+#include "sources/FileContents.h"
 
 namespace Torvane {
 namespace Command {
 
 using ConsoleTools::CBoxResult;
+using ConsoleTools::CFollowedFileWindow;
 
 namespace {
 
@@ -195,15 +203,62 @@ std::string shownText(const std::string& text, const CPeerOptions& options)
     return shown;
 }
 
+// The tail boxes in the background of a chain: each file stays open while
+// the boxes after it are drawn over its window.
+class CBackgroundTails {
+public:
+    CBackgroundTails() = default;
+    CBackgroundTails(const CBackgroundTails&) = delete;
+    CBackgroundTails& operator=(const CBackgroundTails&) = delete;
+    ~CBackgroundTails()
+    {
+        windows.clear();
+        for (const int file : files) {
+            close(file);
+        }
+    }
+
+    bool Add(const CCommandContext& context, const CPeerBox& box, const CPeerOptions& options, std::string& problem)
+    {
+        const int file = open(box.Text.c_str(), O_RDONLY | O_CLOEXEC);
+        if (file < 0) {
+            problem = DescribeReadError(box.Text.c_str(), errno);
+            return false;
+        }
+        files.push_back(file);
+        windows.push_back(FollowBeneath(context, box, options, DialogLook, file, Newest()));
+        return true;
+    }
+
+    // The newest window, which draws those before it first; null: none.
+    CFollowedFileWindow* Newest() const { return windows.empty() ? nullptr : windows.back().get(); }
+
+private:
+    std::vector<int> files;
+    std::vector<std::unique_ptr<CFollowedFileWindow>> windows;
+};
+
 int showDialogBoxes(CCommandContext& context, const CPeerRequest& request)
 {
     std::string output;
     int status = 0;
+    CBackgroundTails tails;
     for (std::size_t i = 0; i < request.Boxes.size(); ++i) {
         CPeerBox box = request.Boxes[i];
         const CPeerOptions& options = request.BoxOptions[i];
-        box.Text = box.Box == TPeerBox::TextBox ? box.Text : shownText(box.Text, options);
-        const CPeerOutcome outcome = ShowPeerBox(context, box, options, DialogLook);
+        const bool fileBox =
+            box.Box == TPeerBox::TextBox || box.Box == TPeerBox::TailBox || box.Box == TPeerBox::TailBoxBackground;
+        box.Text = fileBox ? box.Text : shownText(box.Text, options);
+        if (box.Box == TPeerBox::TailBoxBackground) {
+            // dialog shows it only beneath the boxes after it; alone it shows nothing and gives 0.
+            std::string problem;
+            if (!tails.Add(context, box, options, problem)) {
+                ReportProblem(ProblemLine(TSubcommand::Dialog, problem));
+                return errorStatus();
+            }
+            continue;
+        }
+        const CPeerOutcome outcome = ShowPeerBox(context, box, options, DialogLook, tails.Newest());
         if (!outcome.Shown) {
             ReportProblem(ProblemLine(TSubcommand::Dialog, outcome.Problem));
             return errorStatus();

@@ -168,7 +168,7 @@ TBoxButton defaultButton(const CPeerOptions& options, bool question)
 }
 
 CBoxOptions boxOptions(const CCommandContext& context, const CPeerBox& box, const CPeerOptions& options,
-    const CPeerLook& look)
+    const CPeerLook& look, CFollowedFileWindow* beneath = nullptr)
 {
     CBoxOptions shown;
     shown.Title = PeerText(options.Title, false);
@@ -193,6 +193,9 @@ CBoxOptions boxOptions(const CCommandContext& context, const CPeerBox& box, cons
     shown.SpaceActivates = look.SpaceActivates;
     shown.TimeoutMilliseconds = options.TimeoutSeconds > 0 ? options.TimeoutSeconds * 1000 : -1;
     shown.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
+    if (beneath != nullptr) {
+        shown.Beneath = [beneath](const CPoint& screen) { beneath->Draw(screen); };
+    }
     if (options.Colors) {
         withoutColorCodes(PeerText(box.Text, !options.NoNewlineExpand), &shown.TextColors);
     }
@@ -205,7 +208,7 @@ CBoxOptions boxOptions(const CCommandContext& context, const CPeerBox& box, cons
     buttons.Labels[BB_Extra] = labelOr(options.ExtraLabel, look.ExtraLabel);
     buttons.Labels[BB_Help] = labelOr(options.HelpLabel, look.HelpLabel);
     const bool oneButton = box.Box == TPeerBox::MessageBox || box.Box == TPeerBox::TextBox
-        || box.Box == TPeerBox::TailBox || box.Box == TPeerBox::ProgramBox || box.Box == TPeerBox::PrgBox;
+        || box.Box == TPeerBox::TailBox || box.Box == TPeerBox::TailBoxBackground || box.Box == TPeerBox::ProgramBox || box.Box == TPeerBox::PrgBox;
     buttons.Shown[BB_Cancel] = question || (!oneButton && !options.NoCancel);
     buttons.Shown[BB_Extra] = options.ExtraButton;
     buttons.Shown[BB_Help] = options.HelpButton;
@@ -413,9 +416,9 @@ bool textLines(const std::string& path, CArray<CUnicodeString>& lines, std::stri
 }
 
 CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPeerOptions& options,
-    const CPeerLook& look, const CArray<CUnicodeString>& lines)
+    const CPeerLook& look, const CArray<CUnicodeString>& lines, CFollowedFileWindow* beneath)
 {
-    const CBoxOptions shown = boxOptions(context, box, options, look);
+    const CBoxOptions shown = boxOptions(context, box, options, look, beneath);
     CFullScreenSession screen(context.UseAlternateScreen);
     switch (box.Box) {
     case TPeerBox::InputBox:
@@ -494,8 +497,15 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
 
 } // namespace
 
+std::unique_ptr<CFollowedFileWindow> FollowBeneath(const CCommandContext& context, const CPeerBox& box,
+    const CPeerOptions& options, const CPeerLook& look, int descriptor, CFollowedFileWindow* older)
+{
+    return std::unique_ptr<CFollowedFileWindow>(
+        new CFollowedFileWindow(descriptor, boxOptions(context, box, options, look, older)));
+}
+
 CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CPeerOptions& options,
-    const CPeerLook& look)
+    const CPeerLook& look, CFollowedFileWindow* beneath)
 {
     CPeerOutcome outcome;
     CArray<CUnicodeString> lines;
@@ -527,14 +537,14 @@ CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CP
             entry.Text = gaugeState(item.Item);
             entries.Add(entry);
         }
-        ShowMixedGaugeBox(boxText(box, options), box.Percent, entries, boxOptions(context, box, options, look));
+        ShowMixedGaugeBox(boxText(box, options), box.Percent, entries, boxOptions(context, box, options, look, beneath));
         std::fflush(stdout);
         outcome.Box.End = BE_Ok;
         return outcome;
     }
     if (box.Box == TPeerBox::InfoBox) {
         // Left on the normal screen, as both programs leave it for the script's next step.
-        ShowInfoBox(boxText(box, options), boxOptions(context, box, options, look));
+        ShowInfoBox(boxText(box, options), boxOptions(context, box, options, look, beneath));
         std::fflush(stdout);
         outcome.Box.End = BE_Ok;
         return outcome;
@@ -548,7 +558,7 @@ CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CP
             return outcome;
         }
         {
-            const CBoxOptions shown = boxOptions(context, box, options, look);
+            const CBoxOptions shown = boxOptions(context, box, options, look, beneath);
             CFullScreenSession screen(context.UseAlternateScreen);
             outcome.Box = ShowOutputBox(boxText(box, options), output, OE_Ok, shown);
         }
@@ -558,7 +568,7 @@ CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CP
         }
         return outcome;
     }
-    outcome.Box = showOnScreen(context, box, options, look, lines);
+    outcome.Box = showOnScreen(context, box, options, look, lines, beneath);
     return outcome;
 }
 

@@ -1,6 +1,8 @@
 #include "sources/KeptBytes.h"
 
 #include <cstdint>
+#include <limits>
+#include <stdexcept>
 
 #include "Kestrum/Utf8Step.h"
 
@@ -10,11 +12,12 @@ namespace {
 
 constexpr std::uint32_t FirstKeptByte = 0xDC00;  // + the byte, 0x80 to 0xFF: U+DC80 to U+DCFF
 
-void keepBytes(const unsigned char* from, const unsigned char* to, Kestrum::CUnicodeString& text)
+wchar_t* keepBytes(const unsigned char* from, const unsigned char* to, wchar_t* out)
 {
     for (; from < to; ++from) {
-        text += static_cast<wchar_t>(FirstKeptByte + *from);
+        *out++ = static_cast<wchar_t>(FirstKeptByte + *from);
     }
+    return out;
 }
 
 } // namespace
@@ -24,31 +27,44 @@ Kestrum::CUnicodeString DecodeKeepingBytes(const char* bytes, std::size_t count)
     using namespace Kestrum::Utf8;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* const end = p + count;
+    if (count > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        throw std::length_error("text too long to decode");
+    }
     Kestrum::CUnicodeString text;
+    // Every byte gives at most one character: written in place, not appended
+    // one by one (a million-line items file is mostly such bytes).
+    wchar_t* const first = text.GetBufferSetLength(static_cast<int>(count));
+    wchar_t* out = first;
     CStepDecoder decoder;
     const unsigned char* start = p;  // the first byte of the character being decoded
     while (p < end) {
+        if (p == start && *p < 0x80) {
+            *out++ = static_cast<wchar_t>(*p++);  // between characters the decoder is as new
+            start = p;
+            continue;
+        }
         switch (decoder.Feed(*p)) {
         case U8_NeedMore:
             ++p;
             continue;
         case U8_Done:
-            text += static_cast<wchar_t>(decoder.Character());
+            *out++ = static_cast<wchar_t>(decoder.Character());
             ++p;
             break;
         case U8_IllFormed:
             ++p;
-            keepBytes(start, p, text);
+            out = keepBytes(start, p, out);
             break;
         case U8_IllFormedBeforeByte:
-            keepBytes(start, p, text);  // the byte starts anew
+            out = keepBytes(start, p, out);  // the byte starts anew
             break;
         }
         start = p;
     }
     if (decoder.Finish()) {
-        keepBytes(start, end, text);  // cut short by the end
+        out = keepBytes(start, end, out);  // cut short by the end
     }
+    text.ReleaseBuffer(static_cast<int>(out - first));
     return text;
 }
 
