@@ -295,8 +295,7 @@ constexpr const char* yesNoHelp =
     "Example: if torvane yesno 'Delete the old backups?'; then rm -r old; fi\n";
 
 constexpr const char* viewHelp =
-    "Usage: torvane view [--caption TEXT] [--follow | --follow-name] [-R]\n"
-    "                    FILE... | -\n"
+    "Usage: torvane view [--caption TEXT] [--follow | --follow-name] [-R] FILE... | -\n"
     "Show a text in a scrolled viewer. A file is read as the pages need it, so a\n"
     "file of any size shows at once. With '-' the text is standard input: a file\n"
     "given as standard input is read the same way, a pipe is kept in a temporary\n"
