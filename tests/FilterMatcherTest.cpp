@@ -372,14 +372,14 @@ TEST(FilterDifferential, SameMatchesAndScoresAsTheReference)
     }
 }
 
-// A search on threads finds and ranks what one thread does, over enough lines
-// that every slice is shared, narrowing, kept and fresh queries alike; one
-// thread's ranks are the reference's (above).
+// Over enough lines that the first ranks are chosen among many and every
+// slice is shared, narrowing, kept and fresh queries alike: a search on one
+// thread and on three rank as the matcher's scores sorted whole do.
 TEST(FilterDifferential, ThreadsRankAsOneThreadDoes)
 {
     std::mt19937 random(20270103);
     CLineStore store;
-    for (int i = 0; i < 30000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         const std::string line = randomText(random, 12, false);
         store.AddLine(line.data(), line.size());
     }
@@ -395,7 +395,7 @@ TEST(FilterDifferential, ThreadsRankAsOneThreadDoes)
         }
         return lines;
     };
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 8; ++round) {
         const std::string word = randomText(random, 3, true);
         // The word typed a character at a time, then deleted back.
         std::vector<std::string> typed;
@@ -407,8 +407,28 @@ TEST(FilterDifferential, ThreadsRankAsOneThreadDoes)
         }
         for (const std::string& text : typed) {
             const CFilterQuery parsed(wide(text), false);
+            CFilterMatcher matcher(parsed);
+            std::vector<std::pair<int, std::uint32_t>> scored;  // score, line
+            for (std::uint32_t line = 0; line < store.Count(); ++line) {
+                const CLineBytes shown = store.ShownLine(line);
+                int score = 0;
+                if (matcher.Matches(shown.Data, shown.Length, score)) {
+                    scored.emplace_back(score, line);
+                }
+            }
+            if (parsed.Ranks()) {
+                std::sort(scored.begin(), scored.end(), [&](const auto& a, const auto& b) {
+                    return RanksBefore(a.first, store.ShownLine(a.second).Length, a.second, b.first,
+                        store.ShownLine(b.second).Length, b.second);
+                });
+            }
+            std::vector<std::uint32_t> expected;
+            for (const auto& match : scored) {
+                expected.push_back(match.second);
+            }
             const std::int64_t slice = round % 3 == 0 ? 7 : 40000;
-            ASSERT_EQ(ranks(shared, parsed, slice), ranks(alone, parsed, 40000)) << "'" << text << "'";
+            ASSERT_EQ(ranks(alone, parsed, 40000), expected) << "'" << text << "'";
+            ASSERT_EQ(ranks(shared, parsed, slice), expected) << "'" << text << "'";
         }
     }
 }

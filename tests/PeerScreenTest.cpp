@@ -233,7 +233,7 @@ TEST_F(PeerScreen, DialogColorCodesBoldAndUnderline)
         const int column = columnOf(screen, row, std::string(" ") + c.Word) + 1;
         ASSERT_GE(column, 1) << c.Word;
         EXPECT_EQ(screen.BoldAt(row, column), c.Bold) << c.Word;
-        EXPECT_EQ(screen.UnderlinedAt(row, column), c.Underlined) << c.Word;
+        EXPECT_EQ(screen.UnderlineAt(row, column), c.Underlined) << c.Word;
         EXPECT_EQ(screen.ColorsAt(row, column).Foreground, c.Foreground) << c.Word;
         EXPECT_EQ(screen.ColorsAt(row, column).Background, 7) << c.Word << ": the window's white";
     }

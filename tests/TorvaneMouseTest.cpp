@@ -89,6 +89,31 @@ TEST_F(TorvaneCommand, AClickSelectsAnEntryAndADoubleClickChoosesIt)
     }
 }
 
+TEST_F(TorvaneCommand, AWheelTurnScrollsTheViewerByThreeLines)
+{
+    std::string text;
+    for (int line = 1; line <= 100; ++line) {
+        text += "line " + std::to_string(line) + "\n";
+    }
+    const std::string path = writeFile("text", text);
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", path}) + " 2>/dev/null");
+    ASSERT_TRUE(session.WaitForText("line 1")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const int firstTextRow = RowOf(session.Screen(), "line 1");
+    session.Type("\x1b[<65;10;10M");
+    EXPECT_TRUE(session.WaitFor([firstTextRow](const CScreen& screen) {
+        return screen.TrimmedRow(firstTextRow) == "line 4";
+    })) << session.Screen().Dump();
+    session.Type("\x1b[<64;10;10M\x1b[<64;10;10M");  // up again, and no further than the start
+    EXPECT_TRUE(session.WaitFor([firstTextRow](const CScreen& screen) {
+        return screen.TrimmedRow(firstTextRow) == "line 1";
+    })) << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_TRUE(MouseLeftOff(session.Output())) << Printable(session.Output());
+}
+
 TEST_F(TorvaneCommand, NoMouseReportingWhenTurnedOff)
 {
     for (const bool byOption : {true, false}) {

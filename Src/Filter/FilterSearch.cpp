@@ -211,6 +211,41 @@ std::int64_t CFilterSearch::MatchCount() const
     return allMatch() ? lines.Count() : static_cast<std::int64_t>(found.size());
 }
 
+void CFilterSearch::selectFirst(std::vector<std::uint32_t>::iterator from, std::vector<std::uint32_t>::iterator to,
+    const std::function<bool(std::uint32_t, std::uint32_t)>& before)
+{
+    // Each share keeps its best `wanted` in a heap whose top is the worst of
+    // them, which most matches fail to beat in one comparison; the best
+    // `wanted` of all the shares' give the last one that belongs among the
+    // first, and one pass puts those first. Ranks are a total order (the line
+    // decides a tie), so exactly `wanted` come first.
+    const std::size_t wanted = static_cast<std::size_t>(to - from);
+    const std::int64_t first = from - order.begin();
+    std::vector<std::vector<std::uint32_t>> bests(matchers.size());
+    split(first, static_cast<std::int64_t>(order.size()), [&](int share, std::int64_t begin, std::int64_t end) {
+        std::vector<std::uint32_t>& best = bests[static_cast<std::size_t>(share)];
+        best.reserve(wanted);
+        for (std::int64_t i = begin; i < end; ++i) {
+            const std::uint32_t match = order[static_cast<std::size_t>(i)];
+            if (best.size() < wanted) {
+                best.push_back(match);
+                std::push_heap(best.begin(), best.end(), before);
+            } else if (before(match, best.front())) {
+                std::pop_heap(best.begin(), best.end(), before);
+                best.back() = match;
+                std::push_heap(best.begin(), best.end(), before);
+            }
+        }
+    });
+    std::vector<std::uint32_t> all;
+    for (const std::vector<std::uint32_t>& best : bests) {
+        all.insert(all.end(), best.begin(), best.end());
+    }
+    std::nth_element(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(wanted - 1), all.end(), before);
+    const std::uint32_t last = all[wanted - 1];
+    std::partition(from, order.end(), [&](std::uint32_t match) { return match == last || before(match, last); });
+}
+
 void CFilterSearch::rankTo(std::size_t count)
 {
     bool rescored = false;
@@ -240,7 +275,7 @@ void CFilterSearch::rankTo(std::size_t count)
     const auto to = order.begin() + static_cast<std::ptrdiff_t>(target);
     for (;;) {
         if (to != order.end()) {
-            std::nth_element(from, to, order.end(), before);
+            selectFirst(from, to, before);
         }
         // Every bound that reaches the last of the first ones may stand for a
         // score among them: those are scored, all at once, and the first ones

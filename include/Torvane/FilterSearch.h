@@ -95,6 +95,9 @@ private:
     };
 
     void rankTo(std::size_t count);
+    // Puts the matches that rank first among [from, order.end()) in [from, to).
+    void selectFirst(std::vector<std::uint32_t>::iterator from, std::vector<std::uint32_t>::iterator to,
+        const std::function<bool(std::uint32_t, std::uint32_t)>& before);
     void score(CFilterMatcher& with, CFilterMatch& match) const;
     // Calls work(share, begin, end) for contiguous shares of [from, to) in
     // order, on the search's threads when there is enough to share.

@@ -214,7 +214,7 @@ bool CScreen::BoldAt(int row, int column) const
     return cell.attrs.bold != 0;
 }
 
-bool CScreen::UnderlinedAt(int row, int column) const
+bool CScreen::UnderlineAt(int row, int column) const
 {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);

@@ -112,7 +112,8 @@ constexpr const char* programHelp =
     "\n"
     "The mouse:\n"
     "  Full-screen dialogs turn mouse reporting on while they are open and off on\n"
-    "  every way out; the wheel moves a list's selection by three entries, and in\n"
+    "  every way out; the wheel moves a list's selection by three entries (view:\n"
+    "  three lines), and in\n"
     "  menu and checklist a click selects an entry, a double click chooses it. Shift\n"
     "  with the mouse still selects and pastes in most terminals; --no-mouse or\n"
     "  TORVANE_NO_MOUSE=1 keeps reporting off.\n"
@@ -294,7 +295,7 @@ constexpr const char* yesNoHelp =
     "Example: if torvane yesno 'Delete the old backups?'; then rm -r old; fi\n";
 
 constexpr const char* viewHelp =
-    "Usage: torvane view [--caption TEXT] [--follow | --follow-name] FILE... | -\n"
+    "Usage: torvane view [--caption TEXT] [--follow | --follow-name] [-R] FILE... | -\n"
     "Show a text in a scrolled viewer. A file is read as the pages need it, so a\n"
     "file of any size shows at once. With '-' the text is standard input: a file\n"
     "given as standard input is read the same way, a pipe is kept in a temporary\n"
@@ -313,6 +314,11 @@ constexpr const char* viewHelp =
     "  --follow-name     --follow by the file's name, as tail -F does: a file\n"
     "                    made anew under the name (a rotated log) is shown from\n"
     "                    its start\n"
+    "  --raw-colors      show the colours of the text: its SGR sequences (colours,\n"
+    "                    bold, underline, reverse) are kept, each line starting\n"
+    "                    and ending in the default look; any other control\n"
+    "                    sequence shows as text (^[)\n"
+    "  -R                the same as --raw-colors, as in less\n"
     "  --spool-max SIZE  keep at most SIZE bytes of a pipe (K, M, G, T: KiB, MiB,\n"
     "                    GiB, TiB; 0: no limit; default 1G), then stop reading it\n"
     "\n"
