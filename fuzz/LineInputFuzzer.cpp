@@ -1,8 +1,9 @@
 // The line that `torvane input` keeps: for any bytes and any --max, the line
 // ends at the first line feed and nothing after it is taken; a CR before the
 // line feed goes; what is kept is the direct model's decoding of the whole
-// line cut to --max characters, although only 4 bytes per character are
-// kept of a long line; and no character is split.
+// line, every byte of an ill-formed subsequence kept as U+DC00 + the byte, cut
+// to --max characters, although only 4 bytes per character are kept of a
+// long line; and no character is split.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,37 @@
 namespace {
 
 using namespace TorvaneFuzz;
+
+// The model's decoding with the bytes of each ill-formed subsequence kept one
+// character each, as the command keeps them to write them back.
+std::vector<std::uint32_t> decodeKeepingBytes(const unsigned char* bytes, std::size_t count)
+{
+    std::vector<std::uint32_t> characters;
+    std::size_t at = 0;
+    while (at < count) {
+        std::size_t longest = 0;
+        bool complete = false;
+        for (const CWellFormedRow& row : wellFormedRows()) {
+            const std::size_t matched = matchingPrefix(row, bytes, at, count);
+            if (matched == row.Bytes.size()) {
+                complete = true;
+                longest = matched;
+                break;
+            }
+            longest = matched > longest ? matched : longest;
+        }
+        if (complete) {
+            characters.push_back(sequenceValue(bytes + at, longest));
+        } else {
+            longest = longest == 0 ? 1 : longest;
+            for (std::size_t i = 0; i < longest; ++i) {
+                characters.push_back(0xDC00u | bytes[at + i]);
+            }
+        }
+        at += longest;
+    }
+    return characters;
+}
 
 } // namespace
 
@@ -46,8 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (contentEnd > 0 && bytes[contentEnd - 1] == '\r') {
         --contentEnd;
     }
-    const CDecodedText model = decodeUtf8(bytes, contentEnd);
-    std::vector<std::uint32_t> expected(model.Characters.begin(), model.Characters.end());
+    std::vector<std::uint32_t> expected = decodeKeepingBytes(bytes, contentEnd);
     if (expected.size() > static_cast<std::size_t>(maxCharacters)) {
         expected.resize(static_cast<std::size_t>(maxCharacters));
     }

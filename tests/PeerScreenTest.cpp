@@ -204,6 +204,43 @@ TEST_F(PeerScreen, TinyTerminalsEndEveryBoxCleanly)
     }
 }
 
+// \\Zb and \\Zu turn bold and underline on, \\ZB and \\ZU off, \\Zn everything;
+// they stack with a colour, and the window's colours stay around them.
+TEST_F(PeerScreen, DialogColorCodesBoldAndUnderline)
+{
+    CPtySession session;
+    start(session, {"dialog", "--colors", "--msgbox",
+        "\\Zbbold\\ZB flat \\Zuunder\\ZU both\\Zb\\Zu \\Z1redbold\\Zn after", "8", "60"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.Contains("after"); }))
+        << session.Screen().Dump();
+    const CScreen& screen = session.Screen();
+    EXPECT_FALSE(screen.Contains("\\Z")) << screen.Dump();
+    const int row = rowOf(screen, "bold flat");
+    ASSERT_GE(row, 0) << screen.Dump();
+    const struct {
+        const char* Word;
+        bool Bold;
+        bool Underlined;
+        int Foreground;
+    } cases[] = {
+        {"bold", true, false, 0},
+        {"flat", false, false, 0},
+        {"under", false, true, 0},
+        {"redbold", true, true, 1},
+        {"after", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        const int column = columnOf(screen, row, std::string(" ") + c.Word) + 1;
+        ASSERT_GE(column, 1) << c.Word;
+        EXPECT_EQ(screen.BoldAt(row, column), c.Bold) << c.Word;
+        EXPECT_EQ(screen.UnderlineAt(row, column), c.Underlined) << c.Word;
+        EXPECT_EQ(screen.ColorsAt(row, column).Foreground, c.Foreground) << c.Word;
+        EXPECT_EQ(screen.ColorsAt(row, column).Background, 7) << c.Word << ": the window's white";
+    }
+    session.Type("\r");
+    EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 // A tail box in the background stays beneath the box after it, which takes
 // the keys; each time the box is drawn again the tail window shows the
 // file's new lines.

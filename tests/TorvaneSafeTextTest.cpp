@@ -81,6 +81,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, SafeTextTable,
         CSafeTextCase{"WideColumnsRestartAfterLineFeed", L"\x9577\x9577\n\tx", L"\x9577\x9577\n        x"}),
     [](const ::testing::TestParamInfo<CSafeTextCase>& info) { return std::string(info.param.Name); });
 
+// With escapes kept (view -R) ESC stays, what may be an SGR sequence after it
+// takes no column before a tab, and every other control is shown as before.
+class SafeTextKeepingEscapes : public ::testing::TestWithParam<CSafeTextCase> {};
+
+TEST_P(SafeTextKeepingEscapes, KeepsEscAndCountsNoColumnForSgr)
+{
+    const CSafeTextCase& example = GetParam();
+    EXPECT_EQ(toWide(MakeSafeForTerminal(fromWide(example.Input), true)), example.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SafeTextKeepingEscapes,
+    ::testing::Values(
+        CSafeTextCase{"EscStays", L"\x1b[31mred\x1b[0m", L"\x1b[31mred\x1b[0m"},
+        CSafeTextCase{"SgrTakesNoColumnBeforeATab", L"\x1b[1;31mab\x1b[m\tc", L"\x1b[1;31mab\x1b[m      c"},
+        CSafeTextCase{"OtherSequenceTextCounts", L"\x1b]0;t\x07\tx", L"\x1b]0;t^G  x"},
+        CSafeTextCase{"OtherControlsStillShown", L"a\x07\x9b" L"b", L"a^GM-^[b"}),
+    [](const ::testing::TestParamInfo<CSafeTextCase>& info) { return std::string(info.param.Name); });
+
 TEST(SafeText, NothingToChangeSharesTheBody)
 {
     const CUnicodeString text(L"nothing to change here");

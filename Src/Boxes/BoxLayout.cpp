@@ -86,16 +86,27 @@ void drawColoredLine(const CBoxLayout& layout, int row, int line, const CBoxOpti
             ++runEnd;
         }
         UseWindowColors(WP_Window, options.Look);
+        const bool stressed = color != TextInWindowColors && (color & (TextInBold | TextUnderlined)) != 0;
         if (color != TextInWindowColors) {
-            const int foreground = color % TextInNegativeImage;
+            const int foreground = color & (TextInNegativeImage - 1);
             if (options.Look.Colors && !ThemeInEffect().NoColor && foreground >= CC_Black && foreground <= CC_White) {
                 SetConsoleColor(static_cast<TConsoleColor>(foreground), CC_White);
             }
-            if (color >= TextInNegativeImage) {
+            if ((color & TextInNegativeImage) != 0) {
                 std::fputs(ControlSequence::SelectNegativeImage, stdout);
+            }
+            if ((color & TextInBold) != 0) {
+                std::fputs(ControlSequence::SelectBold, stdout);
+            }
+            if ((color & TextUnderlined) != 0) {
+                std::fputs(ControlSequence::SelectUnderline, stdout);
             }
         }
         column += DrawTextCut(row, column, shown.Mid(i, runEnd - i), end - column);
+        if (stressed) {
+            // Colours alone do not end bold or underline: back to no rendition, the colours follow.
+            std::fputs(ControlSequence::SelectDefaultRendition, stdout);
+        }
         i = runEnd;
     }
     UseWindowColors(WP_Window, options.Look);

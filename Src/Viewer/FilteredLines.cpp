@@ -39,7 +39,7 @@ TLearnStep CFilteredLines::LearnMore()
     }
     const std::int64_t end = source.LineCount() < looked + LinesPerStep ? source.LineCount() : looked + LinesPerStep;
     for (; looked < end; ++looked) {
-        if (pattern.Matches(shownText(source.Line(looked)))) {
+        if (pattern.Matches(searchedText(source.Line(looked), rawColors))) {
             matching.push_back(looked);
         }
     }

@@ -18,8 +18,13 @@ public:
     // Lines looked at in one step.
     static constexpr std::int64_t LinesPerStep = 4096;
 
-    // Keeps references: `source` and `pattern` (set) must outlive it.
-    CFilteredLines(CLineSource& source, const CSearchPattern& pattern) : source(source), pattern(pattern) {}
+    // Keeps references: `source` and `pattern` (set) must outlive it. With
+    // `rawColors` (-R) the pattern is matched on the lines without their
+    // SGR sequences.
+    CFilteredLines(CLineSource& source, const CSearchPattern& pattern, bool rawColors = false)
+        : source(source), pattern(pattern), rawColors(rawColors)
+    {
+    }
 
     std::int64_t LineCount() override { return static_cast<std::int64_t>(matching.size()); }
     bool MoreMayCome() override { return looked < source.LineCount() || source.MoreMayCome(); }
@@ -40,6 +45,7 @@ private:
     const CSearchPattern& pattern;
     std::vector<std::int64_t> matching;  // the source's lines that match, in order
     std::int64_t looked = 0;             // the source's lines looked at
+    bool rawColors;
 };
 
 } // namespace ConsoleTools

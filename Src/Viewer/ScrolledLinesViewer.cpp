@@ -625,7 +625,7 @@ private:
     {
         const std::int64_t rightEdge = column + consoleSize.x;
         for (std::int64_t i = drawn.Page.First; i < drawn.Page.First + drawn.Page.RowsShown; ++i) {
-            if (reachesPast(lines().Line(i), rightEdge)) {
+            if (reachesPast(searchedText(lines().Line(i), options.RawColors), rightEdge)) {
                 return true;
             }
         }
@@ -717,7 +717,7 @@ private:
             note = MSG_TORVANE_VIEWER_BAD_PATTERN_HERE.UnicodeStr() + L": " + typed + L" (" + filterPattern.Problem() + L")";
             return;
         }
-        filter = std::make_unique<CFilteredLines>(original, filterPattern);
+        filter = std::make_unique<CFilteredLines>(original, filterPattern, options.RawColors);
         shownLines = filter.get();
     }
 
@@ -732,7 +732,9 @@ private:
     {
         CTerminalControlSwitcher keyRead(STDOUT_FILENO, ICANON | ECHO, 0);
         const CEveryLineWanted everyLine(*this);
-        if (search.Run(lines(), forward, start, *this) == TSearchOutcome::Found) {
+        CSgrFreeLines withoutSgr(lines());
+        CLineSource& searched = options.RawColors ? static_cast<CLineSource&>(withoutSgr) : lines();
+        if (search.Run(searched, forward, start, *this) == TSearchOutcome::Found) {
             showFound(search.Found());
         }
         note = search.Note();
@@ -744,7 +746,7 @@ private:
         following = false;
         if (options.Sideways) {
             // So that the text found is in view: in half-width steps, as Left and Right go.
-            column = search.ColumnShowingFound(shownText(lines().Line(line)), column, consoleSize.x);
+            column = search.ColumnShowingFound(searchedText(lines().Line(line), options.RawColors), column, consoleSize.x);
         }
     }
 
@@ -837,6 +839,7 @@ private:
         printPageTop(caption, consoleSize.x);
         CRowLook look;
         look.FirstColumn = column;
+        look.RawColors = options.RawColors;
         look.Highlighted = options.Search ? search.Text() : CUnicodeString();
         look.Pattern = options.Search && search.Pattern().IsSet() ? &search.Pattern() : nullptr;
         // "-N": each line's number (counted from 1) before it, right-aligned to the count's width.

@@ -132,7 +132,7 @@ std::int64_t firstLineAfter(TViewerCommand command, std::int64_t firstLine, int 
 bool readsWholeKeys(const CScrolledLinesOptions& options) noexcept
 {
     return options.EscapeCloses || options.Search || options.Sideways || options.PositionFooter || options.Follow
-        || options.LessKeys || options.PatternSearch;
+        || options.LessKeys || options.PatternSearch || options.RawColors;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "ViewerRows.h"
 
+#include <climits>
 #include <cwchar>
 #include <string>
 
@@ -26,19 +27,103 @@ constexpr wchar_t CarriageReturnCharacter = L'\r';
 constexpr wchar_t AtLeast = L'\u2265';
 constexpr wchar_t AtMost = L'\u2264';
 
-// The characters [from, to) of `chars` in one Write, in negative image when asked.
-void writePiece(const wchar_t* chars, int from, int to, bool highlighted)
+// An SGR sequence as it came: its characters are ASCII (SplitSgr).
+void writeSequence(const CUnicodeString& sequence)
+{
+    for (int i = 0; i < sequence.Length(); ++i) {
+        std::fputc(static_cast<char>(sequence[i]), stdout);
+    }
+}
+
+// Writes the input's SGR sequences (-R) as the characters they stand before
+// are written, and puts the input's rendition back after a highlight.
+class CSgrReplay {
+public:
+    explicit CSgrReplay(const std::vector<CSgrChange>& changes) : changes(changes) {}
+
+    // Writes the sequences that stand before character `index`, not written
+    // yet; true when there were any.
+    bool CatchUp(int index)
+    {
+        const std::size_t before = next;
+        while (next < changes.size() && changes[next].At <= index) {
+            if (changes[next].Resets) {
+                sinceReset = next;
+            }
+            writeSequence(changes[next++].Sequence);
+        }
+        return next != before;
+    }
+
+    // Where the next sequence stands, past the end when none is left.
+    int NextAt() const { return next < changes.size() ? changes[next].At : INT_MAX; }
+
+    // After a highlight: the default rendition, then the input's sequences
+    // from its last reset on.
+    void Restore()
+    {
+        std::fputs(ControlSequence::SelectDefaultRendition, stdout);
+        for (std::size_t i = sinceReset; i < next; ++i) {
+            writeSequence(changes[i].Sequence);
+        }
+    }
+
+    // The row ends in the default rendition: no colour reaches the next.
+    void Finish()
+    {
+        if (next > 0) {
+            std::fputs(ControlSequence::SelectDefaultRendition, stdout);
+        }
+    }
+
+private:
+    const std::vector<CSgrChange>& changes;
+    std::size_t next = 0;
+    std::size_t sinceReset = 0;
+};
+
+// The characters [from, to) of `chars`, with the input's sequences among
+// them; `select` (when set) is written again after each, so that a
+// highlight outlasts the input's resets.
+template <class TSelect>
+void writeReplaying(const wchar_t* chars, int from, int to, CSgrReplay& replay, const TSelect& select)
+{
+    replay.CatchUp(from);
+    select();
+    while (from < to) {
+        const int stop = replay.NextAt() < to ? replay.NextAt() : to;
+        Write(CUnicodeString(chars + from, stop - from), false);
+        from = stop;
+        if (replay.CatchUp(from) && from < to) {
+            select();
+        }
+    }
+}
+
+// The characters [from, to) of `chars` in one Write, in negative image when
+// asked; with `replay` (-R), the input's sequences among them.
+void writePiece(const wchar_t* chars, int from, int to, bool highlighted, CSgrReplay* replay = nullptr)
 {
     if (to <= from) {
         return;
     }
     // A theme's match colours where it has some; else (and without colours) negative image.
     const bool themed = highlighted && ThemeTakesRole(TR_Match) && !ThemeInEffect().NoColor;
-    if (themed) {
-        UseRoleColors(TR_Match, CC_Default, CC_Default);
-    } else if (highlighted) {
-        std::fputs(ControlSequence::SelectNegativeImage, stdout);
+    const auto select = [themed, highlighted] {
+        if (themed) {
+            UseRoleColors(TR_Match, CC_Default, CC_Default);
+        } else if (highlighted) {
+            std::fputs(ControlSequence::SelectNegativeImage, stdout);
+        }
+    };
+    if (replay != nullptr) {
+        writeReplaying(chars, from, to, *replay, select);
+        if (highlighted) {
+            replay->Restore();
+        }
+        return;
     }
+    select();
     Write(CUnicodeString(chars + from, to - from), false);
     if (themed) {
         SetConsoleColor(CC_Default, CC_Default);
@@ -66,6 +151,11 @@ CUnicodeString shownText(const CUnicodeString& line)
     }
     shown.ReleaseBuffer(static_cast<int>(out - start));
     return shown;
+}
+
+CUnicodeString searchedText(const CUnicodeString& line, bool rawColors)
+{
+    return rawColors ? SplitSgr(shownText(line)).Text : shownText(line);
 }
 
 std::vector<int> occurrencesIn(const CUnicodeString& shown, const CUnicodeString& text)
@@ -125,7 +215,13 @@ std::int64_t columnOfCharacter(const CUnicodeString& shown, int index)
 
 void writeTextRow(int row, const CUnicodeString& line, const CRowLook& look, int width)
 {
-    const CUnicodeString shown = shownText(line);
+    CStyledLine styled;
+    if (look.RawColors) {
+        styled = SplitSgr(shownText(line));
+    }
+    const CUnicodeString shown = look.RawColors ? styled.Text : shownText(line);
+    CSgrReplay replayer(styled.Changes);
+    CSgrReplay* const replay = look.RawColors ? &replayer : nullptr;
     std::vector<std::pair<int, int>> occurrences;
     if (look.Pattern != nullptr) {
         occurrences = look.Pattern->Spans(shown);
@@ -134,7 +230,7 @@ void writeTextRow(int row, const CUnicodeString& line, const CRowLook& look, int
             occurrences.emplace_back(start, look.Highlighted.Length());
         }
     }
-    if (look.FirstColumn <= 0 && occurrences.empty()) {
+    if (look.FirstColumn <= 0 && occurrences.empty() && !look.RawColors) {
         MoveConsoleCursor(row, look.LeftColumn);
         Write(cutLineScrolling(line, width), false);
         return;
@@ -176,11 +272,14 @@ void writeTextRow(int row, const CUnicodeString& line, const CRowLook& look, int
         if (to <= from) {
             continue;
         }
-        writePiece(chars, at, from, false);
-        writePiece(chars, from, to, true);
+        writePiece(chars, at, from, false, replay);
+        writePiece(chars, from, to, true, replay);
         at = to;
     }
-    writePiece(chars, at, end, false);
+    writePiece(chars, at, end, false, replay);
+    if (replay != nullptr) {
+        replay->Finish();
+    }
     if (fit.EllipsisLength > 0) {
         Write(CUnicodeString(L'.', fit.EllipsisLength), false);
     }

@@ -8,12 +8,34 @@
 
 #include "Kestrum/UnicodeString.h"
 #include "SearchPattern.h"
+#include "SgrFilter.h"
+#include "Torvane/ScrolledLines.h"
 
 namespace Torvane {
 namespace ConsoleTools {
 
 // A line as the viewer draws it and searches it: without its carriage returns.
 Kestrum::CUnicodeString shownText(const Kestrum::CUnicodeString& line);
+
+// A line as searched and measured: shownText, and with -R (`rawColors`)
+// also without its SGR sequences (SplitSgr).
+Kestrum::CUnicodeString searchedText(const Kestrum::CUnicodeString& line, bool rawColors);
+
+// The lines of a source as -R searches them: searchedText of each. The
+// source's bytes hold the sequences, so it rules out no line of a search.
+class CSgrFreeLines final : public CLineSource {
+public:
+    explicit CSgrFreeLines(CLineSource& source) : source(source) {}
+    std::int64_t LineCount() override { return source.LineCount(); }
+    bool MoreMayCome() override { return source.MoreMayCome(); }
+    Kestrum::CUnicodeString Line(std::int64_t index) override { return searchedText(source.Line(index), true); }
+    TLearnStep LearnMore() override { return source.LearnMore(); }
+    void WantLines(std::int64_t count) override { source.WantLines(count); }
+    int InputDescriptor() override { return source.InputDescriptor(); }
+
+private:
+    CLineSource& source;
+};
 
 // Where `text` occurs in `shown`, left to right without overlaps: the index
 // of each occurrence's first character. Nothing for an empty text.
@@ -37,6 +59,9 @@ struct CRowLook {
     const CSearchPattern* Pattern = nullptr;
     // The screen column the row starts at (after a line number).
     int LeftColumn = 0;
+    // -R: the line's SGR sequences are written where they stand (SplitSgr),
+    // the row starting and ending in the default rendition.
+    bool RawColors = false;
 };
 
 // Writes `line` at the start of `row`, `width` columns wide: its columns from

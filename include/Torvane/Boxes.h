@@ -105,8 +105,9 @@ struct CBoxOptions {
     const CTheme* Theme = nullptr;
     /// Colours of the box's text, one value a character of the text the box
     /// is given (the characters past its end keep the window's colours):
-    /// TextInWindowColors, or a TConsoleColor (0 to 7) for the foreground on
-    /// the window's background, plus TextInNegativeImage for negative image.
+    /// TextInWindowColors, or a TConsoleColor (0 to 7) or
+    /// TextInWindowForeground for the foreground on the window's background,
+    /// plus any of TextInNegativeImage, TextInBold and TextUnderlined.
     /// Without colours only the negative image shows. Empty: the whole text
     /// in the window's colours.
     CArray<int> TextColors;
@@ -118,8 +119,15 @@ struct CBoxOptions {
 
 /// A TextColors value: the window's own colours.
 constexpr int TextInWindowColors = -1;
+/// A TextColors foreground: the window's own, for a character that is only
+/// in negative image, bold or underlined.
+constexpr int TextInWindowForeground = 8;
 /// Added to a TextColors value: the character in negative image.
 constexpr int TextInNegativeImage = 16;
+/// Added to a TextColors value: the character in bold.
+constexpr int TextInBold = 32;
+/// Added to a TextColors value: the character underlined.
+constexpr int TextUnderlined = 64;
 
 /// What a box gives back.
 struct CBoxResult {

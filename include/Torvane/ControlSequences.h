@@ -31,6 +31,12 @@ constexpr char SelectNegativeImage[] = "\x1b[7m";
 /// SGR 27: positive image again.
 constexpr char SelectPositiveImage[] = "\x1b[27m";
 
+/// SGR 1: bold (or brighter) characters.
+constexpr char SelectBold[] = "\x1b[1m";
+
+/// SGR 4: underlined characters.
+constexpr char SelectUnderline[] = "\x1b[4m";
+
 /// BEL: the terminal's bell (a sound or a flash of the screen).
 constexpr char Bell[] = "\x07";
 

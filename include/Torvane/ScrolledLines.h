@@ -159,7 +159,7 @@ public:
 /// Up/Page Down/space a page, Home/End, "q" closes; keys read a byte at a
 /// time, so a typed "A" is Up) and its footer message.
 ///
-/// With any of EscapeCloses, Search, Sideways, PositionFooter, Follow, LessKeys or PatternSearch on,
+/// With any of EscapeCloses, Search, Sideways, PositionFooter, Follow, LessKeys, PatternSearch or RawColors on,
 /// keys are read whole instead (ReadKey, Keys.h): Up, Down, Page Up, Page
 /// Down, Home and End in every form that ReadKey knows, space a page, "q"
 /// closes, and a typed letter is a letter. Whatever the options, a mouse
@@ -236,6 +236,16 @@ struct CScrolledLinesOptions {
     /// With LessKeys: ":n" and ":p" close the viewer so that the host shows
     /// its next or its previous source (ShowScrolledLinesOf says which).
     bool FileKeys = false;
+    /// less's -R: the SGR sequences in the lines (ESC [ digits, ';' and ':'
+    /// m: colours, bold, underline, reverse) are written where they stand
+    /// and take no column; every other control, a stray ESC included, shows
+    /// in caret notation ("^["). Each text row starts and ends in the default
+    /// rendition, so no colour reaches past its line, and a highlighted match
+    /// gives the line its own rendition back after it. Searches, "&", the
+    /// sideways steps and the highlights look at the text without the
+    /// sequences (the source's NextLineThatMayShow is then not asked). Off:
+    /// lines are written as the source gives them.
+    bool RawColors = false;
     /// The longest gap between the bytes of one key (CKeyReadOptions); only
     /// when keys are read whole.
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;

@@ -207,6 +207,20 @@ bool CScreen::NegativeImageAt(int row, int column) const
     return cell.attrs.reverse != 0;
 }
 
+bool CScreen::BoldAt(int row, int column) const
+{
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
+    return cell.attrs.bold != 0;
+}
+
+bool CScreen::UnderlineAt(int row, int column) const
+{
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
+    return cell.attrs.underline != 0;
+}
+
 std::string CScreen::NegativeImageRow(int row) const
 {
     std::string marks;

@@ -68,6 +68,9 @@ public:
     int CellWidth(int row, int column) const;
     // Whether the cell is drawn in negative image (SGR 7, foreground and background swapped).
     bool NegativeImageAt(int row, int column) const;
+    // Whether the cell is drawn bold (SGR 1), underlined (SGR 4 and its kinds).
+    bool BoldAt(int row, int column) const;
+    bool UnderlineAt(int row, int column) const;
     // The columns of `row` in negative image, as a string of "x" (negative) and "." (not).
     std::string NegativeImageRow(int row) const;
     CCursor Cursor() const;

@@ -99,6 +99,8 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::View, "--caption", TOptionKind::Value},
     {TSubcommand::View, "--follow", TOptionKind::Flag},
     {TSubcommand::View, "--follow-name", TOptionKind::Flag},
+    {TSubcommand::View, "--raw-colors", TOptionKind::Flag},
+    {TSubcommand::View, "-R", TOptionKind::Flag},
     {TSubcommand::View, "--spool-max", TOptionKind::Value},
     {TSubcommand::Input, "--max", TOptionKind::Value},
     {TSubcommand::Input, "--default", TOptionKind::Value},
@@ -413,6 +415,8 @@ private:
             arguments().ShowOutput = true;
         } else if (name == "--follow") {
             arguments().Follow = true;
+        } else if (name == "--raw-colors" || name == "-R") {
+            arguments().RawColors = true;
         } else if (name == "--follow-name") {
             arguments().Follow = true;
             arguments().FollowName = true;

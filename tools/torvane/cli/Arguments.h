@@ -63,6 +63,7 @@ struct CArguments {
     std::vector<std::string> ViewPaths;  // view FILE...: every file, ViewPath the first
     bool Follow = false;    // view --follow (and --follow-name)
     bool FollowName = false;  // view --follow-name
+    bool RawColors = false;   // view -R, --raw-colors
     long long SpoolMaxBytes = -1;  // view --spool-max; -1: the spool's default, 0: no limit
     int MaxCharacters = 4096;  // input, form (each field), write (when MaxGiven)
     bool MaxGiven = false;     // --max was given

@@ -295,7 +295,7 @@ constexpr const char* yesNoHelp =
     "Example: if torvane yesno 'Delete the old backups?'; then rm -r old; fi\n";
 
 constexpr const char* viewHelp =
-    "Usage: torvane view [--caption TEXT] [--follow | --follow-name] FILE... | -\n"
+    "Usage: torvane view [--caption TEXT] [--follow | --follow-name] [-R] FILE... | -\n"
     "Show a text in a scrolled viewer. A file is read as the pages need it, so a\n"
     "file of any size shows at once. With '-' the text is standard input: a file\n"
     "given as standard input is read the same way, a pipe is kept in a temporary\n"
@@ -314,6 +314,11 @@ constexpr const char* viewHelp =
     "  --follow-name     --follow by the file's name, as tail -F does: a file\n"
     "                    made anew under the name (a rotated log) is shown from\n"
     "                    its start\n"
+    "  --raw-colors      show the colours of the text: its SGR sequences (colours,\n"
+    "                    bold, underline, reverse) are kept, each line starting\n"
+    "                    and ending in the default look; any other control\n"
+    "                    sequence shows as text (^[)\n"
+    "  -R                the same as --raw-colors, as in less\n"
     "  --spool-max SIZE  keep at most SIZE bytes of a pipe (K, M, G, T: KiB, MiB,\n"
     "                    GiB, TiB; 0: no limit; default 1G), then stop reading it\n"
     "\n"
@@ -723,7 +728,8 @@ constexpr const char* dialogHelp =
     "  --no-collapse           keep runs of blanks in a text\n"
     "  --trim                  drop the blanks that begin a text's lines\n"
     "  --colors                \\Z0 to \\Z7 colour a text's characters, \\Zr and \\ZR\n"
-    "                          turn negative image on and off, \\Zn ends both\n"
+    "                          turn negative image on and off, \\Zb and \\ZB bold,\n"
+    "                          \\Zu and \\ZU underline, \\Zn ends them all\n"
     "  --no-nl-expand          \\n in a text stays as it is\n"
     "  --quoted                quote a checklist's tags where a shell would split them,\n"
     "                          as without it\n"

@@ -98,6 +98,8 @@ CUnicodeString withoutColorCodes(const CUnicodeString& text, CArray<int>* colors
     CUnicodeString shown;
     int foreground = -1;
     bool negative = false;
+    bool bold = false;
+    bool underlined = false;
     for (int i = 0; i < text.Length(); ++i) {
         if (text[i] == L'\\' && i + 1 < text.Length() && text[i + 1] == L'Z') {
             const wchar_t code = i + 2 < text.Length() ? text[i + 2] : L'n';
@@ -105,17 +107,25 @@ CUnicodeString withoutColorCodes(const CUnicodeString& text, CArray<int>* colors
                 foreground = CursesColors[code - L'0'];
             } else if (code == L'r' || code == L'R') {
                 negative = code == L'r';
+            } else if (code == L'b' || code == L'B') {
+                bold = code == L'b';
+            } else if (code == L'u' || code == L'U') {
+                underlined = code == L'u';
             } else if (code == L'n') {
                 foreground = -1;
                 negative = false;
+                bold = false;
+                underlined = false;
             }
             i += 2;
             continue;
         }
         shown += text[i];
         if (colors != nullptr) {
-            const int base = foreground < 0 && negative ? CC_Black : foreground;
-            colors->Add(base < 0 ? TextInWindowColors : base + (negative ? TextInNegativeImage : 0));
+            const int stress = (negative ? TextInNegativeImage : 0) + (bold ? TextInBold : 0)
+                + (underlined ? TextUnderlined : 0);
+            const int base = foreground < 0 && stress != 0 ? TextInWindowForeground : foreground;
+            colors->Add(base < 0 ? TextInWindowColors : base + stress);
         }
     }
     return shown;

@@ -56,6 +56,7 @@ ConsoleTools::CScrolledLinesOptions viewerOptions(const CCommandContext& context
     options.LessKeys = true;  // the fingers of less users
     options.PatternSearch = true;
     options.FileKeys = context.Arguments.ViewPaths.size() > 1;
+    options.RawColors = context.Arguments.RawColors;
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     return options;
 }
@@ -77,6 +78,7 @@ int showFile(CCommandContext& context, const CUnicodeString& caption, CFileLineS
 int showFollowedByName(CCommandContext& context, const CUnicodeString& caption, const char* shownPath)
 {
     CNamedFileSource lines;
+    lines.KeepEscapes(context.Arguments.RawColors);
     const int error = lines.Open(shownPath);
     if (error != 0) {
         ReportProblem(ProblemLine(TSubcommand::View, DescribeReadError(shownPath, error)));
@@ -110,6 +112,7 @@ int showFiles(CCommandContext& context)
         std::size_t shown = 0;
         for (;;) {
             CFileLineSource lines;
+            lines.KeepEscapes(arguments.RawColors);
             const int error = lines.OpenLazily(paths[shown].c_str());
             if (error != 0) {
                 problem = DescribeReadError(paths[shown].c_str(), error);
@@ -168,6 +171,7 @@ int RunView(CCommandContext& context)
     {
         // A regular file, named or on standard input: read in place as the pages need it.
         CFileLineSource lines;
+        lines.KeepEscapes(arguments.RawColors);
         const int error = fromStandardInput ? lines.OpenLazily(STDIN_FILENO) : lines.OpenLazily(shownPath);
         if (error == 0) {
             return showFile(context, caption, lines, shownPath);
@@ -181,6 +185,7 @@ int RunView(CCommandContext& context)
     // arrives, between keys. The spool reads its own copy of the descriptor,
     // so the terminal may take descriptor 0 for the keys.
     CSpooledLineSource lines;
+    lines.KeepEscapes(arguments.RawColors);
     if (arguments.SpoolMaxBytes >= 0) {
         lines.SetSpoolLimit(static_cast<std::uint64_t>(arguments.SpoolMaxBytes));
     }

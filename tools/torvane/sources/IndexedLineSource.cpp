@@ -7,7 +7,7 @@ namespace Command {
 
 Kestrum::CUnicodeString CIndexedLineSource::Line(std::int64_t number)
 {
-    return index ? ShownLine(index->LineBytes(number)) : Kestrum::CUnicodeString();
+    return index ? ShownLine(index->LineBytes(number), keepsEscapes) : Kestrum::CUnicodeString();
 }
 
 std::int64_t CIndexedLineSource::LineEndByte(std::int64_t number)

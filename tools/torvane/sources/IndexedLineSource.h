@@ -21,6 +21,10 @@ public:
     Kestrum::CUnicodeString Line(std::int64_t number) override;
     bool LineIsCut(std::int64_t number) override { return index && index->LineIsCut(number); }
     std::int64_t LineEndByte(std::int64_t number) override;
+
+    // -R: the lines keep their ESC characters, for a viewer with RawColors,
+    // which makes every one but an SGR sequence's inert.
+    void KeepEscapes(bool keep) { keepsEscapes = keep; }
     // From the bytes of the lines (CShownTextFilter), one read at a time.
     std::int64_t NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
         bool forward) override;
@@ -35,6 +39,7 @@ protected:
 
 private:
     CSearchFilterCache filter;
+    bool keepsEscapes = false;
 };
 
 } // namespace Command

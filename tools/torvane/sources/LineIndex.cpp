@@ -488,9 +488,9 @@ void CLineIndex::resumeAt(std::int64_t line, std::uint64_t start)
     searchResume.Generation = generation;
 }
 
-Kestrum::CUnicodeString ShownLine(const Kestrum::CString& bytes)
+Kestrum::CUnicodeString ShownLine(const Kestrum::CString& bytes, bool keepEscapes)
 {
-    return DecodeSafeText(bytes.Ptr(), bytes.Length());
+    return DecodeSafeText(bytes.Ptr(), bytes.Length(), keepEscapes);
 }
 
 } // namespace Command

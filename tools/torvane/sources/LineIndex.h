@@ -220,7 +220,8 @@ private:
 };
 
 // A line's bytes as the viewer shows them: decoded from UTF-8, made inert.
-Kestrum::CUnicodeString ShownLine(const Kestrum::CString& bytes);
+// With `keepEscapes`, ESC stays (MakeSafeForTerminal).
+Kestrum::CUnicodeString ShownLine(const Kestrum::CString& bytes, bool keepEscapes = false);
 
 } // namespace Command
 } // namespace Torvane

@@ -18,6 +18,7 @@ int CNamedFileSource::Open(const char* named)
         device = held.st_dev;
         inode = held.st_ino;
     }
+    opened->KeepEscapes(keepsEscapes);
     file = std::move(opened);
     return 0;
 }

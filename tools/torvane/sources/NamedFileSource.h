@@ -37,6 +37,13 @@ public:
         return file->NextLineThatMayShow(text, from, to, forward);
     }
 
+    // -R: each file read keeps its ESC characters (CIndexedLineSource::KeepEscapes).
+    void KeepEscapes(bool keep)
+    {
+        keepsEscapes = keep;
+        file->KeepEscapes(keep);
+    }
+
     // Why the file read last failed (an errno value), or 0.
     int Error() const { return file->Error(); }
 
@@ -48,6 +55,7 @@ private:
     std::unique_ptr<CFileLineSource> file = std::make_unique<CFileLineSource>();
     dev_t device = 0;
     ino_t inode = 0;
+    bool keepsEscapes = false;
 };
 
 } // namespace Command

@@ -17,11 +17,14 @@ namespace Command {
 //     their 7-bit counterpart, as `cat -v` shows them: U+009B (CSI) "M-^[";
 //   - every other character stays as it is.
 // Text without anything to change comes back sharing its body.
-Kestrum::CUnicodeString MakeSafeForTerminal(const Kestrum::CUnicodeString& text);
+// With `keepEscapes` ESC stays too, for a viewer that keeps SGR sequences
+// and makes the rest inert itself (-R); tabs then count no column for what
+// may be an SGR sequence after it.
+Kestrum::CUnicodeString MakeSafeForTerminal(const Kestrum::CUnicodeString& text, bool keepEscapes = false);
 
 // Bytes read from outside as UTF-8 (each ill-formed subsequence becomes
 // U+FFFD) and then made safe.
-Kestrum::CUnicodeString DecodeSafeText(const char* utf8, int length);
+Kestrum::CUnicodeString DecodeSafeText(const char* utf8, int length, bool keepEscapes = false);
 
 } // namespace Command
 } // namespace Torvane
