@@ -39,6 +39,7 @@ torvane)
 esac
 
 start() {
+    wait_for_session_end resize
     rm -f "$work/status" "$work/result"
     tmux -L "$server" new-session -d -s resize -x 80 -y 24 \
         "TERM=xterm $1 2>'$work/result'; echo \$? >'$work/status'"
@@ -79,7 +80,7 @@ tmux -L "$server" send-keys -t resize Down Enter
 wait_for_status
 [ "$(cat "$work/status")" = 0 ] || fail "menu ended with status $(cat "$work/status")"
 [ "$(cat "$work/result")" = 1 ] || fail "menu reported '$(cat "$work/result")' instead of 1"
-tmux -L "$server" kill-server >/dev/null 2>&1 || true
+wait_for_session_end resize
 
 # ---- The viewer: its pane shorter, then as tall as before ----------------
 

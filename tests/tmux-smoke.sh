@@ -11,6 +11,7 @@ name=tmux-smoke
 . "$(dirname "$0")/tmux-support.sh"
 
 start() {
+    wait_for_session_end smoke
     rm -f "$work/status" "$work/result"
     tmux -L "$server" new-session -d -s smoke -x 80 -y 24 \
         "TERM=xterm $1 2>'$work/result'; echo \$? >'$work/status'"
@@ -18,6 +19,7 @@ start() {
 
 # Like start, but the pane stays once torvane has ended, to be looked at.
 start_keeping() {
+    wait_for_session_end smoke
     rm -f "$work/status" "$work/result"
     tmux -L "$server" new-session -d -s smoke -x 80 -y 24 \
         "$1 2>'$work/result'; echo \$? >'$work/status'; exec sleep 600"

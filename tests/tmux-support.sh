@@ -16,6 +16,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# One server for the whole script, kept while no session runs (cleanup ends
+# it): a session started just as the one before ended would reach a server
+# on its way out, and tmux would say "server exited unexpectedly".
+tmux -L "$server" start-server \; set-option -g exit-empty off
+
+session_gone() {
+    ! tmux -L "$server" has-session -t "=$1" 2>/dev/null
+}
+
+# Waits until the session $1 that ran before has ended, so that a new one
+# may take its name.
+wait_for_session_end() {
+    wait_for "the session $1 did not end" session_gone "$1"
+}
+
 # fail MESSAGE: says what went wrong, with what was expected and the last
 # pane captured, and ends the script.
 fail() {

@@ -30,6 +30,7 @@ row_is() {
 }
 
 start() {
+    wait_for_session_end widths
     rm -f "$work/status" "$work/result"
     tmux -u -L "$server" new-session -d -s widths -x 80 -y 24 \
         "TERM=xterm $1 2>'$work/result'; echo \$? >'$work/status'"
