@@ -5,6 +5,7 @@
 // cursor; the keys that move the bar or the text cost the model's run a
 // fraction of the bytes, which they would not if a key forced a full frame.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,13 @@ TEST_P(TorvaneScreenModel, ShowsAfterEveryStepWhatTheFullFramesShow)
             ASSERT_TRUE(whole.Type(step.Keys)) << what;
             ASSERT_TRUE(modelled.Type(step.Keys)) << what;
         }
+        // Under load a run can be seen waiting again just before the rest of
+        // its frame is read: the screens are compared once neither changes
+        // the outcome, or after a bound that no sound run comes near.
+        modelled.session.WaitFor([&](const CScreen& screen) {
+            whole.session.ReadWritten();
+            return ScreenDifference(whole.session.Screen(), screen).empty();
+        }, std::chrono::seconds(5));
         ASSERT_EQ(ScreenDifference(whole.session.Screen(), modelled.session.Screen()), "")
             << "after " << what << "\nwith the full frames:\n" << whole.session.Screen().Dump()
             << "through the model:\n" << modelled.session.Screen().Dump()
