@@ -23,29 +23,12 @@ using namespace TorvaneFuzz;
 std::vector<std::uint32_t> decodeKeepingBytes(const unsigned char* bytes, std::size_t count)
 {
     std::vector<std::uint32_t> characters;
-    std::size_t at = 0;
-    while (at < count) {
-        std::size_t longest = 0;
-        bool complete = false;
-        for (const CWellFormedRow& row : wellFormedRows()) {
-            const std::size_t matched = matchingPrefix(row, bytes, at, count);
-            if (matched == row.Bytes.size()) {
-                complete = true;
-                longest = matched;
-                break;
-            }
-            longest = matched > longest ? matched : longest;
-        }
-        if (complete) {
-            characters.push_back(sequenceValue(bytes + at, longest));
-        } else {
-            longest = longest == 0 ? 1 : longest;
-            for (std::size_t i = 0; i < longest; ++i) {
-                characters.push_back(0xDC00u | bytes[at + i]);
-            }
-        }
-        at += longest;
-    }
+    walkUtf8(bytes, count, [&](std::uint32_t value) { characters.push_back(value); },
+             [&](const unsigned char* start, std::size_t length) {
+                 for (std::size_t i = 0; i < length; ++i) {
+                     characters.push_back(0xDC00u | start[i]);
+                 }
+             });
     return characters;
 }
 

@@ -70,11 +70,14 @@ struct CDecodedText {
     std::size_t IllFormedSubsequences = 0;
 };
 
-// Decodes by the maximal-subpart rule: where no row matches completely, the
-// longest matching start of a row (at least one byte) becomes one U+FFFD.
-inline CDecodedText decodeUtf8(const unsigned char* bytes, std::size_t count)
+// Walks `bytes` by the maximal-subpart rule: each well-formed sequence goes
+// to onCharacter(value); where no row matches completely, the longest
+// matching start of a row (at least one byte) is one ill-formed subsequence,
+// which goes to onIllFormed(start, length).
+template <class TOnCharacter, class TOnIllFormed>
+inline void walkUtf8(const unsigned char* bytes, std::size_t count, TOnCharacter&& onCharacter,
+                     TOnIllFormed&& onIllFormed)
 {
-    CDecodedText decoded;
     std::size_t at = 0;
     while (at < count) {
         std::size_t longest = 0;
@@ -91,14 +94,24 @@ inline CDecodedText decodeUtf8(const unsigned char* bytes, std::size_t count)
             }
         }
         if (complete) {
-            decoded.Characters.push_back(sequenceValue(bytes + at, longest));
-            at += longest;
+            onCharacter(sequenceValue(bytes + at, longest));
         } else {
-            decoded.Characters.push_back(ReplacementCharacter);
-            ++decoded.IllFormedSubsequences;
-            at += longest == 0 ? 1 : longest;
+            longest = longest == 0 ? 1 : longest;
+            onIllFormed(bytes + at, longest);
         }
+        at += longest;
     }
+}
+
+// Decodes with each ill-formed subsequence as one U+FFFD.
+inline CDecodedText decodeUtf8(const unsigned char* bytes, std::size_t count)
+{
+    CDecodedText decoded;
+    walkUtf8(bytes, count, [&](std::uint32_t value) { decoded.Characters.push_back(value); },
+             [&](const unsigned char*, std::size_t) {
+                 decoded.Characters.push_back(ReplacementCharacter);
+                 ++decoded.IllFormedSubsequences;
+             });
     return decoded;
 }
 
