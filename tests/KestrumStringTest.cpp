@@ -183,7 +183,8 @@ TEST(UnicodeString, AssignmentReleasesTheOldBody)
     EXPECT_EQ(Kestrum::ShareCount(b), 3);
     a = std::move(b);
     EXPECT_EQ(text(a), L"two");
-    a = a;  // self-assignment keeps the text
+    const CUnicodeString& alsoA = a;  // named apart, so compilers don't flag the self-assignment
+    a = alsoA;  // self-assignment keeps the text
     EXPECT_EQ(text(a), L"two");
 }
 

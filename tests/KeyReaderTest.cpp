@@ -203,7 +203,7 @@ TEST(ReadKeyOnATerminalTest, AKeyArrivingByteByByteComesOutWhole)
     };
     CPtySession session;
     const int count = static_cast<int>(sizeof keys / sizeof keys[0]);
-    session.Start([count] { return printKeys(count, PatientEscapeDelay); });
+    session.Start([=] { return printKeys(count, PatientEscapeDelay); });
     for (const auto& key : keys) {
         // Between two calls the terminal is in its own modes: the next key
         // is typed once the next call has begun, so that nothing echoes.
