@@ -47,7 +47,7 @@ std::vector<CKey> decodeKeys(const std::uint8_t* bytes, std::size_t count)
 int firstMissing(const CFieldList& list)
 {
     for (int i = 0; i < list.Count(); ++i) {
-        if (list.Spec(i).Required && list.Editor(i).Length() == 0) {
+        if (list.Definition(i).Required && list.Editor(i).Length() == 0) {
             return i;
         }
     }
@@ -64,16 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int count = 1 + data[0] % 6;
     const int maximum = data[2] % 10 - 1;
     const int height = 1 + data[3] % 5;
-    Kestrum::CArray<CFieldSpec> specs;
+    Kestrum::CArray<CFieldDefinition> definitions;
     for (int i = 0; i < count; ++i) {
-        CFieldSpec spec;
-        spec.Label = L"F";
-        spec.Initial = i % 2 == 0 ? L"ab" : L"";
-        spec.Required = (data[1] >> i & 1) != 0;
-        spec.Echo = i == 3 ? LE_Stars : LE_Text;
-        specs.Add(spec);
+        CFieldDefinition definition;
+        definition.Label = L"F";
+        definition.Initial = i % 2 == 0 ? L"ab" : L"";
+        definition.Required = (data[1] >> i & 1) != 0;
+        definition.Echo = i == 3 ? LE_Stars : LE_Text;
+        definitions.Add(definition);
     }
-    CFieldList list(specs, maximum);
+    CFieldList list(definitions, maximum);
     const std::string context = "\n  fields " + std::to_string(count) + ", required mask " + std::to_string(data[1])
         + ", max " + std::to_string(maximum) + ", keys "
         + printable(std::string(reinterpret_cast<const char*>(data) + 4, size - 4));

@@ -12,12 +12,12 @@
 
 #include "TorvaneCommandFixture.h"
 #include "cli/ThemeChoice.h"
-#include "cli/ThemeSpec.h"
+#include "cli/ThemeText.h"
 
 namespace TorvaneTest {
 namespace {
 
-using Torvane::Command::ApplyThemeSpec;
+using Torvane::Command::ApplyThemeText;
 using Torvane::Command::CColorOptions;
 using Torvane::Command::ChooseTheme;
 using Torvane::Command::NearestOf16;
@@ -29,21 +29,21 @@ using namespace Torvane::ConsoleTools;
 constexpr int NotSet = CThemeColor::NotSet;
 constexpr int TerminalDefault = CThemeColor::TerminalDefault;
 
-struct CSpecCase {
+struct CThemeTextCase {
     const char* Name;
-    const char* Spec;
+    const char* Text;
     int Palette;
     TThemeRole Role;
     int Foreground;
     int Background;
 };
 
-void PrintTo(const CSpecCase& example, std::ostream* os)
+void PrintTo(const CThemeTextCase& example, std::ostream* os)
 {
     *os << example.Name;
 }
 
-const CSpecCase specCases[] = {
+const CThemeTextCase themeTextCases[] = {
     {"NameAndBackground", "selection=black,yellow", 16, TR_Selection, 0, 3},
     {"ForegroundOnly", "caption=cyan", 16, TR_Caption, 6, NotSet},
     {"BackgroundOnly", "title=,blue", 16, TR_Title, NotSet, 4},
@@ -58,32 +58,32 @@ const CSpecCase specCases[] = {
     {"RoleOfTheBoxes", "backdrop=black:scroll-mark=red", 16, TR_ScrollMark, 1, NotSet},
 };
 
-class TorvaneThemeSpec : public ::testing::TestWithParam<CSpecCase> {};
+class TorvaneThemeText : public ::testing::TestWithParam<CThemeTextCase> {};
 
-TEST_P(TorvaneThemeSpec, SetsTheRoleItNames)
+TEST_P(TorvaneThemeText, SetsTheRoleItNames)
 {
     CTheme theme;
     std::string problem;
-    ASSERT_TRUE(ApplyThemeSpec(GetParam().Spec, GetParam().Palette, theme, problem)) << problem;
+    ASSERT_TRUE(ApplyThemeText(GetParam().Text, GetParam().Palette, theme, problem)) << problem;
     EXPECT_EQ(theme.Roles[GetParam().Role].Foreground.Index, GetParam().Foreground);
     EXPECT_EQ(theme.Roles[GetParam().Role].Background.Index, GetParam().Background);
     EXPECT_FALSE(theme.NoColor);
 }
 
-INSTANTIATE_TEST_SUITE_P(Specs, TorvaneThemeSpec, ::testing::ValuesIn(specCases), CaseName<CSpecCase>);
+INSTANTIATE_TEST_SUITE_P(ThemeTexts, TorvaneThemeText, ::testing::ValuesIn(themeTextCases), CaseName<CThemeTextCase>);
 
-struct CBadSpecCase {
+struct CBadThemeTextCase {
     const char* Name;
-    const char* Spec;
+    const char* Text;
     const char* Problem;
 };
 
-void PrintTo(const CBadSpecCase& example, std::ostream* os)
+void PrintTo(const CBadThemeTextCase& example, std::ostream* os)
 {
     *os << example.Name;
 }
 
-const CBadSpecCase badSpecCases[] = {
+const CBadThemeTextCase badThemeTextCases[] = {
     {"UnknownColour", "caption=cyan:selection=purple", "bad theme item 'selection=purple': unknown colour 'purple'"},
     {"UnknownRole", "selected=red", "bad theme item 'selected=red': unknown role 'selected'"},
     {"NoEquals", "selection", "bad theme item 'selection': no '=' after the role"},
@@ -95,17 +95,17 @@ const CBadSpecCase badSpecCases[] = {
     {"ControlsShownSafely", "text=\x1b[31m", "bad theme item 'text=?[31m': unknown colour '?[31m'"},
 };
 
-class TorvaneBadThemeSpec : public ::testing::TestWithParam<CBadSpecCase> {};
+class TorvaneBadThemeText : public ::testing::TestWithParam<CBadThemeTextCase> {};
 
-TEST_P(TorvaneBadThemeSpec, NamesTheItem)
+TEST_P(TorvaneBadThemeText, NamesTheItem)
 {
     CTheme theme;
     std::string problem;
-    EXPECT_FALSE(ApplyThemeSpec(GetParam().Spec, 256, theme, problem));
+    EXPECT_FALSE(ApplyThemeText(GetParam().Text, 256, theme, problem));
     EXPECT_EQ(problem, GetParam().Problem);
 }
 
-INSTANTIATE_TEST_SUITE_P(Specs, TorvaneBadThemeSpec, ::testing::ValuesIn(badSpecCases), CaseName<CBadSpecCase>);
+INSTANTIATE_TEST_SUITE_P(ThemeTexts, TorvaneBadThemeText, ::testing::ValuesIn(badThemeTextCases), CaseName<CBadThemeTextCase>);
 
 TEST(TorvaneThemePalette, ComesFromColortermAndTerm)
 {
@@ -166,11 +166,11 @@ protected:
     std::string directory;
 };
 
-CColorOptions themeOption(const char* spec)
+CColorOptions themeOption(const char* text)
 {
     CColorOptions options;
     options.HasTheme = true;
-    options.Theme = spec;
+    options.Theme = text;
     return options;
 }
 

@@ -283,9 +283,9 @@ CBoxFocus::CBoxFocus(const CBoxOptions& boxOptions, TBodyFocus bodyFocus)
 {
 }
 
-TBoxEnd CBoxFocus::endOfButton(int shownIndex) const
+TBoxEnd endOfButtonKind(int button)
 {
-    switch (buttons[shownIndex]) {
+    switch (button) {
     case BB_Extra:
         return BE_Extra;
     case BB_Cancel:
@@ -295,6 +295,11 @@ TBoxEnd CBoxFocus::endOfButton(int shownIndex) const
     default:
         return BE_Ok;
     }
+}
+
+TBoxEnd CBoxFocus::endOfButton(int shownIndex) const
+{
+    return endOfButtonKind(buttons[shownIndex]);
 }
 
 TBoxEnd endOfKey(TKeyCode code)

@@ -87,5 +87,8 @@ void drawBar(int row, int column, int columns, int percent, const CUnicodeString
 // The box's end for a key that no box takes otherwise.
 TBoxEnd endOfKey(TKeyCode code);
 
+// How the box ends when the button (a TBoxButton of shownButtons) is pressed.
+TBoxEnd endOfButtonKind(int button);
+
 } // namespace ConsoleTools
 } // namespace Torvane

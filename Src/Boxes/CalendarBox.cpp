@@ -136,18 +136,7 @@ CBoxResult ShowCalendarBox(const CUnicodeString& text, const CCalendarDate& star
             ring.Focus(i);
         }
     }
-    auto endOf = [&](int button) {
-        switch (buttons[button]) {
-        case BB_Extra:
-            return BE_Extra;
-        case BB_Cancel:
-            return BE_Cancel;
-        case BB_Help:
-            return BE_Help;
-        default:
-            return BE_Ok;
-        }
-    };
+    auto endOf = [&](int button) { return endOfButtonKind(buttons[button]); };
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxResult result;

@@ -77,18 +77,7 @@ CBoxResult ShowNumberBox(const CUnicodeString& text, const CArray<CNumberField>&
         }
     }
     auto numberFocused = [&]() { return clock && ring.Current() >= buttonCount ? ring.Current() - buttonCount : -1; };
-    auto endOf = [&](int button) {
-        switch (buttons[button]) {
-        case BB_Extra:
-            return BE_Extra;
-        case BB_Cancel:
-            return BE_Cancel;
-        case BB_Help:
-            return BE_Help;
-        default:
-            return BE_Ok;
-        }
-    };
+    auto endOf = [&](int button) { return endOfButtonKind(buttons[button]); };
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxResult result;

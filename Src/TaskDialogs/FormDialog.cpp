@@ -18,18 +18,18 @@ const Kestrum::CMessage MSG_TORVANE_FORM_KEYS(L"MSG_TORVANE_FORM_KEYS");
 constexpr int SmallestRows = 5;
 constexpr int SmallestColumns = 8;
 
-Kestrum::CArray<CFieldSpec> specsOf(const Kestrum::CArray<CFormField>& fields)
+Kestrum::CArray<CFieldDefinition> definitionsOf(const Kestrum::CArray<CFormField>& fields)
 {
-    Kestrum::CArray<CFieldSpec> specs;
+    Kestrum::CArray<CFieldDefinition> definitions;
     for (int i = 0; i < fields.Size(); ++i) {
-        CFieldSpec spec;
-        spec.Label = fields[i].Label;
-        spec.Initial = fields[i].Default;
-        spec.Echo = fields[i].Echo;
-        spec.Required = fields[i].Required;
-        specs.Add(spec);
+        CFieldDefinition definition;
+        definition.Label = fields[i].Label;
+        definition.Initial = fields[i].Default;
+        definition.Echo = fields[i].Echo;
+        definition.Required = fields[i].Required;
+        definitions.Add(definition);
     }
-    return specs;
+    return definitions;
 }
 
 void drawFormFrame(CDialogScreen& screen, const Kestrum::CUnicodeString& caption, CFieldList& list)
@@ -67,7 +67,7 @@ CFormResult ShowForm(const Kestrum::CUnicodeString& caption, const Kestrum::CArr
     if (fields.IsEmpty()) {
         return result;
     }
-    CFieldList list(specsOf(fields), options.MaxCharacters);
+    CFieldList list(definitionsOf(fields), options.MaxCharacters);
     CDialogScreen screen(TDialogCursor::InsertionPoint, options.BracketedPaste, CPoint(SmallestColumns, SmallestRows));
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     runKeyLoop(screen, keys, [&] { drawFormFrame(screen, caption, list); }, [&](const CKey& key) {

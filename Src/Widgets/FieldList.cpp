@@ -18,7 +18,7 @@ bool isPlain(const CKey& key)
 
 } // namespace
 
-CFieldList::CFieldList(const Kestrum::CArray<CFieldSpec>& fields, int maxCharacters) : specs(fields)
+CFieldList::CFieldList(const Kestrum::CArray<CFieldDefinition>& fields, int maxCharacters) : definitions(fields)
 {
     for (int i = 0; i < fields.Size(); ++i) {
         editors.Add(CLineEditor(fields[i].Initial, maxCharacters, fields[i].Echo));
@@ -36,7 +36,7 @@ void CFieldList::moveFocus(int step)
 TFieldListStep CFieldList::submit()
 {
     for (int i = 0; i < editors.Size(); ++i) {
-        if (specs[i].Required && editors[i].Length() == 0) {
+        if (definitions[i].Required && editors[i].Length() == 0) {
             missing = i;
             focus = i;
             return FL_Refused;
@@ -101,8 +101,8 @@ Kestrum::CArray<Kestrum::CUnicodeString> CFieldList::Values() const
 int CFieldList::LabelColumns() const
 {
     std::int64_t widest = 0;
-    for (int i = 0; i < specs.Size(); ++i) {
-        const std::int64_t columns = DisplayWidth(specs[i].Label);
+    for (int i = 0; i < definitions.Size(); ++i) {
+        const std::int64_t columns = DisplayWidth(definitions[i].Label);
         widest = columns > widest ? columns : widest;
     }
     return widest > 0x7fffffff ? 0x7fffffff : static_cast<int>(widest);
@@ -168,7 +168,7 @@ void DrawFieldList(CFieldList& list, const CFieldArea& area)
         } else {
             Write(index == list.Missing() ? L"* " : L"  ", false);
         }
-        writeLabel(list.Spec(index).Label, labelColumns);
+        writeLabel(list.Definition(index).Label, labelColumns);
         Write(L" ", false);
         const CLineView view = list.Editor(index).View(fieldWidth);
         UseRoleColors(TR_Field, CC_Black, CC_White);

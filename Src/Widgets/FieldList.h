@@ -12,7 +12,7 @@ namespace Torvane {
 namespace ConsoleTools {
 
 // One field as the list starts it.
-struct CFieldSpec {
+struct CFieldDefinition {
     Kestrum::CUnicodeString Label;    // shown inert by the caller's choice; one row
     Kestrum::CUnicodeString Initial;  // the text to start from; the cursor starts at its end
     TLineEcho Echo = LE_Text;
@@ -36,13 +36,13 @@ class CFieldList {
 public:
     // `maxCharacters` holds for every field (negative: no limit). An empty
     // list submits at the first Enter.
-    CFieldList(const Kestrum::CArray<CFieldSpec>& fields, int maxCharacters);
+    CFieldList(const Kestrum::CArray<CFieldDefinition>& fields, int maxCharacters);
 
     TFieldListStep Apply(const CKey& key);
 
     int Count() const { return editors.Size(); }
     int Focus() const { return focus; }
-    const CFieldSpec& Spec(int index) const { return specs[index]; }
+    const CFieldDefinition& Definition(int index) const { return definitions[index]; }
     CLineEditor& Editor(int index) { return editors[index]; }
     const CLineEditor& Editor(int index) const { return editors[index]; }
     // The required field shown as missing after the last refused submit; -1 for none.
@@ -62,7 +62,7 @@ private:
     void moveFocus(int step);
     TFieldListStep submit();
 
-    Kestrum::CArray<CFieldSpec> specs;
+    Kestrum::CArray<CFieldDefinition> definitions;
     Kestrum::CArray<CLineEditor> editors;
     int focus = 0;
     int first = 0;

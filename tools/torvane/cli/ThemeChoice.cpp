@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "cli/ThemeSpec.h"
+#include "cli/ThemeText.h"
 #include "sources/FileContents.h"
 
 namespace Torvane {
@@ -52,7 +52,7 @@ bool ChooseTheme(const CColorOptions& options, ConsoleTools::CTheme& theme, std:
                 problem = "theme file '" + path + "' is larger than 64 KiB";
                 return false;
             }
-            if (!ApplyThemeSpec(text, palette, theme, problem)) {
+            if (!ApplyThemeText(text, palette, theme, problem)) {
                 problem = "theme file '" + path + "': " + problem;
                 return false;
             }
@@ -62,12 +62,12 @@ bool ChooseTheme(const CColorOptions& options, ConsoleTools::CTheme& theme, std:
         }
     }
     if (const char* variable = nonEmptyVariable("TORVANE_COLORS")) {
-        if (!ApplyThemeSpec(variable, palette, theme, problem)) {
+        if (!ApplyThemeText(variable, palette, theme, problem)) {
             problem = "TORVANE_COLORS: " + problem;
             return false;
         }
     }
-    if (options.HasTheme && !ApplyThemeSpec(options.Theme, palette, theme, problem)) {
+    if (options.HasTheme && !ApplyThemeText(options.Theme, palette, theme, problem)) {
         problem = "--theme: " + problem;
         return false;
     }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "cli/ThemeSpec.h"
+#include "cli/ThemeText.h"
 
 using namespace TorvaneFuzz;
 using Torvane::ConsoleTools::CTheme;
@@ -18,11 +18,11 @@ using Torvane::ConsoleTools::CThemeColor;
 
 namespace {
 
-void checkColor(const CThemeColor& color, int palette, const std::string& spec)
+void checkColor(const CThemeColor& color, int palette, const std::string& text)
 {
     FUZZ_CHECK(color.Index == CThemeColor::NotSet || color.Index == CThemeColor::TerminalDefault
             || (color.Index >= 0 && color.Index < palette),
-        "colour " + std::to_string(color.Index) + " from " + printable(spec));
+        "colour " + std::to_string(color.Index) + " from " + printable(text));
 }
 
 bool sameTheme(const CTheme& left, const CTheme& right)
@@ -40,11 +40,11 @@ bool sameTheme(const CTheme& left, const CTheme& right)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string spec(reinterpret_cast<const char*>(data), size);
+    const std::string text(reinterpret_cast<const char*>(data), size);
     for (const int palette : {16, 256}) {
         CTheme theme;
         std::string problem;
-        const bool taken = Torvane::Command::ApplyThemeSpec(spec, palette, theme, problem);
+        const bool taken = Torvane::Command::ApplyThemeText(text, palette, theme, problem);
         if (!taken) {
             FUZZ_CHECK(problem.compare(0, 16, "bad theme item '") == 0, "problem: " + printable(problem));
             for (const char c : problem) {
@@ -52,16 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "not printable ASCII in " + printable(problem));
             }
         }
-        FUZZ_CHECK(!theme.NoColor, "NoColor from " + printable(spec));
+        FUZZ_CHECK(!theme.NoColor, "NoColor from " + printable(text));
         for (const auto& role : theme.Roles) {
-            checkColor(role.Foreground, palette, spec);
-            checkColor(role.Background, palette, spec);
+            checkColor(role.Foreground, palette, text);
+            checkColor(role.Background, palette, text);
         }
         if (taken) {
             CTheme again = theme;
             std::string ignored;
-            FUZZ_CHECK(Torvane::Command::ApplyThemeSpec(spec, palette, again, ignored) && sameTheme(again, theme),
-                "taken twice, another theme: " + printable(spec));
+            FUZZ_CHECK(Torvane::Command::ApplyThemeText(text, palette, again, ignored) && sameTheme(again, theme),
+                "taken twice, another theme: " + printable(text));
         }
     }
     return 0;

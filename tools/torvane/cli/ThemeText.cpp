@@ -1,6 +1,6 @@
 // Theme text to roles and colours.
 
-#include "cli/ThemeSpec.h"
+#include "cli/ThemeText.h"
 
 #include <cstring>
 
@@ -174,16 +174,16 @@ int NearestOf16(int index)
     return nearest;
 }
 
-bool ApplyThemeSpec(const std::string& spec, int paletteSize, CTheme& theme, std::string& problem)
+bool ApplyThemeText(const std::string& text, int paletteSize, CTheme& theme, std::string& problem)
 {
     // Lines first, so that a comment line may hold a ':'; then the items of each.
     std::size_t lineStart = 0;
-    while (lineStart <= spec.size()) {
-        std::size_t lineEnd = spec.find('\n', lineStart);
+    while (lineStart <= text.size()) {
+        std::size_t lineEnd = text.find('\n', lineStart);
         if (lineEnd == std::string::npos) {
-            lineEnd = spec.size();
+            lineEnd = text.size();
         }
-        const std::string line = spec.substr(lineStart, lineEnd - lineStart);
+        const std::string line = text.substr(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
         if (trimmed(line).compare(0, 1, "#") == 0) {
             continue;

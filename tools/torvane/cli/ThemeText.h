@@ -22,10 +22,10 @@ int TerminalPaletteSize(const char* colorTerm, const char* term);
 // their red, green and blue; an index under 16 stays.
 int NearestOf16(int index);
 
-// Sets the roles `spec` names in `theme`, leaving the others as they are.
+// Sets the roles `text` names in `theme`, leaving the others as they are.
 // False at the first bad item, with `problem` naming it ("bad theme item
 // 'x=y': unknown colour 'y'"); `theme` then holds the items before it.
-bool ApplyThemeSpec(const std::string& spec, int paletteSize, ConsoleTools::CTheme& theme, std::string& problem);
+bool ApplyThemeText(const std::string& text, int paletteSize, ConsoleTools::CTheme& theme, std::string& problem);
 
 } // namespace Command
 } // namespace Torvane
