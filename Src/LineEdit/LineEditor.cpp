@@ -552,5 +552,23 @@ CLineView CLineEditor::View(int width)
     return view;
 }
 
+void CLineEditor::PlaceCursorAtColumn(int column)
+{
+    if (echo == LE_Nothing || inPaste || searching || column < 0) {
+        return;
+    }
+    int start = scroll < text.Size() ? scroll : text.Size();
+    for (int left = column; start < text.Size();) {
+        const int end = clusterEnd(start);
+        const int columns = columnsBetween(start, end, left + 1);
+        if (left < columns) {
+            break;  // the click fell on this step's cells
+        }
+        left -= columns;
+        start = end;
+    }
+    cursor = start;
+}
+
 } // namespace ConsoleTools
 } // namespace Torvane
