@@ -117,6 +117,29 @@ TEST_F(TorvaneCommand, AClickOnAChecklistMarkTurnsIt)
     EXPECT_TRUE(MouseLeftOff(session.Output())) << Printable(session.Output());
 }
 
+// A click on the input field puts the cursor before the character drawn in
+// that column, counted by display width: either half of a wide character.
+TEST_F(TorvaneCommand, AClickInTheLineEditorMovesTheCursor)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand({"--stdout", "input", "--default", "\u9577ab", "Name"}) + " 2>/dev/null");
+    ASSERT_TRUE(session.WaitForText("\u9577ab")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const int field = RowOf(session.Screen(), "\u9577ab");
+    session.Type(ClickAt(field, 4));  // on the "a", after the wide character's two columns
+    ASSERT_TRUE(session.WaitFor([field](const CScreen& screen) {
+        return screen.Cursor().Row == field && screen.Cursor().Column == 4;
+    })) << session.Screen().Dump();
+    session.Type("X");
+    ASSERT_TRUE(session.WaitForText("\u9577Xab")) << session.Screen().Dump();
+    session.Type(ClickAt(field, 3) + "Y");  // the right half of the wide character
+    ASSERT_TRUE(session.WaitForText("Y\u9577Xab")) << session.Screen().Dump();
+    session.Type(ClickAt(field, 40) + "Z" + ClickAt(0, 3) + "\r");  // past the end; on the caption, nothing
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_NE(session.Output().rfind("Y\u9577XabZ\r\n"), std::string::npos) << Printable(session.Output());
+    EXPECT_TRUE(MouseLeftOff(session.Output())) << Printable(session.Output());
+}
+
 TEST_F(TorvaneCommand, AWheelTurnScrollsTheViewerByThreeLines)
 {
     std::string text;
