@@ -80,13 +80,64 @@ TEST_F(TorvaneCommand, AClickSelectsAnEntryAndADoubleClickChoosesIt)
         })) << session.Screen().Dump();
         session.Type(ClickAt(0, 10));  // on the caption's row: no entry, nothing happens
         const int two = RowOf(session.Screen(), "Two");
-        session.Type(ClickAt(two, 4) + ClickAt(two, 4));
+        session.Type(ClickAt(two, 8) + ClickAt(two, 8));  // past a checklist's mark, which a click turns
         EXPECT_EQ(finish(session), 0) << dialog;
         if (std::string(dialog) == "menu") {
             EXPECT_NE(session.Output().rfind("2\r\n"), std::string::npos) << Printable(session.Output());
         }
         EXPECT_TRUE(MouseLeftOff(session.Output()));
     }
+}
+
+// A click on a mark ("[ ]") turns it, however quickly the next follows: two
+// quick clicks on one turn it twice and choose nothing; a double click on
+// an entry's text chooses without turning its mark.
+TEST_F(TorvaneCommand, AClickOnAChecklistMarkTurnsIt)
+{
+    CPtySession session;
+    std::vector<std::string> words = fiveEntries;
+    words[1] = "checklist";
+    startShell(session, torvaneCommand(words) + " 2>/dev/null");
+    ASSERT_TRUE(session.WaitForText("Five")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const int three = RowOf(session.Screen(), "Three");
+    const int four = RowOf(session.Screen(), "Four");
+    const int five = RowOf(session.Screen(), "Five");
+    session.Type(ClickAt(three, 3));
+    ASSERT_TRUE(session.WaitForText("[x] Three")) << session.Screen().Dump();
+    session.Type(ClickAt(five, 2) + ClickAt(five, 4));  // on and off again, both within the brackets
+    session.Type(ClickAt(four, 5));  // the space after the mark is the text's: it only selects
+    session.Type(ClickAt(four, 4));
+    ASSERT_TRUE(session.WaitForText("[x] Four")) << session.Screen().Dump();
+    EXPECT_TRUE(session.Screen().Contains("[ ] Five")) << session.Screen().Dump();
+    const int two = RowOf(session.Screen(), "Two");
+    session.Type(ClickAt(two, 9) + ClickAt(two, 9));
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_NE(session.Output().find("\x1b[?1049l3\r\n4\r\n"), std::string::npos) << Printable(session.Output());
+    EXPECT_TRUE(MouseLeftOff(session.Output())) << Printable(session.Output());
+}
+
+// A click on the input field puts the cursor before the character drawn in
+// that column, counted by display width: either half of a wide character.
+TEST_F(TorvaneCommand, AClickInTheLineEditorMovesTheCursor)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand({"--stdout", "input", "--default", "\u9577ab", "Name"}) + " 2>/dev/null");
+    ASSERT_TRUE(session.WaitForText("\u9577ab")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const int field = RowOf(session.Screen(), "\u9577ab");
+    session.Type(ClickAt(field, 4));  // on the "a", after the wide character's two columns
+    ASSERT_TRUE(session.WaitFor([field](const CScreen& screen) {
+        return screen.Cursor().Row == field && screen.Cursor().Column == 4;
+    })) << session.Screen().Dump();
+    session.Type("X");
+    ASSERT_TRUE(session.WaitForText("\u9577Xab")) << session.Screen().Dump();
+    session.Type(ClickAt(field, 3) + "Y");  // the right half of the wide character
+    ASSERT_TRUE(session.WaitForText("Y\u9577Xab")) << session.Screen().Dump();
+    session.Type(ClickAt(field, 40) + "Z" + ClickAt(0, 3) + "\r");  // past the end; on the caption, nothing
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_NE(session.Output().rfind("Y\u9577XabZ\r\n"), std::string::npos) << Printable(session.Output());
+    EXPECT_TRUE(MouseLeftOff(session.Output())) << Printable(session.Output());
 }
 
 TEST_F(TorvaneCommand, AWheelTurnScrollsTheViewerByThreeLines)

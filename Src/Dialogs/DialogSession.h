@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <chrono>
+
 #include "Deadline.h"
 #include "FullScreenKeys.h"
 #include "Torvane/ConsoleTools.h"
@@ -111,6 +113,39 @@ private:
     CDeadline deadline;
     bool changeNoted = false;  // DrawNow saw a change; Next gives it first
     bool drawn = false;
+};
+
+// True for a report of the left mouse button going down: what selects,
+// presses or places the cursor.
+inline bool IsLeftPress(const CKey& key)
+{
+    return key.Code == KC_MouseReport && key.Mouse.Action == MA_Press && key.Mouse.Button == 0;
+}
+
+// Tells a double click from single ones: the second left press on the same
+// target (an entry, a row) within half a second, as desktop lists take it.
+// A third press starts a new pair.
+class CDoubleClick {
+public:
+    static constexpr std::chrono::milliseconds Within{500};
+
+    // A left press on `target` (negative: on none); true when it is the second of a double click.
+    bool Press(long long target)
+    {
+        const Clock::time_point now = Clock::now();
+        const bool twice = target >= 0 && target == last && now - lastAt < Within;
+        last = twice ? -1 : target;
+        lastAt = now;
+        return twice;
+    }
+
+    // What comes next starts a new pair (a click that toggled a mark, a key).
+    void Forget() { last = -1; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    long long last = -1;
+    Clock::time_point lastAt;
 };
 
 // What a dialog's key loop found while it waited besides the keys.
