@@ -202,6 +202,38 @@ TEST_F(TorvaneCommand, AClickFocusesAFormFieldAndPlacesTheCursor)
     EXPECT_EQ(readFile("result"), "ada!\naX=b\n");
 }
 
+// A click on a button presses it, its bar's padding included; a click just
+// beside it (the gap between the answers, past the bar) does nothing.
+TEST_F(TorvaneCommand, AClickOnAButtonPressesIt)
+{
+    struct CButtonCase {
+        std::vector<std::string> Words;
+        std::string Label;  // the button clicked
+        int Offset;         // from the label's first column: -1 is the bar's padding
+        int Beside;         // clicked first, from the label's first column, to no effect
+        int Status;
+    };
+    const std::vector<CButtonCase> cases = {
+        {{"yesno", "Go on?"}, "No", 0, -2, 1},
+        {{"yesno", "--default", "no", "Go on?"}, "Yes", -1, -2, 0},
+        {{"yesno", "--yes-label", "Weiter", "Go on?"}, "Weiter", 6, 7, 0},
+        {{"message", "--button", "Close", "All done"}, "Close", 2, 6, 0},
+    };
+    for (const CButtonCase& c : cases) {
+        SCOPED_TRACE(c.Words[0] + " " + c.Label);
+        CPtySession session;
+        startShell(session, torvaneCommand(c.Words) + " 2>/dev/null");
+        ASSERT_TRUE(session.WaitForText(c.Label)) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        const int row = RowOf(session.Screen(), c.Label);
+        const int column = static_cast<int>(session.Screen().Row(row).find(c.Label));
+        session.Type(ClickAt(row, column + c.Beside) + ClickAt(row - 1, column + c.Offset));
+        session.Type(ClickAt(row, column + c.Offset));
+        EXPECT_EQ(finish(session), c.Status) << session.Screen().Dump();
+        EXPECT_TRUE(MouseLeftOff(session.Output()));
+    }
+}
+
 TEST_F(TorvaneCommand, AWheelTurnScrollsTheViewerByThreeLines)
 {
     std::string text;

@@ -60,7 +60,9 @@ struct CMessageBoxOptions {
 /// theme says otherwise). Enter, Escape and Space close it with DS_Chosen;
 /// with a timeout that passes, DS_TimedOut. A text
 /// taller than the rows above the button scrolls: Up/Down by a row, Page
-/// Up/Page Down by the rows shown, Home/End to its start and end. A terminal
+/// Up/Page Down by the rows shown, Home/End to its start and end. A left
+/// mouse click (Keys.h) on the button closes it with DS_Chosen; a wheel turn
+/// scrolls the text by three rows. A terminal
 /// under 4 rows or 7 columns is too small for it.
 TDialogStatus ShowMessageBox(const Kestrum::CUnicodeString& text,
     const CMessageBoxOptions& options = CMessageBoxOptions());
