@@ -140,6 +140,100 @@ TEST_F(TorvaneCommand, AClickInTheLineEditorMovesTheCursor)
     EXPECT_TRUE(MouseLeftOff(session.Output())) << Printable(session.Output());
 }
 
+// The table's wheel scrolls three rows, the selection kept in the window;
+// a click selects a row, a double click chooses it; the header does nothing.
+TEST_F(TorvaneCommand, TheTablesWheelScrollsAndClicksSelectAndChoose)
+{
+    std::string csv = "name,number\n";
+    for (int row = 1; row <= 30; ++row) {
+        csv += "row" + std::to_string(row) + "," + std::to_string(row) + "\n";
+    }
+    const std::string path = writeFile("rows.csv", csv);
+    CPtyOptions options;
+    options.Rows = 10;  // the header, its rule, seven rows and the footer
+    CPtySession session(options);
+    startShell(session, torvaneCommand({"--output-fd", "3", "table", "--header", "--file", path}) + " 3>"
+        + quotedPathOf("result"));
+    ASSERT_TRUE(session.WaitForText("row7 ")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const auto highlighted = [](int row) {
+        return [row](const CScreen& screen) { return screen.ColorsAt(row, 2) == CCellColors{0, 7}; };
+    };
+    session.Type("\x1b[<65;5;5M");
+    ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
+        return screen.TrimmedRow(2).rfind("  row4 ", 0) == 0 && highlighted(2)(screen);
+    })) << "three rows on, the selection with the window's first row\n" << session.Screen().Dump();
+    session.Type(ClickAt(5, 10));
+    ASSERT_TRUE(session.WaitFor(highlighted(5))) << session.Screen().Dump();
+    EXPECT_TRUE(session.Screen().Contains("row 7 of")) << session.Screen().Dump();
+    session.Type("\x1b[<64;5;5M\x1b[<64;5;5M");  // back, no further than the first row
+    ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
+        return screen.TrimmedRow(2).rfind("  row1 ", 0) == 0 && highlighted(8)(screen);
+    })) << session.Screen().Dump();
+    session.Type(ClickAt(0, 3) + ClickAt(0, 3));  // the header: nothing
+    session.Type(ClickAt(3, 3) + ClickAt(3, 3));
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("result"), "row2,2\n");
+}
+
+// A click on a form's field focuses it and puts the cursor where it fell; a
+// click on a label focuses its field and leaves the cursor where it was.
+TEST_F(TorvaneCommand, AClickFocusesAFormFieldAndPlacesTheCursor)
+{
+    CPtyOptions options;
+    options.Columns = 40;
+    options.Rows = 10;
+    CPtySession session(options);
+    startShell(session, torvaneCommand({"--output-fd", "3", "form", "--caption", "Account", "--field", "User=ada",
+        "--field", "Note=a=b"}) + " 3>" + quotedPathOf("result"));
+    ASSERT_TRUE(session.WaitForText("a=b")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const int user = RowOf(session.Screen(), "User");
+    const int note = RowOf(session.Screen(), "Note");
+    const int text = static_cast<int>(session.Screen().Row(note).find("a=b"));
+    session.Type(ClickAt(note, text + 1));
+    ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
+        return screen.Cursor().Row == note && screen.Cursor().Column == text + 1;
+    })) << session.Screen().Dump();
+    session.Type("X" + ClickAt(user, 5) + "!");
+    ASSERT_TRUE(session.WaitForText("ada!")) << session.Screen().Dump();
+    session.Type(ClickAt(0, 1) + "\x04");  // off the fields: nothing; Ctrl-D submits
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("result"), "ada!\naX=b\n");
+}
+
+// A click on a button presses it, its bar's padding included; a click just
+// beside it (the gap between the answers, past the bar) does nothing.
+TEST_F(TorvaneCommand, AClickOnAButtonPressesIt)
+{
+    struct CButtonCase {
+        std::vector<std::string> Words;
+        std::string Label;  // the button clicked
+        int Offset;         // from the label's first column: -1 is the bar's padding
+        int Beside;         // clicked first, from the label's first column, to no effect
+        int Status;
+    };
+    const std::vector<CButtonCase> cases = {
+        {{"yesno", "Go on?"}, "No", 0, -2, 1},
+        {{"yesno", "--default", "no", "Go on?"}, "Yes", -1, -2, 0},
+        {{"yesno", "--yes-label", "Weiter", "Go on?"}, "Weiter", 6, 7, 0},
+        {{"message", "--button", "Close", "All done"}, "Close", 2, 6, 0},
+    };
+    for (const CButtonCase& c : cases) {
+        SCOPED_TRACE(c.Words[0] + " " + c.Label);
+        CPtySession session;
+        startShell(session, torvaneCommand(c.Words) + " 2>/dev/null");
+        ASSERT_TRUE(session.WaitForText(c.Label)) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        const int row = RowOf(session.Screen(), c.Label);
+        const int column = static_cast<int>(session.Screen().Row(row).find(c.Label));
+        session.Type(ClickAt(row, column + c.Beside) + ClickAt(row - 1, column + c.Offset));
+        session.Type(ClickAt(row, column + c.Offset));
+        EXPECT_EQ(finish(session), c.Status) << session.Screen().Dump();
+        EXPECT_TRUE(MouseLeftOff(session.Output()));
+    }
+}
+
 TEST_F(TorvaneCommand, AWheelTurnScrollsTheViewerByThreeLines)
 {
     std::string text;
