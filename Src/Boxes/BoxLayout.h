@@ -2,6 +2,7 @@
 // focus among its list or field and its buttons.
 #pragma once
 
+#include "DialogSession.h"
 #include "Torvane/Boxes.h"
 #include "Torvane/Keys.h"
 #include "Torvane/Windows.h"
@@ -112,6 +113,52 @@ TBoxEnd endOfKey(TKeyCode code);
 
 // How the box ends when the button (a TBoxButton of shownButtons) is pressed.
 TBoxEnd endOfButtonKind(int button);
+
+// ---- The windows beneath a box ---------------------------------------------------
+
+// Takes `key` when it is for the windows of CBoxOptions::Background (Tab
+// and Shift-Tab while one is open; every key but the timeout and the end of
+// input while one has the focus), moving `focused` (an index among the open
+// windows, -1 for the box) as CBackgroundWindows says. True when taken;
+// `ended` then says whether the box ends, with BE_BackgroundClosed.
+bool takeBackgroundKey(CBackgroundWindows& windows, const CKey& key, int& focused, bool& ended);
+
+// Draws the focused window (-1: none) above the box.
+void drawFocusedBackground(CBackgroundWindows& windows, int focused);
+
+// While a window is open: waits for a key, looking at the windows' files
+// every FollowMilliseconds; DrawAgain when one gained something.
+TBesideKeys awaitBackground(CBackgroundWindows& windows, CDialogKeys& keys);
+
+// The key loop of every box that takes keys (runKeyLoop), with the windows
+// of `options`.Background taking the focus in turn with the box; `end` is
+// set when the last of them is closed.
+template <class TDraw, class TAct>
+void runBoxKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const CBoxOptions& options, TBoxEnd& end,
+    const TDraw& draw, const TAct& act)
+{
+    CBackgroundWindows* const windows = options.Background;
+    if (windows == nullptr) {
+        runKeyLoop(screen, keys, draw, act);
+        return;
+    }
+    int focused = -1;
+    runKeyLoopBeside(
+        screen, keys,
+        [&] {
+            draw();
+            drawFocusedBackground(*windows, focused);
+        },
+        [&](const CKey& key) {
+            bool ended = false;
+            if (takeBackgroundKey(*windows, key, focused, ended)) {
+                end = ended ? BE_BackgroundClosed : end;
+                return ended;
+            }
+            return act(key);
+        },
+        [&] { return awaitBackground(*windows, keys); });
+}
 
 } // namespace ConsoleTools
 } // namespace Torvane

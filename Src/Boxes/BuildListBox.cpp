@@ -70,8 +70,8 @@ CBoxResult ShowBuildListBox(const CUnicodeString& text, const CArray<CListBoxEnt
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxFocus focus(options, BF_Always);
     int rows = 1;
-    runKeyLoop(
-        screen, keys,
+    runBoxKeyLoop(
+        screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(text, body, options, screen.BeginFrame());
             rows = layout.Body.Rows > 0 ? layout.Body.Rows : 1;

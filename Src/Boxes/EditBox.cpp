@@ -34,8 +34,8 @@ CBoxResult ShowEditBox(const CUnicodeString& text, const CBoxOptions& options)
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxFocus focus(options, BF_InRing);
     CBoxResult result;
-    runKeyLoop(
-        screen, keys,
+    runBoxKeyLoop(
+        screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(CUnicodeString(), CPoint(40, -1), options, screen.BeginFrame());
             drawBoxFrame(layout, options, focus, 0);

@@ -18,8 +18,8 @@ CBoxResult ShowInputBox(const CUnicodeString& text, const CInputBoxOptions& inpu
     CBoxFocus focus(options, BF_InRing);
     CLineEditor editor(input.InitialText, input.MaxCharacters, input.Echo);
     CBoxResult result;
-    runKeyLoop(
-        screen, keys,
+    runBoxKeyLoop(
+        screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(text, CPoint(20, 1), options, screen.BeginFrame());
             drawBoxFrame(layout, options, focus, 0);

@@ -263,8 +263,8 @@ CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& 
     CDoubleClick clicks;
     CLineEditor renaming(CUnicodeString(), -1, LE_Text);
     bool isRenaming = false;
-    runKeyLoop(
-        screen, keys,
+    runBoxKeyLoop(
+        screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(text, body, options, screen.BeginFrame());
             rows = layout.Body.Rows;

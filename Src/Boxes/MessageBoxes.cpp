@@ -57,8 +57,8 @@ CBoxResult runTextBox(const CUnicodeString& text, const CPoint& body, const CBox
     CBoxResult result;
     int firstLine = 0;
     CBoxLayout layout;
-    runKeyLoop(
-        screen, keys,
+    runBoxKeyLoop(
+        screen, keys, options, result.End,
         [&] {
             layout = layOutBox(text, body, options, screen.BeginFrame());
             const int last = layout.TextLines.Size() - layout.TextRows;

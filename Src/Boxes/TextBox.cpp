@@ -76,8 +76,8 @@ CBoxResult ShowTextBox(const CArray<CUnicodeString>& lines, const CBoxOptions& o
     int column = 0;
     int rows = 0;
     const int widest = WidestLine(lines);
-    runKeyLoop(
-        screen, keys,
+    runBoxKeyLoop(
+        screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(CUnicodeString(), CPoint(widest, lines.Size()), options,
                 screen.BeginFrame());

@@ -94,6 +94,12 @@ public:
     // terminal change is left for Next.
     bool InputBeforeKey(int descriptor);
 
+    // Waits, within the dialog's time, up to `milliseconds` for a key; true
+    // when none came and the dialog's time goes on, so that the dialog can
+    // look at what changes by itself. A key, the timeout or a terminal change
+    // is left for Next.
+    bool QuietFor(int milliseconds);
+
     // A list's keys: a turn of the mouse wheel comes as three Up or Down keys.
     void TurnWheelIntoArrows() { wheelAsArrows = true; }
 
@@ -142,20 +148,24 @@ private:
     Clock::time_point lastAt;
 };
 
+// What a dialog's key loop found while it waited besides the keys.
+enum class TBesideKeys {
+    KeyFirst,   // nothing else: the next key (or the timeout, or a change) is read
+    DrawAgain,  // something the frame shows changed: drawn again, no key read
+    End,        // the dialog is over
+};
+
 // The key loop of every dialog: its frame drawn by `draw` at the start and
 // whenever no key waits, drawn again after a terminal change or Ctrl-L, and
 // every other key (the timeout and the end of input included) given to `act`,
 // which returns true to end the loop. While the terminal is too small for a
 // dialog, the frame says so instead, and `act` gets only what
 // ActsOnTooSmallTerminal lets through: a key must not choose what nobody sees.
-//
-// `watched()` gives a descriptor that the dialog reads besides the keys (a
-// pipe of rows), or -1: while it gives one, the loop waits on it with the
-// keys, and when it is readable first, `arrived()` takes what came (true
-// ends the loop) and the frame is drawn again without a key.
-template <class TDraw, class TAct, class TWatched, class TArrived>
-void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, const TAct& act, const TWatched& watched,
-    const TArrived& arrived)
+// Before each key `besideKeys()` waits for what else the dialog follows (see
+// TBesideKeys).
+template <class TDraw, class TAct, class TBeside>
+void runKeyLoopBeside(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, const TAct& act,
+    const TBeside& besideKeys)
 {
     bool tooSmall = false;
     for (;;) {
@@ -167,11 +177,11 @@ void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, con
                 draw();
             }
         }
-        const int descriptor = watched();
-        if (descriptor >= 0 && keys.InputBeforeKey(descriptor)) {
-            if (arrived()) {
-                return;
-            }
+        const TBesideKeys beside = besideKeys();
+        if (beside == TBesideKeys::End) {
+            return;
+        }
+        if (beside == TBesideKeys::DrawAgain) {
             continue;
         }
         const CKey key = keys.Next();
@@ -187,10 +197,28 @@ void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, con
     }
 }
 
+// runKeyLoopBeside with a descriptor: `watched()` gives one that the dialog
+// reads besides the keys (a pipe of rows), or -1: while it gives one, the
+// loop waits on it with the keys, and when it is readable first, `arrived()`
+// takes what came (true ends the loop) and the frame is drawn again without
+// a key.
+template <class TDraw, class TAct, class TWatched, class TArrived>
+void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, const TAct& act, const TWatched& watched,
+    const TArrived& arrived)
+{
+    runKeyLoopBeside(screen, keys, draw, act, [&] {
+        const int descriptor = watched();
+        if (descriptor < 0 || !keys.InputBeforeKey(descriptor)) {
+            return TBesideKeys::KeyFirst;
+        }
+        return arrived() ? TBesideKeys::End : TBesideKeys::DrawAgain;
+    });
+}
+
 template <class TDraw, class TAct>
 void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, const TAct& act)
 {
-    runKeyLoop(screen, keys, draw, act, [] { return -1; }, [] { return false; });
+    runKeyLoopBeside(screen, keys, draw, act, [] { return TBesideKeys::KeyFirst; });
 }
 
 // `character` in lower case (utf8proc's simple mapping), for the letters
