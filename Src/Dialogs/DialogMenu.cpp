@@ -288,6 +288,19 @@ int CDialogMenuView::EntryAtRow(int row) const
     return -1;
 }
 
+int CDialogMenuView::MarkAt(int row, int column) const
+{
+    const int index = EntryAtRow(row);
+    const int markColumn = MenuLayout::EntryColumn + shown.MarkStart();
+    if (index < 0 || shown.MarkStart() < 0 || !shown.Entries()[index].IsActive()
+        || column < markColumn || column >= markColumn + CListTexts::MarkColumns - 1) {
+        return -1;
+    }
+    // Only the entry's first row holds its mark.
+    const bool firstRow = rows.RowsBefore(index) - rows.RowsBefore(drawnFirst) == row - drawnTop;
+    return firstRow ? index : -1;
+}
+
 void CDialogMenuView::Draw(CDialogScreen& screen, int selection)
 {
     const CPoint size = screen.BeginFrame();
