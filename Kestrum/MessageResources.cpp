@@ -62,7 +62,7 @@ const CMessageResource defaultMessages[] = {
         L"  / ?                              search forward, backward (Up, Down: earlier texts)\n"
         L"  n N                              search again, the same way, the other way\n"
         L"  m and a letter, ' and a letter   mark the top line, go back to it\n"
-        L"  =                                where the page is\n"
+        L"  =                                the file, the lines shown, the byte offset\n"
         L"  -i                               smart case in searches off, on\n"
         L"  -N                               line numbers on, off\n"
         L"  &                                only the lines that match (empty: all)\n"

@@ -710,6 +710,13 @@ std::int64_t CLineSource::NextLineThatMayShow(const CUnicodeString& /*text*/, st
     return forward ? from : to - 1;
 }
 
+std::int64_t CLineSource::NextLineThatMayMatch(const CLineBytesMatcher& /*matcher*/, std::int64_t from, std::int64_t to,
+    bool forward, bool& surely)
+{
+    surely = false;
+    return forward ? from : to - 1;
+}
+
 namespace {
 
 int clampToInt(std::int64_t value)

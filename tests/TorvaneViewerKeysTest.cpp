@@ -137,7 +137,9 @@ TEST_F(TorvaneViewerKeys, HShowsEveryKeyUntilAKeyGoesBack)
     session.Type("jh");
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
         return screen.TrimmedRow(0) == "  Keys of the viewer (any key goes back)"
-            && screen.Text(2, 2, 1) == "j" && screen.TrimmedRow(21) == "  q Esc                            close";
+            && screen.Text(2, 2, 1) == "j"
+            && screen.TrimmedRow(13) == "  =                                the file, the lines shown, the byte offset"
+            && screen.TrimmedRow(21) == "  q Esc                            close";
     })) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type("x");

@@ -320,6 +320,22 @@ int CDialogMenuView::EntryAtRow(int row) const
     return -1;
 }
 
+int CDialogMenuView::MarkAt(int row, int column) const
+{
+    const int index = EntryAtRow(row);
+    const int markColumn = MenuLayout::EntryColumn + shown.MarkStart();
+    if (index < 0 || shown.MarkStart() < 0 || !shown.Entries().IsActive(index)
+        || column < markColumn || column >= markColumn + CListTexts::MarkColumns - 1) {
+        return -1;
+    }
+    // Only the entry's first row holds its mark.
+    long long rowsAbove = 0;  // the window's rows above the entry
+    for (int i = drawnFirst; i < index; ++i) {
+        rowsAbove += rows.RowsOf(i);
+    }
+    return rowsAbove == row - drawnTop ? index : -1;
+}
+
 void CDialogMenuView::Draw(CDialogScreen& screen, int selection)
 {
     const CPoint size = screen.BeginFrame();

@@ -83,6 +83,9 @@ public:
     const CListRows& Rows() const { return rows; }
     // The entry drawn on screen row `row` at the last frame; -1 for none.
     int EntryAtRow(int row) const;
+    // The active entry whose mark ("[x]", the space after it aside) the last
+    // frame drew at the cell; -1 for none, and for a list without marks.
+    int MarkAt(int row, int column) const;
 
 private:
     void clearRowsBelow(int row, const CPoint& size);
@@ -135,7 +138,6 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CListTexts& sh
     int timeoutMilliseconds, int escapeDelayMilliseconds, const CListOptions& list, const TUse& use, TMarks& marks)
 {
     using Clock = std::chrono::steady_clock;
-    constexpr auto DoubleClickWithin = std::chrono::milliseconds(500);
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(timeoutMilliseconds, escapeDelayMilliseconds);
     keys.TurnWheelIntoArrows();
@@ -144,8 +146,7 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CListTexts& sh
     CMenuQueryLine query(shown);
     CTypeAhead typeAhead;
     Clock::time_point lastTyped;
-    Clock::time_point lastClick;
-    int lastClicked = -1;
+    CDoubleClick clicks;
     bool drawnBeforeKey = false;
     bool clearNext = false;  // the query line was open: the full menu on a cleared screen
     TDialogStatus status = DS_Failed;
@@ -257,20 +258,21 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CListTexts& sh
             return queryKey(key);
         }
         if (key.Code == KC_MouseReport) {
-            // A left click selects the entry under it; a second one on it soon after chooses it, as Enter.
-            if (key.Mouse.Action != MA_Press || key.Mouse.Button != 0) {
+            // A left click selects the entry under it and turns its mark when
+            // on the mark; a second one on it soon after chooses it, as Enter.
+            if (!IsLeftPress(key)) {
                 return false;
             }
             const int clicked = view.EntryAtRow(key.Mouse.Row);
             if (clicked < 0 || !source.IsActive(clicked)) {
                 return false;
             }
-            const Clock::time_point now = Clock::now();
-            const bool twice = clicked == lastClicked && now - lastClick < DoubleClickWithin;
             selection = clicked;
-            lastClicked = twice ? -1 : clicked;
-            lastClick = now;
-            if (twice) {
+            if (view.MarkAt(key.Mouse.Row, key.Mouse.Column) == clicked && marks.Toggle(clicked)) {
+                clicks.Forget();  // quick clicks on a mark turn it, never choose
+                return false;
+            }
+            if (clicks.Press(clicked)) {
                 status = DS_Chosen;
                 return true;
             }

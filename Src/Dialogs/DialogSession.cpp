@@ -161,6 +161,28 @@ bool CDialogKeys::InputBeforeKey(int descriptor)
     }
 }
 
+bool CDialogKeys::QuietFor(int milliseconds)
+{
+    if (changeNoted || repeatsLeft > 0) {
+        return false;
+    }
+    const int left = deadline.Left();
+    const bool forever = left < 0;
+    if (!forever && left == 0) {
+        return false;
+    }
+    const int wait = forever || milliseconds < left ? milliseconds : left;
+    switch (WaitForKey(wait)) {
+    case KW_TimedOut:
+        return forever || wait < left;
+    case KW_TerminalChanged:
+        changeNoted = true;  // reported once by WaitForKey: kept for Next
+        return false;
+    default:
+        return false;
+    }
+}
+
 wchar_t FoldedCase(wchar_t character)
 {
     const unsigned long value = static_cast<unsigned long>(character);

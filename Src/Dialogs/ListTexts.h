@@ -41,6 +41,9 @@ public:
     CMenuItem ShownEntry(int index) const;
     // The columns of the prefix before each line of an active entry's text; 0 without one.
     int PrefixColumns() const { return prefixColumns; }
+    // Where an active entry's mark begins in its first line: after the key
+    // column; -1 for a list without marks.
+    int MarkStart() const { return markOf ? prefixColumns - MarkColumns : -1; }
     // The rows of entry `index`'s shown text at `width`, counted without composing it.
     long long RowsOf(int index, int width) const;
     // The rows of the shown texts, counted where a frame asks.

@@ -167,7 +167,8 @@ struct CYesNoOptions {
 /// "y" or "Y" answers yes (DS_Chosen), "n" or "N" no (DS_No), at once (the
 /// answers' first letters, see CYesNoOptions::YesLabel). Left focuses Yes
 /// (drawn on the left), Right No, Tab and Shift-Tab the other answer; Enter
-/// and Space give the focused one. Other keys do nothing. A terminal
+/// and Space give the focused one. A left mouse click (Keys.h) on an
+/// answer's bar gives that answer. Other keys do nothing. A terminal
 /// under 4 rows or 7 columns is too small for it.
 TDialogStatus AskYesNo(const CUnicodeString& question, const CYesNoOptions& options = CYesNoOptions());
 

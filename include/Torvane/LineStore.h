@@ -94,6 +94,35 @@ public:
         }
     }
 
+    /// ShownLine for ascending indices, each line's block found from the
+    /// last one's instead of searched for: a pass over some of the lines.
+    class CForwardReader {
+    public:
+        /// Reads `store`, which must outlive the reader.
+        explicit CForwardReader(const CLineStore& store) : store(store) {}
+        /// ShownLine(index), for an index at or after the one asked before.
+        CLineBytes Shown(std::int64_t index)
+        {
+            const std::vector<CBlock>& blocks = store.blocks;
+            if (!started) {
+                block = store.blockOf(index);
+                started = true;
+            }
+            while (block + 1 < blocks.size() && blocks[block + 1].FirstLine <= index) {
+                ++block;
+            }
+            const std::size_t start =
+                index == blocks[block].FirstLine ? 0 : store.ends[static_cast<std::size_t>(index) - 1] + std::size_t(1);
+            const std::size_t end = store.ends[static_cast<std::size_t>(index)];
+            return store.asShown(CLineBytes{blocks[block].Bytes + start, end - start});
+        }
+
+    private:
+        const CLineStore& store;
+        std::size_t block = 0;
+        bool started = false;
+    };
+
     /// The bytes held in blocks, for memory accounts.
     std::uint64_t BlockBytes() const { return blockBytes; }
 

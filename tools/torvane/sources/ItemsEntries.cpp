@@ -150,8 +150,9 @@ std::size_t CItemsEntries::keyBytesBound(int index) const
 
 int CItemsEntries::WidestKeyColumns(int limit) const
 {
-    // UTF-8 takes a byte at least for each column: one for a narrow
-    // character (a kept byte is one U+FFFD), three or four for a wide one.
+    // A key takes a byte at least for each column: UTF-8 one for a narrow
+    // character (a kept byte is one U+FFFD), three or four for a wide one;
+    // the multibyte sets of other locales two for a wide one.
     long long widest = 0;
     for (int i = 0; i < Count() && widest < limit; ++i) {
         if (IsActive(i) && keyBytesBound(i) > static_cast<std::size_t>(widest)) {

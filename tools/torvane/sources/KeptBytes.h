@@ -8,6 +8,11 @@
 // that differ in such bytes stay apart, the toolkit shows each such byte as
 // U+FFFD (as it shows any surrogate), and the text encodes back to the bytes
 // given.
+//
+// In a locale whose set is not UTF-8 (LocaleCharset.h) the bytes are that
+// set's: its characters are decoded, each byte that makes none, or none that
+// encodes back to the same bytes, is kept as above, and a character the set
+// lacks is written as "?".
 #pragma once
 
 #include <cstddef>
