@@ -324,6 +324,43 @@ TEST_F(TorvaneCommand, ClicksInTheWhiptailBoxes)
     }
 }
 
+// The whiptail input box's field takes a click as the line editor does, and
+// its text box scrolls three lines a wheel turn.
+TEST_F(TorvaneCommand, TheWhiptailInputAndTextBoxesTakeTheMouse)
+{
+    {
+        CPtySession session;
+        startShell(session, torvaneCommand({"whiptail", "--inputbox", "Name", "10", "40", "abcd"}) + " 2>"
+            + quotedPathOf("typed"));
+        ASSERT_TRUE(session.WaitForText("abcd")) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        const int row = RowOf(session.Screen(), "abcd");
+        session.Type(ClickAt(row, ColumnOf(session.Screen(), row, "abcd") + 2) + "X");
+        ASSERT_TRUE(session.WaitForText("abXcd")) << session.Screen().Dump();
+        session.Type("\r");
+        EXPECT_EQ(finish(session), 0);
+        EXPECT_EQ(readFile("typed"), "abXcd");
+    }
+    {
+        std::string text;
+        for (int line = 1; line <= 40; ++line) {
+            text += "line " + std::to_string(line) + "\n";
+        }
+        const std::string path = writeFile("text", text);
+        CPtySession session;
+        startShell(session, torvaneCommand({"whiptail", "--textbox", path, "12", "40"}) + " 2>/dev/null");
+        ASSERT_TRUE(session.WaitForText("line 1 ")) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        const int top = RowOf(session.Screen(), "line 1 ");
+        session.Type("\x1b[<65;30;8M\x1b[<65;30;8M\x1b[<64;30;8M");
+        ASSERT_TRUE(session.WaitFor([top](const CScreen& screen) {
+            return screen.Row(top).find("line 4 ") != std::string::npos;
+        })) << session.Screen().Dump();
+        session.Type("\r");
+        EXPECT_EQ(finish(session), 0);
+    }
+}
+
 TEST_F(TorvaneCommand, AWheelTurnScrollsTheViewerByThreeLines)
 {
     std::string text;
