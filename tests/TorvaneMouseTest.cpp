@@ -361,6 +361,32 @@ TEST_F(TorvaneCommand, TheWhiptailInputAndTextBoxesTakeTheMouse)
     }
 }
 
+// The query lines of the menu, the table and the file picker are line
+// editors: a click on one puts its cursor there.
+TEST_F(TorvaneCommand, AClickOnAQueryLinePlacesItsCursor)
+{
+    const std::string csv = writeFile("rows.csv", "name\nalpha\nbeta\n");
+    const std::vector<std::vector<std::string>> dialogs = {fiveEntries, {"table", "--header", "--file", csv}};
+    for (const std::vector<std::string>& words : dialogs) {
+        SCOPED_TRACE(words == fiveEntries ? "menu" : "table");
+        CPtySession session;
+        startShell(session, torvaneCommand(words) + " 2>/dev/null");
+        ASSERT_TRUE(session.WaitForKeyRead());
+        session.Type("/ab");
+        ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+            return screen.TrimmedRow(screen.Rows() - 1).find("/ab") != std::string::npos;
+        })) << session.Screen().Dump();
+        const int row = session.Screen().Rows() - 1;
+        const int slash = ColumnOf(session.Screen(), row, "/ab");
+        session.Type(ClickAt(row, slash + 2) + "X" + ClickAt(row, slash) + "Y");  // before "b"; on the "/", nothing
+        ASSERT_TRUE(session.WaitFor([row](const CScreen& screen) {
+            return screen.Row(row).find("/aXYb") != std::string::npos;
+        })) << session.Screen().Dump();
+        session.Type("\x1b\x1b");
+        EXPECT_EQ(finish(session), 1);
+    }
+}
+
 TEST_F(TorvaneCommand, AWheelTurnScrollsTheViewerByThreeLines)
 {
     std::string text;
