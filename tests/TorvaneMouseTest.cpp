@@ -54,6 +54,18 @@ std::string ClickAt(int row, int column)
     return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
 }
 
+// The column where `text` first shows on `row`, for rows of characters one column wide each.
+int ColumnOf(const CScreen& screen, int row, const std::string& text)
+{
+    const std::string shown = screen.Row(row);
+    const std::size_t at = shown.find(text);
+    int column = 0;
+    for (std::size_t i = 0; i < at && i < shown.size(); ++i) {
+        column += (static_cast<unsigned char>(shown[i]) & 0xC0) != 0x80 ? 1 : 0;  // UTF-8 lead bytes
+    }
+    return at == std::string::npos ? -1 : column;
+}
+
 int RowOf(const CScreen& screen, const std::string& text)
 {
     for (int row = 0; row < screen.Rows(); ++row) {
@@ -190,7 +202,7 @@ TEST_F(TorvaneCommand, AClickFocusesAFormFieldAndPlacesTheCursor)
     ASSERT_TRUE(session.WaitForKeyRead());
     const int user = RowOf(session.Screen(), "User");
     const int note = RowOf(session.Screen(), "Note");
-    const int text = static_cast<int>(session.Screen().Row(note).find("a=b"));
+    const int text = ColumnOf(session.Screen(), note, "a=b");
     session.Type(ClickAt(note, text + 1));
     ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
         return screen.Cursor().Row == note && screen.Cursor().Column == text + 1;
@@ -226,10 +238,58 @@ TEST_F(TorvaneCommand, AClickOnAButtonPressesIt)
         ASSERT_TRUE(session.WaitForText(c.Label)) << session.Screen().Dump();
         ASSERT_TRUE(session.WaitForKeyRead());
         const int row = RowOf(session.Screen(), c.Label);
-        const int column = static_cast<int>(session.Screen().Row(row).find(c.Label));
+        const int column = ColumnOf(session.Screen(), row, c.Label);
         session.Type(ClickAt(row, column + c.Beside) + ClickAt(row - 1, column + c.Offset));
         session.Type(ClickAt(row, column + c.Offset));
         EXPECT_EQ(finish(session), c.Status) << session.Screen().Dump();
+        EXPECT_TRUE(MouseLeftOff(session.Output()));
+    }
+}
+
+// The whiptail front end's boxes: a click on a list's mark turns it, on an
+// entry selects it, a double click acts as Enter, and a click on a button
+// presses it.
+TEST_F(TorvaneCommand, ClicksInTheWhiptailBoxes)
+{
+    {
+        CPtySession session;
+        startShell(session, torvaneCommand({"whiptail", "--checklist", "Pick", "12", "40", "3", "a", "Apple", "off",
+            "b", "Banana", "on", "c", "Cherry", "off"}) + " 2>" + quotedPathOf("chosen"));
+        ASSERT_TRUE(session.WaitForText("Cherry")) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        const int apple = RowOf(session.Screen(), "Apple");
+        const int banana = RowOf(session.Screen(), "Banana");
+        const int mark = ColumnOf(session.Screen(), apple, "[ ]");
+        session.Type(ClickAt(apple, mark + 1) + ClickAt(banana, mark));
+        ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
+            return screen.Row(apple).find("[*] a") != std::string::npos
+                && screen.Row(banana).find("[ ] b") != std::string::npos;
+        })) << session.Screen().Dump();
+        const int ok = RowOf(session.Screen(), "<Ok>");
+        session.Type(ClickAt(ok, ColumnOf(session.Screen(), ok, "<Ok>") + 3));
+        EXPECT_EQ(finish(session), 0);
+        EXPECT_EQ(readFile("chosen"), "\"a\"");
+    }
+    {
+        CPtySession session;
+        startShell(session, torvaneCommand({"whiptail", "--menu", "Go", "12", "40", "3", "a", "Apple", "b", "Banana",
+            "c", "Cherry"}) + " 2>" + quotedPathOf("chosen"));
+        ASSERT_TRUE(session.WaitForText("Cherry")) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        const int cherry = RowOf(session.Screen(), "Cherry");
+        const int column = ColumnOf(session.Screen(), cherry, "Cherry");
+        session.Type(ClickAt(cherry, column) + ClickAt(cherry, column));
+        EXPECT_EQ(finish(session), 0);
+        EXPECT_EQ(readFile("chosen"), "c");
+    }
+    {
+        CPtySession session;
+        startShell(session, torvaneCommand({"whiptail", "--yesno", "Sure?", "8", "30"}) + " 2>/dev/null");
+        ASSERT_TRUE(session.WaitForText("<No>")) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        const int row = RowOf(session.Screen(), "<No>");
+        session.Type(ClickAt(row, ColumnOf(session.Screen(), row, "<No>")));
+        EXPECT_EQ(finish(session), 1);
         EXPECT_TRUE(MouseLeftOff(session.Output()));
     }
 }

@@ -84,7 +84,7 @@ CBoxResult ShowTextBox(const CArray<CUnicodeString>& lines, const CBoxOptions& o
             rows = layout.Body.Rows;
             const int last = lines.Size() - rows > 0 ? lines.Size() - rows : 0;
             first = first > last ? last : first;
-            drawBoxFrame(layout, options, focus.FocusedButton(), 0);
+            drawBoxFrame(layout, options, focus, 0);
             UseWindowColors(WP_Window, options.Look);
             for (int row = 0; row < rows && first + row < lines.Size(); ++row) {
                 DrawTextCut(layout.Body.Row + row, layout.Body.Column, fromColumn(lines[first + row], column),
