@@ -40,11 +40,41 @@ TEST_F(TorvaneCommand, AWheelTurnMovesTheSelectionByThree)
         }
         return row < screen.Rows() && screen.ColorsAt(row, 2).Background == 7;  // the selection's black on white
     })) << session.Screen().Dump();
-    session.Type("\x1b[<64;10;5M");  // and away: back up three, round the top as Up goes
+    session.Type("\x1b[<64;10;5M");  // and away: back up three
     session.Type("\x1b[<65;10;5M\r");
     EXPECT_EQ(finish(session), 0);
     EXPECT_TRUE(session.Screen().Contains("4")) << session.Screen().Dump();
     EXPECT_TRUE(MouseLeftOff(session.Output())) << Printable(session.Output());
+}
+
+// A wheel turn does not go round an end as Up and Down do: it stops there,
+// in the list and among the query line's matches.
+TEST_F(TorvaneCommand, AWheelTurnStopsAtTheEndsOfAList)
+{
+    for (const char* dialog : {"menu", "checklist"}) {
+        CPtySession session;
+        std::vector<std::string> words = fiveEntries;
+        words[1] = dialog;
+        startShell(session, torvaneCommand(words) + " 2>/dev/null");
+        ASSERT_TRUE(session.WaitForText("Five")) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        session.Type("\x1b[<65;10;5M\x1b[<65;10;5M\x1b[<64;10;5M\x1b[<65;10;5M");  // Four, Five, Two, Five
+        ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+            for (int row = 0; row < screen.Rows(); ++row) {
+                if (screen.Row(row).find("Five") != std::string::npos) {
+                    return screen.ColorsAt(row, 3).Background == 7;
+                }
+            }
+            return false;
+        })) << dialog << "\n" << session.Screen().Dump();
+        session.Type("/o");  // One, Two, Four
+        ASSERT_TRUE(session.WaitForText("3/5")) << session.Screen().Dump();
+        session.Type("\x1b[<64;10;5M\x1b[<65;10;5M\x1b[<65;10;5M\r");  // One, Four, Four
+        EXPECT_EQ(finish(session), 0) << dialog;
+        if (std::string(dialog) == "menu") {
+            EXPECT_NE(session.Output().rfind("4\r\n"), std::string::npos) << Printable(session.Output());
+        }
+    }
 }
 
 // The SGR report of a left click (press and release) on a cell, counted from 0.

@@ -173,12 +173,11 @@ private:
     // one on it soon after chooses it, as Enter. False when the dialog ends.
     bool actOnMouse(const CKey& key, bool& chosen)
     {
-        constexpr int WheelRows = 3;
         const CMouseEvent& mouse = key.Mouse;
-        if (mouse.Action == MA_WheelUp || mouse.Action == MA_WheelDown) {
-            const int count = reach(first + height + WheelRows);
+        if (IsWheelTurn(key)) {
+            const int count = reach(first + height + MouseWheelStep);
             const int lastFirst = count > height ? count - height : 0;
-            first += mouse.Action == MA_WheelUp ? -WheelRows : WheelRows;
+            first += mouse.Action == MA_WheelUp ? -MouseWheelStep : MouseWheelStep;
             first = first > lastFirst ? lastFirst : (first < 0 ? 0 : first);
             selected = selected < first ? first : (selected >= first + height ? first + height - 1 : selected);
             return true;

@@ -353,6 +353,9 @@ struct CFilePickerResult {
 /// at the ends) and Home/End move as in the menu. Enter opens a directory, or chooses a file (DS_Chosen); Left and
 /// Backspace go to the parent, its entry for the directory left selected;
 /// "." shows or hides the entries whose names start with "."; Escape cancels.
+/// A mouse wheel turn (Keys.h) moves the selection three rows, stopping at
+/// the ends; a left click selects the row under it, and a second click on it
+/// within half a second acts as Enter.
 /// "/" opens a query line on the last row that keeps the entries whose names
 /// match it, as in ShowTable; opening a directory closes it.
 /// A directory that cannot be opened stays closed, and the last row says why;
