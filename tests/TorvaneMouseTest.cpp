@@ -387,6 +387,27 @@ TEST_F(TorvaneCommand, AClickOnAQueryLinePlacesItsCursor)
     }
 }
 
+// The text editor of `write`: a click puts the cursor before the character
+// drawn there, at the end of a row past its text, at the end of the text
+// below it.
+TEST_F(TorvaneCommand, AClickInTheTextEditorPlacesTheCursor)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand({"--output-fd", "3", "write", "--caption", "Notes", "--default",
+        "first line\nsecond"}) + " 3>" + quotedPathOf("result"));
+    ASSERT_TRUE(session.WaitForText("second")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const int first = RowOf(session.Screen(), "first line");
+    const int column = ColumnOf(session.Screen(), first, "first line");
+    session.Type(ClickAt(first, column + 6) + "X");  // before "line"
+    ASSERT_TRUE(session.WaitForText("first Xline")) << session.Screen().Dump();
+    session.Type(ClickAt(first + 1, column + 30) + "Y");  // past the end of "second"
+    ASSERT_TRUE(session.WaitForText("secondY")) << session.Screen().Dump();
+    session.Type(ClickAt(first + 5, column) + "Z" + ClickAt(0, 0) + "\x04");  // below the text; the caption's row
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("result"), "first Xline\nsecondYZ\n");
+}
+
 TEST_F(TorvaneCommand, AWheelTurnScrollsTheViewerByThreeLines)
 {
     std::string text;
