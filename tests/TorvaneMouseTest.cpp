@@ -324,6 +324,38 @@ TEST_F(TorvaneCommand, ClicksInTheWhiptailBoxes)
     }
 }
 
+// The buttons of the dialog front end's boxes with rings of their own (the
+// calendar, the time box) and of a message box take clicks too.
+TEST_F(TorvaneCommand, ClicksPressTheDialogBoxesButtons)
+{
+    struct CBoxCase {
+        std::vector<std::string> Words;
+        std::string Button;
+        int Status;
+    };
+    const std::vector<CBoxCase> cases = {
+        {{"dialog", "--calendar", "Day", "0", "0", "2", "1", "2027"}, "< OK >", 0},
+        {{"dialog", "--timebox", "Time", "0", "0", "12", "30", "0"}, "< Cancel >", 1},
+        {{"dialog", "--yesno", "Sure?", "0", "0"}, "< No >", 1},
+        {{"dialog", "--msgbox", "Done", "0", "0"}, "< OK >", 0},
+    };
+    for (const CBoxCase& c : cases) {
+        SCOPED_TRACE(c.Words[1]);
+        CPtySession session;
+        startShell(session, torvaneCommand(c.Words) + " 2>" + quotedPathOf("answer"));
+        ASSERT_TRUE(session.WaitForText(c.Button)) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        const int row = RowOf(session.Screen(), c.Button);
+        const int column = ColumnOf(session.Screen(), row, c.Button);
+        session.Type(ClickAt(row, column - 1) + ClickAt(row - 1, column));  // beside it and above it: nothing
+        session.Type(ClickAt(row, column + static_cast<int>(c.Button.size()) - 1));  // its last cell
+        EXPECT_EQ(finish(session), c.Status) << session.Screen().Dump();
+        if (c.Words[1] == "--calendar") {
+            EXPECT_EQ(readFile("answer"), "02/01/2027");
+        }
+    }
+}
+
 // The whiptail input box's field takes a click as the line editor does, and
 // its text box scrolls three lines a wheel turn.
 TEST_F(TorvaneCommand, TheWhiptailInputAndTextBoxesTakeTheMouse)
