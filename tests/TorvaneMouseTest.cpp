@@ -356,6 +356,24 @@ TEST_F(TorvaneCommand, ClicksPressTheDialogBoxesButtons)
     }
 }
 
+// A click on a field of the dialog front end's form focuses it and puts its
+// cursor where it fell; a click on a label does nothing.
+TEST_F(TorvaneCommand, AClickFocusesAFieldOfTheDialogForm)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand({"dialog", "--form", "Who", "0", "0", "0", "Name:", "1", "1", "abc", "1", "8",
+        "10", "0", "City:", "2", "1", "xyz", "2", "8", "10", "0"}) + " 2>" + quotedPathOf("answer"));
+    ASSERT_TRUE(session.WaitForText("xyz")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const int city = RowOf(session.Screen(), "xyz");
+    const int column = ColumnOf(session.Screen(), city, "xyz");
+    session.Type(ClickAt(city, column + 1) + "Q" + ClickAt(city - 1, ColumnOf(session.Screen(), city - 1, "Name")));
+    ASSERT_TRUE(session.WaitForText("xQyz")) << session.Screen().Dump();
+    session.Type("R\r");
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("answer"), "abc\nxQRyz\n");
+}
+
 // The whiptail input box's field takes a click as the line editor does, and
 // its text box scrolls three lines a wheel turn.
 TEST_F(TorvaneCommand, TheWhiptailInputAndTextBoxesTakeTheMouse)
