@@ -140,7 +140,6 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CListTexts& sh
     using Clock = std::chrono::steady_clock;
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(timeoutMilliseconds, escapeDelayMilliseconds);
-    keys.TurnWheelIntoArrows();
     CDialogMenuView view(caption, shown, list);
     const CMenuEntries& source = shown.Entries();
     CMenuQueryLine query(shown);
@@ -253,6 +252,25 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CListTexts& sh
             return true;
         default:
             break;
+        }
+        if (IsWheelTurn(key)) {
+            // Three entries (or matches) on or back, stopping at the ends: a wheel does not go round.
+            CKey step;
+            step.Code = key.Mouse.Action == MA_WheelUp ? KC_Up : KC_Down;
+            const int match = query.IsOpen() ? query.MatchOf(selection) : -1;
+            if (!query.IsOpen()) {
+                selection = stepsWithoutGoingRound(source, selection, step, MouseWheelStep);
+            } else if (match >= 0 && query.ActiveMatchCount() > 0) {
+                selection = query.EntryOf(stepsWithoutGoingRound(query.Matches(), match, step, MouseWheelStep));
+            }
+            return false;
+        }
+        if (query.IsOpen() && key.Code == KC_MouseReport) {
+            // A click on the query line (the last row) places its cursor.
+            if (IsLeftPress(key) && key.Mouse.Row == GetConsoleSize().y - 1) {
+                query.Click(key.Mouse.Column);
+            }
+            return false;
         }
         if (query.IsOpen()) {
             return queryKey(key);
