@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrapRowStartsTest,
         // A combining mark takes no column: it stays with the character it marks.
         CBreakCase{"ACombiningMarkAtTheEdgeStaysWithItsCharacter", L"abcde\u0301f", 5, {0, 6}},
         CBreakCase{"MarksAfterAWideCharacterGoWithIt", L"abcd\u4e2d\u0301\u0302x", 5, {0, 4}},
-        CBreakCase{"ACharacterWiderThanTheRowTakesARowOfItsOwn", L"a\u4e2db", 1, {0, 1, 2}}),
+        CBreakCase{"ACharacterWiderThanTheRowTakesARowOfItsOwn", L"a\u4e2db", 1, {0, 1, 2}},
+        CBreakCase{"AndKeepsItsMarks", L"\u4e2d\u0301b", 1, {0, 2}}),
     [](const testing::TestParamInfo<CBreakCase>& info) { return std::string(info.param.Name); });
 
 TEST(WrappedRows, RowHoldingFindsTheRowOfACharacter)

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "FullScreenInput.h"
 #include "FullScreenKeys.h"
@@ -186,6 +187,9 @@ private:
     TLearnStep learnOnce()
     {
         lastStep = lines().LearnMore();
+        if (lastStep != LS_MustWait && lastStep != LS_Paused) {
+            rowCounts.clear();  // a line may have grown or gone
+        }
         if (lastStep == LS_Learned && !learnedAnything) {
             learnedAnything = true;
             firstLearned = Clock::now();
@@ -726,6 +730,7 @@ private:
         goToLine(0);
         filter.reset();  // before its pattern changes
         shownLines = &original;
+        rowCounts.clear();  // a new filter may live where the old one did
         lastStep = LS_Learned;
         if (typed.IsEmpty()) {
             return;
@@ -931,11 +936,27 @@ private:
 
     int textWidth() { return consoleSize.x - numberColumns(); }
 
-    // The rows each line takes wrapped at `width` columns.
+    // The rows each line takes wrapped at `width` columns, each counted once
+    // while the lines stay as they are: a page and the key before it ask
+    // for the same lines several times.
     TRowsOfLine rowsOfLines(int width)
     {
+        if (width != countedWidth || shownLines != countedLines) {
+            rowCounts.clear();
+            countedWidth = width;
+            countedLines = shownLines;
+        }
         return [this, width](std::int64_t line) {
-            return wrappedRowCount(searchedText(lines().Line(line), options.RawColors), width);
+            const auto known = rowCounts.find(line);
+            if (known != rowCounts.end()) {
+                return known->second;
+            }
+            if (rowCounts.size() >= MostRowCountsKept) {
+                rowCounts.clear();
+            }
+            const std::int64_t rows = wrappedRowCount(searchedText(lines().Line(line), options.RawColors), width);
+            rowCounts.emplace(line, rows);
+            return rows;
         };
     }
 
@@ -1082,6 +1103,11 @@ private:
     CPoint consoleSize;
     bool following;
     bool wrapping;  // long lines wrapped, as less shows them; "-S" toggles
+    // The rows of the lines counted at countedWidth among countedLines.
+    static constexpr std::size_t MostRowCountsKept = 4096;
+    std::unordered_map<std::int64_t, std::int64_t> rowCounts;
+    int countedWidth = 0;
+    const CLineSource* countedLines = nullptr;
     bool wantingEveryLine = false;  // End or a search runs
     bool closing = false;
 

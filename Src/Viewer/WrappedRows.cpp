@@ -23,7 +23,7 @@ void walkRows(const Kestrum::CUnicodeString& shown, int width, TRowStarted&& row
     int taken = 0;  // columns of the row so far
     for (int i = 0; i < length; ++i) {
         const int columns = columnsOf(chars[i]);
-        if (taken + columns > width && taken > 0) {
+        if (columns > 0 && taken + columns > width && taken > 0) {
             rowStarted(i);
             taken = 0;
         }
