@@ -140,8 +140,8 @@ CBoxResult ShowCalendarBox(const CUnicodeString& text, const CCalendarDate& star
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxResult result;
-    runKeyLoop(
-        screen, keys,
+    runBoxKeyLoop(
+        screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(text, CPoint(GridColumns, 8), options, screen.BeginFrame());
             const int focused = ring.Current() < buttonCount ? ring.Current() : -1;

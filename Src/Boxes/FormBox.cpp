@@ -121,11 +121,11 @@ CBoxResult ShowFormBox(const CUnicodeString& text, const CArray<CFormBoxField>& 
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxFocus focus(options, focused >= 0 ? BF_InRing : BF_None);
     CBoxResult result;
-    runKeyLoop(
-        screen, keys,
+    runBoxKeyLoop(
+        screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(text, body, options, screen.BeginFrame());
-            drawBoxFrame(layout, options, focus.FocusedButton(), 0);
+            drawBoxFrame(layout, options, focus, 0);
             drawForm(layout, fields, editors, focused, focus.BodyActive(), options.Look);
         },
         [&](const CKey& key) {

@@ -18,11 +18,11 @@ CBoxResult ShowInputBox(const CUnicodeString& text, const CInputBoxOptions& inpu
     CBoxFocus focus(options, BF_InRing);
     CLineEditor editor(input.InitialText, input.MaxCharacters, input.Echo);
     CBoxResult result;
-    runKeyLoop(
-        screen, keys,
+    runBoxKeyLoop(
+        screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(text, CPoint(20, 1), options, screen.BeginFrame());
-            drawBoxFrame(layout, options, focus.FocusedButton(), 0);
+            drawBoxFrame(layout, options, focus, 0);
             if (layout.Body.Rows == 0) {
                 SetConsoleColor(CC_Default, CC_Default);
                 MoveConsoleCursor(0, 0);

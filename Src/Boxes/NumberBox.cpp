@@ -81,8 +81,8 @@ CBoxResult ShowNumberBox(const CUnicodeString& text, const CArray<CNumberField>&
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxResult result;
-    runKeyLoop(
-        screen, keys,
+    runBoxKeyLoop(
+        screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(text, CPoint(clock ? 5 * fields.Size() : 20, 1), options,
                 screen.BeginFrame());

@@ -76,15 +76,15 @@ CBoxResult ShowTextBox(const CArray<CUnicodeString>& lines, const CBoxOptions& o
     int column = 0;
     int rows = 0;
     const int widest = WidestLine(lines);
-    runKeyLoop(
-        screen, keys,
+    runBoxKeyLoop(
+        screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(CUnicodeString(), CPoint(widest, lines.Size()), options,
                 screen.BeginFrame());
             rows = layout.Body.Rows;
             const int last = lines.Size() - rows > 0 ? lines.Size() - rows : 0;
             first = first > last ? last : first;
-            drawBoxFrame(layout, options, focus.FocusedButton(), 0);
+            drawBoxFrame(layout, options, focus, 0);
             UseWindowColors(WP_Window, options.Look);
             for (int row = 0; row < rows && first + row < lines.Size(); ++row) {
                 DrawTextCut(layout.Body.Row + row, layout.Body.Column, fromColumn(lines[first + row], column),

@@ -505,6 +505,7 @@ int CLineEditor::startFitting(int end, int room) const
 CLineView CLineEditor::View(int width)
 {
     CLineView view;
+    viewWidth = width > 0 ? width : 0;
     if (width <= 0) {
         return view;
     }
@@ -558,13 +559,13 @@ void CLineEditor::PlaceCursorAtColumn(int column)
         return;
     }
     int start = scroll < text.Size() ? scroll : text.Size();
-    for (int left = column; start < text.Size();) {
+    for (int used = 0; start < text.Size();) {
         const int end = clusterEnd(start);
-        const int columns = columnsBetween(start, end, left + 1);
-        if (left < columns) {
-            break;  // the click fell on this step's cells
+        const int columns = columnsBetween(start, end, viewWidth);
+        if (used + columns > viewWidth || column < used + columns) {
+            break;  // the step the click fell on, or the first one not shown
         }
-        left -= columns;
+        used += columns;
         start = end;
     }
     cursor = start;

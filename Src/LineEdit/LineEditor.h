@@ -103,6 +103,7 @@ private:
     Kestrum::CArray<wchar_t> text;
     int cursor = 0;
     int scroll = 0;
+    int viewWidth = 0;  // of the field at the last View, where a click falls
     int maxCharacters;
     TLineEcho echo;
     bool inPaste = false;

@@ -22,7 +22,9 @@ Kestrum::CUnicodeString shownText(const Kestrum::CUnicodeString& line);
 Kestrum::CUnicodeString searchedText(const Kestrum::CUnicodeString& line, bool rawColors);
 
 // The lines of a source as -R searches them: searchedText of each. The
-// source's bytes hold the sequences, so it rules out no line of a search.
+// source's bytes hold the sequences, so it rules out no line for a text;
+// a matcher takes a line with ESC for one it cannot judge, so for a
+// pattern the source's bytes serve all the same.
 class CSgrFreeLines final : public CLineSource {
 public:
     explicit CSgrFreeLines(CLineSource& source) : source(source) {}
@@ -32,6 +34,11 @@ public:
     TLearnStep LearnMore() override { return source.LearnMore(); }
     void WantLines(std::int64_t count) override { source.WantLines(count); }
     int InputDescriptor() override { return source.InputDescriptor(); }
+    std::int64_t NextLineThatMayMatch(const CLineBytesMatcher& matcher, std::int64_t from, std::int64_t to,
+        bool forward, bool& surely) override
+    {
+        return source.NextLineThatMayMatch(matcher, from, to, forward, surely);
+    }
 
 private:
     CLineSource& source;

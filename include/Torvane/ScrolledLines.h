@@ -4,7 +4,9 @@
 /// on the lines of one string.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "Kestrum/UnicodeString.h"
 #include "Torvane/Keys.h"
@@ -20,6 +22,38 @@ enum TLearnStep : int {
     LS_AtEnd = 2,     ///< it knows every line its input holds now
     LS_Failed = 3,    ///< it cannot read or keep more of its input; what it knows stays readable
     LS_Paused = 4,    ///< it has read as far ahead of WantLines() as it reads; it learns more once more lines are wanted
+};
+
+/// A line of bytes that may match a search (CLineBytesMatcher).
+struct CByteLineCandidate {
+    std::size_t Start = 0;  ///< where the line starts in the bytes looked at
+    bool Surely = false;    ///< true: the line matches; false: the viewer must look at it
+};
+
+/// What a search for a pattern (a regular expression, a text whose case is
+/// ignored) looks for in a source's bytes, so that a source holding its lines
+/// as UTF-8 can rule lines out without decoding them
+/// (CLineSource::NextLineThatMayMatch). The viewer makes it from its
+/// pattern; a source only calls it, from the viewer's thread.
+///
+/// It relies on one property of the source: a line whose bytes are
+/// well-formed UTF-8 without control characters (C0 but a carriage return
+/// right before the line feed, DEL, C1) is shown as those characters decoded,
+/// less that carriage return. Any other line it cannot judge: it is a
+/// candidate that is not sure.
+class CLineBytesMatcher {
+public:
+    /// Appends to `found`, in order, each line of `bytes` that may match: the
+    /// lines are the bytes split at line feeds (the last one may lack its
+    /// line feed). A line it leaves out does not match; one marked Surely does.
+    virtual void LinesThatMayMatch(const char* bytes, std::size_t length, std::vector<CByteLineCandidate>& found) const = 0;
+
+    /// Changes whenever what it matches changes, so that a source may keep
+    /// the candidates of bytes it looked at last for the same matcher.
+    virtual std::uint64_t Identity() const = 0;
+
+protected:
+    ~CLineBytesMatcher() = default;
 };
 
 /// Where ShowScrolledLines takes its lines from. The viewer asks only for the
@@ -152,6 +186,15 @@ public:
     /// backward.
     virtual std::int64_t NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
         bool forward);
+
+    /// NextLineThatMayShow for a search with `matcher`: the same ranges and
+    /// answers, a line "matching" as the viewer's pattern matches it as
+    /// drawn. `surely` is set to true when the line given is known to match,
+    /// so the viewer need not look at it (a line longer than Line() gives is
+    /// found this way); false when it must. The default passes over nothing
+    /// and is sure of nothing.
+    virtual std::int64_t NextLineThatMayMatch(const CLineBytesMatcher& matcher, std::int64_t from, std::int64_t to,
+        bool forward, bool& surely);
 };
 
 /// How ShowScrolledLines behaves beyond the viewer of ShowScrolledText. The

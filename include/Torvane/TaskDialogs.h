@@ -60,7 +60,9 @@ struct CMessageBoxOptions {
 /// theme says otherwise). Enter, Escape and Space close it with DS_Chosen;
 /// with a timeout that passes, DS_TimedOut. A text
 /// taller than the rows above the button scrolls: Up/Down by a row, Page
-/// Up/Page Down by the rows shown, Home/End to its start and end. A terminal
+/// Up/Page Down by the rows shown, Home/End to its start and end. A left
+/// mouse click (Keys.h) on the button closes it with DS_Chosen; a wheel turn
+/// scrolls the text by three rows. A terminal
 /// under 4 rows or 7 columns is too small for it.
 TDialogStatus ShowMessageBox(const Kestrum::CUnicodeString& text,
     const CMessageBoxOptions& options = CMessageBoxOptions());
@@ -116,7 +118,9 @@ struct CFormResult {
 /// Ctrl-D submits from any field (so Delete, not Ctrl-D, removes the
 /// character under the cursor). A submit while a required field is empty
 /// keeps the form open: a "*" marks the field, the focus goes to it and the
-/// last row says MSG_TORVANE_FORM_REQUIRED. Escape cancels. Fields that do
+/// last row says MSG_TORVANE_FORM_REQUIRED. Escape cancels. A left mouse
+/// click (Keys.h) on a field's row focuses that field, and on its text puts
+/// the cursor before the character drawn there. Fields that do
 /// not fit the rows below the caption scroll with the focus. No field at all
 /// gives DS_Failed and draws nothing. A terminal under 5 rows or 8 columns
 /// is too small for it.
@@ -305,7 +309,11 @@ struct CTableResult {
 /// cancels. "/" reads every row and opens a query line on the last row: the
 /// rows whose cells match it (Matcher.h, ranked as CFilterSearch ranks) take
 /// the others' place, best first; the moving keys and Enter act on them, and
-/// Escape closes the line, every row shown again with the selection kept. A table without rows shows its header and ends with DS_Chosen
+/// Escape closes the line, every row shown again with the selection kept.
+/// A mouse wheel turn (Keys.h) scrolls the rows by three, stopping at the
+/// ends, the selection kept in the window; a left click selects the row
+/// under it and a second click on it within half a second chooses it, as
+/// Enter. A table without rows shows its header and ends with DS_Chosen
 /// only when there is a row; Enter does nothing. Reading that fails ends the
 /// dialog with DS_Failed.
 CTableResult ShowTable(const Kestrum::CUnicodeString& caption, CTableRows& rows,
@@ -345,6 +353,9 @@ struct CFilePickerResult {
 /// at the ends) and Home/End move as in the menu. Enter opens a directory, or chooses a file (DS_Chosen); Left and
 /// Backspace go to the parent, its entry for the directory left selected;
 /// "." shows or hides the entries whose names start with "."; Escape cancels.
+/// A mouse wheel turn (Keys.h) moves the selection three rows, stopping at
+/// the ends; a left click selects the row under it, and a second click on it
+/// within half a second acts as Enter.
 /// "/" opens a query line on the last row that keeps the entries whose names
 /// match it, as in ShowTable; opening a directory closes it.
 /// A directory that cannot be opened stays closed, and the last row says why;

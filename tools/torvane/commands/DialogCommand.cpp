@@ -24,7 +24,7 @@ namespace Torvane {
 namespace Command {
 
 using ConsoleTools::CBoxResult;
-using ConsoleTools::CFollowedFileWindow;
+using ConsoleTools::CBackgroundWindows;
 
 namespace {
 
@@ -212,7 +212,6 @@ public:
     CBackgroundTails& operator=(const CBackgroundTails&) = delete;
     ~CBackgroundTails()
     {
-        windows.clear();
         for (const int file : files) {
             close(file);
         }
@@ -226,16 +225,16 @@ public:
             return false;
         }
         files.push_back(file);
-        windows.push_back(FollowBeneath(context, box, options, DialogLook, file, Newest()));
+        FollowBeneath(context, box, options, DialogLook, file, windows);
         return true;
     }
 
-    // The newest window, which draws those before it first; null: none.
-    CFollowedFileWindow* Newest() const { return windows.empty() ? nullptr : windows.back().get(); }
+    // The windows, for the boxes after them; null: none yet.
+    CBackgroundWindows* Windows() { return files.empty() ? nullptr : &windows; }
 
 private:
     std::vector<int> files;
-    std::vector<std::unique_ptr<CFollowedFileWindow>> windows;
+    CBackgroundWindows windows;
 };
 
 int showDialogBoxes(CCommandContext& context, const CPeerRequest& request)
@@ -258,7 +257,7 @@ int showDialogBoxes(CCommandContext& context, const CPeerRequest& request)
             }
             continue;
         }
-        const CPeerOutcome outcome = ShowPeerBox(context, box, options, DialogLook, tails.Newest());
+        const CPeerOutcome outcome = ShowPeerBox(context, box, options, DialogLook, tails.Windows());
         if (!outcome.Shown) {
             ReportProblem(ProblemLine(TSubcommand::Dialog, outcome.Problem));
             return errorStatus();

@@ -48,16 +48,15 @@ struct CPeerOutcome {
 
 // Takes the terminal (the screen only for a gauge; nothing for an info box
 // but the screen) and shows `box` with `options` in `look`.
-// `beneath`, when given, is drawn beneath the box.
+// `background`, when given, holds the windows beneath the box.
 CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CPeerOptions& options,
-    const CPeerLook& look, ConsoleTools::CFollowedFileWindow* beneath = nullptr);
+    const CPeerLook& look, ConsoleTools::CBackgroundWindows* background = nullptr);
 
 // dialog's tail box in the background: the file of `box`, read from
-// `descriptor`, in its window as `options` and `look` draw it, for the boxes
-// after it to be drawn over; `older`, when given, is drawn beneath it.
-std::unique_ptr<ConsoleTools::CFollowedFileWindow> FollowBeneath(const CCommandContext& context,
-    const CPeerBox& box, const CPeerOptions& options, const CPeerLook& look, int descriptor,
-    ConsoleTools::CFollowedFileWindow* older);
+// `descriptor`, in a window of `background` as `options` and `look` draw
+// it, for the boxes after it to be drawn over.
+void FollowBeneath(const CCommandContext& context, const CPeerBox& box, const CPeerOptions& options,
+    const CPeerLook& look, int descriptor, ConsoleTools::CBackgroundWindows& background);
 
 // The text of a box as both programs show it: inert (SafeText.h), with "\n"
 // written as two characters starting a new line.
