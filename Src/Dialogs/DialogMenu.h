@@ -265,6 +265,13 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CListTexts& sh
             }
             return false;
         }
+        if (query.IsOpen() && key.Code == KC_MouseReport) {
+            // A click on the query line (the last row) places its cursor.
+            if (IsLeftPress(key) && key.Mouse.Row == GetConsoleSize().y - 1) {
+                query.Click(key.Mouse.Column);
+            }
+            return false;
+        }
         if (query.IsOpen()) {
             return queryKey(key);
         }

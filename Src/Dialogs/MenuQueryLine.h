@@ -62,6 +62,14 @@ public:
     // Draws the line on `row`: "/", the query, and "N/M" at the right (active
     // matches of active entries); leaves the cursor where the query's is.
     void Draw(int row, int columns);
+    // A click on the line's `column` as the last Draw drew it: the query's
+    // cursor there (CLineEditor); on the "/" nothing.
+    void Click(int column)
+    {
+        if (column >= 1) {
+            editor.PlaceCursorAtColumn(column - 1);
+        }
+    }
 
 private:
     void match();
@@ -75,7 +83,7 @@ private:
     CMatchedEntries matches;
     CLazyMenuRows rows;
     int activeMatches = 0;
-    int activeEntries = 0;
+    int activeEntries = -1;  // counted at the first Open
 };
 
 } // namespace ConsoleTools

@@ -113,7 +113,7 @@ public:
         }
         const int top = DrawCaption(caption.IsEmpty() ? shownName(listing.Path()) : caption, size);
         const int width = size.x - MenuLayout::ColumnsBesidesLine;
-        const int footerRow = size.y - 1;
+        footerRow = size.y - 1;
         height = footerRow - 1 - top > 1 ? footerRow - 1 - top : 1;
         rowsTop = top;
         fitWindow();
@@ -223,6 +223,10 @@ private:
     // after acts as Enter (opens a directory, chooses a file).
     bool actOnMouse(const CKey& key, CFilePickerResult& result)
     {
+        if (filter.Active() && IsLeftPress(key) && key.Mouse.Row == footerRow) {
+            filter.Click(key.Mouse.Column - MenuLayout::EntryColumn);  // on the query line
+            return true;
+        }
         if (IsWheelTurn(key)) {
             selected += key.Mouse.Action == MA_WheelUp ? -MouseWheelStep : MouseWheelStep;
             fitWindow();
@@ -374,6 +378,7 @@ private:
     int selected = 0;
     int first = 0;
     int height = 1;
+    int footerRow = -1;  // the query line's row at the last frame
     int rowsTop = 0;  // the screen row of the window's first row at the last frame
     CDoubleClick clicks;
 };

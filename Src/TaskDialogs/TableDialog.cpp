@@ -43,7 +43,7 @@ public:
         }
         int top = caption.IsEmpty() ? 0 : DrawCaption(caption, size);
         width = size.x - MenuLayout::ColumnsBesidesLine;
-        const int footerRow = size.y - 1;
+        footerRow = size.y - 1;
         const int headerRows = header.IsEmpty() ? 0 : 2;  // the header and its rule
         height = footerRow - top - headerRows > 1 ? footerRow - top - headerRows : 1;
         const int count = reach(first + height);
@@ -173,6 +173,10 @@ private:
     // one on it soon after chooses it, as Enter. False when the dialog ends.
     bool actOnMouse(const CKey& key, bool& chosen)
     {
+        if (filter.Active() && IsLeftPress(key) && key.Mouse.Row == footerRow) {
+            filter.Click(key.Mouse.Column - MenuLayout::EntryColumn);  // on the query line
+            return true;
+        }
         const CMouseEvent& mouse = key.Mouse;
         if (IsWheelTurn(key)) {
             const int count = reach(first + height + MouseWheelStep);
@@ -314,6 +318,7 @@ private:
     int selected = 0;
     int firstColumn = 0;
     int shownCount = 0;  // the rows there were when the frame was drawn
+    int footerRow = -1;  // the query line's row at the last frame
     int rowsTop = 0;     // the screen row of the window's first row at the last frame
     CDoubleClick clicks;
     CRowFilter filter;

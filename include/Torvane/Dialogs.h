@@ -112,8 +112,10 @@ struct CMenuDialogResult {
 ///
 /// A mouse report (Keys.h) of a left click selects the active entry drawn
 /// under it, and a second click on it within half a second chooses it, as
-/// Enter; a wheel turn is three Up or Down keys. Nothing turns the
-/// terminal's mouse reporting on: the host does (ControlSequence::MouseReportingOn).
+/// Enter; with the query line open, a click on it places its cursor. A wheel
+/// turn moves the selection three active entries (or matches), stopping at
+/// the ends. Nothing turns the terminal's mouse reporting on: the host does
+/// (ControlSequence::MouseReportingOn).
 ///
 /// Other keys do nothing. An array without
 /// an active entry gives DS_Failed and draws nothing. A terminal too small
@@ -211,7 +213,9 @@ struct CChecklistResult {
 /// entry, and moves as in ShowMenuDialog. "/" opens the query line of
 /// ShowMenuDialog, on which Space goes into the query; Tab turns the selected
 /// match on or off and moves down, Shift-Tab does so and moves up, Alt-A
-/// turns every match on (not in radio mode); Enter ends as on the list. The
+/// turns every match on (not in radio mode); Enter ends as on the list. A
+/// left click on an entry's mark turns it, as Space does; the mouse acts as
+/// in ShowMenuDialog otherwise. The
 /// marks stay through every change of the query. An array without an active
 /// entry gives DS_Failed; a terminal under 4 rows or 7 columns is too small
 /// for it.
