@@ -78,9 +78,9 @@ std::size_t latin1Length(const std::string& utf8)
 
 void checkKeys(CCharsetConverter& charset, const std::string& bytes, std::size_t step)
 {
-    const std::string whole = converted<CTerminalInputDecoder>(charset, bytes, 0);
+    const std::string whole = converted<CCharsetStreamDecoder>(charset, bytes, 0);
     FUZZ_CHECK(wellFormedUtf8(whole), printable(bytes) + " gave " + printable(whole));
-    const std::string cut = converted<CTerminalInputDecoder>(charset, bytes, step);
+    const std::string cut = converted<CCharsetStreamDecoder>(charset, bytes, step);
     FUZZ_CHECK(cut == whole, printable(bytes) + " cut every " + std::to_string(step) + ": " + printable(cut)
             + " against " + printable(whole));
 }
@@ -103,7 +103,7 @@ void checkScreen(CCharsetConverter& charset, const CSet& set, const std::string&
 
 void checkLatin1RoundTrip(CCharsetConverter& latin1, const std::string& bytes)
 {
-    const std::string utf8 = converted<CTerminalInputDecoder>(latin1, bytes, 0);
+    const std::string utf8 = converted<CCharsetStreamDecoder>(latin1, bytes, 0);
     const std::string back = converted<CTerminalOutputEncoder>(latin1, utf8, 0);
     std::string expected = bytes;
     for (char& byte : expected) {

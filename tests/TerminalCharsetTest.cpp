@@ -50,7 +50,7 @@ TEST_P(TerminalInputDecoding, GivesUtf8AndKeepsACharacterCutBetweenReads)
 {
     CCharsetConverter charset(GetParam().Codeset);
     ASSERT_TRUE(charset.Usable()) << GetParam().Codeset;
-    CTerminalInputDecoder decoder(charset);
+    CCharsetStreamDecoder decoder(charset);
     for (std::size_t i = 0; i < GetParam().Pieces.size(); ++i) {
         std::string out;
         decoder.Feed(GetParam().Pieces[i].data(), GetParam().Pieces[i].size(), out);

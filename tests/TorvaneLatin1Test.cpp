@@ -113,6 +113,48 @@ TEST_F(TorvaneLatin1, MenuKeyLetterTypedInLatin1SelectsItsEntry)
     EXPECT_EQ(readFile("result"), "\xe4\n");
 }
 
+TEST_F(TorvaneLatin1, PlainMenuListsLatin1EntriesAndWritesTheChosenKeyAsGiven)
+{
+    REQUIRE_LOCALE(Latin1Locale);
+    CPtySession session(latin1Terminal());
+    startLatin1(session, {"--plain", "menu", "--caption", "W\xe4hle", "b", "Birnen", "\xe4", "\xc4pfel"});
+    ASSERT_TRUE(session.WaitForText("Wähle")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForText("2) Äpfel")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForBlockedRead());
+    session.Type("2\r");
+    EXPECT_EQ(finish(session), 0) << session.Screen().Dump();
+    EXPECT_EQ(readFile("result"), "\xe4\n");
+    expectNoUtf8(session.Output());
+}
+
+TEST_F(TorvaneLatin1, FilterMatchesTypedLatin1AndWritesTheLineAsRead)
+{
+    REQUIRE_LOCALE(Latin1Locale);
+    CPtySession session(latin1Terminal());
+    const std::string items = writeFile("items", "Birnen\nGr\xfc\xdf" "e\nK\xf6ln\n");
+    startLatin1(session, {"filter", "--items", items});
+    ASSERT_TRUE(session.WaitForText("Köln")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForBlockedRead());
+    session.Type("\xfc\xdf");  // üß
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.Dump().find("Köln") == std::string::npos && screen.Dump().find("Grüße") != std::string::npos;
+    })) << session.Screen().Dump();
+    session.Type(KeyEnter);
+    EXPECT_EQ(finish(session), 0) << session.Screen().Dump();
+    EXPECT_EQ(readFile("result"), "Gr\xfc\xdf" "e\n");
+    expectNoUtf8(session.Output());
+}
+
+TEST_F(TorvaneLatin1, FilterWithoutAScreenMatchesALatin1Query)
+{
+    REQUIRE_LOCALE(Latin1Locale);
+    CPtySession session(latin1Terminal());
+    const std::string items = writeFile("items", "Birnen\nGr\xfc\xdf" "e\nK\xf6ln\n");
+    startLatin1(session, {"filter", "--filter", "k\xf6", "--items", items});
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("result"), "K\xf6ln\n");
+}
+
 TEST_F(TorvaneLatin1, AProblemLineNamesTheArgumentInLatin1)
 {
     REQUIRE_LOCALE(Latin1Locale);

@@ -40,11 +40,41 @@ TEST_F(TorvaneCommand, AWheelTurnMovesTheSelectionByThree)
         }
         return row < screen.Rows() && screen.ColorsAt(row, 2).Background == 7;  // the selection's black on white
     })) << session.Screen().Dump();
-    session.Type("\x1b[<64;10;5M");  // and away: back up three, round the top as Up goes
+    session.Type("\x1b[<64;10;5M");  // and away: back up three
     session.Type("\x1b[<65;10;5M\r");
     EXPECT_EQ(finish(session), 0);
     EXPECT_TRUE(session.Screen().Contains("4")) << session.Screen().Dump();
     EXPECT_TRUE(MouseLeftOff(session.Output())) << Printable(session.Output());
+}
+
+// A wheel turn does not go round an end as Up and Down do: it stops there,
+// in the list and among the query line's matches.
+TEST_F(TorvaneCommand, AWheelTurnStopsAtTheEndsOfAList)
+{
+    for (const char* dialog : {"menu", "checklist"}) {
+        CPtySession session;
+        std::vector<std::string> words = fiveEntries;
+        words[1] = dialog;
+        startShell(session, torvaneCommand(words) + " 2>/dev/null");
+        ASSERT_TRUE(session.WaitForText("Five")) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        session.Type("\x1b[<65;10;5M\x1b[<65;10;5M\x1b[<64;10;5M\x1b[<65;10;5M");  // Four, Five, Two, Five
+        ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+            for (int row = 0; row < screen.Rows(); ++row) {
+                if (screen.Row(row).find("Five") != std::string::npos) {
+                    return screen.ColorsAt(row, 3).Background == 7;
+                }
+            }
+            return false;
+        })) << dialog << "\n" << session.Screen().Dump();
+        session.Type("/o");  // One, Two, Four
+        ASSERT_TRUE(session.WaitForText("3/5")) << session.Screen().Dump();
+        session.Type("\x1b[<64;10;5M\x1b[<65;10;5M\x1b[<65;10;5M\r");  // One, Four, Four
+        EXPECT_EQ(finish(session), 0) << dialog;
+        if (std::string(dialog) == "menu") {
+            EXPECT_NE(session.Output().rfind("4\r\n"), std::string::npos) << Printable(session.Output());
+        }
+    }
 }
 
 // The SGR report of a left click (press and release) on a cell, counted from 0.
@@ -291,6 +321,69 @@ TEST_F(TorvaneCommand, ClicksInTheWhiptailBoxes)
         session.Type(ClickAt(row, ColumnOf(session.Screen(), row, "<No>")));
         EXPECT_EQ(finish(session), 1);
         EXPECT_TRUE(MouseLeftOff(session.Output()));
+    }
+}
+
+// The whiptail input box's field takes a click as the line editor does, and
+// its text box scrolls three lines a wheel turn.
+TEST_F(TorvaneCommand, TheWhiptailInputAndTextBoxesTakeTheMouse)
+{
+    {
+        CPtySession session;
+        startShell(session, torvaneCommand({"whiptail", "--inputbox", "Name", "10", "40", "abcd"}) + " 2>"
+            + quotedPathOf("typed"));
+        ASSERT_TRUE(session.WaitForText("abcd")) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        const int row = RowOf(session.Screen(), "abcd");
+        session.Type(ClickAt(row, ColumnOf(session.Screen(), row, "abcd") + 2) + "X");
+        ASSERT_TRUE(session.WaitForText("abXcd")) << session.Screen().Dump();
+        session.Type("\r");
+        EXPECT_EQ(finish(session), 0);
+        EXPECT_EQ(readFile("typed"), "abXcd");
+    }
+    {
+        std::string text;
+        for (int line = 1; line <= 40; ++line) {
+            text += "line " + std::to_string(line) + "\n";
+        }
+        const std::string path = writeFile("text", text);
+        CPtySession session;
+        startShell(session, torvaneCommand({"whiptail", "--textbox", path, "12", "40"}) + " 2>/dev/null");
+        ASSERT_TRUE(session.WaitForText("line 1 ")) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        const int top = RowOf(session.Screen(), "line 1 ");
+        session.Type("\x1b[<65;30;8M\x1b[<65;30;8M\x1b[<64;30;8M");
+        ASSERT_TRUE(session.WaitFor([top](const CScreen& screen) {
+            return screen.Row(top).find("line 4 ") != std::string::npos;
+        })) << session.Screen().Dump();
+        session.Type("\r");
+        EXPECT_EQ(finish(session), 0);
+    }
+}
+
+// The query lines of the menu, the table and the file picker are line
+// editors: a click on one puts its cursor there.
+TEST_F(TorvaneCommand, AClickOnAQueryLinePlacesItsCursor)
+{
+    const std::string csv = writeFile("rows.csv", "name\nalpha\nbeta\n");
+    const std::vector<std::vector<std::string>> dialogs = {fiveEntries, {"table", "--header", "--file", csv}};
+    for (const std::vector<std::string>& words : dialogs) {
+        SCOPED_TRACE(words == fiveEntries ? "menu" : "table");
+        CPtySession session;
+        startShell(session, torvaneCommand(words) + " 2>/dev/null");
+        ASSERT_TRUE(session.WaitForKeyRead());
+        session.Type("/ab");
+        ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+            return screen.TrimmedRow(screen.Rows() - 1).find("/ab") != std::string::npos;
+        })) << session.Screen().Dump();
+        const int row = session.Screen().Rows() - 1;
+        const int slash = ColumnOf(session.Screen(), row, "/ab");
+        session.Type(ClickAt(row, slash + 2) + "X" + ClickAt(row, slash) + "Y");  // before "b"; on the "/", nothing
+        ASSERT_TRUE(session.WaitFor([row](const CScreen& screen) {
+            return screen.Row(row).find("/aXYb") != std::string::npos;
+        })) << session.Screen().Dump();
+        session.Type("\x1b\x1b");
+        EXPECT_EQ(finish(session), 1);
     }
 }
 

@@ -20,6 +20,12 @@ bool scrolled(const CKey& key, int rows, int lines, int& first, int& column)
     const int last = lines - rows > 0 ? lines - rows : 0;
     const int page = rows > 0 ? rows : 1;
     switch (key.Code) {
+    case KC_MouseReport:
+        if (!IsWheelTurn(key)) {
+            return false;
+        }
+        first += key.Mouse.Action == MA_WheelUp ? -MouseWheelStep : MouseWheelStep;
+        break;
     case KC_Up:
         first -= 1;
         break;

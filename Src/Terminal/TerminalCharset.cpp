@@ -36,7 +36,7 @@ bool isC1Control(std::uint32_t character)
 
 } // namespace
 
-void CTerminalInputDecoder::Feed(const char* bytes, std::size_t count, std::string& out)
+void CCharsetStreamDecoder::Feed(const char* bytes, std::size_t count, std::string& out)
 {
     kept.append(bytes, count);
     std::size_t at = 0;
@@ -65,7 +65,7 @@ void CTerminalInputDecoder::Feed(const char* bytes, std::size_t count, std::stri
     kept.erase(0, at);
 }
 
-void CTerminalInputDecoder::Finish(std::string& out)
+void CCharsetStreamDecoder::Finish(std::string& out)
 {
     if (!kept.empty()) {
         appendUtf8(Kestrum::Utf8::ReplacementCharacter, out);
@@ -143,7 +143,7 @@ public:
 
     CCharsetConverter converter;
     CTerminalOutputEncoder encoder;
-    CTerminalInputDecoder decoder;
+    CCharsetStreamDecoder decoder;
     std::string encoded;        // one write's bytes in the set, kept for its capacity
     std::string decoded;        // one read's UTF-8 ...
     std::size_t decodedTaken = 0;  // ... and how much of it the stream has taken

@@ -1,6 +1,6 @@
 // The terminal's character set at its edge (Torvane/TerminalCharset.h): the
-// two conversions as pure steps, for the streams, the tests and the fuzz
-// target, and what the key wait needs to know of the converting input.
+// output conversion as a pure step (the input's is CCharsetStreamDecoder),
+// for the streams, the tests and the fuzz target, and what the key wait needs to know of the converting input.
 #pragma once
 
 #include <cstddef>
@@ -11,27 +11,6 @@
 
 namespace Torvane {
 namespace ConsoleTools {
-
-// The bytes a terminal sends, in its set, to UTF-8, across reads.
-class CTerminalInputDecoder {
-public:
-    // The longest start of a character kept for the next read; a longer one
-    // cannot be a character's start in any set, and its first byte is bad.
-    static constexpr std::size_t MaxKeptBytes = 8;
-
-    explicit CTerminalInputDecoder(CCharsetConverter& charset) : converter(charset) {}
-
-    // Appends the UTF-8 of `bytes`: each bad byte as U+FFFD, a character cut
-    // off at the end kept back for the next call.
-    void Feed(const char* bytes, std::size_t count, std::string& out);
-    // The input ended: a kept start of a character becomes U+FFFD.
-    void Finish(std::string& out);
-    bool Pending() const noexcept { return !kept.empty(); }
-
-private:
-    CCharsetConverter& converter;
-    std::string kept;
-};
 
 // UTF-8 the toolkit writes to the terminal's set, across writes: ASCII as it
 // is, a character the set lacks as "?" per column, a C1 control or an

@@ -57,6 +57,30 @@ private:
     void* fromUnicode;
 };
 
+/// Text in a set decoded to UTF-8 piece by piece, as it is read (the keys'
+/// bytes, a file read in blocks): each byte that begins no character of the
+/// set as U+FFFD, a character cut off at a piece's end kept for the next one.
+class CCharsetStreamDecoder {
+public:
+    /// The longest start of a character kept for the next piece; a longer
+    /// one begins no character of any set, and its first byte is bad.
+    static constexpr std::size_t MaxKeptBytes = 8;
+
+    /// Decodes with `charset`, which must outlive the decoder.
+    explicit CCharsetStreamDecoder(CCharsetConverter& charset) : converter(charset) {}
+
+    /// Appends the UTF-8 of `bytes` to `out`.
+    void Feed(const char* bytes, std::size_t count, std::string& out);
+    /// The text ended: a kept start of a character becomes U+FFFD.
+    void Finish(std::string& out);
+    /// True while the start of a character is kept.
+    bool Pending() const noexcept { return !kept.empty(); }
+
+private:
+    CCharsetConverter& converter;
+    std::string kept;
+};
+
 /// `utf8` in `charset`'s set as the terminal gets it through a
 /// CTerminalCharsetScope (see there: "?" for what the set lacks), whole: a
 /// character cut off at the end is one "?". For text that reaches the

@@ -114,7 +114,9 @@ void CResultLineWriter::Add(const char* bytes, std::size_t length)
 {
     if (toTerminal) {
         pending += InLocaleCharset(
-            Kestrum::CString(DecodeSafeText(bytes, static_cast<int>(length)), Kestrum::CP_UTF8).Ptr());
+            Kestrum::CString(DecodeSafeUtf8Text(bytes, static_cast<int>(length)), Kestrum::CP_UTF8).Ptr());
+    } else if (LocaleCharset() != nullptr) {
+        pending += InLocaleCharset(std::string(bytes, length));  // the line in the set it was read in
     } else {
         pending.append(bytes, length);
     }

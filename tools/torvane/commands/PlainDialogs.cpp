@@ -52,7 +52,8 @@ TDialogStatus readAnswer(const CCommandContext& context, CUnicodeString& line, b
     return ConsoleTools::DS_Chosen;
 }
 
-std::string utf8Of(const CUnicodeString& text)
+// The bytes a script gave or gets back: UTF-8, or the locale's set (KeptBytes.h).
+std::string givenBytesOf(const CUnicodeString& text)
 {
     return EncodeKeepingBytes(text);
 }
@@ -143,7 +144,8 @@ bool PlainTerminalWanted(bool plainOption, const char* term)
 
 bool WritePlain(const CUnicodeString& text)
 {
-    const std::string bytes = utf8Of(text);
+    // UTF-8: the screen's stream writes it in the terminal's set.
+    const std::string bytes = EncodeUtf8KeepingBytes(text);
     return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
 }
 
@@ -202,7 +204,7 @@ int RunPlainMenu(CCommandContext& context, const CArray<CMenuItem>& entries)
             WritePlain(L"\n");
             return endStatus(TSubcommand::Menu, read);
         }
-        const std::string answer = utf8Of(line);
+        const std::string answer = givenBytesOf(line);
         CArray<int> numbers;
         if (isBlank(answer) && defaultNumber > 0) {
             return Deliver(context, TSubcommand::Menu, entries[numbered[defaultNumber - 1]].Key);
@@ -254,7 +256,7 @@ int RunPlainChecklist(CCommandContext& context, const CArray<CMenuItem>& entries
             WritePlain(L"\n");
             return endStatus(TSubcommand::Checklist, read);  // a checklist has no default answer
         }
-        const std::string answer = utf8Of(line);
+        const std::string answer = givenBytesOf(line);
         CArray<int> numbers;
         if (!isBlank(answer)) {
             if (!ParsePlainNumbers(answer, numbered.Size(), numbers) || (arguments.Radio && numbers.Size() != 1)) {
@@ -287,9 +289,9 @@ int RunPlainYesNo(CCommandContext& context)
     const CArguments& arguments = context.Arguments;
     // The labels, else the answers in the user's language ("ja", "nein").
     const std::string yesLabel = lowerAscii(arguments.YesLabel.empty()
-            ? utf8Of(Kestrum::CMessage(L"MSG_TORVANE_YES").UnicodeStr()) : arguments.YesLabel);
+            ? givenBytesOf(Kestrum::CMessage(L"MSG_TORVANE_YES").UnicodeStr()) : arguments.YesLabel);
     const std::string noLabel = lowerAscii(arguments.NoLabel.empty()
-            ? utf8Of(Kestrum::CMessage(L"MSG_TORVANE_NO").UnicodeStr()) : arguments.NoLabel);
+            ? givenBytesOf(Kestrum::CMessage(L"MSG_TORVANE_NO").UnicodeStr()) : arguments.NoLabel);
     // The labels' first letters answer, as on the full screen, when they differ.
     const bool ownLetters = !yesLabel.empty() && !noLabel.empty() && yesLabel[0] != noLabel[0];
     const char yesLetter = ownLetters ? yesLabel[0] : 'y';
@@ -311,7 +313,7 @@ int RunPlainYesNo(CCommandContext& context)
             WritePlain(L"\n");
             return endStatus(TSubcommand::YesNo, read);
         }
-        const std::string answer = lowerAscii(trimmedAscii(utf8Of(line)));
+        const std::string answer = lowerAscii(trimmedAscii(givenBytesOf(line)));
         if (answer.empty()) {
             return endStatus(TSubcommand::YesNo, defaultYes ? ConsoleTools::DS_Chosen : ConsoleTools::DS_No);
         }
@@ -398,7 +400,7 @@ int RunPlainForm(CCommandContext& context, const CArray<ConsoleTools::CFormField
         const bool hidden = field.Echo != ConsoleTools::LE_Text;
         CUnicodeString prompt = field.Label;
         if (!field.Default.IsEmpty() && !hidden) {
-            prompt += CUnicodeString(L" [") + SafeArgument(utf8Of(field.Default)) + L"]";
+            prompt += CUnicodeString(L" [") + SafeArgument(givenBytesOf(field.Default)) + L"]";
         }
         prompt += L": ";
         for (;;) {
@@ -482,7 +484,7 @@ int RunPlainTable(CCommandContext& context, ConsoleTools::CTableRows& rows, int&
             return endStatus(TSubcommand::Table, read);
         }
         CArray<int> numbers;
-        if (ParsePlainNumbers(utf8Of(line), count, numbers) && numbers.Size() == 1) {
+        if (ParsePlainNumbers(givenBytesOf(line), count, numbers) && numbers.Size() == 1) {
             chosen = numbers[0] - 1;
             return ES_Done;
         }
@@ -549,10 +551,10 @@ int RunPlainGauge(CCommandContext& context)
         if (read.Ended) {
             break;
         }
-        const std::string line = trimmedAscii(utf8Of(read.Line));
+        const std::string line = trimmedAscii(givenBytesOf(read.Line));
         if (line == "XXX") {
             if (inBlock && !blockText.IsEmpty()) {
-                const std::string bytes = utf8Of(blockText);
+                const std::string bytes = givenBytesOf(blockText);
                 WritePlain(DecodeSafeText(bytes.data(), static_cast<int>(bytes.size())) + L"\n");
             }
             inBlock = !inBlock;

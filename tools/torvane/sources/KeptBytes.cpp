@@ -139,9 +139,12 @@ Kestrum::CUnicodeString DecodeKeepingBytes(const char* bytes, std::size_t count)
 
 std::string EncodeKeepingBytes(const Kestrum::CUnicodeString& text)
 {
-    if (ConsoleTools::CCharsetConverter* charset = LocaleCharset()) {
-        return encodeCharsetKeepingBytes(*charset, text);
-    }
+    ConsoleTools::CCharsetConverter* charset = LocaleCharset();
+    return charset != nullptr ? encodeCharsetKeepingBytes(*charset, text) : EncodeUtf8KeepingBytes(text);
+}
+
+std::string EncodeUtf8KeepingBytes(const Kestrum::CUnicodeString& text)
+{
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.Length()));
     char encoded[Kestrum::Utf8::MaxEncodedLength];

@@ -27,8 +27,13 @@ namespace Command {
 Kestrum::CUnicodeString DecodeKeepingBytes(const char* bytes, std::size_t count);
 
 // The inverse: UTF-8, with each kept byte written as itself; any other
-// surrogate, or a value beyond U+10FFFF, as U+FFFD.
+// surrogate, or a value beyond U+10FFFF, as U+FFFD. In a locale whose set is
+// not UTF-8, that set instead (above).
 std::string EncodeKeepingBytes(const Kestrum::CUnicodeString& text);
+
+// The UTF-8 form whatever the locale, for text that goes to the screen
+// through the toolkit's stream, which converts at the terminal's edge.
+std::string EncodeUtf8KeepingBytes(const Kestrum::CUnicodeString& text);
 
 } // namespace Command
 } // namespace Torvane

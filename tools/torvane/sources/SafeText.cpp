@@ -109,6 +109,11 @@ Kestrum::CUnicodeString DecodeSafeText(const char* utf8, int length, bool keepEs
         }
         return MakeSafeForTerminal(text, keepEscapes);
     }
+    return DecodeSafeUtf8Text(utf8, length, keepEscapes);
+}
+
+Kestrum::CUnicodeString DecodeSafeUtf8Text(const char* utf8, int length, bool keepEscapes)
+{
     const Kestrum::CString bytes(utf8, length);
     return MakeSafeForTerminal(bytes.CreateUnicodeString(Kestrum::CP_UTF8), keepEscapes);
 }

@@ -27,5 +27,9 @@ Kestrum::CUnicodeString MakeSafeForTerminal(const Kestrum::CUnicodeString& text,
 // each byte that makes no character becomes U+FFFD), and then made safe.
 Kestrum::CUnicodeString DecodeSafeText(const char* utf8, int length, bool keepEscapes = false);
 
+// The same for bytes that are UTF-8 whatever the locale (lines the filter's
+// store holds: decoded from the locale's set as they were read).
+Kestrum::CUnicodeString DecodeSafeUtf8Text(const char* utf8, int length, bool keepEscapes = false);
+
 } // namespace Command
 } // namespace Torvane
