@@ -39,6 +39,7 @@ const CMessageResource defaultMessages[] = {
     {L"MSG_TORVANE_VIEWER_NOT_FOUND", L"not found"},
     {L"MSG_TORVANE_VIEWER_SEARCHING", L"searching (a key stops)"},
     {L"MSG_TORVANE_VIEWER_SEARCH_STOPPED", L"search stopped"},
+    {L"MSG_TORVANE_VIEWER_MATCH_PAST_CUT", L"the match lies past the part shown"},
     {L"MSG_TORVANE_VIEWER_BAD_PATTERN", L"no such regular expression"},
     {L"MSG_TORVANE_VIEWER_LITERAL", L"literal "},
     {L"MSG_TORVANE_VIEWER_SMART_CASE", L"searches ignore case unless the text has capitals"},

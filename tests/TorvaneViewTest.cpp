@@ -636,3 +636,23 @@ TEST(ViewerSearchOnPty, ALongSearchThatFindsItsLineClearsTheSearchingNote)
 }
 
 } // namespace
+
+TEST_F(TorvaneView, ASearchFindsAMatchPastTheCutOfALongLineAndSaysWhereItIs)
+{
+    // A line of 300 KB, cut at 256 KiB for the page; the match is in its last bytes.
+    const std::string file =
+        writeFile("long", "first\n" + std::string(300000, 'x') + "the Needle\n" + numbered(40));
+    for (const std::string& typed : {std::string("needle"), std::string("Needle"), std::string("ne+dle$")}) {
+        CPtySession session;
+        startView(session, torvaneCommand({"view", file}));
+        session.Type("/" + typed + "\r");
+        ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+            const std::string footer = screen.TrimmedRow(23);
+            return screen.TrimmedRow(2).rfind("xxxxxxxx", 0) == 0 && footer.rfind("lines 2-", 0) == 0
+                && footer.find("line 2 cut short") != std::string::npos
+                && footer.find("the match lies past the part shown") != std::string::npos;
+        })) << typed << "\n" << session.Screen().Dump();
+        session.Type("q");
+        EXPECT_EQ(finish(session), 0);
+    }
+}

@@ -34,6 +34,7 @@ public:
     TLearnStep LearnMore() override { return source.LearnMore(); }
     void WantLines(std::int64_t count) override { source.WantLines(count); }
     int InputDescriptor() override { return source.InputDescriptor(); }
+    bool LineIsCut(std::int64_t index) override { return source.LineIsCut(index); }
     std::int64_t NextLineThatMayMatch(const CLineBytesMatcher& matcher, std::int64_t from, std::int64_t to,
         bool forward, bool& surely) override
     {
