@@ -1,6 +1,7 @@
 // The items file kept as bytes (ItemsEntries.h), for any bytes: the same
 // entries, keys and texts as the file decoded whole into an array
-// (ItemsFile.h), and the widest key as the interface's own rule measures it.
+// (ItemsFile.h), a plain text's bytes those of its text, and the widest key
+// as the interface's own rule measures it.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(entries.IsActive(i) == expected[i].IsActive(), "active differs at " + std::to_string(i));
         FUZZ_CHECK(entries.Key(i) == expected[i].Key, "key differs at " + std::to_string(i) + ": " + printable(bytes));
         FUZZ_CHECK(entries.Text(i) == expected[i].Text, "text differs at " + std::to_string(i) + ": " + printable(bytes));
+        const char* plain = nullptr;
+        std::size_t plainLength = 0;
+        if (entries.PlainText(i, plain, plainLength)) {
+            FUZZ_CHECK(Kestrum::CString(plain, static_cast<int>(plainLength)).CreateUnicodeString(Kestrum::CP_UTF8)
+                    == expected[i].Text,
+                "plain text differs at " + std::to_string(i) + ": " + printable(bytes));
+        }
     }
     for (const int limit : {1, 16, 1000}) {
         FUZZ_CHECK(entries.WidestKeyColumns(limit) == entries.CMenuEntries::WidestKeyColumns(limit),

@@ -121,6 +121,25 @@ TEST(ItemsEntries, ToItemsDecodesEveryEntry)
     EXPECT_EQ(utf8(items[2].Text), "two");
 }
 
+TEST(ItemsEntries, OnlyTextsShownAsTheyAreArePlain)
+{
+    CItemsEntries entries;
+    ASSERT_TRUE(entries.AdoptItemsFile("a\tApple pie\nb\tTwo\\nlines\nc\tcaf\xc3\xa9\nd\ttab\there\ncomment\n"));
+    const std::string key = "e";
+    const std::string text = "argument";
+    entries.AddArgumentEntry(key, text);
+    const bool expected[] = {true, false, false, false, true, false};
+    ASSERT_EQ(entries.Count(), 6);
+    for (int i = 0; i < entries.Count(); ++i) {
+        const char* bytes = nullptr;
+        std::size_t length = 0;
+        EXPECT_EQ(entries.PlainText(i, bytes, length), expected[i]) << i;
+        if (expected[i]) {
+            EXPECT_EQ(std::string(bytes, length), utf8(entries.Text(i)));
+        }
+    }
+}
+
 // Another process may cut the file short while the dialog shows it: the
 // pages past its new end read as zeros (shown as "^@"), no SIGBUS ends the
 // program.

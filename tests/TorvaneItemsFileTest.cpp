@@ -39,6 +39,12 @@ CEntries parseStored(const std::string& fileBytes)
         const Kestrum::CUnicodeString key = entries.Key(i);
         const Kestrum::CUnicodeString text = entries.Text(i);
         EXPECT_EQ(entries.IsActive(i), !key.IsEmpty()) << i;
+        const char* plain = nullptr;
+        std::size_t plainLength = 0;
+        if (entries.PlainText(i, plain, plainLength)) {
+            EXPECT_TRUE(Kestrum::CString(plain, static_cast<int>(plainLength)).CreateUnicodeString(Kestrum::CP_UTF8) == text)
+                << "the plain bytes of entry " << i;
+        }
         result.emplace_back(std::wstring(key.Ptr(), static_cast<std::size_t>(key.Length())),
             std::wstring(text.Ptr(), static_cast<std::size_t>(text.Length())));
     }

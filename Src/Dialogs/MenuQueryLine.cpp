@@ -14,13 +14,17 @@ CMenuQueryLine::CMenuQueryLine(const CListTexts& shown)
     : shown(shown), source(shown.Entries()), editor(CUnicodeString(), -1, LE_Text), matches(shown, entries),
       rows(0, CLazyMenuRows::TRowsAt())
 {
-    for (int i = 0; i < source.Count(); ++i) {
-        activeEntries += source.IsActive(i) ? 1 : 0;
-    }
 }
 
 void CMenuQueryLine::Open()
 {
+    if (activeEntries < 0) {
+        // Counted when first asked for: a list that never opens the line never passes over its entries for it.
+        activeEntries = 0;
+        for (int i = 0; i < source.Count(); ++i) {
+            activeEntries += source.IsActive(i) ? 1 : 0;
+        }
+    }
     open = true;
     editor = CLineEditor(CUnicodeString(), -1, LE_Text);
     text = CUnicodeString();
@@ -50,7 +54,11 @@ void CMenuQueryLine::match()
         int score = 0;
         // An empty query shows the menu as it is; any other only what can be chosen.
         bool matched = query.IsEmpty();
-        if (!matched && active) {
+        const char* bytes = nullptr;
+        std::size_t length = 0;
+        if (!matched && active && source.PlainText(i, bytes, length)) {
+            matched = matcher.Matches(bytes, length);
+        } else if (!matched && active) {
             const CUnicodeString entryText = source.Text(i);
             matched = matcher.Matches(entryText.Ptr(), entryText.Length(), score);
         }

@@ -83,7 +83,7 @@ private:
     CMatchedEntries matches;
     CLazyMenuRows rows;
     int activeMatches = 0;
-    int activeEntries = 0;
+    int activeEntries = -1;  // counted at the first Open
 };
 
 } // namespace ConsoleTools

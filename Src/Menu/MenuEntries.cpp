@@ -21,6 +21,11 @@ int CMenuEntries::WidestKeyColumns(int limit) const
     return static_cast<int>(widest < limit ? widest : limit);
 }
 
+bool CMenuEntries::PlainText(int, const char*&, std::size_t&) const
+{
+    return false;
+}
+
 bool HasActiveEntry(const CMenuEntries& entries)
 {
     for (int i = 0; i < entries.Count(); ++i) {

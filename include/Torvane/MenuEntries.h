@@ -5,6 +5,8 @@
 /// one offset an entry) and only the entries a frame shows are decoded.
 #pragma once
 
+#include <cstddef>
+
 #include "Kestrum/Array.h"
 #include "Kestrum/UnicodeString.h"
 #include "Torvane/ConsoleTools.h"
@@ -38,6 +40,13 @@ public:
     /// reaches `limit`; a store that knows a bound for each key's width (its
     /// bytes, say) may skip the keys that cannot be wider.
     virtual int WidestKeyColumns(int limit) const;
+    /// When Text(index) is exactly the characters of some UTF-8 bytes that
+    /// the entries hold anyway: true, with those bytes in `utf8` and
+    /// `length` (valid while the entries are), so that a search over every
+    /// text (the query line) matches them without decoding. False by
+    /// default, and wherever the text differs from its bytes; Text gives it
+    /// then.
+    virtual bool PlainText(int index, const char*& utf8, std::size_t& length) const;
 };
 
 /// The entries of an array as CMenuEntries. Keeps a reference: `items` must

@@ -301,7 +301,7 @@ constexpr const char* yesNoHelp =
     "Example: if torvane yesno 'Delete the old backups?'; then rm -r old; fi\n";
 
 constexpr const char* viewHelp =
-    "Usage: torvane view [--caption TEXT] [--follow | --follow-name] [-R] FILE... | -\n"
+    "Usage: torvane view [--caption TEXT] [--follow | --follow-name] [-RS] FILE... | -\n"
     "Show a text in a scrolled viewer. A file is read as the pages need it, so a\n"
     "file of any size shows at once. With '-' the text is standard input: a file\n"
     "given as standard input is read the same way, a pipe is kept in a temporary\n"
@@ -325,6 +325,9 @@ constexpr const char* viewHelp =
     "                    and ending in the default look; any other control\n"
     "                    sequence shows as text (^[)\n"
     "  -R                the same as --raw-colors, as in less\n"
+    "  --chop            cut long lines at the right edge, Left and Right scrolling\n"
+    "                    sideways, instead of wrapping them onto more rows\n"
+    "  -S                the same as --chop, as in less\n"
     "  --spool-max SIZE  keep at most SIZE bytes of a pipe (K, M, G, T: KiB, MiB,\n"
     "                    GiB, TiB; 0: no limit; default 1G), then stop reading it\n"
     "\n"
@@ -334,7 +337,7 @@ constexpr const char* viewHelp =
     "  d u                       half a page down, up\n"
     "  g G, < >, Home End        the start, the end (of what has come so far);\n"
     "                            N g: line N, N %: N percent of the lines\n"
-    "  Left Right                half a screen sideways\n"
+    "  Left Right                half a screen sideways (long lines cut)\n"
     "  / ?                       ask for a text and search forward, backward from\n"
     "                            the top line (Up, Down: the texts searched before)\n"
     "  n N                       search again, the same way, the other way\n"
@@ -343,6 +346,7 @@ constexpr const char* viewHelp =
     "                            end, repaint, help\n"
     "  -i                        smart case in searches off (case counts), on\n"
     "  -N                        line numbers on, off\n"
+    "  -S                        long lines cut, wrapped\n"
     "  &                         show only the lines that match an expression;\n"
     "                            & and Enter alone: every line again\n"
     "  :n :p                     with several FILEs: the next, the previous one\n"

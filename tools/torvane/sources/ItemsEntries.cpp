@@ -139,6 +139,24 @@ CUnicodeString CItemsEntries::Text(int index) const
     return DecodeItemText(decoded.Ptr(), decoded.Length());
 }
 
+bool CItemsEntries::PlainText(int index, const char*& utf8, std::size_t& length) const
+{
+    if (index >= lineCount()) {
+        return false;
+    }
+    const CBytes text = lineText(index);
+    // No escape to resolve, nothing to make safe, the same in every locale's set.
+    for (std::size_t i = 0; i < text.Length; ++i) {
+        const unsigned char byte = static_cast<unsigned char>(text.Data[i]);
+        if (byte < 0x20 || byte > 0x7E || byte == '\\') {
+            return false;
+        }
+    }
+    utf8 = text.Data;
+    length = text.Length;
+    return true;
+}
+
 std::size_t CItemsEntries::keyBytesBound(int index) const
 {
     if (index < lineCount()) {

@@ -44,6 +44,8 @@ public:
     Kestrum::CUnicodeString Text(int index) const override;
     // A key's width is at most its number of bytes: only keys longer than the widest so far are decoded.
     int WidestKeyColumns(int limit) const override;
+    // A line's text of printable ASCII without a backslash is shown as it is.
+    bool PlainText(int index, const char*& utf8, std::size_t& length) const override;
 
     // Every entry decoded, for the dialogs that take an array.
     Kestrum::CArray<ConsoleTools::CMenuItem> ToItems() const;
