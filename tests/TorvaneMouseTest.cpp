@@ -313,6 +313,19 @@ TEST_F(TorvaneCommand, ClicksInTheWhiptailBoxes)
         EXPECT_EQ(readFile("chosen"), "c");
     }
     {
+        // The wheel moves the list with a button focused, stopping at the end.
+        CPtySession session;
+        startShell(session, torvaneCommand({"whiptail", "--menu", "Go", "14", "40", "3", "a", "Apple", "b", "Banana",
+            "c", "Cherry", "d", "Date", "e", "Elder"}) + " 2>" + quotedPathOf("chosen"));
+        ASSERT_TRUE(session.WaitForText("Cherry")) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        session.Type("\t\x1b[<65;30;10M\x1b[<65;30;10M");
+        ASSERT_TRUE(session.WaitForText("Elder")) << session.Screen().Dump();
+        session.Type("\r");
+        EXPECT_EQ(finish(session), 0);
+        EXPECT_EQ(readFile("chosen"), "e");
+    }
+    {
         CPtySession session;
         startShell(session, torvaneCommand({"whiptail", "--yesno", "Sure?", "8", "30"}) + " 2>/dev/null");
         ASSERT_TRUE(session.WaitForText("<No>")) << session.Screen().Dump();

@@ -19,7 +19,11 @@
 /// - A left mouse click (Keys.h) on a button activates it. On a list box's
 ///   entry it selects the entry (and gives the list the focus), on its mark
 ///   turns it as Space does, and a second click on the entry within half a
-///   second acts as Enter. The host turns the terminal's mouse reporting on.
+///   second acts as Enter; a wheel turn moves its selection three entries,
+///   stopping at the ends, wherever the focus is. A click on an input box's
+///   or form box's field focuses it and puts its cursor there; a text box's
+///   wheel scrolls three lines. The host turns the terminal's mouse
+///   reporting on.
 /// - A timeout (TimeoutMilliseconds, negative for none) counts the time with
 ///   no key; every key starts it again. When it passes the box ends with
 ///   BE_TimedOut.
