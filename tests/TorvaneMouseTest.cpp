@@ -387,6 +387,29 @@ TEST_F(TorvaneCommand, AClickFocusesAFieldOfTheDialogForm)
     EXPECT_EQ(readFile("answer"), "abc\nxQRyz\n");
 }
 
+// Dialog's build list: a click selects an entry on its side, a double click
+// moves it across as Space does.
+TEST_F(TorvaneCommand, ADoubleClickMovesABuildListEntryAcross)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand({"dialog", "--buildlist", "Pick", "0", "0", "5", "a", "Apple", "off", "b",
+        "Banana", "on", "c", "Cherry", "off"}) + " 2>" + quotedPathOf("answer"));
+    ASSERT_TRUE(session.WaitForText("Cherry")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const int cherry = RowOf(session.Screen(), "Cherry");
+    const int column = ColumnOf(session.Screen(), cherry, "Cherry");
+    session.Type(ClickAt(cherry, column) + ClickAt(cherry, column));
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        const int banana = RowOf(screen, "Banana");
+        return banana >= 0 && ColumnOf(screen, banana + 1, "Cherry") == ColumnOf(screen, banana, "Banana");
+    })) << "Cherry under Banana on the right\n" << session.Screen().Dump();
+    const int banana = RowOf(session.Screen(), "Banana");
+    const int right = ColumnOf(session.Screen(), banana, "Banana");
+    session.Type(ClickAt(banana, right + 1) + ClickAt(banana, right + 1) + "\r");  // Banana back to the left
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("answer"), "c");
+}
+
 // The whiptail input box's field takes a click as the line editor does, and
 // its text box scrolls three lines a wheel turn.
 TEST_F(TorvaneCommand, TheWhiptailInputAndTextBoxesTakeTheMouse)

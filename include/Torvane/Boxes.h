@@ -249,8 +249,11 @@ CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& 
 /// buttons. The focus starts on the left list (the right one when the left
 /// is empty); Up/Down, Home/End and Page Up/Page Down move within it, Space
 /// moves the selected entry to the other list, "^" and "$" go to the left
-/// and the right list. Keys gives the entries on, in the entries' order, for
-/// every end. No entry at all gives BE_Failed.
+/// and the right list. A left mouse click on an entry selects it and its
+/// list; a second click on it within half a second moves it across, as Space
+/// does; a wheel turn moves within the focused list by three entries. Keys
+/// gives the entries on, in the entries' order, for every end. No entry at
+/// all gives BE_Failed.
 CBoxResult ShowBuildListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& entries, int listRows,
     const CBoxOptions& options);
 
