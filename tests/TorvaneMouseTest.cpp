@@ -410,6 +410,24 @@ TEST_F(TorvaneCommand, ADoubleClickMovesABuildListEntryAcross)
     EXPECT_EQ(readFile("answer"), "c");
 }
 
+// Dialog's edit box: a click on the text puts the cursor there, a click on
+// OK presses it.
+TEST_F(TorvaneCommand, AClickPlacesTheEditBoxCursorAndPressesOk)
+{
+    const std::string path = writeFile("notes", "alpha\nbravo\n");
+    CPtySession session;
+    startShell(session, torvaneCommand({"dialog", "--editbox", path, "0", "0"}) + " 2>" + quotedPathOf("answer"));
+    ASSERT_TRUE(session.WaitForText("bravo")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const int row = RowOf(session.Screen(), "bravo");
+    session.Type(ClickAt(row, ColumnOf(session.Screen(), row, "bravo") + 2) + "X");
+    ASSERT_TRUE(session.WaitForText("brXavo")) << session.Screen().Dump();
+    const int ok = RowOf(session.Screen(), "< OK >");
+    session.Type(ClickAt(ok, ColumnOf(session.Screen(), ok, "< OK >") + 2));
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("answer"), "alpha\nbrXavo\n");
+}
+
 // The whiptail input box's field takes a click as the line editor does, and
 // its text box scrolls three lines a wheel turn.
 TEST_F(TorvaneCommand, TheWhiptailInputAndTextBoxesTakeTheMouse)
