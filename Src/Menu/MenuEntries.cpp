@@ -26,6 +26,11 @@ bool CMenuEntries::PlainText(int, const char*&, std::size_t&) const
     return false;
 }
 
+bool CMenuEntries::PlainKey(int, const char*&, std::size_t&) const
+{
+    return false;
+}
+
 bool HasActiveEntry(const CMenuEntries& entries)
 {
     for (int i = 0; i < entries.Count(); ++i) {

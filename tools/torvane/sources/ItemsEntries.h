@@ -46,6 +46,8 @@ public:
     int WidestKeyColumns(int limit) const override;
     // A line's text of printable ASCII without a backslash is shown as it is.
     bool PlainText(int index, const char*& utf8, std::size_t& length) const override;
+    // A key of ASCII is its bytes (keys are kept as given, controls too).
+    bool PlainKey(int index, const char*& utf8, std::size_t& length) const override;
 
     // Every entry decoded, for the dialogs that take an array.
     Kestrum::CArray<ConsoleTools::CMenuItem> ToItems() const;
