@@ -10,6 +10,7 @@
 #include <string>
 
 #include "DialogMenu.h"
+#include "EntryKeys.h"
 #include "sources/ItemsEntries.h"
 #include "Kestrum/String.h"
 
@@ -172,6 +173,14 @@ TEST(ItemsEntries, TypeAheadFindsInTheBytesWhatItFindsInTheKeys)
                 Torvane::ConsoleTools::selectionAfterWholeKey(decoded, selection, key))
                 << utf8(prefix) << " from " << selection;
         }
+    }
+    // The default key and the keys that start on are compared in the same bytes.
+    for (int i = 0; i < entries.Count(); ++i) {
+        for (int j = 0; j < entries.Count(); ++j) {
+            EXPECT_EQ(Torvane::ConsoleTools::entryKeyIs(entries, i, items[j].Key), items[i].Key == items[j].Key)
+                << i << " against " << j;
+        }
+        EXPECT_FALSE(Torvane::ConsoleTools::entryKeyIs(entries, i, items[i].Key + L"x")) << i;
     }
     EXPECT_EQ(Torvane::ConsoleTools::nextWithKeyPrefix(entries, 0, L"ap", false), 1) << "case ignored";
     EXPECT_EQ(Torvane::ConsoleTools::nextWithKeyPrefix(entries, 1, L"app", false), 7);
