@@ -84,6 +84,25 @@ TEST_F(TorvaneLatin1, ViewShowsALatin1FileAndTheGermanKeysPageInLatin1)
     expectNoUtf8(session.Output());
 }
 
+TEST_F(TorvaneLatin1, ViewFindsALatin1WordTypedInLatin1)
+{
+    REQUIRE_LOCALE(Latin1Locale);
+    CPtySession session(latin1Terminal());
+    std::string text;
+    for (int line = 1; line <= 60; ++line) {
+        text += "Zeile " + std::to_string(line) + (line == 50 ? " Gr\xfc\xdf" "e aus K\xf6ln\n" : "\n");
+    }
+    const std::string file = writeFile("long", text);
+    startLatin1(session, {"view", file});
+    ASSERT_TRUE(session.WaitForText("Zeile 1")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForBlockedRead());
+    session.Type("/K\xf6ln\r");
+    EXPECT_TRUE(session.WaitForText("Zeile 50 Grüße aus Köln")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForBlockedRead());
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0) << session.Screen().Dump();
+}
+
 TEST_F(TorvaneLatin1, MenuShowsLatin1EntriesAndWritesTheChosenKeyAsGiven)
 {
     REQUIRE_LOCALE(Latin1Locale);
