@@ -13,6 +13,7 @@
 #include "cli/Results.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
+#include "sources/LocaleCharset.h"
 #include "sources/FileContents.h"
 #include "terminal/FullScreenSession.h"
 #include "Torvane/TaskDialogs.h"
@@ -38,6 +39,7 @@ int RunFile(CCommandContext& context)
     options.ShowHidden = arguments.ShowHidden;
     options.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
+    options.NameCharset = LocaleCharset();
     ConsoleTools::CFilePickerResult picked;
     {
         CFullScreenSession screen(context.UseAlternateScreen);
