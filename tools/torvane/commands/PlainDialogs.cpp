@@ -200,7 +200,7 @@ CPlainAnswer AskPlainMenu(const CPlainList& list)
         WritePlain(prompt);
         CUnicodeString line;
         const TDialogStatus read = readAnswer(list.TimeoutMilliseconds, line);
-        if (read == ConsoleTools::DS_TimedOut && defaultNumber > 0) {
+        if (read == ConsoleTools::DS_TimedOut && defaultNumber > 0 && list.TimeoutTakesDefault) {
             WritePlain(L"\n");
             answer.Status = ConsoleTools::DS_Chosen;
             answer.Text = entries[numbered[defaultNumber - 1]].Key;
@@ -295,7 +295,7 @@ TDialogStatus AskPlainYesNo(const CPlainQuestion& asked)
         WritePlain(question);
         CUnicodeString line;
         const TDialogStatus read = readAnswer(asked.TimeoutMilliseconds, line);
-        if (read == ConsoleTools::DS_TimedOut && asked.Default != TAnswer::None) {
+        if (read == ConsoleTools::DS_TimedOut && asked.Default != TAnswer::None && asked.TimeoutTakesDefault) {
             WritePlain(L"\n");
             return defaultYes ? ConsoleTools::DS_Chosen : ConsoleTools::DS_No;
         }

@@ -58,8 +58,9 @@ struct CPlainList {
     Kestrum::CArray<ConsoleTools::CMenuItem> Entries;  // those not active are shown unnumbered
     Kestrum::CArray<bool> On;                   // a checklist's marks, by entry
     bool Radio = false;                         // one number only
-    Kestrum::CUnicodeString DefaultKey;         // a menu's entry that Enter alone or the timeout takes
+    Kestrum::CUnicodeString DefaultKey;         // a menu's entry that Enter alone (and the timeout) takes
     int TimeoutMilliseconds = -1;
+    bool TimeoutTakesDefault = true;            // false: the timeout ends with DS_TimedOut
 };
 CPlainAnswer AskPlainMenu(const CPlainList& list);
 // Enter alone keeps the marks as they are; the timeout ends with DS_TimedOut.
@@ -74,6 +75,7 @@ struct CPlainQuestion {
     std::string NoLabel;
     TAnswer Default = TAnswer::None;
     int TimeoutMilliseconds = -1;
+    bool TimeoutTakesDefault = true;  // false: the timeout ends with DS_TimedOut
 };
 ConsoleTools::TDialogStatus AskPlainYesNo(const CPlainQuestion& question);
 
