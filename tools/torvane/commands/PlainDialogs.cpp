@@ -390,6 +390,89 @@ bool WritePlainLines(const char* bytes, int length)
     return written;
 }
 
+namespace {
+
+std::string joinedPath(const std::string& directory, const std::string& name)
+{
+    return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+std::string parentOf(const std::string& directory)
+{
+    const std::size_t slash = directory.rfind('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : directory.substr(0, slash);
+}
+
+std::string bytesOf(const Kestrum::CString& text)
+{
+    return std::string(text.Ptr(), static_cast<std::size_t>(text.Length()));
+}
+
+} // namespace
+
+CPlainAnswer AskPlainFile(const std::string& start, bool directories, bool showHidden, const CUnicodeString& caption,
+    int timeoutMilliseconds, int& error)
+{
+    std::string directory = start;
+    CArray<ConsoleTools::CDirectoryName> names;
+    CPlainAnswer answer;
+    if (!ConsoleTools::ListDirectory(Kestrum::CString(directory.data(), static_cast<int>(directory.size())),
+            directories, showHidden, names, error)) {
+        answer.Status = ConsoleTools::DS_Failed;
+        return answer;
+    }
+    for (;;) {
+        // The entries that move or choose come first: "./" (a directory choice) and "../".
+        CArray<std::string> targets;  // the path each number stands for
+        CArray<bool> opens;           // whether the number opens it rather than choosing it
+        CPlainList list;
+        list.Caption = caption.IsEmpty() ? DecodeSafeText(directory.data(), static_cast<int>(directory.size())) : caption;
+        list.TimeoutMilliseconds = timeoutMilliseconds;
+        auto add = [&](const std::string& target, const CUnicodeString& shown, bool open) {
+            CMenuItem item;
+            item.Key = numberText(targets.Size() + 1);
+            item.Text = shown;
+            list.Entries.Add(item);
+            targets.Add(target);
+            opens.Add(open);
+        };
+        if (directories) {
+            add(directory, L"./", false);
+        }
+        if (directory != "/") {
+            add(parentOf(directory), L"../", true);
+        }
+        for (int i = 0; i < names.Size(); ++i) {
+            const std::string name = bytesOf(names[i].Name);
+            const CUnicodeString mark = names[i].Directory ? L"/" : (names[i].Link ? L"@" : L"");
+            add(joinedPath(directory, name), DecodeSafeText(name.data(), static_cast<int>(name.size())) + mark,
+                names[i].Directory);
+        }
+        const CPlainAnswer picked = AskPlainMenu(list);
+        if (picked.Status != ConsoleTools::DS_Chosen) {
+            answer.Status = picked.Status;
+            return answer;
+        }
+        const int chosen = std::stoi(utf8Of(picked.Text)) - 1;
+        const std::string target = targets[chosen];
+        if (!opens[chosen]) {
+            answer.Status = ConsoleTools::DS_Chosen;
+            answer.Text = DecodeKeepingBytes(target.data(), target.size());
+            return answer;
+        }
+        CArray<ConsoleTools::CDirectoryName> inside;
+        int openError = 0;
+        if (!ConsoleTools::ListDirectory(Kestrum::CString(target.data(), static_cast<int>(target.size())), directories,
+                showHidden, inside, openError)) {
+            const std::string problem = DescribeReadError(target.c_str(), openError);
+            WritePlain(DecodeSafeText(problem.data(), static_cast<int>(problem.size())) + L"\n");
+            continue;
+        }
+        directory = target;
+        names = inside;
+    }
+}
+
 int RunPlainMenu(CCommandContext& context, const CArray<CMenuItem>& entries)
 {
     if (!TakePlainTerminal(context, TSubcommand::Menu, true)) {

@@ -98,6 +98,15 @@ ConsoleTools::TDialogStatus AwaitPlainEnter(const Kestrum::CUnicodeString& promp
 // `fallback` when none was typed), or DS_TimedOut.
 CPlainAnswer AskPlainText(const Kestrum::CUnicodeString& fallback, int timeoutMilliseconds);
 
+// A file (or with `directories` a directory) picked from numbered entries,
+// starting in `directory` (an absolute path as bytes): "../" goes up, a
+// directory's number opens it, "./" (with `directories`) chooses the one
+// listed. DS_Chosen with the absolute path in Text (its bytes kept,
+// KeptBytes.h), DS_Failed with errno's value in `error` when the start
+// cannot be read, or how the reading ended.
+CPlainAnswer AskPlainFile(const std::string& directory, bool directories, bool showHidden,
+    const Kestrum::CUnicodeString& caption, int timeoutMilliseconds, int& error);
+
 // Writes `bytes` line by line, each made inert: false when a write failed.
 bool WritePlainLines(const char* bytes, int length);
 
