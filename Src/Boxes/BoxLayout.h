@@ -42,6 +42,11 @@ CArray<int> shownButtons(const CBoxOptions& options);
 // shownButtons, -1 for none) highlighted.
 void drawBoxFrame(const CBoxLayout& layout, const CBoxOptions& options, int focused, int firstLine);
 
+class CBoxFocus;
+// The same with `focus`'s button highlighted; `focus` notes where the
+// buttons went, so that a click presses the one under it.
+void drawBoxFrame(const CBoxLayout& layout, const CBoxOptions& options, CBoxFocus& focus, int firstLine);
+
 // ---- Focus and buttons ------------------------------------------------------------
 
 // The focus of a box: its body (when it has one) and then each shown button,
@@ -65,20 +70,38 @@ public:
         return body == BF_InRing ? (ring.Current() == 0 ? -1 : ring.Current() - 1) : ring.Current();
     }
 
-    // Escape, the end of input, the timeout, Enter and Tab: true when the key
-    // was one of them; `ended` then says whether the box ends, with `end`.
+    // Escape, the end of input, the timeout, Enter, Tab and a left click on
+    // a button (which presses it): true when the key was one of them;
+    // `ended` then says whether the box ends, with `end`. Other mouse
+    // reports are left for the body.
     bool TakeFirst(const CKey& key, bool& ended, TBoxEnd& end);
+    // A click on the body: the focus goes to it when it is in the ring.
+    void FocusBody()
+    {
+        if (body == BF_InRing) {
+            ring.Focus(0);
+        }
+    }
+    // Where the last frame drew the buttons (drawBoxFrame does this).
+    void NoteButtons(const CBoxLayout& layout)
+    {
+        buttonsDrawn = CWindowRect{layout.ButtonRow, layout.Inside.Column, layout.ButtonRow >= 0 ? 1 : 0,
+            layout.Inside.Columns};
+    }
     // Left, Right and the buttons' hotkeys, after the body had its turn:
     // true when the key was taken; `ended` as above.
     bool TakeRest(const CKey& key, bool& ended, TBoxEnd& end);
 
 private:
     TBoxEnd endOfButton(int shownIndex) const;
+    // The shown button under a left click, -1 for none.
+    int clickedButton(const CKey& key) const;
 
     const CBoxOptions& options;
     TBodyFocus body;
     CArray<int> buttons;  // TBoxButton values, left to right
     CFocusRing ring;
+    CWindowRect buttonsDrawn;  // Row and Column where the last frame's buttons began; no Rows before one
 };
 
 // A bar `columns` wide from (`row`, `column`), filled to `percent` (held

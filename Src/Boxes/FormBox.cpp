@@ -125,7 +125,7 @@ CBoxResult ShowFormBox(const CUnicodeString& text, const CArray<CFormBoxField>& 
         screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(text, body, options, screen.BeginFrame());
-            drawBoxFrame(layout, options, focus.FocusedButton(), 0);
+            drawBoxFrame(layout, options, focus, 0);
             drawForm(layout, fields, editors, focused, focus.BodyActive(), options.Look);
         },
         [&](const CKey& key) {

@@ -16,6 +16,10 @@
 /// - With ButtonHotkeys a typed letter that begins a button's label (in
 ///   either case) activates that button, unless a list entry's tag takes it
 ///   first.
+/// - A left mouse click (Keys.h) on a button activates it. On a list box's
+///   entry it selects the entry (and gives the list the focus), on its mark
+///   turns it as Space does, and a second click on the entry within half a
+///   second acts as Enter. The host turns the terminal's mouse reporting on.
 /// - A timeout (TimeoutMilliseconds, negative for none) counts the time with
 ///   no key; every key starts it again. When it passes the box ends with
 ///   BE_TimedOut.

@@ -313,7 +313,8 @@ struct CTableResult {
 /// A mouse wheel turn (Keys.h) scrolls the rows by three, stopping at the
 /// ends, the selection kept in the window; a left click selects the row
 /// under it and a second click on it within half a second chooses it, as
-/// Enter. A table without rows shows its header and ends with DS_Chosen
+/// Enter; a click on the query line places its cursor. A table without
+/// rows shows its header and ends with DS_Chosen
 /// only when there is a row; Enter does nothing. Reading that fails ends the
 /// dialog with DS_Failed.
 CTableResult ShowTable(const Kestrum::CUnicodeString& caption, CTableRows& rows,
@@ -369,6 +370,10 @@ bool ListDirectory(const Kestrum::CString& directory, bool directoriesOnly, bool
 /// at the ends) and Home/End move as in the menu. Enter opens a directory, or chooses a file (DS_Chosen); Left and
 /// Backspace go to the parent, its entry for the directory left selected;
 /// "." shows or hides the entries whose names start with "."; Escape cancels.
+/// A mouse wheel turn (Keys.h) moves the selection three rows, stopping at
+/// the ends; a left click selects the row under it, and a second click on it
+/// within half a second acts as Enter; a click on the query line places its
+/// cursor.
 /// "/" opens a query line on the last row that keeps the entries whose names
 /// match it, as in ShowTable; opening a directory closes it.
 /// A directory that cannot be opened stays closed, and the last row says why;

@@ -20,6 +20,7 @@
 #include "commands/PlainDialogs.h"
 #include "terminal/FullScreenSession.h"
 #include "Kestrum/Message.h"
+#include "sources/LocaleCharset.h"
 #include "terminal/StandardDescriptors.h"
 #include "terminal/TerminalRouting.h"
 
@@ -194,6 +195,7 @@ int main(int argc, char** argv)
     // so that numbers and character classes stay as the command parses them.
     std::setlocale(LC_MESSAGES, "");
     Kestrum::SetMessageCatalogDirectory(std::getenv("TORVANE_LOCALEDIR"));
+    ChooseLocaleCharset();
     try {
         const std::vector<std::string> words(argv + 1, argv + argc);
         const TSubcommand peer = PeerProgramNamed(argc > 0 ? argv[0] : nullptr);

@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <clocale>
 #include <ctime>
-#include <langinfo.h>
-#include <locale.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,6 +17,7 @@
 #include "sources/SafeText.h"
 #include "terminal/FullScreenSession.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/TerminalCharset.h"
 
 namespace Torvane {
 namespace Command {
@@ -143,13 +142,7 @@ CUnicodeString boxText(const CPeerBox& box, const CPeerOptions& options)
 // the program's own locale: Unicode lines for UTF-8 only.
 bool environmentIsUtf8()
 {
-    const locale_t environment = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-    if (environment == static_cast<locale_t>(0)) {
-        return false;
-    }
-    const bool utf8 = IsUtf8Codeset(nl_langinfo_l(CODESET, environment));
-    freelocale(environment);
-    return utf8;
+    return IsUtf8Codeset(EnvironmentCodeset().c_str());
 }
 
 CUnicodeString labelOr(const std::string& given, const wchar_t* own)

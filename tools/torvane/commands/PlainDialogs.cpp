@@ -53,7 +53,8 @@ TDialogStatus readAnswer(int timeoutMilliseconds, CUnicodeString& line, bool hid
     return ConsoleTools::DS_Chosen;
 }
 
-std::string utf8Of(const CUnicodeString& text)
+// The bytes a script gave or gets back: UTF-8, or the locale's set (KeptBytes.h).
+std::string givenBytesOf(const CUnicodeString& text)
 {
     return EncodeKeepingBytes(text);
 }
@@ -134,7 +135,8 @@ bool PlainTerminalWanted(bool plainOption, const char* term)
 
 bool WritePlain(const CUnicodeString& text)
 {
-    const std::string bytes = utf8Of(text);
+    // UTF-8: the screen's stream writes it in the terminal's set.
+    const std::string bytes = EncodeUtf8KeepingBytes(text);
     return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
 }
 
@@ -211,7 +213,7 @@ CPlainAnswer AskPlainMenu(const CPlainList& list)
             answer.Status = read;
             return answer;
         }
-        const std::string typed = utf8Of(line);
+        const std::string typed = givenBytesOf(line);
         CArray<int> numbers;
         if (isBlank(typed) && defaultNumber > 0) {
             answer.Status = ConsoleTools::DS_Chosen;
@@ -252,7 +254,7 @@ CPlainAnswer AskPlainChecklist(const CPlainList& list)
             answer.Status = read;  // a checklist has no default answer
             return answer;
         }
-        const std::string typed = utf8Of(line);
+        const std::string typed = givenBytesOf(line);
         CArray<int> numbers;
         if (!isBlank(typed)) {
             if (!ParsePlainNumbers(typed, numbered.Size(), numbers) || (list.Radio && numbers.Size() != 1)) {
@@ -303,7 +305,7 @@ TDialogStatus AskPlainYesNo(const CPlainQuestion& asked)
             WritePlain(L"\n");
             return read;
         }
-        const std::string answer = lowerAscii(trimmedAscii(utf8Of(line)));
+        const std::string answer = lowerAscii(trimmedAscii(givenBytesOf(line)));
         if (answer.empty()) {
             return defaultYes ? ConsoleTools::DS_Chosen : ConsoleTools::DS_No;
         }
@@ -322,7 +324,7 @@ CPlainAnswer AskPlainLine(const CPlainPrompt& asked)
 {
     CUnicodeString prompt = asked.Prompt;
     if (!asked.Default.IsEmpty() && asked.ShowDefault && !asked.Hidden) {
-        prompt += CUnicodeString(L"[") + SafeArgument(utf8Of(asked.Default)) + L"] ";
+        prompt += CUnicodeString(L"[") + SafeArgument(givenBytesOf(asked.Default)) + L"] ";
     }
     WritePlain(prompt);
     CPlainAnswer answer;
@@ -453,7 +455,7 @@ CPlainAnswer AskPlainFile(const std::string& start, bool directories, bool showH
             answer.Status = picked.Status;
             return answer;
         }
-        const int chosen = std::stoi(utf8Of(picked.Text)) - 1;
+        const int chosen = std::stoi(givenBytesOf(picked.Text)) - 1;
         const std::string target = targets[chosen];
         if (!opens[chosen]) {
             answer.Status = ConsoleTools::DS_Chosen;
@@ -535,9 +537,9 @@ int RunPlainYesNo(CCommandContext& context)
     question.Text = TextArgument(arguments.Text);
     // The labels, else the answers in the user's language ("ja", "nein").
     question.YesLabel = lowerAscii(arguments.YesLabel.empty()
-            ? utf8Of(Kestrum::CMessage(L"MSG_TORVANE_YES").UnicodeStr()) : arguments.YesLabel);
+            ? givenBytesOf(Kestrum::CMessage(L"MSG_TORVANE_YES").UnicodeStr()) : arguments.YesLabel);
     question.NoLabel = lowerAscii(arguments.NoLabel.empty()
-            ? utf8Of(Kestrum::CMessage(L"MSG_TORVANE_NO").UnicodeStr()) : arguments.NoLabel);
+            ? givenBytesOf(Kestrum::CMessage(L"MSG_TORVANE_NO").UnicodeStr()) : arguments.NoLabel);
     question.Default = arguments.DefaultAnswer;
     question.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
     return endStatus(TSubcommand::YesNo, AskPlainYesNo(question));
@@ -594,7 +596,7 @@ int RunPlainForm(CCommandContext& context, const CArray<ConsoleTools::CFormField
         const bool hidden = field.Echo != ConsoleTools::LE_Text;
         CUnicodeString prompt = field.Label;
         if (!field.Default.IsEmpty() && !hidden) {
-            prompt += CUnicodeString(L" [") + SafeArgument(utf8Of(field.Default)) + L"]";
+            prompt += CUnicodeString(L" [") + SafeArgument(givenBytesOf(field.Default)) + L"]";
         }
         prompt += L": ";
         for (;;) {
@@ -665,7 +667,7 @@ int RunPlainTable(CCommandContext& context, ConsoleTools::CTableRows& rows, int&
             return endStatus(TSubcommand::Table, read);
         }
         CArray<int> numbers;
-        if (ParsePlainNumbers(utf8Of(line), count, numbers) && numbers.Size() == 1) {
+        if (ParsePlainNumbers(givenBytesOf(line), count, numbers) && numbers.Size() == 1) {
             chosen = numbers[0] - 1;
             return ES_Done;
         }
@@ -724,10 +726,10 @@ bool FollowPlainGauge(TSubcommand subcommand, int descriptor)
         if (read.Ended) {
             return true;
         }
-        const std::string line = trimmedAscii(utf8Of(read.Line));
+        const std::string line = trimmedAscii(givenBytesOf(read.Line));
         if (line == "XXX") {
             if (inBlock && !blockText.IsEmpty()) {
-                const std::string bytes = utf8Of(blockText);
+                const std::string bytes = givenBytesOf(blockText);
                 WritePlain(DecodeSafeText(bytes.data(), static_cast<int>(bytes.size())) + L"\n");
             }
             inBlock = !inBlock;
