@@ -168,7 +168,10 @@ struct CTextEditorResult {
 /// and end of the line as typed, Ctrl-Home/Ctrl-End to the start and end of
 /// the text; Backspace and Delete remove the character before and under the
 /// cursor. Pasted text goes in as it is (a tab as a space, each line end, CR
-/// or LF, as a line feed, other controls dropped).
+/// or LF, as a line feed, other controls dropped). A left mouse click
+/// (Keys.h) on the text puts the cursor before the character drawn there (at
+/// the end of the row past its text, at the end of the text below it); a
+/// wheel turn is three Up or Down keys.
 ///
 /// Ctrl-D ends with DS_Chosen. Escape ends with DS_Cancelled at once when the
 /// text is as it started; after a change the last row asks
