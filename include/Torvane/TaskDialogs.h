@@ -350,6 +350,22 @@ struct CFilePickerResult {
     int Error = 0;                     ///< DS_Failed: the errno value of the failed read
 };
 
+/// One entry of a directory as ShowFilePicker lists it.
+struct CDirectoryName {
+    Kestrum::CString Name;   ///< as the directory holds it, any bytes
+    bool Directory = false;  ///< a directory, or a link to one
+    bool Link = false;       ///< a symbolic link
+};
+
+/// The entries of `directory` (a path as bytes) in ShowFilePicker's order:
+/// directories first, then files, each group in byte order, without "." and
+/// ".."; only directories with `directoriesOnly`, names that start with "."
+/// only with `showHidden`. For a host that lists them its own way (lines on
+/// a plain terminal). False with errno's value in `error` when the directory
+/// cannot be read.
+bool ListDirectory(const Kestrum::CString& directory, bool directoriesOnly, bool showHidden,
+    Kestrum::CArray<CDirectoryName>& names, int& error);
+
 /// Shows `caption` (or, when empty, the directory's path) where a menu has its
 /// caption and below it the entries of a directory, directories first (each
 /// marked with "/", links with "@"), then files, each group in byte order; a
