@@ -337,4 +337,41 @@ TEST(ByteSearch, ALastLineThatGrowsIsLookedAtAgain)
     EXPECT_EQ(index.NextLineThatMayMatch(pattern, 0, index.LineCount(), true, surely), index.LineCount());
 }
 
+// A line longer than the page's cut: a match in its last bytes is found by
+// the search and by "&", whatever the pattern's kind, and one in a line
+// longer than the search reads is not claimed.
+TEST(ByteSearch, AMatchPastTheCutOfALongLineIsFound)
+{
+    const std::string text = "first\n" + std::string(300000, 'x') + "the Needle\n" + std::string(200000, 'y') + "\nlast\n";
+    for (const CPatternSpec& spec : std::vector<CPatternSpec>{{L"Needle", Literal}, {L"needle", Literal},
+             {L"ne+dle$", Regular}, {L"x{3}the", Regular}}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(spec.Text)));
+        CSearchPattern pattern;
+        ASSERT_TRUE(pattern.Set(spec.Text, spec.Kind, true));
+        CFileLineSource source;
+        source.OpenLazily(std::make_unique<CMemoryBytes>(text));
+        CLineSearch search(pattern, true, 0);
+        TSearchStep step = TSearchStep::Searching;
+        while (step == TSearchStep::Searching) {
+            step = search.Step(source, [&source] { return source.LearnMore(); });
+        }
+        ASSERT_EQ(step, TSearchStep::Found);
+        EXPECT_EQ(search.Found(), 1);
+        EXPECT_TRUE(source.LineIsCut(1));
+        CFilteredLines filtered(source, pattern);
+        while (filtered.LearnMore() == Torvane::ConsoleTools::LS_Learned) {
+        }
+        ASSERT_EQ(filtered.LineCount(), 1);
+        EXPECT_EQ(filtered.SourceLine(0), 1);
+    }
+    // A long line without the text is passed over as a whole.
+    CSearchPattern missing;
+    ASSERT_TRUE(missing.Set(L"zzz", Regular, true));
+    CMemoryBytes memory(text);
+    CLineIndex index(memory);
+    while (index.Step() == Torvane::Command::IS_Learned) {
+    }
+    EXPECT_EQ(byteSearchLines(index, missing, true), std::vector<std::int64_t>());
+}
+
 } // namespace

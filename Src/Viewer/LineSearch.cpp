@@ -13,8 +13,8 @@ CLineSearch::CLineSearch(const Kestrum::CUnicodeString& searched, bool towardsEn
 }
 
 CLineSearch::CLineSearch(const CSearchPattern& searched, bool towardsEnd, std::int64_t start)
-    : text(searched.Text()), pattern(searched.IsPlainText() ? nullptr : &searched), forward(towardsEnd),
-      next(start < 0 ? 0 : start)
+    : text(searched.Text()), pattern(searched.IsPlainText() ? nullptr : &searched), whole(&searched),
+      forward(towardsEnd), next(start < 0 ? 0 : start)
 {
 }
 
@@ -61,7 +61,7 @@ TSearchStep CLineSearch::lookAtKnownLines(CLineSource& source)
             }
         }
         ++looked;
-        if (surely || matches(source.Line(candidate))) {
+        if (surely || matches(source.Line(candidate)) || matchesPastTheCut(source, candidate)) {
             found = candidate;
             return TSearchStep::Found;
         }
@@ -73,6 +73,17 @@ TSearchStep CLineSearch::lookAtKnownLines(CLineSource& source)
 bool CLineSearch::matches(const Kestrum::CUnicodeString& line) const
 {
     return pattern != nullptr ? pattern->Matches(shownText(line)) : showsText(line, text);
+}
+
+// A line the source cut short may match beyond what it gives: its bytes,
+// which the source reads whole, can tell.
+bool CLineSearch::matchesPastTheCut(CLineSource& source, std::int64_t line) const
+{
+    if (whole == nullptr || !source.LineIsCut(line)) {
+        return false;
+    }
+    bool surely = false;
+    return source.NextLineThatMayMatch(*whole, line, line + 1, true, surely) == line && surely;
 }
 
 } // namespace ConsoleTools

@@ -48,9 +48,11 @@ private:
     TSearchStep lookAtKnownLines(CLineSource& source);
     std::int64_t narrowed(CLineSource& source, std::int64_t from, std::int64_t to, bool& surely) const;
     bool matches(const Kestrum::CUnicodeString& line) const;
+    bool matchesPastTheCut(CLineSource& source, std::int64_t line) const;
 
     Kestrum::CUnicodeString text;
     const CSearchPattern* pattern = nullptr;  // what the lines must match when the sources cannot tell
+    const CSearchPattern* whole = nullptr;    // the pattern, whatever its kind: for a line cut short
     bool forward;
     std::int64_t next;  // the next line to look at
     std::int64_t found = -1;

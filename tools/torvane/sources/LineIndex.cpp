@@ -528,7 +528,14 @@ std::int64_t CLineIndex::nextLineForward(std::uint64_t identity, const CCollect&
         }
         const CSearchWindow& w = window;
         if (w.Whole == 0) {
-            return line;  // a line longer than the window: it may go on to show the text
+            // A line longer than the window, looked at whole.
+            if (longLineMayMatch(line, start, collect, surely)) {
+                return line;
+            }
+            // Ruled out; so much read is a call's work: the next line is where it stops.
+            ++line;
+            resumeAt(line, lineStart(static_cast<std::uint64_t>(line)));
+            return line;
         }
         const char* const bytesRead = searchBytes.get();
         const std::size_t at = static_cast<std::size_t>(start - w.Start);
@@ -581,6 +588,30 @@ std::int64_t CLineIndex::nextLineForward(std::uint64_t identity, const CCollect&
     knowLine(line - 1, lastStart, start - 1);
     resumeAt(line, start);
     return line - 1;
+}
+
+// A line longer than a window, read whole when it is no longer than
+// LongestLineSearched, so that a match far beyond what LineBytes() gives is
+// found; a longer one is given to the caller, to look at what it can.
+bool CLineIndex::longLineMayMatch(std::int64_t line, std::uint64_t start, const CCollect& collect, bool& surely)
+{
+    const std::uint64_t end = lineEnd(static_cast<std::uint64_t>(line));
+    if (end <= start || end - start > LongestLineSearched) {
+        return true;
+    }
+    std::vector<char> whole(static_cast<std::size_t>(end - start));
+    int readError = 0;
+    if (bytes.ReadAt(whole.data(), whole.size(), start, readError) < whole.size()
+        || std::memchr(whole.data(), '\n', whole.size()) != nullptr) {
+        return true;  // the bytes changed under the index: look at the line itself
+    }
+    std::vector<ConsoleTools::CByteLineCandidate> found;
+    collect(whole.data(), whole.size(), found);
+    if (found.empty()) {
+        return false;
+    }
+    surely = found.front().Surely;
+    return true;
 }
 
 // Backward, one window that ends where the range does (with the last line's

@@ -140,6 +140,9 @@ public:
     static constexpr int ForwardReadsPerCall = 8;
     std::int64_t NextLineThatMayShow(const class CShownTextFilter& filter, std::int64_t from, std::int64_t to,
         bool forward);
+    // A line longer than a window is read whole to be looked at, up to this
+    // many bytes; a longer one is not ruled out.
+    static constexpr std::uint64_t LongestLineSearched = 16 * 1024 * 1024;
     // The same for a matcher (CLineSource::NextLineThatMayMatch): `surely`
     // says that the line given matches.
     std::int64_t NextLineThatMayMatch(const ConsoleTools::CLineBytesMatcher& matcher, std::int64_t from,
@@ -184,6 +187,7 @@ private:
         bool& surely);
     std::int64_t nextLineBackward(const CCollect& collect, std::int64_t from, std::int64_t to, bool& surely);
     bool windowAt(std::uint64_t start, std::uint64_t identity, const CCollect& collect);
+    bool longLineMayMatch(std::int64_t line, std::uint64_t start, const CCollect& collect, bool& surely);
     std::uint64_t windowCapacity() const;
     char* windowBytes();
     std::uint64_t lineFeedsBefore(std::uint64_t offset) const;
