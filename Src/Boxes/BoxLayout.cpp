@@ -236,6 +236,12 @@ void drawBoxFrame(const CBoxLayout& layout, const CBoxOptions& options, int focu
     UseWindowColors(WP_Window, look);
 }
 
+void drawBoxFrame(const CBoxLayout& layout, const CBoxOptions& options, CBoxFocus& focus, int firstLine)
+{
+    focus.NoteButtons(layout);
+    drawBoxFrame(layout, options, focus.FocusedButton(), firstLine);
+}
+
 void drawBar(int row, int column, int columns, int percent, const CUnicodeString& label, const CWindowLook& look)
 {
     if (columns <= 0) {
@@ -317,10 +323,33 @@ TBoxEnd endOfKey(TKeyCode code)
     }
 }
 
+CButtonPlace buttonPlaceOf(const CBoxLayout& layout)
+{
+    return CButtonPlace{layout.ButtonRow, layout.Inside.Column, layout.Inside.Columns};
+}
+
+int clickedButton(const CKey& key, const CBoxOptions& options, const CButtonPlace& place)
+{
+    if (place.Row < 0 || key.Code != KC_MouseReport || key.Mouse.Action != MA_Press || key.Mouse.Button != 0) {
+        return -1;
+    }
+    // Where each button lies does not hang on which one is focused.
+    return ButtonAt(buttonRowOf(options, -1), place.Row, place.Column, place.Columns, key.Mouse.Row, key.Mouse.Column);
+}
+
 bool CBoxFocus::TakeFirst(const CKey& key, bool& ended, TBoxEnd& end)
 {
     ended = false;
     switch (key.Code) {
+    case KC_MouseReport: {
+        const int pressed = clickedButton(key, options, buttonsDrawn);
+        if (pressed < 0) {
+            return false;
+        }
+        ended = true;
+        end = endOfButton(pressed);
+        return true;
+    }
     case KC_Escape:
     case KC_EndOfInput:
     case KC_TimedOut:

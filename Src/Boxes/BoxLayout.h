@@ -42,6 +42,23 @@ CArray<int> shownButtons(const CBoxOptions& options);
 // shownButtons, -1 for none) highlighted.
 void drawBoxFrame(const CBoxLayout& layout, const CBoxOptions& options, int focused, int firstLine);
 
+// Where a frame drew its row of buttons: Row -1 for none.
+struct CButtonPlace {
+    int Row = -1;
+    int Column = 0;
+    int Columns = 0;
+};
+CButtonPlace buttonPlaceOf(const CBoxLayout& layout);
+
+// The shown button (an index into shownButtons) that a left click on the
+// buttons drawn at `place` presses; -1 for any other report or cell.
+int clickedButton(const CKey& key, const CBoxOptions& options, const CButtonPlace& place);
+
+class CBoxFocus;
+// The same with `focus`'s button highlighted; `focus` notes where the
+// buttons went, so that a click presses the one under it.
+void drawBoxFrame(const CBoxLayout& layout, const CBoxOptions& options, CBoxFocus& focus, int firstLine);
+
 // ---- Focus and buttons ------------------------------------------------------------
 
 // The focus of a box: its body (when it has one) and then each shown button,
@@ -65,9 +82,20 @@ public:
         return body == BF_InRing ? (ring.Current() == 0 ? -1 : ring.Current() - 1) : ring.Current();
     }
 
-    // Escape, the end of input, the timeout, Enter and Tab: true when the key
-    // was one of them; `ended` then says whether the box ends, with `end`.
+    // Escape, the end of input, the timeout, Enter, Tab and a left click on
+    // a button (which presses it): true when the key was one of them;
+    // `ended` then says whether the box ends, with `end`. Other mouse
+    // reports are left for the body.
     bool TakeFirst(const CKey& key, bool& ended, TBoxEnd& end);
+    // A click on the body: the focus goes to it when it is in the ring.
+    void FocusBody()
+    {
+        if (body == BF_InRing) {
+            ring.Focus(0);
+        }
+    }
+    // Where the last frame drew the buttons (drawBoxFrame does this).
+    void NoteButtons(const CBoxLayout& layout) { buttonsDrawn = buttonPlaceOf(layout); }
     // Left, Right and the buttons' hotkeys, after the body had its turn:
     // true when the key was taken; `ended` as above.
     bool TakeRest(const CKey& key, bool& ended, TBoxEnd& end);
@@ -79,6 +107,7 @@ private:
     TBodyFocus body;
     CArray<int> buttons;  // TBoxButton values, left to right
     CFocusRing ring;
+    CButtonPlace buttonsDrawn;  // no Row before the first frame
 };
 
 // A bar `columns` wide from (`row`, `column`), filled to `percent` (held

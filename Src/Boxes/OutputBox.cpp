@@ -50,10 +50,14 @@ bool readSome(int descriptor, COutputLines& lines)
 }
 
 void drawOutput(CDialogScreen& screen, const CUnicodeString& text, const COutputLines& lines,
-    const CBoxOptions& options, const CBoxFocus* focus)
+    const CBoxOptions& options, CBoxFocus* focus)
 {
     const CBoxLayout layout = layOutBox(text, CPoint(0, -1), options, screen.BeginFrame());
-    drawBoxFrame(layout, options, focus != nullptr ? focus->FocusedButton() : -1, 0);
+    if (focus != nullptr) {
+        drawBoxFrame(layout, options, *focus, 0);
+    } else {
+        drawBoxFrame(layout, options, -1, 0);
+    }
     UseWindowColors(WP_Window, options.Look);
     DrawOutputLines(lines, COutputArea{layout.Body.Row, layout.Body.Column, layout.Body.Rows, layout.Body.Columns});
     SetConsoleColor(CC_Default, CC_Default);

@@ -20,6 +20,12 @@ bool scrolled(const CKey& key, int rows, int lines, int& first, int& column)
     const int last = lines - rows > 0 ? lines - rows : 0;
     const int page = rows > 0 ? rows : 1;
     switch (key.Code) {
+    case KC_MouseReport:
+        if (!IsWheelTurn(key)) {
+            return false;
+        }
+        first += key.Mouse.Action == MA_WheelUp ? -MouseWheelStep : MouseWheelStep;
+        break;
     case KC_Up:
         first -= 1;
         break;
@@ -84,7 +90,7 @@ CBoxResult ShowTextBox(const CArray<CUnicodeString>& lines, const CBoxOptions& o
             rows = layout.Body.Rows;
             const int last = lines.Size() - rows > 0 ? lines.Size() - rows : 0;
             first = first > last ? last : first;
-            drawBoxFrame(layout, options, focus.FocusedButton(), 0);
+            drawBoxFrame(layout, options, focus, 0);
             UseWindowColors(WP_Window, options.Look);
             for (int row = 0; row < rows && first + row < lines.Size(); ++row) {
                 DrawTextCut(layout.Body.Row + row, layout.Body.Column, fromColumn(lines[first + row], column),

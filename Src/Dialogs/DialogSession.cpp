@@ -112,12 +112,10 @@ CKey CDialogKeys::Next()
     if (key.Code != KC_TerminalChanged && key.Code != KC_TimedOut) {
         deadline = CDeadline::In(timeout);  // a user at the keys is given the whole time again
     }
-    const bool wheel = key.Code == KC_MouseReport
-        && (key.Mouse.Action == MA_WheelUp || key.Mouse.Action == MA_WheelDown);
-    if (wheelAsArrows && wheel) {
+    if (wheelAsArrows && IsWheelTurn(key)) {
         repeated = CKey();
         repeated.Code = key.Mouse.Action == MA_WheelUp ? KC_Up : KC_Down;
-        repeatsLeft = WheelStep - 1;
+        repeatsLeft = MouseWheelStep - 1;
         return repeated;
     }
     return key;

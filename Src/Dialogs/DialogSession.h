@@ -100,11 +100,10 @@ public:
     // is left for Next.
     bool QuietFor(int milliseconds);
 
-    // A list's keys: a turn of the mouse wheel comes as three Up or Down keys.
+    // A list's keys: a turn of the mouse wheel comes as MouseWheelStep Up or Down keys.
     void TurnWheelIntoArrows() { wheelAsArrows = true; }
 
 private:
-    static constexpr int WheelStep = 3;
     bool wheelAsArrows = false;
     CKey repeated;        // the arrow a wheel turn still gives
     int repeatsLeft = 0;
@@ -114,6 +113,15 @@ private:
     bool changeNoted = false;  // DrawNow saw a change; Next gives it first
     bool drawn = false;
 };
+
+// The entries or rows one turn of the mouse wheel moves a list by.
+constexpr int MouseWheelStep = 3;
+
+// True for a report of a turn of the mouse wheel.
+inline bool IsWheelTurn(const CKey& key)
+{
+    return key.Code == KC_MouseReport && (key.Mouse.Action == MA_WheelUp || key.Mouse.Action == MA_WheelDown);
+}
 
 // True for a report of the left mouse button going down: what selects,
 // presses or places the cursor.

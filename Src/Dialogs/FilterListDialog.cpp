@@ -261,10 +261,9 @@ enum class TKeyOutcome { Continue, Chosen, Cancelled, Ended };
 TKeyOutcome actOnMouse(CFilterListState& state, const CFilterListOptions& options, const CKey& key, int row,
     CDoubleClick& clicks)
 {
-    constexpr int WheelStep = 3;
     const CMouseEvent& mouse = key.Mouse;
-    if (mouse.Action == MA_WheelUp || mouse.Action == MA_WheelDown) {
-        state.MoveBy(mouse.Action == MA_WheelUp ? -WheelStep : WheelStep);
+    if (IsWheelTurn(key)) {
+        state.MoveBy(mouse.Action == MA_WheelUp ? -MouseWheelStep : MouseWheelStep);
         return TKeyOutcome::Continue;
     }
     if (!IsLeftPress(key)) {

@@ -17,6 +17,7 @@
 #include "TextRows.h"
 #include "Torvane/InertText.h"
 #include "Torvane/TaskDialogs.h"
+#include "Torvane/TerminalCharset.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -34,11 +35,19 @@ constexpr int ColumnGap = 2;
 constexpr int SmallestRows = 5;
 constexpr int SmallestColumns = 12;
 
-// Bytes as shown: UTF-8 decoded (what is no UTF-8 as U+FFFD), controls in caret notation.
-Kestrum::CUnicodeString shownName(const std::string& bytes)
+// Bytes as shown: UTF-8 decoded, or first from `charset` (what is no
+// character as U+FFFD), controls in caret notation.
+Kestrum::CUnicodeString shownName(const std::string& bytes, CCharsetConverter* charset)
 {
+    std::string utf8;
+    if (charset != nullptr) {
+        CCharsetStreamDecoder decoder(*charset);
+        decoder.Feed(bytes.data(), bytes.size(), utf8);
+        decoder.Finish(utf8);
+    }
+    const std::string& named = charset != nullptr ? utf8 : bytes;
     const Kestrum::CUnicodeString decoded =
-        Kestrum::CString(bytes.data(), static_cast<int>(bytes.size())).CreateUnicodeString(Kestrum::CP_UTF8);
+        Kestrum::CString(named.data(), static_cast<int>(named.size())).CreateUnicodeString(Kestrum::CP_UTF8);
     Kestrum::CUnicodeString shown;
     wchar_t visible[4];
     for (int i = 0; i < decoded.Length(); ++i) {
@@ -111,10 +120,11 @@ public:
             MoveConsoleCursor(0, 0);
             return;
         }
-        const int top = DrawCaption(caption.IsEmpty() ? shownName(listing.Path()) : caption, size);
+        const int top = DrawCaption(caption.IsEmpty() ? shownName(listing.Path(), options.NameCharset) : caption, size);
         const int width = size.x - MenuLayout::ColumnsBesidesLine;
-        const int footerRow = size.y - 1;
+        footerRow = size.y - 1;
         height = footerRow - 1 - top > 1 ? footerRow - 1 - top : 1;
+        rowsTop = top;
         fitWindow();
         Kestrum::CArray<int> widths;
         const int nameColumns = width - SizeColumns - DateColumns - 2 * ColumnGap;
@@ -150,6 +160,9 @@ public:
     // False when the key ends the dialog, with `result` filled.
     bool Act(const CKey& key, CFilePickerResult& result)
     {
+        if (key.Code == KC_MouseReport) {
+            return actOnMouse(key, result);
+        }
         if (filter.Active()) {
             const int row = selected < rowCount() ? selected : 0;
             const int entry = row >= firstEntryRow() && rowCount() > firstEntryRow() ? entryOf(row) : -1;
@@ -214,6 +227,32 @@ public:
     }
 
 private:
+    // A wheel turn moves the selection three rows, stopping at the ends; a
+    // left click selects the row under it, and a second one on it soon
+    // after acts as Enter (opens a directory, chooses a file).
+    bool actOnMouse(const CKey& key, CFilePickerResult& result)
+    {
+        if (filter.Active() && IsLeftPress(key) && key.Mouse.Row == footerRow) {
+            filter.Click(key.Mouse.Column - MenuLayout::EntryColumn);  // on the query line
+            return true;
+        }
+        if (IsWheelTurn(key)) {
+            selected += key.Mouse.Action == MA_WheelUp ? -MouseWheelStep : MouseWheelStep;
+            fitWindow();
+            return true;
+        }
+        const int row = first + (key.Mouse.Row - rowsTop);
+        if (!IsLeftPress(key) || key.Mouse.Row < rowsTop || key.Mouse.Row >= rowsTop + height || row >= rowCount()) {
+            return true;
+        }
+        selected = row;
+        if (!clicks.Press(row)) {
+            return true;
+        }
+        clicks.Forget();  // a directory opened: its rows are others
+        return enter(result);
+    }
+
     // In directory mode the first row is "./", the directory shown.
     int firstEntryRow() const { return options.ChooseDirectories ? 1 : 0; }
     int entryCount() { return filter.Active() ? filter.Count() : listing.Count(); }
@@ -239,7 +278,7 @@ private:
             cells[0] = L"./";
         } else {
             CDirectoryEntry& entry = listing.Entry(entryOf(row));
-            cells[0] = shownName(entry.Name) + (entry.Link ? L"@" : L"") + (entry.Directory ? L"/" : L"");
+            cells[0] = shownName(entry.Name, options.NameCharset) + (entry.Link ? L"@" : L"") + (entry.Directory ? L"/" : L"");
             if (entry.Gone) {
                 cells[1] = MSG_TORVANE_FILE_GONE.UnicodeStr();
             } else if (entry.Broken) {
@@ -269,7 +308,7 @@ private:
 
     void cannotOpen(const std::string& path, int error)
     {
-        problem = MSG_TORVANE_FILE_CANNOT_OPEN.UnicodeStr() + L" " + shownName(path) + L": "
+        problem = MSG_TORVANE_FILE_CANNOT_OPEN.UnicodeStr() + L" " + shownName(path, options.NameCharset) + L": "
             + Kestrum::CString(std::strerror(error)).CreateUnicodeString(Kestrum::CP_UTF8);
     }
 
@@ -348,6 +387,9 @@ private:
     int selected = 0;
     int first = 0;
     int height = 1;
+    int footerRow = -1;  // the query line's row at the last frame
+    int rowsTop = 0;  // the screen row of the window's first row at the last frame
+    CDoubleClick clicks;
 };
 
 } // namespace
@@ -368,7 +410,6 @@ CFilePickerResult ShowFilePicker(const Kestrum::CUnicodeString& caption, const C
     }
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
-    keys.TurnWheelIntoArrows();
     runKeyLoop(screen, keys, [&] { picker.Draw(screen); }, [&](const CKey& key) {
         switch (key.Code) {
         case KC_TimedOut:

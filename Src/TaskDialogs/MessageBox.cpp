@@ -78,11 +78,10 @@ public:
     // False when the key closes the message.
     bool Scroll(const CKey& key)
     {
-        constexpr int WheelRows = 3;
         switch (key.Code) {
         case KC_MouseReport:
-            if (key.Mouse.Action == MA_WheelUp || key.Mouse.Action == MA_WheelDown) {
-                window.Top += key.Mouse.Action == MA_WheelUp ? -WheelRows : WheelRows;
+            if (IsWheelTurn(key)) {
+                window.Top += key.Mouse.Action == MA_WheelUp ? -MouseWheelStep : MouseWheelStep;
             }
             break;
         case KC_Up:

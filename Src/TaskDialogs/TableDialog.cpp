@@ -43,7 +43,7 @@ public:
         }
         int top = caption.IsEmpty() ? 0 : DrawCaption(caption, size);
         width = size.x - MenuLayout::ColumnsBesidesLine;
-        const int footerRow = size.y - 1;
+        footerRow = size.y - 1;
         const int headerRows = header.IsEmpty() ? 0 : 2;  // the header and its rule
         height = footerRow - top - headerRows > 1 ? footerRow - top - headerRows : 1;
         const int count = reach(first + height);
@@ -173,12 +173,15 @@ private:
     // one on it soon after chooses it, as Enter. False when the dialog ends.
     bool actOnMouse(const CKey& key, bool& chosen)
     {
-        constexpr int WheelRows = 3;
+        if (filter.Active() && IsLeftPress(key) && key.Mouse.Row == footerRow) {
+            filter.Click(key.Mouse.Column - MenuLayout::EntryColumn);  // on the query line
+            return true;
+        }
         const CMouseEvent& mouse = key.Mouse;
-        if (mouse.Action == MA_WheelUp || mouse.Action == MA_WheelDown) {
-            const int count = reach(first + height + WheelRows);
+        if (IsWheelTurn(key)) {
+            const int count = reach(first + height + MouseWheelStep);
             const int lastFirst = count > height ? count - height : 0;
-            first += mouse.Action == MA_WheelUp ? -WheelRows : WheelRows;
+            first += mouse.Action == MA_WheelUp ? -MouseWheelStep : MouseWheelStep;
             first = first > lastFirst ? lastFirst : (first < 0 ? 0 : first);
             selected = selected < first ? first : (selected >= first + height ? first + height - 1 : selected);
             return true;
@@ -315,6 +318,7 @@ private:
     int selected = 0;
     int firstColumn = 0;
     int shownCount = 0;  // the rows there were when the frame was drawn
+    int footerRow = -1;  // the query line's row at the last frame
     int rowsTop = 0;     // the screen row of the window's first row at the last frame
     CDoubleClick clicks;
     CRowFilter filter;

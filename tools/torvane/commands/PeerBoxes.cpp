@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <clocale>
 #include <ctime>
-#include <langinfo.h>
-#include <locale.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,6 +17,7 @@
 #include "sources/SafeText.h"
 #include "terminal/FullScreenSession.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/TerminalCharset.h"
 
 namespace Torvane {
 namespace Command {
@@ -143,13 +142,7 @@ CUnicodeString boxText(const CPeerBox& box, const CPeerOptions& options)
 // the program's own locale: Unicode lines for UTF-8 only.
 bool environmentIsUtf8()
 {
-    const locale_t environment = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-    if (environment == static_cast<locale_t>(0)) {
-        return false;
-    }
-    const bool utf8 = IsUtf8Codeset(nl_langinfo_l(CODESET, environment));
-    freelocale(environment);
-    return utf8;
+    return IsUtf8Codeset(EnvironmentCodeset().c_str());
 }
 
 CUnicodeString labelOr(const std::string& given, const wchar_t* own)
@@ -511,9 +504,42 @@ void FollowBeneath(const CCommandContext& context, const CPeerBox& box, const CP
     background.Follow(descriptor, boxOptions(context, box, options, look));
 }
 
+CUnicodeString PeerBoxText(const CPeerBox& box, const CPeerOptions& options)
+{
+    return boxText(box, options);
+}
+
+CArray<CListBoxEntry> PeerListEntries(const CPeerBox& box)
+{
+    return listEntries(box);
+}
+
+CArray<CNumberField> PeerNumberFields(const CPeerBox& box)
+{
+    return numberFields(box);
+}
+
+CCalendarDate PeerCalendarDate(const CPeerBox& box)
+{
+    return calendarDate(box);
+}
+
+CUnicodeString PeerGaugeState(const std::string& code)
+{
+    return gaugeState(code);
+}
+
+int StartPeerCommand(const std::string& command, pid_t& child, std::string& problem)
+{
+    return startCommand(command, child, problem);
+}
+
 CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CPeerOptions& options,
     const CPeerLook& look, CBackgroundWindows* background)
 {
+    if (context.Plain) {
+        return ShowPlainPeerBox(context, box, options, look);
+    }
     CPeerOutcome outcome;
     CArray<CUnicodeString> lines;
     if (box.Box == TPeerBox::TextBox && !textLines(box.Text, lines, outcome.Problem)) {
