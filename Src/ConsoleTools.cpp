@@ -212,15 +212,15 @@ namespace {
 // ends of the array, and gives the start back when none of them is active. So
 // it ends even for a menu without an active entry, and a start outside the
 // array reads nothing.
-int nearestActiveIndex(const CArray<CMenuItem>& entries, int start, int direction)
+int nearestActiveIndex(const CMenuEntries& entries, int start, int direction)
 {
-    const int count = entries.Size();
+    const int count = entries.Count();
     if (start < 0 || start >= count) {
         return start;
     }
     for (int step = 1; step < count; ++step) {
         const int i = ((start + direction * step) % count + count) % count;
-        if (entries[i].IsActive()) {
+        if (entries.IsActive(i)) {
             return i;
         }
     }
@@ -268,14 +268,20 @@ int selectionAfterKey(CArray<CMenuItem>& entries, int selection, int character)
 
 } // namespace
 
-int calculateFirstActiveIndex(const CArray<CMenuItem>& entries, const CUnicodeString& defaultKey)
+int calculateFirstActiveIndex(const CMenuEntries& entries, const CUnicodeString& defaultKey)
 {
     int result = -1;
-    for (int i = 0; i < entries.Size(); ++i) {
-        if (!entries[i].IsActive()) {
+    const bool anyKey = defaultKey.IsEmpty();  // no key to look for: the first active entry, no key read
+    for (int i = 0; i < entries.Count(); ++i) {
+        if (!entries.IsActive(i)) {
             continue;
         }
-        if (result == -1 || entries[i].Key == defaultKey) {
+        if (result == -1) {
+            result = i;
+            if (anyKey) {
+                break;
+            }
+        } else if (entries.Key(i) == defaultKey) {
             result = i;
         }
     }
@@ -285,24 +291,34 @@ int calculateFirstActiveIndex(const CArray<CMenuItem>& entries, const CUnicodeSt
     return result;
 }
 
-bool HasActiveEntry(const CArray<CMenuItem>& entries)
+int calculateFirstActiveIndex(const CArray<CMenuItem>& entries, const CUnicodeString& defaultKey)
 {
-    for (int i = 0; i < entries.Size(); ++i) {
-        if (entries[i].IsActive()) {
-            return true;
-        }
-    }
-    return false;
+    return calculateFirstActiveIndex(CMenuItemEntries(entries), defaultKey);
 }
 
-int findNextActiveIndex(const CArray<CMenuItem>& entries, int start)
+bool HasActiveEntry(const CArray<CMenuItem>& entries)
+{
+    return HasActiveEntry(CMenuItemEntries(entries));
+}
+
+int findNextActiveIndex(const CMenuEntries& entries, int start)
 {
     return nearestActiveIndex(entries, start, +1);
 }
 
-int findPreviousActiveIndex(const CArray<CMenuItem>& entries, int start)
+int findPreviousActiveIndex(const CMenuEntries& entries, int start)
 {
     return nearestActiveIndex(entries, start, -1);
+}
+
+int findNextActiveIndex(const CArray<CMenuItem>& entries, int start)
+{
+    return findNextActiveIndex(CMenuItemEntries(entries), start);
+}
+
+int findPreviousActiveIndex(const CArray<CMenuItem>& entries, int start)
+{
+    return findPreviousActiveIndex(CMenuItemEntries(entries), start);
 }
 
 CUnicodeString ShowMenu(const CUnicodeString& caption, CArray<CMenuItem>& entries, const CUnicodeString& defaultKey)
@@ -430,7 +446,7 @@ int countSubstrings(const CUnicodeString& text, const CUnicodeString& pattern)
     return count;
 }
 
-int incrementFirstIndexToShowActive(int firstIndex, int selection, int height, const CMenuRows& rows)
+int incrementFirstIndexToShowActive(int firstIndex, int selection, int height, const CListRows& rows)
 {
     const int fitting = rows.FirstIndexFitting(selection, height);
     const int first = firstIndex > fitting ? firstIndex : fitting;
@@ -438,9 +454,9 @@ int incrementFirstIndexToShowActive(int firstIndex, int selection, int height, c
     return first < selection ? first : selection;
 }
 
-int recalculateFirstIndex(const CMenuRows& rows, int firstIndex, int selection, int height)
+int recalculateFirstIndex(const CListRows& rows, int firstIndex, int selection, int height)
 {
-    if (rows.TotalRows() <= height || rows.EntryCount() == 0) {
+    if (rows.EntryCount() == 0 || rows.FitIn(height)) {
         return 0;
     }
     // Out of the array, the selection shows no entry; the window stays inside.
@@ -471,6 +487,12 @@ void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entri
 void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entries, int selection, int firstIndex,
     CMenuRows& rows, const CPoint& size)
 {
+    printMenuText(caption, CMenuItemEntries(entries), selection, firstIndex, rows, size);
+}
+
+void printMenuText(const CUnicodeString& caption, const CMenuEntries& entries, int selection, int firstIndex,
+    CListRows& rows, const CPoint& size)
+{
     // One size for the whole frame: its window and every entry's wrapping.
     const int height = size.y - MenuLayout::RowsBesidesWindow;
     const int width = size.x - MenuLayout::ColumnsBesidesLine;
@@ -482,9 +504,9 @@ void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entri
     Write(caption, false);
 
     int base = MenuLayout::FirstEntryRow - 1;  // the row above the next entry's first line
-    for (int index = first; index < entries.Size() && base - (MenuLayout::FirstEntryRow - 1) < height; ++index) {
+    for (int index = first; index < entries.Count() && base - (MenuLayout::FirstEntryRow - 1) < height; ++index) {
         const int room = height - (base - (MenuLayout::FirstEntryRow - 1));
-        base += printMenuEntry(entries[index].Text, base, room, width, index == selection);
+        base += printMenuEntry(entries.Text(index), base, room, width, index == selection);
     }
     MoveConsoleCursor(0, 0);
 }
@@ -685,6 +707,13 @@ bool CLineSource::LineIsCut(std::int64_t /*index*/)
 std::int64_t CLineSource::NextLineThatMayShow(const CUnicodeString& /*text*/, std::int64_t from, std::int64_t to,
     bool forward)
 {
+    return forward ? from : to - 1;
+}
+
+std::int64_t CLineSource::NextLineThatMayMatch(const CLineBytesMatcher& /*matcher*/, std::int64_t from, std::int64_t to,
+    bool forward, bool& surely)
+{
+    surely = false;
     return forward ? from : to - 1;
 }
 

@@ -1,9 +1,12 @@
-// search-once [--regex] FILE WORD: opens FILE as `torvane view` does and
-// searches it for WORD from its first line, as "/WORD" does; prints the line
-// found (from 1) or "not found". Its whole run, process start included, is
-// what callgrind counts against `grep -F -c WORD FILE`. With --regex WORD is a
-// regular expression with smart case, as `torvane view` takes it, against
-// `grep -E -c` (with -i where smart case ignores case).
+// search-once [--regex | --literal] FILE WORD: opens FILE as `torvane view`
+// does and searches it for WORD from its first line, as "/WORD" does; prints
+// the line found (from 1) or "not found". Its whole run, process start
+// included, is what callgrind counts against `grep -F -c WORD FILE`. With
+// --regex WORD is a regular expression with smart case, as `torvane view`
+// takes it, against `grep -E -c` (with -i where smart case ignores case);
+// with --literal a literal text with smart case (Ctrl-R at the prompt, or a
+// text without metacharacters), against `grep -F -c` (-i likewise). Without
+// either, the classic search's literal text whose case counts.
 
 #include <cstdio>
 #include <string>
@@ -15,12 +18,13 @@
 int main(int argc, char** argv)
 {
     const bool regex = argc == 4 && std::string(argv[1]) == "--regex";
-    if (argc != 3 && !regex) {
-        std::fprintf(stderr, "usage: search-once [--regex] FILE WORD\n");
+    const bool literal = argc == 4 && std::string(argv[1]) == "--literal";
+    if (argc != 3 && !regex && !literal) {
+        std::fprintf(stderr, "usage: search-once [--regex | --literal] FILE WORD\n");
         return 2;
     }
-    const char* path = argv[regex ? 2 : 1];
-    const char* typed = argv[regex ? 3 : 2];
+    const char* path = argv[argc - 2];
+    const char* typed = argv[argc - 1];
     Torvane::Command::CFileLineSource source;
     if (source.OpenLazily(path) != 0) {
         std::perror(path);
@@ -29,9 +33,10 @@ int main(int argc, char** argv)
     const Kestrum::CUnicodeString word =
         Kestrum::CString(typed, static_cast<int>(std::string(typed).size())).CreateUnicodeString(Kestrum::CP_UTF8);
     std::int64_t found = -1;
-    if (regex) {
+    if (regex || literal) {
         Torvane::ConsoleTools::CSearchPattern pattern;
-        if (!pattern.Set(word, Torvane::ConsoleTools::TPatternKind::Regular, true)) {
+        const auto kind = regex ? Torvane::ConsoleTools::TPatternKind::Regular : Torvane::ConsoleTools::TPatternKind::Literal;
+        if (!pattern.Set(word, kind, true)) {
             std::fprintf(stderr, "search-once: no such regular expression\n");
             return 2;
         }

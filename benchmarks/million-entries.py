@@ -13,7 +13,9 @@ Each program gets the same lines (torvane as `menu --items FILE`, or
           frame, so only `first` is compared with it);
   peak    the peak resident memory (wait4), after Esc ended the program;
   cpu     user + system time of the whole run.
-Medians of the runs, with the lowest and highest. Several --torvane binaries
+Medians of the runs, with the lowest and highest, then the targets on the
+medians: the frame at most fzf's first and under 60 ms, the peak at most half
+fzf's and at most 1.5 times the items file. Several --torvane binaries
 (say one built from main and one from a branch) are measured in one run.
 """
 
@@ -97,6 +99,24 @@ def main():
             print("%s\n  first %s  frame %s  peak %s  cpu %s  peak/file %.2f" % (
                 name, summary(first, 1000, "ms"), summary(frame, 1000, "ms"), summary(peak, 1 / 2**20, "MiB"),
                 summary(cpu, 1000, "ms"), statistics.median(peak) / size))
+        print_verdicts(results, size)
+
+
+def print_verdicts(results, size):
+    """The targets, on the medians of this run: torvane's first complete frame at most fzf's
+    first output and under 60 ms; its peak at most half fzf's and at most 1.5 times the file."""
+    medians = {name: [statistics.median(values) for values in zip(*runs)] for name, runs in results.items()}
+    fzf_first, _, fzf_peak, _ = medians["fzf"]
+    for name, (first, frame, peak, _) in medians.items():
+        if name == "fzf":
+            continue
+        checks = [
+            ("frame %.1f <= fzf first %.1f ms" % (frame * 1000, fzf_first * 1000), frame <= fzf_first),
+            ("frame %.1f < 60 ms" % (frame * 1000), frame < 0.060),
+            ("peak %.2fx fzf's <= 0.5" % (peak / fzf_peak), peak <= 0.5 * fzf_peak),
+            ("peak %.2fx the file <= 1.5" % (peak / size), peak <= 1.5 * size),
+        ]
+        print("%s targets: %s" % (name, ", ".join("%s %s" % (text, "met" if ok else "MISSED") for text, ok in checks)))
 
 
 if __name__ == "__main__":

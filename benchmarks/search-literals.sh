@@ -3,9 +3,11 @@
 # punctuation, non-ASCII) against `grep -F -c`, on a 60 MB text that does not
 # repeat (peers/inputs.py, write_varied_text), for texts it does not hold and
 # for texts that only a line near its end holds. Both are whole runs, process
-# start included: the benchmark build's `search-once FILE TEXT` (the file opened
-# as `torvane view` opens it, then "/TEXT" run until it finds a line or the
-# end) and `LC_ALL=C grep -F -c TEXT FILE`. For each text: the median wall time
+# start included: the benchmark build's `search-once --literal FILE TEXT` (the
+# file opened as `torvane view` opens it, then "/TEXT" as a literal text with
+# smart case, as Ctrl-R at the prompt or a text without metacharacters makes
+# it, run until it finds a line or the end) and `LC_ALL=C grep -F -c TEXT
+# FILE`, with -i where smart case ignores case (a text without capitals). For each text: the median wall time
 # of REPEAT runs of each, and the instructions of one run of each under
 # callgrind (the figure that load does not move). Target: at most 1.5x grep's,
 # in both.
@@ -37,7 +39,8 @@ planted = "near the end: Near The End, end-of-file, Marker! and Z\u00fcrich Ende
 path = write_varied_text(work, lines, [(near_end, planted)])
 # (the text, whether the file holds it near its end)
 texts = [("xyzzy", False), ("Xyzzy Plugh", False), ("no-such: Thing!", False), ("\u00c6r\u00f8sk\u00f8bing", False),
-         ("Near The End", True), ("end-of-file, Marker!", True), ("Z\u00fcrich Ende", True)]
+         ("no such thing, here", False), ("Near The End", True), ("end-of-file, Marker!", True),
+         ("Z\u00fcrich Ende", True), ("near the end", True), ("end-of-file, marker!", True)]
 grep_environment = dict(os.environ, LC_ALL="C")
 
 def wall(command, environment=None):
@@ -66,17 +69,19 @@ print("  %-24s %-8s %13s %13s %7s %15s %15s %7s  %s" % (
     "text", "where", "torvane ms", "grep ms", "wall", "torvane instr", "grep instr", "instr", "target 1.5x"))
 failed = False
 for text, present in texts:
-    counted = subprocess.run(["grep", "-F", "-c", text, path], stdout=subprocess.PIPE, env=grep_environment,
-                             check=False).stdout.strip()
+    # Smart case: a text without capitals ignores case, and grep is told so.
+    grep = ["grep", "-F", "-c"] + ([] if any(c.isupper() for c in text) else ["-i"]) + [text, path]
+    search = [search_once, "--literal", path, text]
+    counted = subprocess.run(grep, stdout=subprocess.PIPE, env=grep_environment, check=False).stdout.strip()
     if counted != (b"1" if present else b"0"):
         raise SystemExit("search-literals: grep counts %r lines holding %r" % (counted, text))
-    found = subprocess.run([search_once, path, text], stdout=subprocess.PIPE, text=True, check=False).stdout.strip()
+    found = subprocess.run(search, stdout=subprocess.PIPE, text=True, check=False).stdout.strip()
     if found != (str(near_end) if present else "not found"):
         raise SystemExit("search-literals: search-once says %r for %r" % (found, text))
-    torvane_wall, torvane_spread = wall([search_once, path, text])
-    grep_wall, grep_spread = wall(["grep", "-F", "-c", text, path], grep_environment)
-    torvane_instructions = instructions([search_once, path, text])
-    grep_instructions = instructions(["grep", "-F", "-c", text, path], grep_environment)
+    torvane_wall, torvane_spread = wall(search)
+    grep_wall, grep_spread = wall(grep, grep_environment)
+    torvane_instructions = instructions(search)
+    grep_instructions = instructions(grep, grep_environment)
     wall_ratio = torvane_wall / grep_wall
     instruction_ratio = torvane_instructions / grep_instructions if torvane_instructions and grep_instructions else None
     holds = wall_ratio <= 1.5 and (instruction_ratio is None or instruction_ratio <= 1.5)

@@ -5,7 +5,9 @@
 //   - Enter on the last field or Ctrl-D submits exactly when every required
 //     field holds text, and a refused submit focuses the first empty one;
 //   - no field holds a control character or more than the maximum;
-//   - the window over `height` rows always shows the focused field.
+//   - the window over `height` rows always shows the focused field;
+//   - a click (a mouse report) focuses the field shown on its row, if any,
+//     and scrolls nothing.
 // Input: field-count byte, required-mask byte, maximum byte, height byte,
 // then the keys' bytes.
 
@@ -83,8 +85,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int focusBefore = list.Focus();
         const bool inPaste = list.Editor(focusBefore).InPaste();
         const int missingBefore = firstMissing(list);
-        const TFieldListStep step = list.Apply(key);
         const std::string at = context + ", after key " + std::to_string(k);
+        if (key.Code == KC_MouseReport) {
+            // A click on a window of the fields from row 1: the field on its row takes the focus.
+            const CFieldArea area{1, 0, height, 20};
+            const CFieldCell cell = FieldAtCell(list, area, key.Mouse.Row, key.Mouse.Column);
+            const int first = list.FirstShown(height);
+            FUZZ_CHECK(cell.Field < 0 || (cell.Field == first + key.Mouse.Row - 1 && cell.Field < count),
+                "clicked field " + std::to_string(cell.Field) + at);
+            list.ClickField(cell.Field, cell.Column);
+            FUZZ_CHECK(list.Focus() == (cell.Field >= 0 ? cell.Field : focusBefore), "focus after a click" + at);
+            FUZZ_CHECK(list.FirstShown(height) == first, "a click on a shown field scrolls" + at);
+            continue;
+        }
+        const TFieldListStep step = list.Apply(key);
         FUZZ_CHECK(list.Focus() >= 0 && list.Focus() < count, "focus off the fields" + at);
         const bool submitKey = !inPaste
             && ((key.Code == KC_Enter && focusBefore == count - 1)

@@ -6,7 +6,9 @@
 //     and the cursor stays at the start of an editing step;
 //   - the view holds the cursor inside the field, shows a piece of the line
 //     (or its stars) from the first shown character that fits the field, as
-//     much of it as fits, and puts the cursor after the columns before it.
+//     much of it as fits, and puts the cursor after the columns before it;
+//   - a click (a mouse report's press, its column taken as the field's) puts
+//     the cursor before the step shown there, or after the last one shown.
 // Input: width byte, maximum byte, echo-and-history byte (echo: the byte
 // mod 3; the history lines: the bits of the byte / 3), default-text length
 // byte, the default text's UTF-8, then the keys' bytes.
@@ -233,6 +235,27 @@ struct CModel {
         }
         return true;
     }
+    // The step whose cells a view from `first`, `width` columns wide, draws
+    // at `column`; past them, the end of the last step shown.
+    std::size_t ClickedStep(std::size_t first, int column, int width) const
+    {
+        int columns = 0;
+        std::size_t at = first;
+        while (at < Text.size()) {
+            const std::size_t end = Next(at);
+            int stepColumns = 0;
+            for (std::size_t i = at; i < end; ++i) {
+                stepColumns += Columns(i);
+            }
+            if (columns + stepColumns > width || column < columns + stepColumns) {
+                break;
+            }
+            columns += stepColumns;
+            at = end;
+        }
+        return at;
+    }
+
     TLineEditStep Apply(const CKey& key)
     {
         if (InPaste) {
@@ -478,6 +501,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         keys.push_back(key);
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].Code == KC_MouseReport && keys[i].Mouse.Action == MA_Press) {
+            // A click on the field, its column as the report's: the cursor
+            // before the step drawn there, after the last one shown past them.
+            const std::size_t first = static_cast<std::size_t>(editor.FirstShown());
+            editor.PlaceCursorAtColumn(keys[i].Mouse.Column);
+            if (model.Echo != LE_Nothing && !model.InPaste && !model.Searching) {
+                model.Cursor = model.ClickedStep(first, keys[i].Mouse.Column, width);
+            }
+            checkState(editor, model, width, context + ", after click " + std::to_string(i));
+            continue;
+        }
         const TLineEditStep step = editor.Apply(keys[i]);
         const TLineEditStep expected = model.Apply(keys[i]);
         FUZZ_CHECK(step == expected, "step " + std::to_string(step) + " for key " + std::to_string(i) + context);

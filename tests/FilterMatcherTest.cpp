@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <random>
 #include <string>
 #include <vector>
@@ -372,6 +373,60 @@ TEST(FilterDifferential, SameMatchesAndScoresAsTheReference)
     }
 }
 
+// ASCII lines of every length up to past the longest that the bitmaps take
+// (the pieces fall at every offset of their 16- and 64-byte words), scored
+// from the bitmaps and through the matrix of the traced pass: the same
+// scores; and a bound given instead of a score is at least the score and
+// below the floor asked for.
+TEST(FilterDifferential, BitmapScoresAndBoundsAgreeWithTheTracedPass)
+{
+    std::mt19937 random(20270104);
+    static const char* const pieces[] = {"a", "b", "c", "A", "B", "C", "/", "_", "-", ".", " ", ":", "x", "X", "ab",
+        "src/", "Ab", "\\", "0", "\t"};
+    const auto text = [&](int most) {
+        std::string made;
+        const int count = std::uniform_int_distribution<int>(0, most)(random);
+        for (int i = 0; i < count; ++i) {
+            made += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+        }
+        return made;
+    };
+    static const char* const kinds[] = {"", "", "", "", "'", "^", "!"};
+    for (int round = 0; round < 200; ++round) {
+        std::string queryText;
+        const int terms = 1 + static_cast<int>(random() % 3);
+        for (int t = 0; t < terms; ++t) {
+            std::string term = text(4);
+            term.erase(std::remove(term.begin(), term.end(), ' '), term.end());
+            queryText += (t > 0 ? " " : "") + std::string(kinds[random() % 7]) + (term.empty() ? "a" : term);
+        }
+        CFilterMatcher matcher(query(queryText));
+        for (int i = 0; i < 30; ++i) {
+            const std::string line = i % 10 == 0 ? text(700) : text(60);
+            int traced = 0;
+            Kestrum::CArray<int> positions;
+            const bool matched = matcher.MatchPositions(line.data(), line.size(), positions, traced);
+            int score = 0;
+            ASSERT_EQ(matcher.Matches(line.data(), line.size(), score), matched) << "'" << queryText << "' on '" << line << "'";
+            if (!matched) {
+                continue;
+            }
+            ASSERT_EQ(score, traced) << "'" << queryText << "' on '" << line << "'";
+            for (const int least : {INT_MIN, traced - 1, traced, traced + 1, INT_MAX}) {
+                int given = 0;
+                bool exact = false;
+                ASSERT_TRUE(matcher.Matches(line.data(), line.size(), least, given, exact)) << queryText;
+                if (exact) {
+                    EXPECT_EQ(given, traced) << "'" << queryText << "' on '" << line << "' from " << least;
+                } else {
+                    EXPECT_GE(given, traced) << "'" << queryText << "' on '" << line << "' from " << least;
+                    EXPECT_LT(given, least) << "'" << queryText << "' on '" << line << "' from " << least;
+                }
+            }
+        }
+    }
+}
+
 // Over enough lines that the first ranks are chosen among many and every
 // slice is shared, narrowing, kept and fresh queries alike: a search on one
 // thread and on three rank as the matcher's scores sorted whole do.
@@ -472,6 +527,14 @@ TEST(FilterLineStore, SplitsInputAcrossBlocksAndKeepsLinesAsRead)
         ++visited;
     });
     EXPECT_EQ(visited, 40001);
+    // Ascending indices that skip lines and cross blocks, as a narrowed search reads them.
+    CLineStore::CForwardReader reader(store);
+    for (std::int64_t index : {std::int64_t(3), std::int64_t(3), std::int64_t(17000), std::int64_t(39999), std::int64_t(40000)}) {
+        const CLineBytes read = reader.Shown(index);
+        const CLineBytes shown = store.ShownLine(index);
+        EXPECT_EQ(read.Data, shown.Data) << index;
+        EXPECT_EQ(read.Length, shown.Length) << index;
+    }
 }
 
 TEST(FilterLineStore, NulDelimitedKeepsLineFeedsAndCarriageReturns)

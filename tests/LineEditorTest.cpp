@@ -307,6 +307,47 @@ TEST(LineEditorTest, AMarkTypedWhereTheViewStartsGoesWithTheCharacterBeforeIt)
     EXPECT_EQ(view.CursorColumn, 0);
 }
 
+// A click on the field puts the cursor before the character drawn at the
+// column, counted in display columns from where the view begins.
+TEST(LineEditorTest, AClickPlacesTheCursorByDisplayColumn)
+{
+    struct CClickCase {
+        const char* Name;
+        const wchar_t* Initial;
+        std::vector<CKey> Keys;  // before the view that the click falls on
+        int Width;
+        int Column;
+        int Cursor;  // after the click
+        TLineEcho Echo = LE_Text;
+    };
+    const std::vector<CClickCase> cases = {
+        {"on the first character", L"ab\u9577c", {}, 20, 0, 0},
+        {"on the second", L"ab\u9577c", {}, 20, 1, 1},
+        {"on the left half of a wide character", L"ab\u9577c", {}, 20, 2, 2},
+        {"on its right half", L"ab\u9577c", {}, 20, 3, 2},
+        {"after it", L"ab\u9577c", {}, 20, 4, 3},
+        {"past the end", L"ab\u9577c", {Key(KC_Home)}, 20, 12, 4},
+        {"a character with its mark is one step", L"e\u0301x", {}, 20, 1, 2},
+        {"scrolled: from the first character shown", L"abcdefghij", {}, 5, 0, 6},
+        {"scrolled: further on", L"abcdefghij", {}, 5, 2, 8},
+        {"scrolled to the start", L"abcdefghij", {Key(KC_Home)}, 5, 3, 3},
+        {"stars are a column each", L"p\u00e4ss", {Key(KC_Home)}, 20, 2, 2, LE_Stars},
+        {"nothing shown: the cursor stays", L"secret", {Key(KC_Home)}, 20, 3, 0, LE_Nothing},
+        {"a column left of the field does nothing", L"abc", {}, 20, -1, 3},
+    };
+    for (const CClickCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CLineEditor editor(c.Initial, -1, c.Echo);
+        for (const CKey& key : c.Keys) {
+            editor.Apply(key);
+        }
+        editor.View(c.Width);
+        editor.PlaceCursorAtColumn(c.Column);
+        EXPECT_EQ(editor.Cursor(), c.Cursor);
+        EXPECT_LT(editor.View(c.Width).CursorColumn, c.Width);
+    }
+}
+
 TEST(LineEditorTest, PasswordEchoes)
 {
     CEditCase stars{"stars, one per character", L"", typed(L"p\u00e4ss"), L"p\u00e4ss", 4, 20, L"****", 4};

@@ -267,6 +267,61 @@ TEST_F(PeerScreen, DialogTailBoxInTheBackgroundBeneathTheNextBox)
     EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+// While the box on top waits for a key, the tail window beneath it shows the
+// lines its file gains, with no key typed and nothing else drawn again.
+TEST_F(PeerScreen, DialogTailBoxInTheBackgroundShowsNewLinesWhileTheBoxWaits)
+{
+    const std::string log = directory + "/grows.log";
+    ASSERT_EQ(std::system(("printf 'first line\\n' > '" + log + "'").c_str()), 0);
+    CPtySession session;
+    // The box low on the screen, clear of the tail window's text.
+    start(session, {"dialog", "--tailboxbg", log, "12", "40", "--and-widget", "--begin", "19", "2", "--msgbox",
+                       "On top", "5", "20"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.Contains("first line") && screen.Contains("On top");
+    })) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForBlockedRead()) << "the box never waited for a key";
+    for (const char* line : {"second line", "third line"}) {
+        ASSERT_EQ(std::system(("printf '%s\\n' '" + std::string(line) + "' >> '" + log + "'").c_str()), 0);
+        ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) { return screen.Contains(line); }))
+            << line << " never showed\n" << session.Screen().Dump();
+    }
+    const CScreen& screen = session.Screen();
+    EXPECT_EQ(rowOf(screen, "second line"), rowOf(screen, "first line") + 1) << screen.Dump();
+    EXPECT_EQ(rowOf(screen, "third line"), rowOf(screen, "first line") + 2) << screen.Dump();
+    EXPECT_TRUE(screen.Contains("On top"));
+    session.Type("\r");
+    EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+// Tab gives the focus to the tail window, drawn then over the box; a second
+// Tab gives it back to the box, drawn over the window again. Enter on the
+// window closes it, and with no window left dialog ends as on an error.
+TEST_F(PeerScreen, DialogTabRaisesTheTailWindowAndEnterThereClosesIt)
+{
+    const std::string log = directory + "/lines.log";
+    ASSERT_EQ(std::system(("printf 'first line\\n' > '" + log + "'").c_str()), 0);
+    CPtySession session;
+    // The box in the middle of the tail window's 12 rows, which are blank below the first.
+    start(session, {"dialog", "--tailboxbg", log, "12", "40", "--and-widget", "--msgbox", "On top", "6", "20"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.Contains("first line") && screen.Contains("On top") && screen.Contains("OK");
+    })) << session.Screen().Dump();
+    session.Type("\t");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.Contains("first line") && !screen.Contains("On top") && !screen.Contains("OK");
+    })) << "the tail window was not raised over the box\n" << session.Screen().Dump();
+    session.Type("\t");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.Contains("first line") && screen.Contains("On top") && screen.Contains("OK");
+    })) << "the box was not raised again\n" << session.Screen().Dump();
+    session.Type("\t");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return !screen.Contains("On top"); }))
+        << session.Screen().Dump();
+    session.Type("\r");
+    EXPECT_EQ(session.WaitForExit(), 255);
+}
+
 } // namespace
 } // namespace TorvaneTest
 

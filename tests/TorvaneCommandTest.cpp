@@ -344,7 +344,8 @@ TEST_F(TorvaneCommand, InputTakesNoPartOfTerminalRepliesOrMouseReportsAsText)
     const unsigned long long before = session.ChildBytesRead();
     session.Type(firstHalf);
     ASSERT_TRUE(session.WaitForChildBytesRead(before + firstHalf.size()));
-    session.Type("00/0000/0000\x07" "b\x1b[M !!\x1b[<0;3;4M\x1bP1$r0m\x1b\\c");
+    // The clicks fall off the field (a click on it would move the cursor).
+    session.Type("00/0000/0000\x07" "b\x1b[M !!\x1b[<0;3;2M\x1bP1$r0m\x1b\\c");
     ASSERT_TRUE(session.WaitForText("abc")) << session.Screen().Dump();
     EXPECT_EQ(session.Screen().TrimmedRow(3), "  abc") << session.Screen().Dump();
     session.Type("\r");

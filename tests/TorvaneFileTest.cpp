@@ -75,6 +75,25 @@ TEST_F(TorvaneFile, ListsDirectoriesFirstAndShowsOddNamesInert)
     EXPECT_EQ(readFile("result"), tree + "/line\nfeed\n") << "the name written back as it is";
 }
 
+// The mouse: a double click on a directory opens it, on a file chooses it;
+// the wheel stops at the ends instead of going round as Up does.
+TEST_F(TorvaneFile, DoubleClicksOpenAndChooseAndTheWheelStopsAtTheEnds)
+{
+    CPtySession session;
+    startFile(session, {tree});
+    ASSERT_TRUE(session.WaitForText("readme.txt")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type("\x1b[<64;5;5M\x1b[<65;5;5M");  // away from the user at the first row, nothing; then towards
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.ColorsAt(6, 2).Background == 7; }))
+        << "three rows on: dangling@\n" << session.Screen().Dump();
+    session.Type("\x1b[<0;5;4M\x1b[<0;5;4m\x1b[<0;8;5M\x1b[<0;8;5m\x1b[<0;8;5M\x1b[<0;8;5m");  // docs/, then src/ twice
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return rowIs(screen, 3, "  main.c"); }))
+        << session.Screen().Dump();
+    session.Type("\x1b[<0;5;4M\x1b[<0;5;4m\x1b[<0;5;4M\x1b[<0;5;4m");
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("result"), tree + "/src/main.c\n");
+}
+
 struct CFileKeysCase {
     const char* Name;
     std::vector<std::string> Options;

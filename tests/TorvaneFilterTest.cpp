@@ -101,6 +101,36 @@ TEST_F(TorvaneFilter, EnterWritesTheLineAsReadAndHomeEndMoveTheSelection)
     EXPECT_EQ(readFile("result"), "two\xff\r\n");
 }
 
+// The mouse: the wheel moves the selection by three matches, a click on a
+// match selects it, a click on the query puts its cursor there, and a double
+// click chooses the match under it.
+TEST_F(TorvaneFilter, TheWheelAndClicksSelectPlaceTheCursorAndChoose)
+{
+    CPtySession session;
+    startFilter(session, "alpha\nbravo\ncharlie\ndelta\necho\nfoxtrot\n");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& s) { return rowEndsWith(s, 0, "6/6") && rowIs(s, 6, "foxtrot"); }))
+        << session.Screen().Dump();
+    session.Type("\x1b[<65;8;3M");  // the wheel towards the user
+    ASSERT_TRUE(session.WaitFor([](const CScreen& s) { return s.NegativeImageAt(4, 2); })) << session.Screen().Dump();
+    session.Type("\x1b[<0;6;3M\x1b[<0;6;3m");  // a click on "bravo"
+    ASSERT_TRUE(session.WaitFor([](const CScreen& s) { return s.NegativeImageAt(2, 2) && !s.NegativeImageAt(4, 2); }))
+        << session.Screen().Dump();
+    session.Type("\x1b[<64;8;3M");  // away, stopping at the first match
+    ASSERT_TRUE(session.WaitFor([](const CScreen& s) { return s.NegativeImageAt(1, 2); })) << session.Screen().Dump();
+    session.Type("ha");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& s) { return s.Text(0, 0, 5) == "> ha " && s.Cursor().Column == 4; }))
+        << session.Screen().Dump();
+    session.Type("\x1b[<0;3;1M\x1b[<0;3;1m");  // before the "h"
+    ASSERT_TRUE(session.WaitFor([](const CScreen& s) { return s.Cursor().Column == 2; })) << session.Screen().Dump();
+    session.Type("c");
+    ASSERT_TRUE(session.WaitFor([](const CScreen& s) { return s.Text(0, 0, 6) == "> cha " && rowIs(s, 1, "charlie"); }))
+        << session.Screen().Dump();
+    session.Type("\x1b[<0;20;1M\x1b[<0;20;1M");  // twice on the query: no match is chosen
+    session.Type("\x1b[<0;5;2M\x1b[<0;5;2m\x1b[<0;5;2M\x1b[<0;5;2m");
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("result"), "charlie\n");
+}
+
 TEST_F(TorvaneFilter, MultiMarksWithTabKeepsMarksThroughQueriesAndWritesThemInInputOrder)
 {
     CPtySession session;

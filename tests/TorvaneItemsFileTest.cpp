@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "sources/ItemsEntries.h"
 #include "sources/ItemsFile.h"
 #include "Kestrum/String.h"
 
@@ -28,6 +29,28 @@ CEntries parse(const std::string& fileBytes)
     return result;
 }
 
+// The same file kept as bytes and decoded entry by entry (ItemsEntries.h).
+CEntries parseStored(const std::string& fileBytes)
+{
+    Torvane::Command::CItemsEntries entries;
+    EXPECT_TRUE(entries.AdoptItemsFile(Kestrum::CString(fileBytes.data(), static_cast<int>(fileBytes.size()))));
+    CEntries result;
+    for (int i = 0; i < entries.Count(); ++i) {
+        const Kestrum::CUnicodeString key = entries.Key(i);
+        const Kestrum::CUnicodeString text = entries.Text(i);
+        EXPECT_EQ(entries.IsActive(i), !key.IsEmpty()) << i;
+        const char* plain = nullptr;
+        std::size_t plainLength = 0;
+        if (entries.PlainText(i, plain, plainLength)) {
+            EXPECT_TRUE(Kestrum::CString(plain, static_cast<int>(plainLength)).CreateUnicodeString(Kestrum::CP_UTF8) == text)
+                << "the plain bytes of entry " << i;
+        }
+        result.emplace_back(std::wstring(key.Ptr(), static_cast<std::size_t>(key.Length())),
+            std::wstring(text.Ptr(), static_cast<std::size_t>(text.Length())));
+    }
+    return result;
+}
+
 struct CItemsCase {
     const char* Name;
     std::string File;
@@ -44,6 +67,11 @@ class ItemsFileTable : public ::testing::TestWithParam<CItemsCase> {};
 TEST_P(ItemsFileTable, GivesTheseEntries)
 {
     EXPECT_EQ(parse(GetParam().File), GetParam().Expected);
+}
+
+TEST_P(ItemsFileTable, GivesTheseEntriesKeptAsBytes)
+{
+    EXPECT_EQ(parseStored(GetParam().File), GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ItemsFileTable,
@@ -71,7 +99,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ItemsFileTable,
         CItemsCase{"KeyKeptAsWritten", "k\x1b\tx\n", {{L"k\x1b", L"x"}}},
         CItemsCase{"Utf8Decoded", "\xc3\xa9\tcaf\xc3\xa9\n", {{L"\x00e9", L"caf\x00e9"}}},
         // Kept as bytes, so that a key comes back as given; shown as U+FFFD.
-        CItemsCase{"IllFormedBytesKept", "\xfe\ta\xff" "b\n", {{L"\xdcfe", L"a\xdcff" L"b"}}}),
+        CItemsCase{"IllFormedBytesKept", "\xfe\ta\xff" "b\n", {{L"\xdcfe", L"a\xdcff" L"b"}}},
+        CItemsCase{"CutSequenceBeforeTabKeptInTheKey", "a\xc3\tb\n", {{L"a\xdcc3", L"b"}}},
+        CItemsCase{"LoneCarriageReturnLineIsSeparator", "\r\n1\ta", {{L"", L""}, {L"1", L"a"}}},
+        CItemsCase{"CarriageReturnInsideStays", "1\ta\rb\n", {{L"1", L"a\rb"}}},
+        CItemsCase{"KeyOf300Bytes", std::string(300, 'k') + "\tlong\n",
+            {{std::wstring(300, L'k'), L"long"}}}),
     [](const ::testing::TestParamInfo<CItemsCase>& info) { return std::string(info.param.Name); });
 
 // Large files are decoded in blocks cut at line feeds: no entry may be lost,

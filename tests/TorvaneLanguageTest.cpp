@@ -14,36 +14,11 @@
 #include "Kestrum/Message.h"
 #include "MessageCatalog.h"
 #include "MessageResources.h"
+#include "LocaleSupport.h"
 #include "TorvaneCommandFixture.h"
 
 namespace TorvaneTest {
 namespace {
-
-bool InCi()
-{
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::string(ci) == "true";
-}
-
-// True when the locale exists here; a test without it is skipped (fails in CI).
-bool LocaleAvailable(const char* name)
-{
-    const char* saved = std::setlocale(LC_MESSAGES, nullptr);
-    const std::string before = saved != nullptr ? saved : "C";
-    const bool available = std::setlocale(LC_MESSAGES, name) != nullptr;
-    std::setlocale(LC_MESSAGES, before.c_str());
-    return available;
-}
-
-#define REQUIRE_LOCALE(name)                                                                         \
-    do {                                                                                             \
-        if (!LocaleAvailable(name)) {                                                                \
-            if (InCi()) {                                                                            \
-                FAIL() << "the locale " << (name) << " is not generated (locale-gen)";               \
-            }                                                                                        \
-            GTEST_SKIP() << "the locale " << (name) << " is not generated here";                     \
-        }                                                                                            \
-    } while (false)
 
 struct CLanguage {
     const char* Name;

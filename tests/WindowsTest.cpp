@@ -269,6 +269,38 @@ TEST(WindowDrawingTest, FullButtonsTakeThreeRows)
     EXPECT_EQ(screen->TrimmedRow(4), "       +----+");
 }
 
+// A click presses the button drawn under it: for every style and width
+// (one that cuts the last button among them), the cells ButtonAt gives to
+// a button are exactly those drawn in negative image when it is focused.
+TEST(WindowDrawingTest, ButtonAtFindsTheCellsDrawnForEachButton)
+{
+    const CWindowLook plain{false, false};
+    for (const TButtonStyle style : {BS_Compact, BS_Padded, BS_Full, BS_Bar}) {
+        for (const int columns : {36, 17}) {
+            for (int focused = 0; focused < 3; ++focused) {
+                const CButtonRow row = buttons({L"Ok", L"Cancel", L"Help"}, style, focused);
+                CDrawnScreen screen([&] {
+                    DrawButtons(row, 3, 2, columns, plain);
+                    SetConsoleColor(CC_Default, CC_Default);
+                });
+                int pressed = 0;
+                for (int cellRow = 0; cellRow < 12; ++cellRow) {
+                    for (int cellColumn = 0; cellColumn < 40; ++cellColumn) {
+                        const bool drawn = screen->NegativeImageRow(cellRow)[cellColumn] == 'x';
+                        const int found = ButtonAt(row, 3, 2, columns, cellRow, cellColumn);
+                        EXPECT_EQ(found == focused, drawn) << "style " << style << ", " << columns << " columns, cell "
+                                                           << cellRow << "," << cellColumn << "\n" << screen->Dump();
+                        pressed += found == focused ? 1 : 0;
+                    }
+                }
+                const bool shown = starts(row, columns)[static_cast<std::size_t>(focused)] < columns;
+                EXPECT_EQ(pressed > 0, shown) << "style " << style << ", " << columns << " columns, button " << focused;
+            }
+        }
+    }
+    EXPECT_EQ(ButtonAt(buttons({}), 0, 0, 20, 0, 3), -1);
+}
+
 // Bars in the full-screen dialogs' look, as the yes/no answers show: the
 // focused one black on white, the other in the terminal's colours.
 void drawBars(int columns)

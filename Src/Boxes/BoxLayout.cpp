@@ -207,6 +207,9 @@ void drawBoxFrame(const CBoxLayout& layout, const CBoxOptions& options, int focu
     if (options.Beneath) {
         options.Beneath(layout.Screen);
     }
+    if (options.Background != nullptr) {
+        options.Background->Draw(layout.Screen);
+    }
     DrawWindow(layout.Window, options.Title, look);
     UseWindowColors(WP_Window, look);
     const int lines = layout.TextLines.Size();
@@ -231,6 +234,12 @@ void drawBoxFrame(const CBoxLayout& layout, const CBoxOptions& options, int focu
         DrawButtons(buttonRowOf(options, focused), layout.ButtonRow, layout.Inside.Column, layout.Inside.Columns, look);
     }
     UseWindowColors(WP_Window, look);
+}
+
+void drawBoxFrame(const CBoxLayout& layout, const CBoxOptions& options, CBoxFocus& focus, int firstLine)
+{
+    focus.NoteButtons(layout);
+    drawBoxFrame(layout, options, focus.FocusedButton(), firstLine);
 }
 
 void drawBar(int row, int column, int columns, int percent, const CUnicodeString& label, const CWindowLook& look)
@@ -314,10 +323,33 @@ TBoxEnd endOfKey(TKeyCode code)
     }
 }
 
+CButtonPlace buttonPlaceOf(const CBoxLayout& layout)
+{
+    return CButtonPlace{layout.ButtonRow, layout.Inside.Column, layout.Inside.Columns};
+}
+
+int clickedButton(const CKey& key, const CBoxOptions& options, const CButtonPlace& place)
+{
+    if (place.Row < 0 || key.Code != KC_MouseReport || key.Mouse.Action != MA_Press || key.Mouse.Button != 0) {
+        return -1;
+    }
+    // Where each button lies does not hang on which one is focused.
+    return ButtonAt(buttonRowOf(options, -1), place.Row, place.Column, place.Columns, key.Mouse.Row, key.Mouse.Column);
+}
+
 bool CBoxFocus::TakeFirst(const CKey& key, bool& ended, TBoxEnd& end)
 {
     ended = false;
     switch (key.Code) {
+    case KC_MouseReport: {
+        const int pressed = clickedButton(key, options, buttonsDrawn);
+        if (pressed < 0) {
+            return false;
+        }
+        ended = true;
+        end = endOfButton(pressed);
+        return true;
+    }
     case KC_Escape:
     case KC_EndOfInput:
     case KC_TimedOut:
@@ -378,6 +410,49 @@ bool CBoxFocus::TakeRest(const CKey& key, bool& ended, TBoxEnd& end)
         }
     }
     return false;
+}
+
+// ---- The windows beneath a box ------------------------------------------------------
+
+bool takeBackgroundKey(CBackgroundWindows& windows, const CKey& key, int& focused, bool& ended)
+{
+    ended = false;
+    if (windows.OpenCount() == 0 || key.Code == KC_TimedOut || key.Code == KC_EndOfInput) {
+        return false;
+    }
+    if (key.Code == KC_Tab) {
+        focused = windows.NextFocus(focused, (key.Modifiers & KM_Shift) != 0);
+        return true;
+    }
+    if (focused < 0) {
+        return false;
+    }
+    if (key.Code == KC_Enter || key.Code == KC_Escape) {
+        windows.Close(focused);
+        focused = -1;
+        ended = windows.OpenCount() == 0;
+    }
+    return true;  // a window has no keys of its own
+}
+
+void drawFocusedBackground(CBackgroundWindows& windows, int focused)
+{
+    if (focused < 0) {
+        return;
+    }
+    windows.DrawOne(focused, GetConsoleSize());
+    SetConsoleColor(CC_Default, CC_Default);
+    MoveConsoleCursor(0, 0);
+}
+
+TBesideKeys awaitBackground(CBackgroundWindows& windows, CDialogKeys& keys)
+{
+    while (windows.OpenCount() > 0 && keys.QuietFor(CBackgroundWindows::FollowMilliseconds)) {
+        if (windows.ReadNew()) {
+            return TBesideKeys::DrawAgain;
+        }
+    }
+    return TBesideKeys::KeyFirst;
 }
 
 } // namespace ConsoleTools

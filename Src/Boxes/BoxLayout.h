@@ -2,6 +2,7 @@
 // focus among its list or field and its buttons.
 #pragma once
 
+#include "DialogSession.h"
 #include "Torvane/Boxes.h"
 #include "Torvane/Keys.h"
 #include "Torvane/Windows.h"
@@ -41,6 +42,23 @@ CArray<int> shownButtons(const CBoxOptions& options);
 // shownButtons, -1 for none) highlighted.
 void drawBoxFrame(const CBoxLayout& layout, const CBoxOptions& options, int focused, int firstLine);
 
+// Where a frame drew its row of buttons: Row -1 for none.
+struct CButtonPlace {
+    int Row = -1;
+    int Column = 0;
+    int Columns = 0;
+};
+CButtonPlace buttonPlaceOf(const CBoxLayout& layout);
+
+// The shown button (an index into shownButtons) that a left click on the
+// buttons drawn at `place` presses; -1 for any other report or cell.
+int clickedButton(const CKey& key, const CBoxOptions& options, const CButtonPlace& place);
+
+class CBoxFocus;
+// The same with `focus`'s button highlighted; `focus` notes where the
+// buttons went, so that a click presses the one under it.
+void drawBoxFrame(const CBoxLayout& layout, const CBoxOptions& options, CBoxFocus& focus, int firstLine);
+
 // ---- Focus and buttons ------------------------------------------------------------
 
 // The focus of a box: its body (when it has one) and then each shown button,
@@ -64,9 +82,20 @@ public:
         return body == BF_InRing ? (ring.Current() == 0 ? -1 : ring.Current() - 1) : ring.Current();
     }
 
-    // Escape, the end of input, the timeout, Enter and Tab: true when the key
-    // was one of them; `ended` then says whether the box ends, with `end`.
+    // Escape, the end of input, the timeout, Enter, Tab and a left click on
+    // a button (which presses it): true when the key was one of them;
+    // `ended` then says whether the box ends, with `end`. Other mouse
+    // reports are left for the body.
     bool TakeFirst(const CKey& key, bool& ended, TBoxEnd& end);
+    // A click on the body: the focus goes to it when it is in the ring.
+    void FocusBody()
+    {
+        if (body == BF_InRing) {
+            ring.Focus(0);
+        }
+    }
+    // Where the last frame drew the buttons (drawBoxFrame does this).
+    void NoteButtons(const CBoxLayout& layout) { buttonsDrawn = buttonPlaceOf(layout); }
     // Left, Right and the buttons' hotkeys, after the body had its turn:
     // true when the key was taken; `ended` as above.
     bool TakeRest(const CKey& key, bool& ended, TBoxEnd& end);
@@ -78,6 +107,7 @@ private:
     TBodyFocus body;
     CArray<int> buttons;  // TBoxButton values, left to right
     CFocusRing ring;
+    CButtonPlace buttonsDrawn;  // no Row before the first frame
 };
 
 // A bar `columns` wide from (`row`, `column`), filled to `percent` (held
@@ -89,6 +119,52 @@ TBoxEnd endOfKey(TKeyCode code);
 
 // How the box ends when the button (a TBoxButton of shownButtons) is pressed.
 TBoxEnd endOfButtonKind(int button);
+
+// ---- The windows beneath a box ---------------------------------------------------
+
+// Takes `key` when it is for the windows of CBoxOptions::Background (Tab
+// and Shift-Tab while one is open; every key but the timeout and the end of
+// input while one has the focus), moving `focused` (an index among the open
+// windows, -1 for the box) as CBackgroundWindows says. True when taken;
+// `ended` then says whether the box ends, with BE_BackgroundClosed.
+bool takeBackgroundKey(CBackgroundWindows& windows, const CKey& key, int& focused, bool& ended);
+
+// Draws the focused window (-1: none) above the box.
+void drawFocusedBackground(CBackgroundWindows& windows, int focused);
+
+// While a window is open: waits for a key, looking at the windows' files
+// every FollowMilliseconds; DrawAgain when one gained something.
+TBesideKeys awaitBackground(CBackgroundWindows& windows, CDialogKeys& keys);
+
+// The key loop of every box that takes keys (runKeyLoop), with the windows
+// of `options`.Background taking the focus in turn with the box; `end` is
+// set when the last of them is closed.
+template <class TDraw, class TAct>
+void runBoxKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const CBoxOptions& options, TBoxEnd& end,
+    const TDraw& draw, const TAct& act)
+{
+    CBackgroundWindows* const windows = options.Background;
+    if (windows == nullptr) {
+        runKeyLoop(screen, keys, draw, act);
+        return;
+    }
+    int focused = -1;
+    runKeyLoopBeside(
+        screen, keys,
+        [&] {
+            draw();
+            drawFocusedBackground(*windows, focused);
+        },
+        [&](const CKey& key) {
+            bool ended = false;
+            if (takeBackgroundKey(*windows, key, focused, ended)) {
+                end = ended ? BE_BackgroundClosed : end;
+                return ended;
+            }
+            return act(key);
+        },
+        [&] { return awaitBackground(*windows, keys); });
+}
 
 } // namespace ConsoleTools
 } // namespace Torvane

@@ -70,12 +70,12 @@ CBoxResult ShowBuildListBox(const CUnicodeString& text, const CArray<CListBoxEnt
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxFocus focus(options, BF_Always);
     int rows = 1;
-    runKeyLoop(
-        screen, keys,
+    runBoxKeyLoop(
+        screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(text, body, options, screen.BeginFrame());
             rows = layout.Body.Rows > 0 ? layout.Body.Rows : 1;
-            drawBoxFrame(layout, options, focus.FocusedButton(), 0);
+            drawBoxFrame(layout, options, focus, 0);
             const int half = (layout.Body.Columns - ListGap) / 2;
             for (int side = 0; side < 2; ++side) {
                 drawSide(entries, sideOf(on, side == 1), selection[side], right == (side == 1), layout.Body.Row,

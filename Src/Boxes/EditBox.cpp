@@ -55,11 +55,11 @@ CBoxResult ShowEditBox(const CUnicodeString& text, const CBoxOptions& options)
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxFocus focus(options, BF_InRing);
     CBoxResult result;
-    runKeyLoop(
-        screen, keys,
+    runBoxKeyLoop(
+        screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(CUnicodeString(), CPoint(40, -1), options, screen.BeginFrame());
-            drawBoxFrame(layout, options, focus.FocusedButton(), 0);
+            drawBoxFrame(layout, options, focus, 0);
             const CWindowRect& body = layout.Body;
             if (body.Rows <= 0 || body.Columns <= 0) {
                 SetConsoleColor(CC_Default, CC_Default);

@@ -18,11 +18,13 @@ CBoxResult ShowInputBox(const CUnicodeString& text, const CInputBoxOptions& inpu
     CBoxFocus focus(options, BF_InRing);
     CLineEditor editor(input.InitialText, input.MaxCharacters, input.Echo);
     CBoxResult result;
-    runKeyLoop(
-        screen, keys,
+    CWindowRect field{0, 0, 0, 0};  // where the last frame drew the field
+    runBoxKeyLoop(
+        screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(text, CPoint(20, 1), options, screen.BeginFrame());
-            drawBoxFrame(layout, options, focus.FocusedButton(), 0);
+            drawBoxFrame(layout, options, focus, 0);
+            field = layout.Body;
             if (layout.Body.Rows == 0) {
                 SetConsoleColor(CC_Default, CC_Default);
                 MoveConsoleCursor(0, 0);
@@ -45,6 +47,16 @@ CBoxResult ShowInputBox(const CUnicodeString& text, const CInputBoxOptions& inpu
             bool ended = false;
             if (focus.TakeFirst(key, ended, result.End)) {
                 return ended;
+            }
+            if (key.Code == KC_MouseReport) {
+                // A click on the field gives it the focus and puts the cursor where it fell.
+                const CMouseEvent& mouse = key.Mouse;
+                if (IsLeftPress(key) && field.Rows > 0 && mouse.Row == field.Row && mouse.Column >= field.Column
+                    && mouse.Column < field.Column + field.Columns) {
+                    focus.FocusBody();
+                    editor.PlaceCursorAtColumn(mouse.Column - field.Column);
+                }
+                return false;
             }
             if (focus.BodyActive() && key.Code != KC_Tab) {
                 const CKey edited = key;

@@ -192,12 +192,9 @@ CListState startingState(const CArray<CListBoxEntry>& entries, const CListBoxOpt
     return state;
 }
 
-// Space on the list: toggles a checklist's entry, turns a radio list's on.
-bool toggled(const CKey& key, const CListBoxOptions& list, CListState& state)
+// Toggles a checklist's selected entry, turns a radio list's on.
+bool toggleSelected(const CListBoxOptions& list, CListState& state)
 {
-    if (key.Code != KC_Character || key.Character != L' ' || list.Kind == LK_Menu) {
-        return false;
-    }
     if (list.Kind == LK_Check) {
         state.On[state.Selection] = !state.On[state.Selection];
         return true;
@@ -206,6 +203,33 @@ bool toggled(const CKey& key, const CListBoxOptions& list, CListState& state)
         state.On[i] = i == state.Selection;
     }
     return true;
+}
+
+// Space on the list: toggles a checklist's entry, turns a radio list's on.
+bool toggled(const CKey& key, const CListBoxOptions& list, CListState& state)
+{
+    if (key.Code != KC_Character || key.Character != L' ' || list.Kind == LK_Menu) {
+        return false;
+    }
+    return toggleSelected(list, state);
+}
+
+// The entry drawn where a left click fell on the list drawn in `body` from
+// entry `top`; -1 for none.
+int entryAtClick(const CKey& key, const CWindowRect& body, int top, int count)
+{
+    const CMouseEvent& mouse = key.Mouse;
+    const int index = top + (mouse.Row - body.Row);
+    const bool inBody = mouse.Row >= body.Row && mouse.Row < body.Row + body.Rows && mouse.Column >= body.Column
+        && mouse.Column < body.Column + body.Columns;
+    return IsLeftPress(key) && inBody && index < count ? index : -1;
+}
+
+// True when the click fell on an entry's mark ("[ ]" or "( )").
+bool onMark(const CKey& key, const CWindowRect& body, const CListBoxOptions& list)
+{
+    constexpr int MarkColumns = 3;
+    return list.Kind != LK_Menu && key.Mouse.Column < body.Column + MarkColumns;
 }
 
 } // namespace
@@ -235,15 +259,18 @@ CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& 
     keys.TurnWheelIntoArrows();
     CBoxFocus focus(options, options.ListTakesFocus ? BF_InRing : BF_Always);
     int rows = 0;
+    CWindowRect bodyDrawn{0, 0, 0, 0};  // where the last frame drew the entries
+    CDoubleClick clicks;
     CLineEditor renaming(CUnicodeString(), -1, LE_Text);
     bool isRenaming = false;
-    runKeyLoop(
-        screen, keys,
+    runBoxKeyLoop(
+        screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(text, body, options, screen.BeginFrame());
             rows = layout.Body.Rows;
+            bodyDrawn = layout.Body;
             state.Top = topFor(state.Top, state.Selection, rows, count);
-            drawBoxFrame(layout, options, focus.FocusedButton(), 0);
+            drawBoxFrame(layout, options, focus, 0);
             drawList(layout, entries, state, list, options.Look, isRenaming ? &renaming : nullptr);
             SetConsoleColor(CC_Default, CC_Default);
             MoveConsoleCursor(0, 0);
@@ -277,6 +304,28 @@ CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& 
             };
             if (focus.TakeFirst(key, ended, result.End)) {
                 return ending(ended);
+            }
+            if (key.Code == KC_MouseReport) {
+                // A click on an entry selects it (and the list), on its mark turns it as Space
+                // does; a second click on it soon after acts as Enter.
+                const int clicked = entryAtClick(key, bodyDrawn, state.Top, count);
+                if (clicked < 0) {
+                    return false;
+                }
+                state.Selection = clicked;
+                focus.FocusBody();
+                if (onMark(key, bodyDrawn, list)) {
+                    toggleSelected(list, state);
+                    clicks.Forget();
+                    return false;
+                }
+                if (clicks.Press(clicked)) {
+                    CKey enter;
+                    enter.Code = KC_Enter;
+                    focus.TakeFirst(enter, ended, result.End);
+                    return ending(ended);
+                }
+                return false;
             }
             if (focus.BodyActive()) {
                 if (moveSelection(key, list, count, rows, state) || toggled(key, list, state)) {

@@ -57,13 +57,13 @@ CBoxResult runTextBox(const CUnicodeString& text, const CPoint& body, const CBox
     CBoxResult result;
     int firstLine = 0;
     CBoxLayout layout;
-    runKeyLoop(
-        screen, keys,
+    runBoxKeyLoop(
+        screen, keys, options, result.End,
         [&] {
             layout = layOutBox(text, body, options, screen.BeginFrame());
             const int last = layout.TextLines.Size() - layout.TextRows;
             firstLine = firstLine > last ? (last > 0 ? last : 0) : firstLine;
-            drawBoxFrame(layout, options, focus.FocusedButton(), firstLine);
+            drawBoxFrame(layout, options, focus, firstLine);
             drawBody(layout);
             SetConsoleColor(CC_Default, CC_Default);
             MoveConsoleCursor(0, 0);
@@ -123,7 +123,7 @@ CBoxResult ShowPauseBox(const CUnicodeString& text, int seconds, const CBoxOptio
         }
         const int secondsLeft = (left + Second - 1) / Second;
         const CBoxLayout layout = layOutBox(text, CPoint(0, 1), options, screen.BeginFrame());
-        drawBoxFrame(layout, options, focus.FocusedButton(), 0);
+        drawBoxFrame(layout, options, focus, 0);
         if (layout.Body.Rows > 0) {
             const int percent = total > 0 ? static_cast<int>(100LL * secondsLeft / total) : 0;
             drawBar(layout.Body.Row, layout.Body.Column, layout.Body.Columns, percent,

@@ -143,11 +143,13 @@ CBoxResult showRange(const CUnicodeString& text, CNumberField field, const CBoxO
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxResult result;
-    runKeyLoop(
-        screen, keys,
+    CButtonPlace buttonsDrawn;
+    runBoxKeyLoop(
+        screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(text, CPoint(20, 1), options, screen.BeginFrame());
             drawBoxFrame(layout, options, focus.OnDigit() ? -1 : focus.Button(), 0);
+            buttonsDrawn = buttonPlaceOf(layout);
             // dialog counts its bar six columns narrower than the window.
             barColumns = layout.Window.Columns - 6;
             const CWindowRect& body = layout.Body;
@@ -175,6 +177,11 @@ CBoxResult showRange(const CUnicodeString& text, CNumberField field, const CBoxO
             MoveConsoleCursor(0, 0);
         },
         [&](const CKey& key) {
+            const int pressed = clickedButton(key, options, buttonsDrawn);
+            if (pressed >= 0) {
+                result.End = endOfButtonKind(buttons[pressed]);
+                return true;
+            }
             const bool plus = key.Code == KC_Character && key.Character == L'+';
             const bool minus = key.Code == KC_Character && key.Character == L'-';
             switch (key.Code) {
@@ -264,13 +271,15 @@ CBoxResult ShowNumberBox(const CUnicodeString& text, const CArray<CNumberField>&
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxResult result;
-    runKeyLoop(
-        screen, keys,
+    CButtonPlace buttonsDrawn;
+    runBoxKeyLoop(
+        screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(text, CPoint(5 * fields.Size(), 1), options,
                 screen.BeginFrame());
             const int focusedButton = ring.Current() < buttonCount ? ring.Current() : -1;
             drawBoxFrame(layout, options, focusedButton, 0);
+            buttonsDrawn = buttonPlaceOf(layout);
             const CWindowRect& body = layout.Body;
             if (body.Rows > 0) {
                 int column = body.Column;
@@ -290,6 +299,11 @@ CBoxResult ShowNumberBox(const CUnicodeString& text, const CArray<CNumberField>&
         },
         [&](const CKey& key) {
             const int number = numberFocused();
+            const int pressed = clickedButton(key, options, buttonsDrawn);
+            if (pressed >= 0) {
+                result.End = endOf(pressed);
+                return true;
+            }
             switch (key.Code) {
             case KC_Escape:
             case KC_EndOfInput:

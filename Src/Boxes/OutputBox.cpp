@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "BoxLayout.h"
 #include "DialogSession.h"
@@ -19,7 +21,7 @@ namespace {
 
 constexpr int KeptLines = 1000;       // more than any window shows
 constexpr int LongestLine = 4096;
-constexpr int FollowMilliseconds = 250;  // how often a followed file is looked at again
+constexpr int FollowMilliseconds = CBackgroundWindows::FollowMilliseconds;  // how often a followed file is looked at again
 
 CBoxOptions withoutButtons(const CBoxOptions& options)
 {
@@ -48,10 +50,14 @@ bool readSome(int descriptor, COutputLines& lines)
 }
 
 void drawOutput(CDialogScreen& screen, const CUnicodeString& text, const COutputLines& lines,
-    const CBoxOptions& options, const CBoxFocus* focus)
+    const CBoxOptions& options, CBoxFocus* focus)
 {
     const CBoxLayout layout = layOutBox(text, CPoint(0, -1), options, screen.BeginFrame());
-    drawBoxFrame(layout, options, focus != nullptr ? focus->FocusedButton() : -1, 0);
+    if (focus != nullptr) {
+        drawBoxFrame(layout, options, *focus, 0);
+    } else {
+        drawBoxFrame(layout, options, -1, 0);
+    }
     UseWindowColors(WP_Window, options.Look);
     DrawOutputLines(lines, COutputArea{layout.Body.Row, layout.Body.Column, layout.Body.Rows, layout.Body.Columns});
     SetConsoleColor(CC_Default, CC_Default);
@@ -130,10 +136,18 @@ CFollowedFileWindow::CFollowedFileWindow(int descriptor, const CBoxOptions& opti
 
 CFollowedFileWindow::~CFollowedFileWindow() = default;
 
+bool CFollowedFileWindow::ReadNew()
+{
+    bool gained = false;
+    while (readSome(state->Descriptor, state->Lines)) {
+        gained = true;
+    }
+    return gained;
+}
+
 void CFollowedFileWindow::Draw(const CPoint& screen)
 {
-    while (readSome(state->Descriptor, state->Lines)) {
-    }
+    ReadNew();
     if (state->Options.Beneath) {
         state->Options.Beneath(screen);
     }
@@ -145,6 +159,72 @@ void CFollowedFileWindow::Draw(const CPoint& screen)
     UseWindowColors(WP_Window, state->Options.Look);
     DrawOutputLines(state->Lines,
         COutputArea{layout.Body.Row, layout.Body.Column, layout.Body.Rows, layout.Body.Columns});
+}
+
+struct CBackgroundWindows::CState {
+    std::vector<std::unique_ptr<CFollowedFileWindow>> Open;  // the oldest first
+};
+
+CBackgroundWindows::CBackgroundWindows() : state(new CState) {}
+
+CBackgroundWindows::~CBackgroundWindows() = default;
+
+void CBackgroundWindows::Follow(int descriptor, const CBoxOptions& options)
+{
+    CBoxOptions own = options;
+    own.Background = nullptr;  // the windows are drawn in order here, not through one another
+    state->Open.push_back(std::unique_ptr<CFollowedFileWindow>(new CFollowedFileWindow(descriptor, own)));
+}
+
+int CBackgroundWindows::OpenCount() const
+{
+    return static_cast<int>(state->Open.size());
+}
+
+int CBackgroundWindows::NextFocus(int focused, bool backwards) const
+{
+    // The ring: the box (-1), then the newest window down to the oldest.
+    const int count = OpenCount();
+    if (count == 0) {
+        return -1;
+    }
+    if (focused < 0 || focused >= count) {
+        return backwards ? 0 : count - 1;
+    }
+    if (backwards) {
+        return focused + 1 < count ? focused + 1 : -1;
+    }
+    return focused - 1;
+}
+
+void CBackgroundWindows::Draw(const CPoint& screen)
+{
+    for (const std::unique_ptr<CFollowedFileWindow>& window : state->Open) {
+        window->Draw(screen);
+    }
+}
+
+void CBackgroundWindows::DrawOne(int index, const CPoint& screen)
+{
+    if (index >= 0 && index < OpenCount()) {
+        state->Open[static_cast<std::size_t>(index)]->Draw(screen);
+    }
+}
+
+bool CBackgroundWindows::ReadNew()
+{
+    bool gained = false;
+    for (const std::unique_ptr<CFollowedFileWindow>& window : state->Open) {
+        gained = window->ReadNew() || gained;
+    }
+    return gained;
+}
+
+void CBackgroundWindows::Close(int index)
+{
+    if (index >= 0 && index < OpenCount()) {
+        state->Open.erase(state->Open.begin() + index);
+    }
 }
 
 void ShowMixedGaugeBox(const CUnicodeString& text, int percent, const CArray<CListBoxEntry>& entries,

@@ -171,6 +171,7 @@ public:
         const CBoxLayout layout = layOutBox(CUnicodeString(), CPoint(lists * 16, LabelRows + FrameRows + wantedRows + FieldRows),
             options, screenSize);
         drawBoxFrame(layout, options, focus >= 1 && focus <= buttons.Size() ? focus - 1 : -1, 0);
+        buttonsDrawn = buttonPlaceOf(layout);
         const CWindowRect& body = layout.Body;
         shownRows = body.Rows - LabelRows - FrameRows - FieldRows;
         if (shownRows < 1 || body.Columns < 2 * lists + 2) {
@@ -205,6 +206,11 @@ public:
     // False while the box goes on; true once it ends, with `end`.
     bool Act(const CKey& key, TBoxEnd& end)
     {
+        const int pressed = clickedButton(key, options, buttonsDrawn);
+        if (pressed >= 0) {
+            end = endOfButtonKind(buttons[pressed]);
+            return true;
+        }
         switch (key.Code) {
         case KC_Escape:
         case KC_EndOfInput:
@@ -435,6 +441,7 @@ private:
     bool hasRead = false;
     int focus = 0;
     int shownRows = 1;
+    CButtonPlace buttonsDrawn;  // where the last frame drew the buttons, for a click
 };
 
 } // namespace
@@ -446,8 +453,8 @@ CBoxResult ShowPathBox(const CUnicodeString& path, TPathChoice choice, int listR
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CPathBox box(path, choice, listRows, options);
     CBoxResult result;
-    runKeyLoop(
-        screen, keys, [&] { box.Draw(screen.BeginFrame()); },
+    runBoxKeyLoop(
+        screen, keys, options, result.End, [&] { box.Draw(screen.BeginFrame()); },
         [&](const CKey& key) { return box.Act(key, result.End); });
     result.Text = box.Text();
     return result;

@@ -20,6 +20,12 @@ bool scrolled(const CKey& key, int rows, int lines, int& first, int& column)
     const int last = lines - rows > 0 ? lines - rows : 0;
     const int page = rows > 0 ? rows : 1;
     switch (key.Code) {
+    case KC_MouseReport:
+        if (!IsWheelTurn(key)) {
+            return false;
+        }
+        first += key.Mouse.Action == MA_WheelUp ? -MouseWheelStep : MouseWheelStep;
+        break;
     case KC_Up:
         first -= 1;
         break;
@@ -76,15 +82,15 @@ CBoxResult ShowTextBox(const CArray<CUnicodeString>& lines, const CBoxOptions& o
     int column = 0;
     int rows = 0;
     const int widest = WidestLine(lines);
-    runKeyLoop(
-        screen, keys,
+    runBoxKeyLoop(
+        screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(CUnicodeString(), CPoint(widest, lines.Size()), options,
                 screen.BeginFrame());
             rows = layout.Body.Rows;
             const int last = lines.Size() - rows > 0 ? lines.Size() - rows : 0;
             first = first > last ? last : first;
-            drawBoxFrame(layout, options, focus.FocusedButton(), 0);
+            drawBoxFrame(layout, options, focus, 0);
             UseWindowColors(WP_Window, options.Look);
             for (int row = 0; row < rows && first + row < lines.Size(); ++row) {
                 DrawTextCut(layout.Body.Row + row, layout.Body.Column, fromColumn(lines[first + row], column),

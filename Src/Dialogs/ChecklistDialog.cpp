@@ -30,14 +30,15 @@ bool listed(const CArray<CUnicodeString>& keys, const CUnicodeString& key)
 // Which entries are on, and the entries as the checklist draws them.
 class CChecklistState {
 public:
-    CChecklistState(const CArray<CMenuItem>& entries, const CChecklistOptions& options)
+    CChecklistState(const CMenuEntries& entries, const CChecklistOptions& options)
         : source(entries), radio(options.Radio),
           shown(entries, options.List.ShowKeys, [this](int index) { return markOf(index); })
     {
-        on.SetSize(entries.Size());
+        on.SetSize(entries.Count());
         bool anyOn = false;
-        for (int i = 0; i < entries.Size(); ++i) {
-            on[i] = entries[i].IsActive() && listed(options.InitiallyOn, entries[i].Key) && !(radio && anyOn);
+        // Keys are read only when some are to be on: a long list's are decoded one by one.
+        for (int i = 0; i < entries.Count() && !options.InitiallyOn.IsEmpty(); ++i) {
+            on[i] = entries.IsActive(i) && !(radio && anyOn) && listed(options.InitiallyOn, entries.Key(i));
             anyOn = anyOn || on[i];
         }
         if (radio && !anyOn) {
@@ -78,7 +79,7 @@ public:
         CArray<CUnicodeString> keys;
         for (int i = 0; i < on.Size(); ++i) {
             if (on[i]) {
-                keys.Add(source[i].Key);
+                keys.Add(source.Key(i));
             }
         }
         return keys;
@@ -87,8 +88,8 @@ public:
 private:
     int firstActive() const
     {
-        for (int i = 0; i < source.Size(); ++i) {
-            if (source[i].IsActive()) {
+        for (int i = 0; i < source.Count(); ++i) {
+            if (source.IsActive(i)) {
                 return i;
             }
         }
@@ -100,7 +101,7 @@ private:
         return radio ? (on[index] ? RadioOnMark : RadioOffMark) : (on[index] ? CheckedMark : UncheckedMark);
     }
 
-    const CArray<CMenuItem>& source;
+    const CMenuEntries& source;
     const bool radio;
     CArray<bool> on;
     const CListTexts shown;
@@ -118,7 +119,7 @@ struct CChecklistMarks {
     // Every match on: not in radio mode, where one entry is on; comments have no mark.
     bool TurnOn(int index)
     {
-        if (Radio || !State.Shown().Entries()[index].IsActive() || State.IsOn(index)) {
+        if (Radio || !State.Shown().Entries().IsActive(index) || State.IsOn(index)) {
             return false;
         }
         State.Toggle(index);
@@ -137,6 +138,12 @@ CChecklistResult resultOf(TDialogStatus status, CArray<CUnicodeString> keys = CA
 } // namespace
 
 CChecklistResult ShowChecklist(const CUnicodeString& caption, const CArray<CMenuItem>& entries,
+    const CChecklistOptions& options)
+{
+    return ShowChecklist(caption, CMenuItemEntries(entries), options);
+}
+
+CChecklistResult ShowChecklist(const CUnicodeString& caption, const CMenuEntries& entries,
     const CChecklistOptions& options)
 {
     const CThemeScope theme(options.Theme);

@@ -15,12 +15,12 @@ namespace Torvane {
 namespace ConsoleTools {
 namespace {
 
-int nextWithKeyStarting(const CArray<CMenuItem>& entries, int selection, wchar_t character)
+int nextWithKeyStarting(const CMenuEntries& entries, int selection, wchar_t character)
 {
-    const int count = entries.Size();
+    const int count = entries.Count();
     for (int step = 1; step <= count; ++step) {
         const int i = (selection + step) % count;
-        if (entries[i].IsActive() && entries[i].Key[0] == character) {
+        if (entries.IsActive(i) && entries.Key(i)[0] == character) {
             return i;
         }
     }
@@ -79,7 +79,7 @@ CUnicodeString numberText(int number)
 
 } // namespace
 
-int selectionAfterWholeKey(const CArray<CMenuItem>& entries, int selection, const CKey& key)
+int selectionAfterWholeKey(const CMenuEntries& entries, int selection, const CKey& key)
 {
     switch (key.Code) {
     case KC_Up:
@@ -87,7 +87,7 @@ int selectionAfterWholeKey(const CArray<CMenuItem>& entries, int selection, cons
     case KC_Down:
         return findNextActiveIndex(entries, selection);
     case KC_Home:
-        return findNextActiveIndex(entries, entries.Size() - 1);
+        return findNextActiveIndex(entries, entries.Count() - 1);
     case KC_End:
         return findPreviousActiveIndex(entries, 0);
     case KC_Control:
@@ -102,7 +102,7 @@ int selectionAfterWholeKey(const CArray<CMenuItem>& entries, int selection, cons
     }
 }
 
-int stepsWithoutGoingRound(const CArray<CMenuItem>& entries, int selection, const CKey& key, int steps)
+int stepsWithoutGoingRound(const CMenuEntries& entries, int selection, const CKey& key, int steps)
 {
     const int direction = key.Code == KC_Up ? -1 : 1;
     for (int i = 0; i < steps; ++i) {
@@ -115,16 +115,18 @@ int stepsWithoutGoingRound(const CArray<CMenuItem>& entries, int selection, cons
     return selection;
 }
 
-int pageStepByRows(const CArray<CMenuItem>& entries, const CMenuRows& rows, int selection, int height, int direction)
+int pageStepByRows(const CMenuEntries& entries, const CListRows& rows, int selection, int height, int direction)
 {
-    const long long from = rows.RowsBefore(selection);
+    // The rows from the selection's first to entry i's first (going down), or
+    // from entry i's first to the selection's (going up).
+    long long distance = 0;
     int target = selection;
-    for (int i = selection + direction; i >= 0 && i < entries.Size(); i += direction) {
-        const long long distance = direction > 0 ? rows.RowsBefore(i) - from : from - rows.RowsBefore(i);
+    for (int i = selection + direction; i >= 0 && i < entries.Count(); i += direction) {
+        distance += rows.RowsOf(direction > 0 ? i - 1 : i);
         if (distance > height && target != selection) {
             break;
         }
-        if (entries[i].IsActive()) {
+        if (entries.IsActive(i)) {
             target = i;
             if (distance >= height) {
                 break;
@@ -134,13 +136,18 @@ int pageStepByRows(const CArray<CMenuItem>& entries, const CMenuRows& rows, int 
     return target;
 }
 
-int nextWithKeyPrefix(const CArray<CMenuItem>& entries, int selection, const CUnicodeString& prefix, bool fromSelection)
+int pageStepByRows(const CArray<CMenuItem>& entries, const CListRows& rows, int selection, int height, int direction)
+{
+    return pageStepByRows(CMenuItemEntries(entries), rows, selection, height, direction);
+}
+
+int nextWithKeyPrefix(const CMenuEntries& entries, int selection, const CUnicodeString& prefix, bool fromSelection)
 {
     const bool ignoreCase = !hasUpperCase(prefix);
-    const int count = entries.Size();
+    const int count = entries.Count();
     for (int step = fromSelection ? 0 : 1; step <= count; ++step) {
         const int i = (selection + step) % count;
-        if (entries[i].IsActive() && beginsWith(entries[i].Key, prefix, ignoreCase)) {
+        if (entries.IsActive(i) && beginsWith(entries.Key(i), prefix, ignoreCase)) {
             return i;
         }
     }
@@ -166,14 +173,9 @@ CUnicodeString withPrefix(const CUnicodeString& prefix, const CUnicodeString& te
     return prefix + shown;
 }
 
-int keyColumnWidth(const CArray<CMenuItem>& entries)
+int keyColumnWidth(const CMenuEntries& entries)
 {
-    long long widest = 0;
-    for (int i = 0; i < entries.Size() && widest < WidestKeyColumn; ++i) {
-        const long long width = DisplayWidth(entries[i].Key);
-        widest = width > widest ? width : widest;
-    }
-    return static_cast<int>(widest < WidestKeyColumn ? widest : WidestKeyColumn);
+    return entries.WidestKeyColumns(WidestKeyColumn);
 }
 
 CUnicodeString keyLabel(const CUnicodeString& key, int width)
@@ -196,7 +198,7 @@ CUnicodeString keyLabel(const CUnicodeString& key, int width)
 
 constexpr int CListTexts::MarkColumns;
 
-CListTexts::CListTexts(const CArray<CMenuItem>& listEntries, bool showKeys, TMarkOf marks)
+CListTexts::CListTexts(const CMenuEntries& listEntries, bool showKeys, TMarkOf marks)
     : entries(listEntries), keyWidth(showKeys ? keyColumnWidth(listEntries) : -1), markOf(std::move(marks)),
       prefixColumns((keyWidth >= 0 ? keyWidth + KeyColumnGap : 0) + (markOf ? MarkColumns : 0))
 {
@@ -204,43 +206,73 @@ CListTexts::CListTexts(const CArray<CMenuItem>& listEntries, bool showKeys, TMar
 
 CUnicodeString CListTexts::TextOf(int index) const
 {
-    const CMenuItem& entry = entries[index];
-    if (prefixColumns == 0 || !entry.IsActive()) {
-        return entry.Text;  // comments and separators show as they are
+    if (prefixColumns == 0 || !entries.IsActive(index)) {
+        return entries.Text(index);  // comments and separators show as they are
     }
-    CUnicodeString prefix = keyWidth >= 0 ? keyLabel(entry.Key, keyWidth) : CUnicodeString();
+    CUnicodeString prefix = keyWidth >= 0 ? keyLabel(entries.Key(index), keyWidth) : CUnicodeString();
     if (markOf) {
         prefix += markOf(index);
     }
-    return withPrefix(prefix, entry.Text);  // following lines line up with the first
+    return withPrefix(prefix, entries.Text(index));  // following lines line up with the first
 }
 
 CMenuItem CListTexts::ShownEntry(int index) const
 {
     CMenuItem shown;
-    shown.Key = entries[index].Key;
+    shown.Key = entries.Key(index);
     shown.Text = TextOf(index);
     return shown;
 }
 
-CMenuRows CListTexts::MakeRows() const
+long long CListTexts::RowsOf(int index, int width) const
 {
-    return CMenuRows(entries, prefixColumns, [this](int index) { return TextOf(index); });
+    const int indent = entries.IsActive(index) ? prefixColumns : 0;
+    return countRowsBehindPrefix(entries.Text(index), indent, width, [this, index] { return TextOf(index); });
+}
+
+CLazyMenuRows CListTexts::MakeRows() const
+{
+    return CLazyMenuRows(entries.Count(), [this](int index, int width) { return RowsOf(index, width); });
 }
 
 // ---- The frame ----------------------------------------------------------------
 
-CDialogMenuView::CDialogMenuView(const CUnicodeString& caption, const CListTexts& shown, const CListOptions& list)
-    : caption(caption), shown(shown), list(list), rows(shown.MakeRows())
+constexpr int CActivePlaces::Stride;
+
+CActivePlaces::CActivePlaces(const CMenuEntries& listEntries, bool counted) : entries(listEntries)
 {
-    const CArray<CMenuItem>& entries = shown.Entries();
-    if (list.ScrollHints) {
-        activeBefore.SetSize(entries.Size() + 1);
-        activeBefore[0] = 0;
-        for (int i = 0; i < entries.Size(); ++i) {
-            activeBefore[i + 1] = activeBefore[i] + (entries[i].IsActive() ? 1 : 0);
-        }
+    if (!counted) {
+        return;
     }
+    const int count = entries.Count();
+    countsBefore.SetSize(count / Stride + 1);
+    for (int i = 0; i < count; ++i) {
+        if (i % Stride == 0) {
+            countsBefore[i / Stride] = total;
+        }
+        total += entries.IsActive(i) ? 1 : 0;
+    }
+}
+
+int CActivePlaces::Before(int index) const
+{
+    if (countsBefore.IsEmpty()) {
+        return 0;
+    }
+    const int mark = index / Stride;
+    if (mark >= countsBefore.Size()) {
+        return total;  // the end, at a multiple of Stride
+    }
+    int before = countsBefore[mark];
+    for (int i = mark * Stride; i < index; ++i) {
+        before += entries.IsActive(i) ? 1 : 0;
+    }
+    return before;
+}
+
+CDialogMenuView::CDialogMenuView(const CUnicodeString& caption, const CListTexts& shown, const CListOptions& list)
+    : caption(caption), shown(shown), list(list), rows(shown.MakeRows()), places(shown.Entries(), list.ScrollHints)
+{
 }
 
 void CDialogMenuView::clearRowsBelow(int row, const CPoint& size)
@@ -260,12 +292,11 @@ void CDialogMenuView::drawHints(const CPoint& size, int top, int height, int sel
     Write(CUnicodeString(above ? AboveMark : L' ', 1), false);
     MoveConsoleCursor(top + height - 1, size.x - 1);
     Write(CUnicodeString(below ? BelowMark : L' ', 1), false);
-    if (rows.TotalRows() <= height) {
+    if (rows.FitIn(height)) {
         return;  // every entry in view: no place to tell
     }
-    const int count = activeBefore[shown.Entries().Size()];
-    const CUnicodeString total = numberText(count);
-    const CUnicodeString position = numberText(activeBefore[selection] + 1) + L"/" + total;
+    const CUnicodeString total = numberText(places.Total());
+    const CUnicodeString position = numberText(places.Before(selection) + 1) + L"/" + total;
     // Padded to the widest position, so that a shorter one covers a longer.
     const int room = total.Length() * 2 + 1;
     if (room + MenuLayout::CaptionColumn + 1 < size.x) {
@@ -279,13 +310,30 @@ int CDialogMenuView::EntryAtRow(int row) const
     if (drawnFirst < 0 || row < drawnTop || row >= previousBottom) {
         return -1;
     }
-    const long long wanted = rows.RowsBefore(drawnFirst) + (row - drawnTop);
+    long long rowsLeft = row - drawnTop;  // of the window's rows above the wanted one
     for (int index = drawnFirst; index < rows.EntryCount(); ++index) {
-        if (wanted < rows.RowsBefore(index + 1)) {
+        rowsLeft -= rows.RowsOf(index);
+        if (rowsLeft < 0) {
             return index;
         }
     }
     return -1;
+}
+
+int CDialogMenuView::MarkAt(int row, int column) const
+{
+    const int index = EntryAtRow(row);
+    const int markColumn = MenuLayout::EntryColumn + shown.MarkStart();
+    if (index < 0 || shown.MarkStart() < 0 || !shown.Entries().IsActive(index)
+        || column < markColumn || column >= markColumn + CListTexts::MarkColumns - 1) {
+        return -1;
+    }
+    // Only the entry's first row holds its mark.
+    long long rowsAbove = 0;  // the window's rows above the entry
+    for (int i = drawnFirst; i < index; ++i) {
+        rowsAbove += rows.RowsOf(i);
+    }
+    return rowsAbove == row - drawnTop ? index : -1;
 }
 
 void CDialogMenuView::Draw(CDialogScreen& screen, int selection)
@@ -304,10 +352,12 @@ void CDialogMenuView::Draw(CDialogScreen& screen, int selection)
     // ShowMenu's window: the fewest entries before the selection, from the first on.
     const int first = recalculateFirstIndex(rows, 0, selection, height);
     // Only the entries whose rows the window reaches are composed as shown.
-    const int count = shown.Entries().Size();
+    const int count = shown.Entries().Count();
     CArray<CMenuItem> window;
-    for (int i = first; i < count && rows.RowsBefore(i) - rows.RowsBefore(first) < height; ++i) {
+    long long windowRows = 0;
+    for (int i = first; i < count && windowRows < height; ++i) {
         window.Add(shown.ShownEntry(i));
+        windowRows += rows.RowsOf(i);
     }
     CMenuWindowDrawn drawn = printMenuWindow(window, selection - first, 0, top, height, width);
     drawn.LastIndex += first;

@@ -12,6 +12,7 @@
 #include "Torvane/DialogStatus.h"
 #include "Torvane/Dialogs.h"
 #include "Torvane/Keys.h"
+#include "Torvane/MenuEntries.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -20,18 +21,19 @@ namespace ConsoleTools {
 // moves: Up/Down (and Ctrl-P/Ctrl-N) round the ends, Home/End, and a typed
 // character to the next active entry, round the ends, whose key begins with
 // it. Other keys (the page keys among them) leave it.
-int selectionAfterWholeKey(const CArray<CMenuItem>& entries, int selection, const CKey& key);
+int selectionAfterWholeKey(const CMenuEntries& entries, int selection, const CKey& key);
 
 // Page Down (`direction` +1) or Page Up (-1) by `height` rows: the farthest
 // active entry whose first row is at most `height` rows from the
 // selection's, or the nearest active entry that way when none is that near;
 // the selection itself at an end. `rows` are measured.
-int pageStepByRows(const CArray<CMenuItem>& entries, const CMenuRows& rows, int selection, int height, int direction);
+int pageStepByRows(const CMenuEntries& entries, const CListRows& rows, int selection, int height, int direction);
+int pageStepByRows(const CArray<CMenuItem>& entries, const CListRows& rows, int selection, int height, int direction);
 
 // The next active entry whose key begins with `prefix`, going round, from
 // the selection itself when `fromSelection`, else from the one after it; -1
 // when none does. Case is ignored unless `prefix` holds an upper-case letter.
-int nextWithKeyPrefix(const CArray<CMenuItem>& entries, int selection, const CUnicodeString& prefix, bool fromSelection);
+int nextWithKeyPrefix(const CMenuEntries& entries, int selection, const CUnicodeString& prefix, bool fromSelection);
 
 // The characters of one type-ahead search.
 class CTypeAhead {
@@ -44,6 +46,24 @@ public:
 
 private:
     CUnicodeString typed;
+};
+
+// The places of active entries among the active entries, for a long list
+// without a number per entry: the count before every Stride-th entry, and
+// the entries since then looked at.
+class CActivePlaces {
+public:
+    // Counts nothing unless `counted`: then Total and Before are 0.
+    CActivePlaces(const CMenuEntries& entries, bool counted);
+    int Total() const { return total; }
+    // The active entries before `index` (0 to the entries' count).
+    int Before(int index) const;
+
+private:
+    static constexpr int Stride = 1024;
+    const CMenuEntries& entries;
+    CArray<int> countsBefore;  // before entry k * Stride
+    int total = 0;
 };
 
 // The frames of a dialog's menu: what the last one drew, so that the next
@@ -60,9 +80,12 @@ public:
 
     // The window's height at the last frame, for Page Up and Page Down.
     int PageRows() const { return pageRows; }
-    const CMenuRows& Rows() const { return rows; }
+    const CListRows& Rows() const { return rows; }
     // The entry drawn on screen row `row` at the last frame; -1 for none.
     int EntryAtRow(int row) const;
+    // The active entry whose mark ("[x]", the space after it aside) the last
+    // frame drew at the cell; -1 for none, and for a list without marks.
+    int MarkAt(int row, int column) const;
 
 private:
     void clearRowsBelow(int row, const CPoint& size);
@@ -71,8 +94,8 @@ private:
     const CUnicodeString& caption;
     const CListTexts& shown;
     const CListOptions list;
-    CMenuRows rows;
-    CArray<int> activeBefore;  // active entries before each index, for the position
+    CLazyMenuRows rows;
+    CActivePlaces places;  // for the position among the active entries
     int previousBottom = 0;  // the row below the last one the last frame drew
     int pageRows = 1;
     int drawnFirst = -1;  // the first entry of the last frame's window, -1 before one
@@ -93,7 +116,7 @@ struct CNoMarks {
 
 // Up to `steps` single steps among `entries` by `key` (Up or Down),
 // stopping where the next would go round an end.
-int stepsWithoutGoingRound(const CArray<CMenuItem>& entries, int selection, const CKey& key, int steps);
+int stepsWithoutGoingRound(const CMenuEntries& entries, int selection, const CKey& key, int steps);
 
 // The key loop of the dialogs built on the menu: the frames of `shown`, the
 // selection moved by the navigation keys (pages by the window's rows,
@@ -115,17 +138,14 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CListTexts& sh
     int timeoutMilliseconds, int escapeDelayMilliseconds, const CListOptions& list, const TUse& use, TMarks& marks)
 {
     using Clock = std::chrono::steady_clock;
-    constexpr auto DoubleClickWithin = std::chrono::milliseconds(500);
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(timeoutMilliseconds, escapeDelayMilliseconds);
-    keys.TurnWheelIntoArrows();
     CDialogMenuView view(caption, shown, list);
-    const CArray<CMenuItem>& source = shown.Entries();
+    const CMenuEntries& source = shown.Entries();
     CMenuQueryLine query(shown);
     CTypeAhead typeAhead;
     Clock::time_point lastTyped;
-    Clock::time_point lastClick;
-    int lastClicked = -1;
+    CDoubleClick clicks;
     bool drawnBeforeKey = false;
     bool clearNext = false;  // the query line was open: the full menu on a cleared screen
     TDialogStatus status = DS_Failed;
@@ -191,15 +211,15 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CListTexts& sh
             break;
         }
         if (key.Code == KC_Character && key.Modifiers == KM_Alt && (key.Character == L'a' || key.Character == L'A')) {
-            for (int i = 0; i < query.Matches().Size(); ++i) {
+            for (int i = 0; i < query.Matches().Count(); ++i) {
                 marks.TurnOn(query.EntryOf(i));
             }
             query.Refresh();
             return false;
         }
         if (query.Edit(key) && query.MatchOf(selection) < 0) {
-            for (int i = 0; i < query.Matches().Size(); ++i) {
-                if (!query.Matches()[i].Key.IsEmpty()) {
+            for (int i = 0; i < query.Matches().Count(); ++i) {
+                if (query.Matches().IsActive(i)) {
                     selection = query.EntryOf(i);  // the first match that can be chosen
                     break;
                 }
@@ -233,24 +253,44 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CListTexts& sh
         default:
             break;
         }
+        if (IsWheelTurn(key)) {
+            // Three entries (or matches) on or back, stopping at the ends: a wheel does not go round.
+            CKey step;
+            step.Code = key.Mouse.Action == MA_WheelUp ? KC_Up : KC_Down;
+            const int match = query.IsOpen() ? query.MatchOf(selection) : -1;
+            if (!query.IsOpen()) {
+                selection = stepsWithoutGoingRound(source, selection, step, MouseWheelStep);
+            } else if (match >= 0 && query.ActiveMatchCount() > 0) {
+                selection = query.EntryOf(stepsWithoutGoingRound(query.Matches(), match, step, MouseWheelStep));
+            }
+            return false;
+        }
+        if (query.IsOpen() && key.Code == KC_MouseReport) {
+            // A click on the query line (the last row) places its cursor.
+            if (IsLeftPress(key) && key.Mouse.Row == GetConsoleSize().y - 1) {
+                query.Click(key.Mouse.Column);
+            }
+            return false;
+        }
         if (query.IsOpen()) {
             return queryKey(key);
         }
         if (key.Code == KC_MouseReport) {
-            // A left click selects the entry under it; a second one on it soon after chooses it, as Enter.
-            if (key.Mouse.Action != MA_Press || key.Mouse.Button != 0) {
+            // A left click selects the entry under it and turns its mark when
+            // on the mark; a second one on it soon after chooses it, as Enter.
+            if (!IsLeftPress(key)) {
                 return false;
             }
             const int clicked = view.EntryAtRow(key.Mouse.Row);
-            if (clicked < 0 || !shown.Entries()[clicked].IsActive()) {
+            if (clicked < 0 || !source.IsActive(clicked)) {
                 return false;
             }
-            const Clock::time_point now = Clock::now();
-            const bool twice = clicked == lastClicked && now - lastClick < DoubleClickWithin;
             selection = clicked;
-            lastClicked = twice ? -1 : clicked;
-            lastClick = now;
-            if (twice) {
+            if (view.MarkAt(key.Mouse.Row, key.Mouse.Column) == clicked && marks.Toggle(clicked)) {
+                clicks.Forget();  // quick clicks on a mark turn it, never choose
+                return false;
+            }
+            if (clicks.Press(clicked)) {
                 status = DS_Chosen;
                 return true;
             }

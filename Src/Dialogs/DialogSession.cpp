@@ -112,12 +112,10 @@ CKey CDialogKeys::Next()
     if (key.Code != KC_TerminalChanged && key.Code != KC_TimedOut) {
         deadline = CDeadline::In(timeout);  // a user at the keys is given the whole time again
     }
-    const bool wheel = key.Code == KC_MouseReport
-        && (key.Mouse.Action == MA_WheelUp || key.Mouse.Action == MA_WheelDown);
-    if (wheelAsArrows && wheel) {
+    if (wheelAsArrows && IsWheelTurn(key)) {
         repeated = CKey();
         repeated.Code = key.Mouse.Action == MA_WheelUp ? KC_Up : KC_Down;
-        repeatsLeft = WheelStep - 1;
+        repeatsLeft = MouseWheelStep - 1;
         return repeated;
     }
     return key;
@@ -153,6 +151,28 @@ bool CDialogKeys::InputBeforeKey(int descriptor)
     switch (WaitForKey(deadline.Left(), descriptor)) {
     case KW_DescriptorReady:
         return true;
+    case KW_TerminalChanged:
+        changeNoted = true;  // reported once by WaitForKey: kept for Next
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool CDialogKeys::QuietFor(int milliseconds)
+{
+    if (changeNoted || repeatsLeft > 0) {
+        return false;
+    }
+    const int left = deadline.Left();
+    const bool forever = left < 0;
+    if (!forever && left == 0) {
+        return false;
+    }
+    const int wait = forever || milliseconds < left ? milliseconds : left;
+    switch (WaitForKey(wait)) {
+    case KW_TimedOut:
+        return forever || wait < left;
     case KW_TerminalChanged:
         changeNoted = true;  // reported once by WaitForKey: kept for Next
         return false;

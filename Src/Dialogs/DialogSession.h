@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <chrono>
+
 #include "Deadline.h"
 #include "FullScreenKeys.h"
 #include "Torvane/ConsoleTools.h"
@@ -92,11 +94,16 @@ public:
     // terminal change is left for Next.
     bool InputBeforeKey(int descriptor);
 
-    // A list's keys: a turn of the mouse wheel comes as three Up or Down keys.
+    // Waits, within the dialog's time, up to `milliseconds` for a key; true
+    // when none came and the dialog's time goes on, so that the dialog can
+    // look at what changes by itself. A key, the timeout or a terminal change
+    // is left for Next.
+    bool QuietFor(int milliseconds);
+
+    // A list's keys: a turn of the mouse wheel comes as MouseWheelStep Up or Down keys.
     void TurnWheelIntoArrows() { wheelAsArrows = true; }
 
 private:
-    static constexpr int WheelStep = 3;
     bool wheelAsArrows = false;
     CKey repeated;        // the arrow a wheel turn still gives
     int repeatsLeft = 0;
@@ -107,20 +114,66 @@ private:
     bool drawn = false;
 };
 
+// The entries or rows one turn of the mouse wheel moves a list by.
+constexpr int MouseWheelStep = 3;
+
+// True for a report of a turn of the mouse wheel.
+inline bool IsWheelTurn(const CKey& key)
+{
+    return key.Code == KC_MouseReport && (key.Mouse.Action == MA_WheelUp || key.Mouse.Action == MA_WheelDown);
+}
+
+// True for a report of the left mouse button going down: what selects,
+// presses or places the cursor.
+inline bool IsLeftPress(const CKey& key)
+{
+    return key.Code == KC_MouseReport && key.Mouse.Action == MA_Press && key.Mouse.Button == 0;
+}
+
+// Tells a double click from single ones: the second left press on the same
+// target (an entry, a row) within half a second, as desktop lists take it.
+// A third press starts a new pair.
+class CDoubleClick {
+public:
+    static constexpr std::chrono::milliseconds Within{500};
+
+    // A left press on `target` (negative: on none); true when it is the second of a double click.
+    bool Press(long long target)
+    {
+        const Clock::time_point now = Clock::now();
+        const bool twice = target >= 0 && target == last && now - lastAt < Within;
+        last = twice ? -1 : target;
+        lastAt = now;
+        return twice;
+    }
+
+    // What comes next starts a new pair (a click that toggled a mark, a key).
+    void Forget() { last = -1; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    long long last = -1;
+    Clock::time_point lastAt;
+};
+
+// What a dialog's key loop found while it waited besides the keys.
+enum class TBesideKeys {
+    KeyFirst,   // nothing else: the next key (or the timeout, or a change) is read
+    DrawAgain,  // something the frame shows changed: drawn again, no key read
+    End,        // the dialog is over
+};
+
 // The key loop of every dialog: its frame drawn by `draw` at the start and
 // whenever no key waits, drawn again after a terminal change or Ctrl-L, and
 // every other key (the timeout and the end of input included) given to `act`,
 // which returns true to end the loop. While the terminal is too small for a
 // dialog, the frame says so instead, and `act` gets only what
 // ActsOnTooSmallTerminal lets through: a key must not choose what nobody sees.
-//
-// `watched()` gives a descriptor that the dialog reads besides the keys (a
-// pipe of rows), or -1: while it gives one, the loop waits on it with the
-// keys, and when it is readable first, `arrived()` takes what came (true
-// ends the loop) and the frame is drawn again without a key.
-template <class TDraw, class TAct, class TWatched, class TArrived>
-void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, const TAct& act, const TWatched& watched,
-    const TArrived& arrived)
+// Before each key `besideKeys()` waits for what else the dialog follows (see
+// TBesideKeys).
+template <class TDraw, class TAct, class TBeside>
+void runKeyLoopBeside(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, const TAct& act,
+    const TBeside& besideKeys)
 {
     bool tooSmall = false;
     for (;;) {
@@ -132,11 +185,11 @@ void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, con
                 draw();
             }
         }
-        const int descriptor = watched();
-        if (descriptor >= 0 && keys.InputBeforeKey(descriptor)) {
-            if (arrived()) {
-                return;
-            }
+        const TBesideKeys beside = besideKeys();
+        if (beside == TBesideKeys::End) {
+            return;
+        }
+        if (beside == TBesideKeys::DrawAgain) {
             continue;
         }
         const CKey key = keys.Next();
@@ -152,10 +205,28 @@ void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, con
     }
 }
 
+// runKeyLoopBeside with a descriptor: `watched()` gives one that the dialog
+// reads besides the keys (a pipe of rows), or -1: while it gives one, the
+// loop waits on it with the keys, and when it is readable first, `arrived()`
+// takes what came (true ends the loop) and the frame is drawn again without
+// a key.
+template <class TDraw, class TAct, class TWatched, class TArrived>
+void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, const TAct& act, const TWatched& watched,
+    const TArrived& arrived)
+{
+    runKeyLoopBeside(screen, keys, draw, act, [&] {
+        const int descriptor = watched();
+        if (descriptor < 0 || !keys.InputBeforeKey(descriptor)) {
+            return TBesideKeys::KeyFirst;
+        }
+        return arrived() ? TBesideKeys::End : TBesideKeys::DrawAgain;
+    });
+}
+
 template <class TDraw, class TAct>
 void runKeyLoop(CDialogScreen& screen, CDialogKeys& keys, const TDraw& draw, const TAct& act)
 {
-    runKeyLoop(screen, keys, draw, act, [] { return -1; }, [] { return false; });
+    runKeyLoopBeside(screen, keys, draw, act, [] { return TBesideKeys::KeyFirst; });
 }
 
 // `character` in lower case (utf8proc's simple mapping), for the letters

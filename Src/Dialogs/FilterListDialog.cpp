@@ -255,6 +255,33 @@ CFilterListResult resultOf(TDialogStatus status, CArray<std::int64_t> lines = CA
 
 enum class TKeyOutcome { Continue, Chosen, Cancelled, Ended };
 
+// The wheel moves the selection three matches; a click on a match selects
+// it, a second soon after chooses it; a click on the query places its
+// cursor. Anything else the mouse reports does nothing.
+TKeyOutcome actOnMouse(CFilterListState& state, const CFilterListOptions& options, const CKey& key, int row,
+    CDoubleClick& clicks)
+{
+    const CMouseEvent& mouse = key.Mouse;
+    if (IsWheelTurn(key)) {
+        state.MoveBy(mouse.Action == MA_WheelUp ? -MouseWheelStep : MouseWheelStep);
+        return TKeyOutcome::Continue;
+    }
+    if (!IsLeftPress(key)) {
+        return TKeyOutcome::Continue;
+    }
+    const int promptColumns = static_cast<int>(DisplayWidth(options.Prompt));
+    if (mouse.Row == row && mouse.Column >= promptColumns) {
+        state.Editor().PlaceCursorAtColumn(mouse.Column - promptColumns);
+        return TKeyOutcome::Continue;
+    }
+    const std::int64_t rank = state.First() + (mouse.Row - row - 1);
+    if (mouse.Row <= row || rank >= state.Search().MatchCount()) {
+        return TKeyOutcome::Continue;
+    }
+    state.MoveTo(rank);
+    return clicks.Press(rank) ? TKeyOutcome::Chosen : TKeyOutcome::Continue;
+}
+
 TKeyOutcome actOnKey(CFilterListState& state, const CFilterListOptions& options, const CKey& key, int pageRows)
 {
     if (isKey(key, KC_Enter)) {
@@ -353,8 +380,10 @@ public:
             }
             // The rows of the list: what Page Up/Page Down step by.
             const CPoint size = GetConsoleSize();
-            const int pageRows = size.y - queryRow(caption, size) - 1;
-            switch (actOnKey(state, options, key, pageRows)) {
+            const int row = queryRow(caption, size);
+            const TKeyOutcome outcome = key.Code == KC_MouseReport ? actOnMouse(state, options, key, row, clicks)
+                                                                   : actOnKey(state, options, key, size.y - row - 1);
+            switch (outcome) {
             case TKeyOutcome::Chosen:
                 return resultOf(DS_Chosen, state.Chosen());
             case TKeyOutcome::Cancelled:
@@ -444,6 +473,7 @@ private:
     bool feeding;
     bool dirty = true;
     bool keyActed = false;  // a key acted since the last frame
+    CDoubleClick clicks;
     Clock::time_point lastDraw;
 };
 

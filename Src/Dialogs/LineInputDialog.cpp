@@ -44,9 +44,11 @@ void drawSearchRow(const CLineEditor& editor, int row, int width)
     }
 }
 
-// The field: from the menu's entry column to the column before the last.
-void drawLineFrame(CDialogScreen& screen, const CUnicodeString& caption, CLineEditor& editor)
+// The field: from the menu's entry column to the column before the last,
+// on `fieldRow` (-1 while none is drawn), where a click places the cursor.
+void drawLineFrame(CDialogScreen& screen, const CUnicodeString& caption, CLineEditor& editor, int& fieldRow)
 {
+    fieldRow = -1;
     const CPoint size = screen.BeginFrame();
     const int width = size.x - MenuLayout::ColumnsBesidesLine;
     if (TooSmallForDialog(size)) {  // shrunk since the key loop looked
@@ -55,6 +57,7 @@ void drawLineFrame(CDialogScreen& screen, const CUnicodeString& caption, CLineEd
     }
     const int row = DrawCaption(caption, size);
     const CLineView view = editor.View(width);
+    fieldRow = row;
     MoveConsoleCursor(row, MenuLayout::EntryColumn);
     Write(view.Shown, false);
     if (view.ShownColumns < width) {
@@ -83,7 +86,14 @@ CLineInputResult ShowLineInput(const CUnicodeString& caption, const CLineInputOp
     CDialogScreen screen(TDialogCursor::InsertionPoint, options.BracketedPaste);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CLineInputResult result;
-    runKeyLoop(screen, keys, [&] { drawLineFrame(screen, caption, editor); }, [&](const CKey& key) {
+    int fieldRow = -1;
+    runKeyLoop(screen, keys, [&] { drawLineFrame(screen, caption, editor, fieldRow); }, [&](const CKey& key) {
+        if (key.Code == KC_MouseReport) {
+            if (IsLeftPress(key) && key.Mouse.Row == fieldRow && key.Mouse.Column >= MenuLayout::EntryColumn) {
+                editor.PlaceCursorAtColumn(key.Mouse.Column - MenuLayout::EntryColumn);
+            }
+            return false;
+        }
         switch (key.Code) {
         case KC_TimedOut:
             result = resultOf(DS_TimedOut);

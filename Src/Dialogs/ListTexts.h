@@ -6,6 +6,7 @@
 
 #include "MenuRows.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/MenuEntries.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -15,7 +16,7 @@ namespace ConsoleTools {
 // following lines indented to line up after it.
 CUnicodeString withPrefix(const CUnicodeString& prefix, const CUnicodeString& text);
 // The key column's width: the widest active key, at most 16 columns.
-int keyColumnWidth(const CArray<CMenuItem>& entries);
+int keyColumnWidth(const CMenuEntries& entries);
 // A key as the key column shows it: cut to `width` columns, controls as
 // "?", padded to `width` and two spaces more.
 CUnicodeString keyLabel(const CUnicodeString& key, int width);
@@ -31,20 +32,25 @@ public:
     static constexpr int MarkColumns = 4;
 
     // Keeps a reference: `entries` must outlive the texts.
-    CListTexts(const CArray<CMenuItem>& entries, bool showKeys, TMarkOf markOf = TMarkOf());
+    CListTexts(const CMenuEntries& entries, bool showKeys, TMarkOf markOf = TMarkOf());
 
-    const CArray<CMenuItem>& Entries() const { return entries; }
+    const CMenuEntries& Entries() const { return entries; }
     // Entry `index`'s text as the list shows it.
     CUnicodeString TextOf(int index) const;
     // The entry as the list shows it: its key and TextOf(index).
     CMenuItem ShownEntry(int index) const;
     // The columns of the prefix before each line of an active entry's text; 0 without one.
     int PrefixColumns() const { return prefixColumns; }
-    // The rows of the shown texts, counted without composing them.
-    CMenuRows MakeRows() const;
+    // Where an active entry's mark begins in its first line: after the key
+    // column; -1 for a list without marks.
+    int MarkStart() const { return markOf ? prefixColumns - MarkColumns : -1; }
+    // The rows of entry `index`'s shown text at `width`, counted without composing it.
+    long long RowsOf(int index, int width) const;
+    // The rows of the shown texts, counted where a frame asks.
+    CLazyMenuRows MakeRows() const;
 
 private:
-    const CArray<CMenuItem>& entries;
+    const CMenuEntries& entries;
     const int keyWidth;  // of the key column; -1 without one
     const TMarkOf markOf;
     const int prefixColumns;

@@ -22,13 +22,19 @@ CMenuDialogResult resultOf(TDialogStatus status, const CUnicodeString& key = CUn
 CMenuDialogResult ShowMenuDialog(const CUnicodeString& caption, const CArray<CMenuItem>& entries,
     const CMenuDialogOptions& options)
 {
+    return ShowMenuDialog(caption, CMenuItemEntries(entries), options);
+}
+
+CMenuDialogResult ShowMenuDialog(const CUnicodeString& caption, const CMenuEntries& entries,
+    const CMenuDialogOptions& options)
+{
     const CThemeScope theme(options.Theme);
     if (!HasActiveEntry(entries)) {
         return resultOf(DS_Failed);
     }
     int selection = calculateFirstActiveIndex(entries, options.DefaultKey);
     // The first selection is the default entry when there is one.
-    const bool hasDefault = !options.DefaultKey.IsEmpty() && entries[selection].Key == options.DefaultKey;
+    const bool hasDefault = !options.DefaultKey.IsEmpty() && entries.Key(selection) == options.DefaultKey;
     const int defaultEntry = selection;
 
     // With the key column the texts shown differ from the entries' own.
@@ -38,10 +44,10 @@ CMenuDialogResult ShowMenuDialog(const CUnicodeString& caption, const CArray<CMe
         options.TimeoutMilliseconds, options.EscapeDelayMilliseconds, options.List, [](const CKey&) { return false; },
         noMarks);
     if (ended == DS_Chosen) {
-        return resultOf(DS_Chosen, entries[selection].Key);
+        return resultOf(DS_Chosen, entries.Key(selection));
     }
     if (ended == DS_TimedOut && hasDefault) {
-        return resultOf(DS_Chosen, entries[defaultEntry].Key);
+        return resultOf(DS_Chosen, entries.Key(defaultEntry));
     }
     return resultOf(ended);
 }

@@ -2,6 +2,7 @@
 
 #include "MenuQueryLine.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Torvane/DisplayWidth.h"
@@ -10,15 +11,20 @@ namespace Torvane {
 namespace ConsoleTools {
 
 CMenuQueryLine::CMenuQueryLine(const CListTexts& shown)
-    : shown(shown), source(shown.Entries()), editor(CUnicodeString(), -1, LE_Text)
+    : shown(shown), source(shown.Entries()), editor(CUnicodeString(), -1, LE_Text), matches(shown, entries),
+      rows(0, CLazyMenuRows::TRowsAt())
 {
-    for (int i = 0; i < source.Size(); ++i) {
-        activeEntries += source[i].Key.IsEmpty() ? 0 : 1;
-    }
 }
 
 void CMenuQueryLine::Open()
 {
+    if (activeEntries < 0) {
+        // Counted when first asked for: a list that never opens the line never passes over its entries for it.
+        activeEntries = 0;
+        for (int i = 0; i < source.Count(); ++i) {
+            activeEntries += source.IsActive(i) ? 1 : 0;
+        }
+    }
     open = true;
     editor = CLineEditor(CUnicodeString(), -1, LE_Text);
     text = CUnicodeString();
@@ -41,38 +47,36 @@ void CMenuQueryLine::match()
 {
     const CFilterQuery query(text);
     CFilterMatcher matcher(query);
-    matches = CArray<CMenuItem>();
     entries = CArray<int>();
     activeMatches = 0;
-    for (int i = 0; i < source.Size(); ++i) {
-        const bool active = !source[i].Key.IsEmpty();
+    for (int i = 0; i < source.Count(); ++i) {
+        const bool active = source.IsActive(i);
         int score = 0;
         // An empty query shows the menu as it is; any other only what can be chosen.
-        const bool matched = query.IsEmpty() || (active && matcher.Matches(source[i].Text.Ptr(), source[i].Text.Length(), score));
+        bool matched = query.IsEmpty();
+        const char* bytes = nullptr;
+        std::size_t length = 0;
+        if (!matched && active && source.PlainText(i, bytes, length)) {
+            matched = matcher.Matches(bytes, length);
+        } else if (!matched && active) {
+            const CUnicodeString entryText = source.Text(i);
+            matched = matcher.Matches(entryText.Ptr(), entryText.Length(), score);
+        }
         if (matched) {
-            matches.Add(shown.ShownEntry(i));
             entries.Add(i);
             activeMatches += active ? 1 : 0;
         }
     }
-    rows.reset(new CMenuRows(matches));
-}
-
-void CMenuQueryLine::Refresh()
-{
-    for (int i = 0; i < matches.Size(); ++i) {
-        matches[i].Text = shown.TextOf(entries[i]);
-    }
+    // The rows of the shown texts, as the list counts them.
+    rows = CLazyMenuRows(entries.Size(), [this](int index, int width) { return shown.RowsOf(entries[index], width); });
 }
 
 int CMenuQueryLine::MatchOf(int entry) const
 {
-    for (int i = 0; i < entries.Size(); ++i) {
-        if (entries[i] == entry) {
-            return i;
-        }
-    }
-    return -1;
+    const int* first = entries.Ptr();
+    const int* last = first + entries.Size();
+    const int* found = std::lower_bound(first, last, entry);
+    return found != last && *found == entry ? static_cast<int>(found - first) : -1;
 }
 
 void CMenuQueryLine::Draw(int row, int columns)

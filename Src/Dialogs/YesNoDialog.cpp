@@ -4,6 +4,7 @@
 #include "Kestrum/Message.h"
 #include "Menu.h"
 #include "Torvane/Dialogs.h"
+#include "Torvane/DisplayWidth.h"
 #include "Torvane/Theme.h"
 
 namespace Torvane {
@@ -60,15 +61,40 @@ CHotkeys hotkeys(const CYesNoOptions& options)
     return keys;
 }
 
-// The question where a menu has its caption, a blank row, then the answers.
-void drawYesNoFrame(CDialogScreen& screen, const CUnicodeString& question, const CAnswerTexts& texts, bool yesFocused)
+// The columns an answer's bar takes.
+long long answerColumns(const CUnicodeString& text)
 {
+    return DisplayWidth(CUnicodeString(AnswerPadding) + text + AnswerPadding);
+}
+
+// Which answer the frame drew on the cell, the answers on `answersRow`
+// (-1: none drawn): 1 for Yes, 0 for No, -1 for neither.
+int answerAt(const CAnswerTexts& texts, int answersRow, const CMouseEvent& mouse)
+{
+    if (answersRow < 0 || mouse.Row != answersRow) {
+        return -1;
+    }
+    const long long yesEnd = MenuLayout::CaptionColumn + answerColumns(texts.Yes);
+    const long long noStart = yesEnd + DisplayWidth(AnswerGap);
+    if (mouse.Column >= MenuLayout::CaptionColumn && mouse.Column < yesEnd) {
+        return 1;
+    }
+    return mouse.Column >= noStart && mouse.Column < noStart + answerColumns(texts.No) ? 0 : -1;
+}
+
+// The question where a menu has its caption, a blank row, then the answers
+// on `answersRow` (-1 when the frame is too small for them).
+void drawYesNoFrame(CDialogScreen& screen, const CUnicodeString& question, const CAnswerTexts& texts, bool yesFocused,
+    int& answersRow)
+{
+    answersRow = -1;
     const CPoint size = screen.BeginFrame();
     if (TooSmallForDialog(size)) {  // shrunk since the key loop looked
         MoveConsoleCursor(0, 0);
         return;
     }
-    MoveConsoleCursor(DrawCaption(question, size), MenuLayout::CaptionColumn);
+    answersRow = DrawCaption(question, size);
+    MoveConsoleCursor(answersRow, MenuLayout::CaptionColumn);
     drawAnswer(texts.Yes, yesFocused);
     Write(AnswerGap, false);
     drawAnswer(texts.No, !yesFocused);
@@ -94,9 +120,15 @@ TDialogStatus AskYesNo(const CUnicodeString& question, const CYesNoOptions& opti
         return true;
     };
     const CHotkeys letters = hotkeys(options);
-    runKeyLoop(screen, keys, [&] { drawYesNoFrame(screen, question, answerTexts(options), yesFocused); },
+    int answersRow = -1;
+    runKeyLoop(screen, keys, [&] { drawYesNoFrame(screen, question, answerTexts(options), yesFocused, answersRow); },
         [&](const CKey& key) {
         switch (key.Code) {
+        case KC_MouseReport: {
+            // A click on an answer gives it, as a pressed button.
+            const int clicked = IsLeftPress(key) ? answerAt(answerTexts(options), answersRow, key.Mouse) : -1;
+            return clicked >= 0 ? end(answer(clicked == 1)) : false;
+        }
         case KC_Character:
             if (key.Modifiers == KM_None && key.Character == L' ') {
                 return end(answer(yesFocused));  // Space presses the focused answer, as a button's

@@ -160,5 +160,16 @@ std::size_t DecodeUtf8(const char* text, std::size_t length, std::uint32_t* out)
     return static_cast<std::size_t>(written - out);
 }
 
+CAsciiBonusTable::CAsciiBonusTable() noexcept
+{
+    for (std::uint32_t previous = 0; previous < 128; ++previous) {
+        for (std::uint32_t current = 0; current < 128; ++current) {
+            Bonus[previous][current] = static_cast<signed char>(WordStartBonus(previous, current, false));
+        }
+    }
+}
+
+const CAsciiBonusTable AsciiBonusTable;
+
 } // namespace ConsoleTools
 } // namespace Torvane

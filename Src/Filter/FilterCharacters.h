@@ -63,6 +63,19 @@ inline int WordStartBonus(std::uint32_t previous, std::uint32_t current, bool at
     }
 }
 
+// WordStartBonus of two ASCII characters, not at the line's start, looked up
+// instead of branched on: a pass takes a bonus for every match it looks at.
+struct CAsciiBonusTable {
+    signed char Bonus[128][128];
+    CAsciiBonusTable() noexcept;
+};
+extern const CAsciiBonusTable AsciiBonusTable;
+
+inline int AsciiWordStartBonus(std::uint32_t previous, std::uint32_t current) noexcept
+{
+    return AsciiBonusTable.Bonus[previous][current];
+}
+
 // Decodes `length` UTF-8 bytes into `out` (room for `length` characters) as
 // the framework's decoder does (Kestrum/Utf8Step.h: each ill-formed sequence
 // is one U+FFFD), so that a line's characters are those the screen shows.

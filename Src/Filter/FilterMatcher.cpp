@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FilterCharacters.h"
+#include "LineOccurrences.h"
 #include "Torvane/Matcher.h"
 
 namespace Torvane {
@@ -31,6 +32,7 @@ struct CPreparedTerm {
     bool CaseSensitive = false;
     bool Ascii = true;  // every character is ASCII: an ASCII line is compared byte for byte
     std::vector<CTermCharacter> Characters;
+    std::vector<int> Occurrences;  // a fuzzy term's characters' bitmaps in CLineOccurrences, or none
 };
 
 CPreparedTerm prepare(const CFilterTerm& term)
@@ -181,21 +183,6 @@ struct CWideLine {
     }
 };
 
-// WordStartBonus for every pair of ASCII characters, looked up instead of
-// branched on: the pass takes a bonus for every character it looks at.
-struct CAsciiBonusTable {
-    signed char Bonus[128][128];
-    CAsciiBonusTable()
-    {
-        for (std::uint32_t previous = 0; previous < 128; ++previous) {
-            for (std::uint32_t current = 0; current < 128; ++current) {
-                Bonus[previous][current] = static_cast<signed char>(WordStartBonus(previous, current, false));
-            }
-        }
-    }
-};
-const CAsciiBonusTable asciiBonus;
-
 template <class TLine>
 int bonusAt(const TLine& line, int j)
 {
@@ -205,7 +192,7 @@ int bonusAt(const TLine& line, int j)
     const std::uint32_t previous = line.At(j - 1);
     const std::uint32_t current = line.At(j);
     if ((previous | current) < 0x80) {
-        return asciiBonus.Bonus[previous][current];
+        return AsciiWordStartBonus(previous, current);
     }
     return WordStartBonus(previous, current, false);
 }
@@ -502,6 +489,24 @@ public:
         for (int i = 0; i < query.Terms().Size(); ++i) {
             terms.push_back(prepare(query.Terms()[i]));
         }
+        for (CPreparedTerm& term : terms) {
+            if (term.Kind != FT_Fuzzy || term.Negated || !term.Ascii) {
+                continue;
+            }
+            for (const CTermCharacter& character : term.Characters) {
+                const unsigned char value = static_cast<unsigned char>(character.Value);
+                const int index = occurrences.Add(value, !term.CaseSensitive && IsAsciiLetter(value));
+                if (index < 0) {
+                    term.Occurrences.clear();  // too many characters: the matrix pass
+                    break;
+                }
+                term.Occurrences.push_back(index);
+            }
+        }
+        everyScoreBounded = std::any_of(terms.begin(), terms.end(), [](const CPreparedTerm& term) { return !term.Negated; }) &&
+                            std::all_of(terms.begin(), terms.end(), [](const CPreparedTerm& term) {
+                                return term.Negated || !term.Occurrences.empty();
+                            });
     }
 
     const CFilterQuery& Query() const { return query; }
@@ -510,9 +515,20 @@ public:
     bool FindBytes(const char* bytes, std::size_t length)
     {
         findOnly = true;
+        const CReset reset(findOnly, false);
         int ignored = 0;
-        const bool found = MatchBytes(bytes, length, nullptr, ignored);
-        findOnly = false;
+        return MatchBytes(bytes, length, nullptr, ignored);
+    }
+
+    // Whether the line matches, scored by the pass only where a bound says
+    // that the score may reach `floor`.
+    bool MatchBytesAtLeast(const char* bytes, std::size_t length, int floor, int& score, bool& exact)
+    {
+        least = floor;
+        bounded = false;
+        const CReset reset(least, INT_MIN);
+        const bool found = MatchBytes(bytes, length, nullptr, score);
+        exact = !bounded;
         return found;
     }
 
@@ -523,11 +539,17 @@ public:
             return true;
         }
         const int shortLength = static_cast<int>(std::min<std::size_t>(length, INT_MAX / 2));
-        if (!mayMatch(reinterpret_cast<const unsigned char*>(bytes), shortLength)) {
+        lineBytes = reinterpret_cast<const unsigned char*>(bytes);
+        // Scores without positions, of an ASCII line that is not too long,
+        // come from the bitmaps; the one pass that makes them also tells
+        // whether the line is ASCII.
+        lineBitmaps = positions == nullptr && !occurrences.Empty() && length <= CLineOccurrences::LongestLine &&
+                      occurrences.Fill(lineBytes, shortLength);
+        if (!lineBitmaps && !mayMatch(lineBytes, shortLength)) {
             return false;
         }
-        if (isAscii(bytes, length)) {
-            CAsciiLine ascii{reinterpret_cast<const unsigned char*>(bytes), shortLength};
+        if (lineBitmaps || isAscii(bytes, length)) {
+            CAsciiLine ascii{lineBytes, shortLength};
             return matchAll(
                 [&](const CPreparedTerm& term, auto&& use) {
                     if (!term.Ascii) {
@@ -551,6 +573,7 @@ public:
             score = 0;
             return true;
         }
+        lineBitmaps = false;
         raw.resize(length);
         for (int i = 0; i < length; ++i) {
             raw[i] = static_cast<std::uint32_t>(text[i]);
@@ -623,9 +646,17 @@ private:
             const bool holds = withView(term, [&](const auto& line) {
                 int first = 0;
                 int last = 0;
-                return term.Characters.empty() ||
-                       (term.Kind == FT_Fuzzy ? fuzzyRange(line, term.Characters, first, last)
-                                              : bestOccurrence(line, term, false, ignored) >= 0);
+                if (term.Characters.empty()) {
+                    return true;
+                }
+                if (term.Kind != FT_Fuzzy) {
+                    return bestOccurrence(line, term, false, ignored) >= 0;
+                }
+                if (fromBitmaps(term)) {
+                    return CSparseFuzzyPass::Occurs(
+                        occurrences, term.Occurrences.data(), static_cast<int>(term.Occurrences.size()));
+                }
+                return fuzzyRange(line, term.Characters, first, last);
             });
             if (!holds) {
                 return false;
@@ -644,6 +675,24 @@ private:
         }
         if (findOnly) {
             return true;
+        }
+        if (least > INT_MIN && lineBitmaps && everyScoreBounded && positions == nullptr) {
+            int bound = 0;
+            for (const CPreparedTerm& term : terms) {
+                int termBound = 0;
+                if (!term.Negated) {
+                    if (!CSparseFuzzyPass::Bound(occurrences, term.Occurrences.data(),
+                            static_cast<int>(term.Occurrences.size()), termBound)) {
+                        return false;
+                    }
+                    bound += termBound;
+                }
+            }
+            if (bound < least) {
+                score = bound;
+                bounded = true;
+                return true;
+            }
         }
         int total = 0;
         for (const CPreparedTerm& term : terms) {
@@ -684,6 +733,9 @@ private:
             }
             return true;
         }
+        if (positions == nullptr && fromBitmaps(term)) {
+            return sparsePass.Score(occurrences, lineBytes, term.Occurrences.data(), length, score);
+        }
         int first = 0;
         int last = 0;
         if (length == 1) {
@@ -717,8 +769,27 @@ private:
         return true;
     }
 
+    // The line's bitmaps hold this term's characters.
+    bool fromBitmaps(const CPreparedTerm& term) const { return lineBitmaps && !term.Occurrences.empty(); }
+
+    // Puts a flag back as a call leaves, however it leaves.
+    template <class T>
+    struct CReset {
+        CReset(T& value, T original) : value(value), original(original) {}
+        ~CReset() { value = original; }
+        T& value;
+        T original;
+    };
+
     CFilterQuery query;
     std::vector<CPreparedTerm> terms;
+    CLineOccurrences occurrences;
+    CSparseFuzzyPass sparsePass;
+    const unsigned char* lineBytes = nullptr;  // the line being matched, as bytes
+    bool lineBitmaps = false;  // `occurrences` holds the bitmaps of this ASCII line
+    bool everyScoreBounded = false;  // every term that scores is found through the bitmaps
+    int least = INT_MIN;    // MatchBytesAtLeast: below this a bound stands for the score
+    bool bounded = false;   // and it did
     bool findOnly = false;  // FindBytes: every term found, none scored
     std::vector<std::uint32_t> raw;
     std::vector<std::uint32_t> folded;
@@ -744,6 +815,11 @@ bool CFilterMatcher::Matches(const char* utf8, std::size_t length, int& score)
 bool CFilterMatcher::Matches(const char* utf8, std::size_t length)
 {
     return impl->FindBytes(utf8, length);
+}
+
+bool CFilterMatcher::Matches(const char* utf8, std::size_t length, int least, int& score, bool& exact)
+{
+    return impl->MatchBytesAtLeast(utf8, length, least, score, exact);
 }
 
 bool CFilterMatcher::Matches(const wchar_t* text, int length, int& score)

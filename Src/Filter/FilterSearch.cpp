@@ -4,7 +4,9 @@
 #include "Torvane/FilterSearch.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <functional>
 
 #include "FilterWorkers.h"
 
@@ -26,6 +28,28 @@ CFilterSearch::CFilterSearch(const CLineStore& lines, bool sort, int threads)
         matchers.emplace_back(new CFilterMatcher(query));
     }
     shareFound.resize(static_cast<std::size_t>(workers->Shares()));
+    shareBest.resize(static_cast<std::size_t>(workers->Shares()));
+}
+
+void CFilterSearch::CBestScores::Clear(std::size_t wanted)
+{
+    scores.clear();
+    count = wanted;
+}
+
+void CFilterSearch::CBestScores::Add(int score)
+{
+    if (count == 0) {
+        return;
+    }
+    if (scores.size() < count) {
+        scores.push_back(score);
+        std::push_heap(scores.begin(), scores.end(), std::greater<int>());
+    } else if (score > scores.front()) {
+        std::pop_heap(scores.begin(), scores.end(), std::greater<int>());
+        scores.back() = score;
+        std::push_heap(scores.begin(), scores.end(), std::greater<int>());
+    }
 }
 
 CFilterSearch::~CFilterSearch() = default;
@@ -111,6 +135,9 @@ void CFilterSearch::SetQuery(const CFilterQuery& next)
     for (auto& matcher : matchers) {
         matcher.reset(new CFilterMatcher(query));
     }
+    for (CBestScores& best : shareBest) {
+        best.Clear(ranks() ? ScoredForFloor : 0);
+    }
 }
 
 void CFilterSearch::split(
@@ -160,18 +187,30 @@ bool CFilterSearch::Step(std::int64_t budget)
         findInShares(from, to, [this](int share, std::int64_t begin, std::int64_t end) {
             CFilterMatcher& matcher = *matchers[static_cast<std::size_t>(share)];
             std::vector<CFilterMatch>& into = share == 0 ? found : shareFound[static_cast<std::size_t>(share)];
+            CBestScores& best = shareBest[static_cast<std::size_t>(share)];
+            CLineStore::CForwardReader reader(lines);
             for (std::int64_t i = begin; i < end; ++i) {
                 const std::size_t at = static_cast<std::size_t>(i);
                 const std::uint32_t line = candidates[at];
-                const CLineBytes shown = lines.ShownLine(line);
+                const CLineBytes shown = reader.Shown(line);
                 const std::uint32_t length = static_cast<std::uint32_t>(shown.Length);
-                int score = 0;
-                if (at < candidateBounds.size()) {
+                const int floor = best.Floor();
+                if (at < candidateBounds.size() && candidateBounds[at] < floor) {
+                    // Cannot rank among the best found: only found, scored if it ever may rank.
                     if (matcher.Matches(shown.Data, shown.Length)) {
-                        into.push_back(CFilterMatch{line, candidateBounds[at], length, false});  // scored when it may rank
+                        into.push_back(CFilterMatch{line, candidateBounds[at], length, false});
                     }
-                } else if (matcher.Matches(shown.Data, shown.Length, score)) {
-                    into.push_back(CFilterMatch{line, score, length, true});
+                    continue;
+                }
+                int score = 0;
+                bool exact = true;
+                if (matcher.Matches(shown.Data, shown.Length, floor, score, exact)) {
+                    if (exact) {
+                        best.Add(score);
+                    } else if (at < candidateBounds.size()) {
+                        score = std::min(score, candidateBounds[at]);
+                    }
+                    into.push_back(CFilterMatch{line, score, length, exact});
                 }
             }
         });
@@ -188,11 +227,16 @@ bool CFilterSearch::Step(std::int64_t budget)
         findInShares(nextLine, to, [this](int share, std::int64_t begin, std::int64_t end) {
             CFilterMatcher& matcher = *matchers[static_cast<std::size_t>(share)];
             std::vector<CFilterMatch>& into = share == 0 ? found : shareFound[static_cast<std::size_t>(share)];
+            CBestScores& best = shareBest[static_cast<std::size_t>(share)];
             lines.VisitShownLines(begin, end, [&](std::int64_t line, const CLineBytes& shown) {
                 int score = 0;
-                if (matcher.Matches(shown.Data, shown.Length, score)) {
+                bool exact = true;
+                if (matcher.Matches(shown.Data, shown.Length, best.Floor(), score, exact)) {
+                    if (exact) {
+                        best.Add(score);
+                    }
                     into.push_back(CFilterMatch{
-                        static_cast<std::uint32_t>(line), score, static_cast<std::uint32_t>(shown.Length), true});
+                        static_cast<std::uint32_t>(line), score, static_cast<std::uint32_t>(shown.Length), exact});
                 }
             });
         });
@@ -301,10 +345,11 @@ void CFilterSearch::rankTo(std::size_t count)
         split(0, static_cast<std::int64_t>(found.size()),
             [&](int share, std::int64_t begin, std::int64_t end) {
                 CFilterMatcher& matcher = *matchers[static_cast<std::size_t>(share)];
+                CLineStore::CForwardReader reader(lines);
                 for (std::int64_t i = begin; i < end; ++i) {
                     CFilterMatch& match = found[static_cast<std::size_t>(i)];
                     if (!match.Exact && match.Score >= threshold) {
-                        score(matcher, match);
+                        score(matcher, reader.Shown(match.Line), match);
                         rescoredBy[static_cast<std::size_t>(share)] = 1;
                     }
                 }
@@ -319,9 +364,8 @@ void CFilterSearch::rankTo(std::size_t count)
     rankedCount = target;
 }
 
-void CFilterSearch::score(CFilterMatcher& with, CFilterMatch& match) const
+void CFilterSearch::score(CFilterMatcher& with, const CLineBytes& shown, CFilterMatch& match)
 {
-    const CLineBytes shown = lines.ShownLine(match.Line);
     int exact = 0;
     with.Matches(shown.Data, shown.Length, exact);
     match.Score = exact;

@@ -201,12 +201,13 @@ TLearnStep CDescriptorLineFeed::FeedMore(CLineStore& store)
         return LS_MustWait;
     }
     std::size_t room = 0;
-    char* space = store.Space(room);
-    room = std::min(room, readSize);
-    ssize_t got;
-    do {
-        got = read(descriptor, space, room);
-    } while (got < 0 && errno == EINTR);
+    char* space = decoder != nullptr ? nullptr : store.Space(room);
+    if (decoder != nullptr) {
+        raw.resize(readSize);
+        space = raw.data();
+        room = readSize;
+    }
+    const ssize_t got = readInto(space, std::min(room, readSize));
     if (got < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
             return LS_MustWait;
@@ -215,13 +216,46 @@ TLearnStep CDescriptorLineFeed::FeedMore(CLineStore& store)
         store.EndInput();
         return LS_Failed;
     }
+    if (decoder != nullptr) {
+        decoded.clear();
+        if (got == 0) {
+            decoder->Finish(decoded);
+        } else {
+            decoder->Feed(raw.data(), static_cast<std::size_t>(got), decoded);
+        }
+        addDecoded(store, decoded);
+    }
     if (got == 0) {
         ended = true;
         store.EndInput();
         return LS_AtEnd;
     }
-    store.Commit(static_cast<std::size_t>(got));
+    if (decoder == nullptr) {
+        store.Commit(static_cast<std::size_t>(got));
+    }
     return LS_Learned;
+}
+
+ssize_t CDescriptorLineFeed::readInto(char* space, std::size_t room)
+{
+    ssize_t got;
+    do {
+        got = read(descriptor, space, room);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+void CDescriptorLineFeed::addDecoded(CLineStore& store, const std::string& utf8)
+{
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        std::size_t room = 0;
+        char* space = store.Space(room);
+        const std::size_t length = std::min(room, utf8.size() - at);
+        std::memcpy(space, utf8.data() + at, length);
+        store.Commit(length);
+        at += length;
+    }
 }
 
 TLearnStep FeedAll(CLineFeed& feed, CLineStore& store)

@@ -11,6 +11,7 @@
 #include "GaugeLayout.h"
 #include "ScreenGrid.h"
 #include "ScreenRenderer.h"
+#include "TerminalCharset.h"
 #include "TerminalLayer.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/Theme.h"
@@ -121,10 +122,12 @@ enum class TRead { Bytes, Interrupted, Ended };
 TRead readAvailable(char* buffer, std::size_t capacity, std::size_t& count)
 {
     count = 0;
+    // No descriptor: a memory stream, or the stream that converts the
+    // terminal's character set, which is read through the stream alone.
     const int descriptor = fileno(stdin);
+    const bool neverWaits = KeyInputDescriptor() < 0;  // a memory stream's next read returns at once
     if (descriptor < 0 || StdinHasBufferedBytes() || std::feof(stdin) != 0 || std::ferror(stdin) != 0) {
-        // A stream without a descriptor (a memory stream) never waits.
-        while (count < capacity && (count == 0 || descriptor < 0 || StdinHasBufferedBytes())) {
+        while (count < capacity && (count == 0 || neverWaits || StdinHasBufferedBytes())) {
             const int byte = std::getchar();
             if (byte == EOF) {
                 break;

@@ -505,6 +505,7 @@ int CLineEditor::startFitting(int end, int room) const
 CLineView CLineEditor::View(int width)
 {
     CLineView view;
+    viewWidth = width > 0 ? width : 0;
     if (width <= 0) {
         return view;
     }
@@ -550,6 +551,24 @@ CLineView CLineEditor::View(int width)
     view.Shown = shown;
     view.ShownColumns = column;
     return view;
+}
+
+void CLineEditor::PlaceCursorAtColumn(int column)
+{
+    if (echo == LE_Nothing || inPaste || searching || column < 0) {
+        return;
+    }
+    int start = scroll < text.Size() ? scroll : text.Size();
+    for (int used = 0; start < text.Size();) {
+        const int end = clusterEnd(start);
+        const int columns = columnsBetween(start, end, viewWidth);
+        if (used + columns > viewWidth || column < used + columns) {
+            break;  // the step the click fell on, or the first one not shown
+        }
+        used += columns;
+        start = end;
+    }
+    cursor = start;
 }
 
 } // namespace ConsoleTools

@@ -62,6 +62,13 @@ public:
     // before it), and gives what the field shows.
     CLineView View(int width);
 
+    // A click on the field's column `column` (counted from its left end)
+    // as the last View showed it: the cursor before the character drawn
+    // there (either cell of a double-width one), or after the last one shown
+    // for a click past them. Nothing while the echo shows nothing, during a
+    // paste or a history search.
+    void PlaceCursorAtColumn(int column);
+
 private:
     // The columns character `index` takes as echoed.
     int columnsOf(int index) const;
@@ -96,6 +103,7 @@ private:
     Kestrum::CArray<wchar_t> text;
     int cursor = 0;
     int scroll = 0;
+    int viewWidth = 0;  // of the field at the last View, where a click falls
     int maxCharacters;
     TLineEcho echo;
     bool inPaste = false;

@@ -4,6 +4,7 @@
 
 #include "MenuRows.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/MenuEntries.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -29,11 +30,14 @@ constexpr int PageSteps = 15;           // single steps in a Page Up or Page Dow
 // `defaultKey`, else the first active entry. No active entry: an internal
 // error, then -1.
 int calculateFirstActiveIndex(const CArray<CMenuItem>& entries, const CUnicodeString& defaultKey);
+int calculateFirstActiveIndex(const CMenuEntries& entries, const CUnicodeString& defaultKey);
 
 // The nearest active entry after (before) `start`, going round past the end
 // (the beginning); `start` itself when no other entry is active.
 int findNextActiveIndex(const CArray<CMenuItem>& entries, int start);
 int findPreviousActiveIndex(const CArray<CMenuItem>& entries, int start);
+int findNextActiveIndex(const CMenuEntries& entries, int start);
+int findPreviousActiveIndex(const CMenuEntries& entries, int start);
 
 // ---- Window and drawing -----------------------------------------------------
 
@@ -46,6 +50,9 @@ void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entri
 // The same for a console of `size`, read by the caller.
 void printMenuText(const CUnicodeString& caption, const CArray<CMenuItem>& entries, int selection, int firstIndex,
     CMenuRows& rows, const CPoint& size);
+// The same for entries read one at a time, with `rows` of them.
+void printMenuText(const CUnicodeString& caption, const CMenuEntries& entries, int selection, int firstIndex,
+    CListRows& rows, const CPoint& size);
 
 // What printMenuWindow drew.
 struct CMenuWindowDrawn {
@@ -66,11 +73,11 @@ CMenuWindowDrawn printMenuWindow(const CArray<CMenuItem>& entries, int selection
 // selection when it alone takes more than `height` rows. Rows are counted as
 // drawn, after wrapping to `width` columns (CMenuRowBreaker).
 int recalculateFirstIndex(const CArray<CMenuItem>& entries, int firstIndex, int selection, int height, int width);
-int recalculateFirstIndex(const CMenuRows& rows, int firstIndex, int selection, int height);
+int recalculateFirstIndex(const CListRows& rows, int firstIndex, int selection, int height);
 
 // Moves `firstIndex` down until the entries from it through `selection` fit
 // `height` rows, but never past the selection.
-int incrementFirstIndexToShowActive(int firstIndex, int selection, int height, const CMenuRows& rows);
+int incrementFirstIndexToShowActive(int firstIndex, int selection, int height, const CListRows& rows);
 
 // Occurrences of `pattern` in `text`, overlapping ones included; an empty
 // pattern occurs nowhere.

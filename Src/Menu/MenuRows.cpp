@@ -139,15 +139,21 @@ CMenuRows::CMenuRows(const CArray<CMenuItem>& menuEntries, int indent, std::func
     rowsBefore.SetSize(entries.Size() + 1);
 }
 
+long long countRowsBehindPrefix(const CUnicodeString& text, int indent, int width,
+    const std::function<CUnicodeString()>& shownText)
+{
+    if (indent == 0) {
+        return countWrappedRows(text, width);
+    }
+    // Behind a prefix narrower than the row only its width matters: it breaks nowhere.
+    return indent < width ? countWrappedRows(text, width, indent) : countWrappedRows(shownText(), width);
+}
+
 long long CMenuRows::rowsOfEntry(int index, int width) const
 {
     const CMenuItem& entry = entries[index];
-    if (activeIndent == 0 || !entry.IsActive()) {
-        return countWrappedRows(entry.Text, width);
-    }
-    // Behind a prefix narrower than the row only its width matters: it breaks nowhere.
-    return activeIndent < width ? countWrappedRows(entry.Text, width, activeIndent)
-                                : countWrappedRows(shownText(index), width);
+    const int indent = entry.IsActive() ? activeIndent : 0;
+    return countRowsBehindPrefix(entry.Text, indent, width, [this, index] { return shownText(index); });
 }
 
 void CMenuRows::Measure(int width)
@@ -172,6 +178,57 @@ int CMenuRows::FirstIndexFitting(int last, long long height) const
     const long long* totals = rowsBefore.Ptr();
     const long long* found = std::lower_bound(totals, totals + last + 1, totals[last + 1] - height);
     return static_cast<int>(found - totals);
+}
+
+// ---- Rows counted where asked ------------------------------------------------
+
+constexpr int CLazyMenuRows::CacheSlots;
+
+CLazyMenuRows::CLazyMenuRows(int entryCount, TRowsAt rowsOfEntry) : count(entryCount), rowsAt(std::move(rowsOfEntry))
+{
+}
+
+void CLazyMenuRows::Measure(int newWidth)
+{
+    if (newWidth == width) {
+        return;
+    }
+    width = newWidth;
+    for (CSlot& slot : cache) {
+        slot = CSlot();
+    }
+    fitRows = 0;
+    fitCounted = 0;
+}
+
+long long CLazyMenuRows::RowsOf(int index) const
+{
+    CSlot& slot = cache[index % CacheSlots];
+    if (slot.Index != index) {
+        slot.Index = index;
+        slot.Rows = rowsAt(index, width);
+    }
+    return slot.Rows;
+}
+
+bool CLazyMenuRows::FitIn(long long height) const
+{
+    while (fitCounted < count && fitRows <= height) {
+        fitRows += RowsOf(fitCounted);
+        ++fitCounted;
+    }
+    return fitRows <= height;
+}
+
+int CLazyMenuRows::FirstIndexFitting(int last, long long height) const
+{
+    long long taken = 0;
+    int first = last + 1;
+    while (first > 0 && taken + RowsOf(first - 1) <= height) {
+        taken += RowsOf(first - 1);
+        --first;
+    }
+    return first;
 }
 
 } // namespace ConsoleTools

@@ -19,6 +19,7 @@
 #include "ScreenUpdater.h"
 #include "TerminalLayer.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/TerminalCharset.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -140,20 +141,13 @@ void CScreenModelOutput::CStream::noticeTerminalChanges()
 
 bool CScreenModelOutput::CStream::writeToTerminal(const char* bytes, std::size_t count)
 {
-    while (count > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes, count);
-        if (written < 0 && errno == EINTR) {
-            continue;
+    const int error = WriteToTerminal(bytes, count);
+    if (error != 0) {
+        lastWriteFailed = true;  // what the terminal got of it is not known
+        if (firstWriteError == 0) {
+            firstWriteError = error;
         }
-        if (written <= 0) {
-            lastWriteFailed = true;  // what the terminal got of it is not known
-            if (firstWriteError == 0) {
-                firstWriteError = written < 0 && errno != 0 ? errno : EIO;  // 0 bytes written: no reason given
-            }
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
+        return false;
     }
     return true;
 }

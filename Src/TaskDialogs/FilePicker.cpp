@@ -113,8 +113,9 @@ public:
         }
         const int top = DrawCaption(caption.IsEmpty() ? shownName(listing.Path()) : caption, size);
         const int width = size.x - MenuLayout::ColumnsBesidesLine;
-        const int footerRow = size.y - 1;
+        footerRow = size.y - 1;
         height = footerRow - 1 - top > 1 ? footerRow - 1 - top : 1;
+        rowsTop = top;
         fitWindow();
         Kestrum::CArray<int> widths;
         const int nameColumns = width - SizeColumns - DateColumns - 2 * ColumnGap;
@@ -150,6 +151,9 @@ public:
     // False when the key ends the dialog, with `result` filled.
     bool Act(const CKey& key, CFilePickerResult& result)
     {
+        if (key.Code == KC_MouseReport) {
+            return actOnMouse(key, result);
+        }
         if (filter.Active()) {
             const int row = selected < rowCount() ? selected : 0;
             const int entry = row >= firstEntryRow() && rowCount() > firstEntryRow() ? entryOf(row) : -1;
@@ -214,6 +218,32 @@ public:
     }
 
 private:
+    // A wheel turn moves the selection three rows, stopping at the ends; a
+    // left click selects the row under it, and a second one on it soon
+    // after acts as Enter (opens a directory, chooses a file).
+    bool actOnMouse(const CKey& key, CFilePickerResult& result)
+    {
+        if (filter.Active() && IsLeftPress(key) && key.Mouse.Row == footerRow) {
+            filter.Click(key.Mouse.Column - MenuLayout::EntryColumn);  // on the query line
+            return true;
+        }
+        if (IsWheelTurn(key)) {
+            selected += key.Mouse.Action == MA_WheelUp ? -MouseWheelStep : MouseWheelStep;
+            fitWindow();
+            return true;
+        }
+        const int row = first + (key.Mouse.Row - rowsTop);
+        if (!IsLeftPress(key) || key.Mouse.Row < rowsTop || key.Mouse.Row >= rowsTop + height || row >= rowCount()) {
+            return true;
+        }
+        selected = row;
+        if (!clicks.Press(row)) {
+            return true;
+        }
+        clicks.Forget();  // a directory opened: its rows are others
+        return enter(result);
+    }
+
     // In directory mode the first row is "./", the directory shown.
     int firstEntryRow() const { return options.ChooseDirectories ? 1 : 0; }
     int entryCount() { return filter.Active() ? filter.Count() : listing.Count(); }
@@ -348,6 +378,9 @@ private:
     int selected = 0;
     int first = 0;
     int height = 1;
+    int footerRow = -1;  // the query line's row at the last frame
+    int rowsTop = 0;  // the screen row of the window's first row at the last frame
+    CDoubleClick clicks;
 };
 
 } // namespace
@@ -368,7 +401,6 @@ CFilePickerResult ShowFilePicker(const Kestrum::CUnicodeString& caption, const C
     }
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
-    keys.TurnWheelIntoArrows();
     runKeyLoop(screen, keys, [&] { picker.Draw(screen); }, [&](const CKey& key) {
         switch (key.Code) {
         case KC_TimedOut:

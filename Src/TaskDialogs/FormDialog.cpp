@@ -32,8 +32,10 @@ Kestrum::CArray<CFieldDefinition> definitionsOf(const Kestrum::CArray<CFormField
     return definitions;
 }
 
-void drawFormFrame(CDialogScreen& screen, const Kestrum::CUnicodeString& caption, CFieldList& list)
+// Draws the frame; `area` says where the fields went (no rows when none did).
+void drawFormFrame(CDialogScreen& screen, const Kestrum::CUnicodeString& caption, CFieldList& list, CFieldArea& area)
 {
+    area = CFieldArea();
     const CPoint size = screen.BeginFrame();
     if (size.y < SmallestRows || size.x < SmallestColumns) {
         MoveConsoleCursor(0, 0);
@@ -46,7 +48,6 @@ void drawFormFrame(CDialogScreen& screen, const Kestrum::CUnicodeString& caption
     const bool refused = list.Missing() >= 0;
     WriteFitted((refused ? MSG_TORVANE_FORM_REQUIRED : MSG_TORVANE_FORM_KEYS).UnicodeStr(),
         size.x - MenuLayout::ColumnsBesidesLine);
-    CFieldArea area;
     area.Top = belowCaption;
     area.Left = MenuLayout::EntryColumn;
     area.Rows = footerRow - 1 - area.Top;  // a blank row above the footer
@@ -70,7 +71,16 @@ CFormResult ShowForm(const Kestrum::CUnicodeString& caption, const Kestrum::CArr
     CFieldList list(definitionsOf(fields), options.MaxCharacters);
     CDialogScreen screen(TDialogCursor::InsertionPoint, options.BracketedPaste, CPoint(SmallestColumns, SmallestRows));
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
-    runKeyLoop(screen, keys, [&] { drawFormFrame(screen, caption, list); }, [&](const CKey& key) {
+    CFieldArea area;
+    runKeyLoop(screen, keys, [&] { drawFormFrame(screen, caption, list, area); }, [&](const CKey& key) {
+        if (key.Code == KC_MouseReport) {
+            // A click focuses the field under it, and on its text places the cursor.
+            if (IsLeftPress(key)) {
+                const CFieldCell cell = FieldAtCell(list, area, key.Mouse.Row, key.Mouse.Column);
+                list.ClickField(cell.Field, cell.Column);
+            }
+            return false;
+        }
         switch (key.Code) {
         case KC_TimedOut:
             result.Status = DS_TimedOut;

@@ -40,6 +40,7 @@ public:
 
     void Draw(CDialogScreen& screen)
     {
+        drawnButton.Row = -1;
         const CPoint size = screen.BeginFrame();
         if (size.y < SmallestRows || size.x < SmallestColumns) {
             MoveConsoleCursor(0, 0);
@@ -59,16 +60,30 @@ public:
         buttons.Gap = 0;  // below the text's start, as the yes/no answers
         CWindowLook look;
         look.TerminalColors = true;
-        DrawButtons(buttons, TextRow + shown + 1, TextColumn, size.x - TextColumn - 1, look);
+        drawnButton = CDrawnButton{buttons, TextRow + shown + 1, size.x - TextColumn - 1};
+        DrawButtons(buttons, drawnButton.Row, TextColumn, drawnButton.Columns, look);
         UseWindowColors(WP_Window, look);  // ends a negative image
         SetConsoleColor(CC_Default, CC_Default);
         MoveConsoleCursor(0, 0);
+    }
+
+    // True when the last frame drew the button on the cell of `mouse`.
+    bool ButtonAtCell(const CMouseEvent& mouse) const
+    {
+        return drawnButton.Row >= 0
+            && ButtonAt(drawnButton.Buttons, drawnButton.Row, TextColumn, drawnButton.Columns, mouse.Row, mouse.Column)
+            == 0;
     }
 
     // False when the key closes the message.
     bool Scroll(const CKey& key)
     {
         switch (key.Code) {
+        case KC_MouseReport:
+            if (IsWheelTurn(key)) {
+                window.Top += key.Mouse.Action == MA_WheelUp ? -MouseWheelStep : MouseWheelStep;
+            }
+            break;
         case KC_Up:
             --window.Top;
             break;
@@ -128,6 +143,11 @@ private:
     int width = 0;
     int height = 1;
     CMessageWindow window;
+    struct CDrawnButton {
+        CButtonRow Buttons;
+        int Row = -1;  // -1: no frame drew it
+        int Columns = 0;
+    } drawnButton;
 };
 
 } // namespace
@@ -157,6 +177,12 @@ TDialogStatus ShowMessageBox(const Kestrum::CUnicodeString& text, const CMessage
         case KC_TimedOut:
             status = DS_TimedOut;
             return true;
+        case KC_MouseReport:
+            if (IsLeftPress(key) && box.ButtonAtCell(key.Mouse)) {
+                status = DS_Chosen;  // the button pressed
+                return true;
+            }
+            return !box.Scroll(key);
         default:
             return !box.Scroll(key);
         }

@@ -47,6 +47,14 @@ public:
 
     // The query line as shown in `width` columns: "/" and the query.
     CLineView View(int width);
+    // A click on the line's `column` as the last View showed it: the query's
+    // cursor there (CLineEditor); on the "/" nothing.
+    void Click(int column)
+    {
+        if (column >= 1) {
+            query.PlaceCursorAtColumn(column - 1);
+        }
+    }
 
 private:
     void search();

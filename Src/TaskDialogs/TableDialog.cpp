@@ -43,7 +43,7 @@ public:
         }
         int top = caption.IsEmpty() ? 0 : DrawCaption(caption, size);
         width = size.x - MenuLayout::ColumnsBesidesLine;
-        const int footerRow = size.y - 1;
+        footerRow = size.y - 1;
         const int headerRows = header.IsEmpty() ? 0 : 2;  // the header and its rule
         height = footerRow - top - headerRows > 1 ? footerRow - top - headerRows : 1;
         const int count = reach(first + height);
@@ -60,6 +60,7 @@ public:
             drawCells(top++, header, false);
             drawRule(top++);
         }
+        rowsTop = top;
         for (int i = 0; i < height && top + i < footerRow; ++i) {
             if (i < shown.Size()) {
                 drawCells(top + i, shown[i], first + i == selected);
@@ -80,6 +81,9 @@ public:
     // False when the key ends the dialog; `chosen` then says whether with a row.
     bool Act(const CKey& key, bool& chosen)
     {
+        if (key.Code == KC_MouseReport) {
+            return actOnMouse(key, chosen);
+        }
         if (filter.Active()) {
             const int row = reach(selected + 1) > selected ? rowOf(selected) : 0;
             switch (filter.Apply(key)) {
@@ -164,6 +168,36 @@ public:
     void TakeRows() { rows.Reach(first + height); }
 
 private:
+    // A wheel turn scrolls three rows, stopping at the ends, the selection
+    // kept in the window; a left click selects the row under it and a second
+    // one on it soon after chooses it, as Enter. False when the dialog ends.
+    bool actOnMouse(const CKey& key, bool& chosen)
+    {
+        if (filter.Active() && IsLeftPress(key) && key.Mouse.Row == footerRow) {
+            filter.Click(key.Mouse.Column - MenuLayout::EntryColumn);  // on the query line
+            return true;
+        }
+        const CMouseEvent& mouse = key.Mouse;
+        if (IsWheelTurn(key)) {
+            const int count = reach(first + height + MouseWheelStep);
+            const int lastFirst = count > height ? count - height : 0;
+            first += mouse.Action == MA_WheelUp ? -MouseWheelStep : MouseWheelStep;
+            first = first > lastFirst ? lastFirst : (first < 0 ? 0 : first);
+            selected = selected < first ? first : (selected >= first + height ? first + height - 1 : selected);
+            return true;
+        }
+        const int index = first + (mouse.Row - rowsTop);
+        if (!IsLeftPress(key) || mouse.Row < rowsTop || mouse.Row >= rowsTop + height || reach(index + 1) <= index) {
+            return true;
+        }
+        selected = index;
+        if (clicks.Press(index)) {
+            chosen = true;
+            return false;
+        }
+        return true;
+    }
+
     // The rows (or, with the query line open, the matches) there are, reading up to `count` rows.
     int reach(int count) { return filter.Active() ? filter.Count() : rows.Reach(count); }
     int rowOf(int index) { return filter.Active() ? filter.RowAt(index) : index; }
@@ -284,6 +318,9 @@ private:
     int selected = 0;
     int firstColumn = 0;
     int shownCount = 0;  // the rows there were when the frame was drawn
+    int footerRow = -1;  // the query line's row at the last frame
+    int rowsTop = 0;     // the screen row of the window's first row at the last frame
+    CDoubleClick clicks;
     CRowFilter filter;
 };
 
@@ -295,7 +332,6 @@ CTableResult ShowTable(const Kestrum::CUnicodeString& caption, CTableRows& rows,
     CTableView view(caption, rows, options);
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
-    keys.TurnWheelIntoArrows();
     CTableResult result;
     runKeyLoop(screen, keys, [&] { view.Draw(screen); }, [&](const CKey& key) {
         switch (key.Code) {

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "TerminalCharset.h"
 #include "TerminalLayer.h"
 #include "Torvane/ConsoleTools.h"
 
@@ -108,6 +109,9 @@ bool readable(const pollfd& polled)
 
 bool StdinHasBufferedBytes() noexcept
 {
+    if (ConvertedInputWaiting()) {
+        return true;
+    }
 #if defined(__GLIBC__)
     return stdin->_IO_read_ptr < stdin->_IO_read_end;
 #elif defined(__APPLE__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__)
@@ -148,7 +152,7 @@ TKeyWait WaitForKey(int timeoutMilliseconds, int otherDescriptor)
     }
     // A stream without a descriptor (a memory stream put in place of stdin)
     // never waits for one: its next read returns at once.
-    const int input = fileno(stdin);
+    const int input = KeyInputDescriptor();
     if (input < 0 || StdinHasBufferedBytes() || std::feof(stdin) != 0 || std::ferror(stdin) != 0) {
         return KW_KeyReady;
     }

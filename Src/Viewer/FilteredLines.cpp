@@ -1,5 +1,6 @@
 #include "FilteredLines.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "ViewerRows.h"
@@ -37,11 +38,23 @@ TLearnStep CFilteredLines::LearnMore()
             return step == LS_Learned ? LS_Learned : step;  // nothing new to look at yet
         }
     }
-    const std::int64_t end = source.LineCount() < looked + LinesPerStep ? source.LineCount() : looked + LinesPerStep;
-    for (; looked < end; ++looked) {
-        if (pattern.Matches(searchedText(source.Line(looked), rawColors))) {
-            matching.push_back(looked);
+    // The source rules out lines in its bytes, and vouches for those it can;
+    // the others are looked at as drawn. A step ends after a block of lines.
+    const std::int64_t count = source.LineCount();
+    const std::int64_t stepEnd = count < looked + LinesPerStep ? count : looked + LinesPerStep;
+    while (looked < stepEnd) {
+        bool surely = false;
+        const std::int64_t candidate = source.NextLineThatMayMatch(pattern, looked, count, true, surely);
+        const std::int64_t line = std::clamp(candidate, looked, count);
+        surely = surely && line == candidate;
+        if (line >= count) {
+            looked = count;
+            break;
         }
+        if (surely || pattern.Matches(searchedText(source.Line(line), rawColors))) {
+            matching.push_back(line);
+        }
+        looked = line + 1;
     }
     return LS_Learned;
 }

@@ -13,9 +13,20 @@ CLineSearch::CLineSearch(const Kestrum::CUnicodeString& searched, bool towardsEn
 }
 
 CLineSearch::CLineSearch(const CSearchPattern& searched, bool towardsEnd, std::int64_t start)
-    : text(searched.Text()), pattern(searched.IsPlainText() ? nullptr : &searched), forward(towardsEnd),
-      next(start < 0 ? 0 : start)
+    : text(searched.Text()), pattern(searched.IsPlainText() ? nullptr : &searched), whole(&searched),
+      forward(towardsEnd), next(start < 0 ? 0 : start)
 {
+}
+
+// The source's answer for the lines [from, to): a text is ruled out by what
+// its bytes show, a pattern by its matcher.
+std::int64_t CLineSearch::narrowed(CLineSource& source, std::int64_t from, std::int64_t to, bool& surely) const
+{
+    surely = false;
+    if (pattern == nullptr) {
+        return source.NextLineThatMayShow(text, from, to, forward);
+    }
+    return source.NextLineThatMayMatch(*pattern, from, to, forward, surely);
 }
 
 TSearchStep CLineSearch::lookAtKnownLines(CLineSource& source)
@@ -29,22 +40,20 @@ TSearchStep CLineSearch::lookAtKnownLines(CLineSource& source)
         if (forward ? next >= count : next < 0) {
             return forward ? TSearchStep::Searching : TSearchStep::NotFound;
         }
-        // The source rules out what it can from its range; its answer is kept
-        // within the range, whatever it says.
+        // The source rules out what it can from its range, bounding its own
+        // work; its answer is kept within the range, whatever it says.
         std::int64_t candidate = 0;
+        bool surely = false;
         if (forward) {
-            const std::int64_t to = std::min(count, next + (LinesPerStep - looked));
-            // Only a plain text can be ruled out by the source's bytes.
-            candidate = pattern != nullptr ? next : std::clamp(source.NextLineThatMayShow(text, next, to, true), next, to);
+            candidate = std::clamp(narrowed(source, next, count, surely), next, count);
             looked += candidate - next;
-            if (candidate == to) {
-                next = to;
+            if (candidate == count) {
+                next = count;
                 continue;
             }
         } else {
             const std::int64_t from = std::max<std::int64_t>(0, next - (LinesPerStep - looked) + 1);
-            candidate = pattern != nullptr ? next
-                                           : std::clamp(source.NextLineThatMayShow(text, from, next + 1, false), from - 1, next);
+            candidate = std::clamp(narrowed(source, from, next + 1, surely), from - 1, next);
             looked += next - candidate;
             if (candidate < from) {
                 next = from - 1;
@@ -52,13 +61,29 @@ TSearchStep CLineSearch::lookAtKnownLines(CLineSource& source)
             }
         }
         ++looked;
-        if (pattern != nullptr ? pattern->Matches(shownText(source.Line(candidate))) : showsText(source.Line(candidate), text)) {
+        if (surely || matches(source.Line(candidate)) || matchesPastTheCut(source, candidate)) {
             found = candidate;
             return TSearchStep::Found;
         }
         next = forward ? candidate + 1 : candidate - 1;
     }
     return TSearchStep::Searching;
+}
+
+bool CLineSearch::matches(const Kestrum::CUnicodeString& line) const
+{
+    return pattern != nullptr ? pattern->Matches(shownText(line)) : showsText(line, text);
+}
+
+// A line the source cut short may match beyond what it gives: its bytes,
+// which the source reads whole, can tell.
+bool CLineSearch::matchesPastTheCut(CLineSource& source, std::int64_t line) const
+{
+    if (whole == nullptr || !source.LineIsCut(line)) {
+        return false;
+    }
+    bool surely = false;
+    return source.NextLineThatMayMatch(*whole, line, line + 1, true, surely) == line && surely;
 }
 
 } // namespace ConsoleTools

@@ -18,7 +18,8 @@ enum class TSearchStep {
 
 class CLineSearch {
 public:
-    // Lines looked at in one step: ruled out by the source or looked at whole.
+    // Lines looked at in one step: ruled out by the source (which bounds its
+    // own work, and may rule out more at once) or looked at whole.
     static constexpr std::int64_t LinesPerStep = 4096;
 
     // Searches for `text` (not empty) from line `start` on, that line
@@ -45,9 +46,13 @@ public:
 
 private:
     TSearchStep lookAtKnownLines(CLineSource& source);
+    std::int64_t narrowed(CLineSource& source, std::int64_t from, std::int64_t to, bool& surely) const;
+    bool matches(const Kestrum::CUnicodeString& line) const;
+    bool matchesPastTheCut(CLineSource& source, std::int64_t line) const;
 
     Kestrum::CUnicodeString text;
     const CSearchPattern* pattern = nullptr;  // what the lines must match when the sources cannot tell
+    const CSearchPattern* whole = nullptr;    // the pattern, whatever its kind: for a line cut short
     bool forward;
     std::int64_t next;  // the next line to look at
     std::int64_t found = -1;

@@ -2,13 +2,17 @@
 // classic search has it, or, with the options of less users, a regular
 // expression (PCRE2, matched on the wide line as drawn) or a literal text
 // (Ctrl-R at the prompt), either with smart case: case is ignored unless the
-// pattern holds an upper-case letter.
+// pattern holds an upper-case letter. The same pattern matches a source's
+// UTF-8 bytes too (CLineBytesMatcher), with the same engine in 8-bit code
+// units, so that a search need not decode the lines it rules out.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "Kestrum/UnicodeString.h"
+#include "Torvane/ScrolledLines.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -18,7 +22,7 @@ enum class TPatternKind {
     Regular,  // a regular expression, PCRE2's syntax
 };
 
-class CSearchPattern {
+class CSearchPattern final : public CLineBytesMatcher {
 public:
     CSearchPattern() = default;
     ~CSearchPattern();
@@ -45,8 +49,22 @@ public:
     // length of each, none empty (an empty match is passed over).
     std::vector<std::pair<int, int>> Spans(const Kestrum::CUnicodeString& shown) const;
 
+    // The lines of `bytes` that may match (CLineBytesMatcher): the lines
+    // whose bytes tell (ClearBytes.h) are matched in their bytes, each other
+    // line is a candidate to look at.
+    void LinesThatMayMatch(const char* bytes, std::size_t length, std::vector<CByteLineCandidate>& found) const override;
+    std::uint64_t Identity() const override { return identity; }
+
 private:
     void release();
+    void compileForBytes(std::uint32_t options);
+    // Whether the line `bytes` (without its line feed) matches, or -1 when
+    // the engine gave up (a match limit): then the line is looked at.
+    int lineMatches(const char* bytes, std::size_t length) const;
+    // The lines of clear bytes [from, to) that match (every line of a
+    // region is clear, and the region ends where a line does).
+    void clearLinesThatMatch(const char* bytes, std::size_t from, std::size_t to,
+        std::vector<CByteLineCandidate>& found) const;
 
     Kestrum::CUnicodeString text;
     Kestrum::CUnicodeString problem;
@@ -55,6 +73,12 @@ private:
     bool ignoreCase = false;
     void* code = nullptr;       // pcre2_code_32, when not plain
     void* matchData = nullptr;  // pcre2_match_data_32 for it
+    void* code8 = nullptr;      // pcre2_code_8 for the bytes; none: every line is looked at
+    void* matchData8 = nullptr;
+    // A match over many lines at once ends in the line it starts in, as the
+    // line's own would: no assertion looks past a line (see SearchPattern.cpp).
+    bool localToLines = false;
+    std::uint64_t identity = 0;
 };
 
 // Whether `text` holds an upper-case letter (utf8proc's categories Lu, Lt).

@@ -22,7 +22,9 @@ Kestrum::CUnicodeString shownText(const Kestrum::CUnicodeString& line);
 Kestrum::CUnicodeString searchedText(const Kestrum::CUnicodeString& line, bool rawColors);
 
 // The lines of a source as -R searches them: searchedText of each. The
-// source's bytes hold the sequences, so it rules out no line of a search.
+// source's bytes hold the sequences, so it rules out no line for a text;
+// a matcher takes a line with ESC for one it cannot judge, so for a
+// pattern the source's bytes serve all the same.
 class CSgrFreeLines final : public CLineSource {
 public:
     explicit CSgrFreeLines(CLineSource& source) : source(source) {}
@@ -32,6 +34,12 @@ public:
     TLearnStep LearnMore() override { return source.LearnMore(); }
     void WantLines(std::int64_t count) override { source.WantLines(count); }
     int InputDescriptor() override { return source.InputDescriptor(); }
+    bool LineIsCut(std::int64_t index) override { return source.LineIsCut(index); }
+    std::int64_t NextLineThatMayMatch(const CLineBytesMatcher& matcher, std::int64_t from, std::int64_t to,
+        bool forward, bool& surely) override
+    {
+        return source.NextLineThatMayMatch(matcher, from, to, forward, surely);
+    }
 
 private:
     CLineSource& source;
@@ -70,6 +78,15 @@ struct CRowLook {
 // in negative image. With neither a first column nor an occurrence it writes
 // exactly what the classic page writes for the row.
 void writeTextRow(int row, const Kestrum::CUnicodeString& line, const CRowLook& look, int width);
+
+// Writes rows [fromRow, fromRow + rowCount) of `line` wrapped at `width`
+// columns (wrapRowStarts of the text as measured) on the screen rows from
+// `screenRow` on, each from look.LeftColumn and filled with spaces to the
+// width; look.FirstColumn plays no part. Highlights and -R's colours run on
+// across the rows; each row starts and ends in the default rendition.
+// Returns the rows written: fewer when the line has fewer.
+int writeWrappedRows(int screenRow, const Kestrum::CUnicodeString& line, const CRowLook& look, int width,
+    std::int64_t fromRow, int rowCount);
 
 // "lines 1-21 of 300 (7%)": the first and last line shown (counted from 1),
 // the total and the share of the lines up to the last one shown. An inexact

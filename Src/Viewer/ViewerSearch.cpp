@@ -14,6 +14,7 @@ const Kestrum::CMessage MSG_TORVANE_VIEWER_NOT_FOUND(L"MSG_TORVANE_VIEWER_NOT_FO
 const Kestrum::CMessage MSG_TORVANE_VIEWER_SEARCHING(L"MSG_TORVANE_VIEWER_SEARCHING");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_SEARCH_STOPPED(L"MSG_TORVANE_VIEWER_SEARCH_STOPPED");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_BAD_PATTERN(L"MSG_TORVANE_VIEWER_BAD_PATTERN");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_MATCH_PAST_CUT(L"MSG_TORVANE_VIEWER_MATCH_PAST_CUT");
 
 using Clock = std::chrono::steady_clock;
 
@@ -84,7 +85,11 @@ TSearchOutcome CViewerSearch::Run(CLineSource& source, bool towardsEnd, std::int
         switch (searching.Step(source, [&host] { return host.Learn(); })) {
         case TSearchStep::Found:
             found = searching.Found();
-            return finish(TSearchOutcome::Found, Kestrum::CUnicodeString());
+            // A line cut short may match only past the part drawn: the footer says so, as the highlight cannot.
+            return finish(TSearchOutcome::Found,
+                source.LineIsCut(found) && !pattern.Matches(shownText(source.Line(found)))
+                    ? MSG_TORVANE_VIEWER_MATCH_PAST_CUT.UnicodeStr()
+                    : Kestrum::CUnicodeString());
         case TSearchStep::NotFound:
             return finish(TSearchOutcome::NotFound, MSG_TORVANE_VIEWER_NOT_FOUND.UnicodeStr() + about);
         case TSearchStep::Searching:

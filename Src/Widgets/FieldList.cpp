@@ -123,7 +123,35 @@ int CFieldList::FirstShown(int height)
     return first;
 }
 
+void CFieldList::ClickField(int index, int column)
+{
+    if (index < 0 || index >= editors.Size()) {
+        return;
+    }
+    focus = index;
+    if (column >= 0) {
+        editors[index].PlaceCursorAtColumn(column);
+    }
+}
+
 namespace {
+
+constexpr int MarkColumns = 2;  // "* " before the missing field's label, blanks before the others
+
+// The screen column where the fields' texts begin in `area`; -1 when the
+// area is too small to draw any.
+int fieldColumnIn(const CFieldList& list, const CFieldArea& area)
+{
+    if (area.Rows <= 0 || area.Columns <= MarkColumns + 1) {
+        return -1;
+    }
+    int labelColumns = list.LabelColumns();
+    const int room = area.Columns - MarkColumns;
+    if (labelColumns > room / 2) {
+        labelColumns = room / 2;  // the fields keep at least half of the row
+    }
+    return area.Left + MarkColumns + labelColumns + 1;
+}
 
 // A label cut to `width` columns and padded to it.
 void writeLabel(const Kestrum::CUnicodeString& label, int width)
@@ -137,17 +165,12 @@ void writeLabel(const Kestrum::CUnicodeString& label, int width)
 
 void DrawFieldList(CFieldList& list, const CFieldArea& area)
 {
-    constexpr int MarkColumns = 2;  // "* " before the missing field's label, blanks before the others
-    if (area.Rows <= 0 || area.Columns <= MarkColumns + 1) {
+    const int fieldColumn = fieldColumnIn(list, area);
+    if (fieldColumn < 0) {
         MoveConsoleCursor(area.Top, area.Left);
         return;
     }
-    int labelColumns = list.LabelColumns();
-    const int room = area.Columns - MarkColumns;
-    if (labelColumns > room / 2) {
-        labelColumns = room / 2;  // the fields keep at least half of the row
-    }
-    const int fieldColumn = area.Left + MarkColumns + labelColumns + 1;
+    const int labelColumns = fieldColumn - 1 - MarkColumns - area.Left;
     const int fieldWidth = area.Left + area.Columns - fieldColumn;
     const int first = list.FirstShown(area.Rows);
     int cursorRow = -1;
@@ -187,6 +210,20 @@ void DrawFieldList(CFieldList& list, const CFieldArea& area)
     } else {
         MoveConsoleCursor(area.Top, area.Left);
     }
+}
+
+CFieldCell FieldAtCell(CFieldList& list, const CFieldArea& area, int row, int column)
+{
+    CFieldCell cell;
+    const int fieldColumn = fieldColumnIn(list, area);
+    const int index = list.FirstShown(area.Rows) + (row - area.Top);
+    if (fieldColumn < 0 || row < area.Top || row >= area.Top + area.Rows || index >= list.Count()
+        || column < area.Left || column >= area.Left + area.Columns) {
+        return cell;
+    }
+    cell.Field = index;
+    cell.Column = column >= fieldColumn ? column - fieldColumn : -1;
+    return cell;
 }
 
 } // namespace ConsoleTools

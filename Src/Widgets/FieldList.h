@@ -58,6 +58,12 @@ public:
     // field in view, moved as little as it can from the last window's.
     int FirstShown(int height);
 
+    // A click on field `index` (a field that is there; else nothing): the
+    // focus goes to it and, for a click on its text at `column` (counted
+    // from the field's left end as its last view drew it; negative for a
+    // click on the label), the cursor to that column (CLineEditor).
+    void ClickField(int index, int column);
+
 private:
     void moveFocus(int step);
     TFieldListStep submit();
@@ -84,6 +90,15 @@ struct CFieldArea {
 // area's top left when it does not show. Uses the console calls of the
 // toolkit (MoveConsoleCursor, Write, SetConsoleColor).
 void DrawFieldList(CFieldList& list, const CFieldArea& area);
+
+// Where DrawFieldList, with `area`, drew the cell (`row`, `column`): the
+// field on that row (-1 for none) and the column in its text (negative on
+// its label), as ClickField takes them.
+struct CFieldCell {
+    int Field = -1;
+    int Column = -1;
+};
+CFieldCell FieldAtCell(CFieldList& list, const CFieldArea& area, int row, int column);
 
 } // namespace ConsoleTools
 } // namespace Torvane

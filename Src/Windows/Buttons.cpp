@@ -117,5 +117,23 @@ void DrawButtons(const CButtonRow& buttons, int row, int column, int columns, co
     }
 }
 
+int ButtonAt(const CButtonRow& buttons, int row, int column, int columns, int cellRow, int cellColumn)
+{
+    if (cellRow < row || cellRow >= row + ButtonRows(buttons.Style)) {
+        return -1;
+    }
+    const long long offset = static_cast<long long>(cellColumn) - column;
+    if (offset < 0 || offset >= columns) {
+        return -1;
+    }
+    const CArray<int> starts = ButtonStarts(buttons, columns);
+    for (int i = 0; i < buttons.Labels.Size(); ++i) {
+        if (offset >= starts[i] && offset < static_cast<long long>(starts[i]) + ButtonColumns(buttons.Labels[i], buttons.Style)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 } // namespace ConsoleTools
 } // namespace Torvane

@@ -16,6 +16,10 @@
 /// - With ButtonHotkeys a typed letter that begins a button's label (in
 ///   either case) activates that button, unless a list entry's tag takes it
 ///   first.
+/// - A left mouse click (Keys.h) on a button activates it. On a list box's
+///   entry it selects the entry (and gives the list the focus), on its mark
+///   turns it as Space does, and a second click on the entry within half a
+///   second acts as Enter. The host turns the terminal's mouse reporting on.
 /// - A timeout (TimeoutMilliseconds, negative for none) counts the time with
 ///   no key; every key starts it again. When it passes the box ends with
 ///   BE_TimedOut.
@@ -62,6 +66,9 @@ enum TBoxEnd : int {
     BE_TimedOut,    ///< no key within the timeout
     BE_InputEnded,  ///< standard input ended before an answer
     BE_Failed,      ///< the box cannot run (a list with no entry)
+    /// the last open window of CBoxOptions::Background was closed from the
+    /// keys (dialog then ends as on an error)
+    BE_BackgroundClosed,
 };
 
 /// The buttons of a box and their labels.
@@ -74,6 +81,8 @@ struct CBoxButtons {
     /// FocusButtonFirst): one that is shown, else the first shown.
     TBoxButton Default = BB_Ok;
 };
+
+class CBackgroundWindows;
 
 /// How a box looks and behaves, beside its own options.
 struct CBoxOptions {
@@ -115,6 +124,10 @@ struct CBoxOptions {
     /// screen's size: what stays beneath the box while it waits, such as a
     /// CFollowedFileWindow. Empty: the backdrop alone.
     std::function<void(const CPoint& screen)> Beneath;
+    /// Windows beneath the box, drawn after Beneath, that take the focus in
+    /// turn with it and show what their files gain while it waits (see
+    /// CBackgroundWindows); null: none. It must outlive the box.
+    CBackgroundWindows* Background = nullptr;
 };
 
 /// A TextColors value: the window's own colours.
@@ -344,6 +357,64 @@ public:
     /// Draws the window with the file's newest lines on a screen of `screen`
     /// columns (X) and rows (Y); the backdrop is left as it is.
     void Draw(const CPoint& screen);
+
+    /// Reads what the file gained since the last read, without drawing;
+    /// true when it gained something the next Draw shows.
+    bool ReadNew();
+
+private:
+    struct CState;
+    std::unique_ptr<CState> state;
+};
+
+/// Files followed in windows of their own (each as CFollowedFileWindow)
+/// beneath the boxes drawn after them, which take the focus in turn with
+/// those boxes: dialog's tail boxes in the background. A box whose
+/// CBoxOptions::Background names them, while any is open:
+/// - draws the open windows beneath its own, oldest first;
+/// - looks at their files every FollowMilliseconds while it waits for a key,
+///   and draws again when one gained something (the timeout is not started
+///   again by that);
+/// - on Tab gives the focus from itself to the newest open window, from a
+///   window to the next older one, from the oldest back to itself (Shift-Tab
+///   goes the other way round); the focused window is drawn above the box.
+///   Tab then moves nothing within the box, which keeps its own focus;
+/// - with a window focused, Enter or Escape closes that window and gives
+///   the focus back to the box; closing the last open one ends the box with
+///   BE_BackgroundClosed. Other keys do nothing there; the timeout and the
+///   end of input end the box as ever.
+/// Windows closed stay closed for the boxes after. The message box, input,
+/// list, build list, text, edit, form, number and calendar boxes take the
+/// focus so; the others draw the windows beneath them.
+class CBackgroundWindows {
+public:
+    /// How often the files are looked at while a box waits, in milliseconds.
+    static constexpr int FollowMilliseconds = 250;
+
+    CBackgroundWindows();
+    ~CBackgroundWindows();
+    CBackgroundWindows(const CBackgroundWindows&) = delete;             ///< owns its windows
+    CBackgroundWindows& operator=(const CBackgroundWindows&) = delete;  ///< owns its windows
+
+    /// Adds an open window above those added before, following `descriptor`
+    /// (read, never closed; it must outlive this) where `options` place and
+    /// draw it, as CFollowedFileWindow does; reads nothing yet.
+    void Follow(int descriptor, const CBoxOptions& options);
+
+    /// How many windows are open.
+    int OpenCount() const;
+    /// The open window that the focus goes to from `focused` (an index among
+    /// the open ones, 0 the oldest; -1 for the box): Tab's order, or with
+    /// `backwards` Shift-Tab's; -1 for the box.
+    int NextFocus(int focused, bool backwards) const;
+    /// Draws the open windows, oldest first, on a screen of `screen`.
+    void Draw(const CPoint& screen);
+    /// Draws the open window `index` (0 the oldest) alone, over what is there.
+    void DrawOne(int index, const CPoint& screen);
+    /// Reads what the open windows' files gained; true when one gained something.
+    bool ReadNew();
+    /// Closes the open window `index` (0 the oldest); the others keep their order.
+    void Close(int index);
 
 private:
     struct CState;

@@ -34,6 +34,7 @@
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/DialogStatus.h"
 #include "Torvane/Keys.h"
+#include "Torvane/MenuEntries.h"
 #include "Torvane/Theme.h"
 
 namespace Torvane {
@@ -111,13 +112,25 @@ struct CMenuDialogResult {
 ///
 /// A mouse report (Keys.h) of a left click selects the active entry drawn
 /// under it, and a second click on it within half a second chooses it, as
-/// Enter; a wheel turn is three Up or Down keys. Nothing turns the
-/// terminal's mouse reporting on: the host does (ControlSequence::MouseReportingOn).
+/// Enter; with the query line open, a click on it places its cursor. A wheel
+/// turn moves the selection three active entries (or matches), stopping at
+/// the ends. Nothing turns the terminal's mouse reporting on: the host does
+/// (ControlSequence::MouseReportingOn).
 ///
 /// Other keys do nothing. An array without
 /// an active entry gives DS_Failed and draws nothing. A terminal too small
 /// for an entry row (under 4 rows or 7 columns) is too small for the dialog.
 CMenuDialogResult ShowMenuDialog(const CUnicodeString& caption, const CArray<CMenuItem>& entries,
+    const CMenuDialogOptions& options = CMenuDialogOptions());
+
+/// The same menu, frames and keys over entries read one at a time
+/// (MenuEntries.h): a frame reads the entries it draws and those next to the
+/// selection that its window and Page Up/Page Down count rows of, so that
+/// opening a list of a million entries costs what opening one of a screenful
+/// does, but for one IsActive of every entry (and, with
+/// CListOptions::ShowKeys, WidestKeyColumns). The default key, type-ahead and
+/// the query line read keys and texts as they search.
+CMenuDialogResult ShowMenuDialog(const CUnicodeString& caption, const CMenuEntries& entries,
     const CMenuDialogOptions& options = CMenuDialogOptions());
 
 // ---- Yes or no ------------------------------------------------------------------
@@ -156,7 +169,8 @@ struct CYesNoOptions {
 /// "y" or "Y" answers yes (DS_Chosen), "n" or "N" no (DS_No), at once (the
 /// answers' first letters, see CYesNoOptions::YesLabel). Left focuses Yes
 /// (drawn on the left), Right No, Tab and Shift-Tab the other answer; Enter
-/// and Space give the focused one. Other keys do nothing. A terminal
+/// and Space give the focused one. A left mouse click (Keys.h) on an
+/// answer's bar gives that answer. Other keys do nothing. A terminal
 /// under 4 rows or 7 columns is too small for it.
 TDialogStatus AskYesNo(const CUnicodeString& question, const CYesNoOptions& options = CYesNoOptions());
 
@@ -199,11 +213,20 @@ struct CChecklistResult {
 /// entry, and moves as in ShowMenuDialog. "/" opens the query line of
 /// ShowMenuDialog, on which Space goes into the query; Tab turns the selected
 /// match on or off and moves down, Shift-Tab does so and moves up, Alt-A
-/// turns every match on (not in radio mode); Enter ends as on the list. The
+/// turns every match on (not in radio mode); Enter ends as on the list. A
+/// left click on an entry's mark turns it, as Space does; the mouse acts as
+/// in ShowMenuDialog otherwise. The
 /// marks stay through every change of the query. An array without an active
 /// entry gives DS_Failed; a terminal under 4 rows or 7 columns is too small
 /// for it.
 CChecklistResult ShowChecklist(const CUnicodeString& caption, const CArray<CMenuItem>& entries,
+    const CChecklistOptions& options = CChecklistOptions());
+
+/// The same checklist over entries read one at a time (MenuEntries.h), read
+/// as ShowMenuDialog's overload reads them; the keys of InitiallyOn are
+/// looked for only when there are some. Besides the entries it keeps one byte
+/// an entry for its mark.
+CChecklistResult ShowChecklist(const CUnicodeString& caption, const CMenuEntries& entries,
     const CChecklistOptions& options = CChecklistOptions());
 
 } // namespace ConsoleTools

@@ -80,6 +80,11 @@ struct CFilterListResult {
 ///   moves up, Alt-A marks every match; marks stay through every change of
 ///   the query. Esc ends with DS_Cancelled; the end of input with
 ///   DS_InputEnded.
+/// - **Mouse** (reports as Keys.h decodes them; the host turns reporting
+///   on). A wheel turn moves the selection by three matches, stopping at the
+///   ends; a left click on a match selects it, and a second click on it
+///   within half a second chooses it, as Enter; a left click on the query
+///   puts its cursor before the character drawn there. Other reports do nothing.
 /// - **Work between keys.** Lines are fed and searched in slices of a few
 ///   milliseconds; a key that comes stops the slice and acts, and a changed
 ///   query starts a new search (narrowed from the last one's matches when a

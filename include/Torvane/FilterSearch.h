@@ -5,6 +5,7 @@
 /// (Matcher.h) as they are asked for.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,9 +43,11 @@ class CFilterWorkers;
 /// - The last few complete searches are kept (up to KeptMatches matches in
 ///   all), so that a query typed again, as when deleting back, costs only the
 ///   lines added since.
-/// - Scores are computed lazily when a term was typed further: a line the
-///   last query matched gains at most a known amount (ScoreGainOver), so a
-///   line is first only found, and scored once it could rank among those
+/// - Scores are computed lazily: a line that cannot score as much as the
+///   ScoredForFloor-th best line found so far is only found, with a bound
+///   for its score: the matcher's (Matches with `least`), or when a term was
+///   typed further, the last query's score plus the most the new characters
+///   can gain (ScoreGainOver). It is scored once it could rank among those
 ///   asked for. The ranks given are those of the exact scores either way.
 /// - Lines are counted in 32 bits: a store of more than 4,294,967,295 lines
 ///   is searched as far as that.
@@ -87,6 +90,21 @@ public:
     std::uint32_t MatchLine(std::int64_t rank);
 
 private:
+    // Lines whose score cannot reach the ScoredForFloor-th best found so far
+    // (on one share) cannot rank among so many: a bound stands for their
+    // score until they may (CFilterMatcher's Matches with `least`).
+    static constexpr std::size_t ScoredForFloor = 256;
+    class CBestScores {
+    public:
+        void Clear(std::size_t wanted);  // none wanted: the floor stays INT_MIN
+        void Add(int score);
+        int Floor() const { return count > 0 && scores.size() == count ? scores.front() : INT_MIN; }
+
+    private:
+        std::vector<int> scores;  // a heap, the least on top
+        std::size_t count = 0;
+    };
+
     // A complete search kept for a query typed again (deleting what was typed).
     struct CKept {
         CFilterQuery Query;
@@ -97,7 +115,7 @@ private:
     void rankTo(std::size_t count);
     // Puts the matches that rank first among [from, order.end()) in [from, to).
     void selectFirst(std::vector<std::uint32_t>::iterator from, std::vector<std::uint32_t>::iterator to);
-    void score(CFilterMatcher& with, CFilterMatch& match) const;
+    static void score(CFilterMatcher& with, const CLineBytes& shown, CFilterMatch& match);
     // Calls work(share, begin, end) for contiguous shares of [from, to) in
     // order, on the search's threads when there is enough to share.
     void split(std::int64_t from, std::int64_t to, const std::function<void(int, std::int64_t, std::int64_t)>& work);
@@ -115,6 +133,7 @@ private:
     std::unique_ptr<CFilterWorkers> workers;
     std::vector<std::unique_ptr<CFilterMatcher>> matchers;  // one for each share: a matcher keeps scratch space
     std::vector<std::vector<CFilterMatch>> shareFound;      // what shares after the first found, to gather
+    std::vector<CBestScores> shareBest;                     // the best exact scores each share found
     std::vector<CFilterMatch> found;        // in the lines' order
     std::vector<std::uint32_t> order;       // indices into `found`: the first rankedCount ranked, the rest not yet
     std::size_t rankedCount = 0;

@@ -93,6 +93,10 @@ struct CLineInputResult {
 /// - Widths are display columns: a double-width character takes two, a
 ///   combining mark none. A line wider than the field scrolls sideways so
 ///   that the cursor stays in view.
+/// - A mouse report (Keys.h) of a left click on the field puts the cursor
+///   before the character drawn there (after the last one shown for a click
+///   past them); other mouse reports do nothing. The host turns the
+///   terminal's mouse reporting on (ControlSequence::MouseReportingOn).
 /// - The end of input ends with DS_InputEnded; every other key is ignored.
 ///
 /// Keys come through ReadKey; the frame is drawn again for a terminal change

@@ -5,11 +5,16 @@
 /// (FilterList.h), and what a line feed adds to them while it is shown.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "Torvane/ScrolledLines.h"
+#include "Torvane/TerminalCharset.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -94,6 +99,35 @@ public:
         }
     }
 
+    /// ShownLine for ascending indices, each line's block found from the
+    /// last one's instead of searched for: a pass over some of the lines.
+    class CForwardReader {
+    public:
+        /// Reads `store`, which must outlive the reader.
+        explicit CForwardReader(const CLineStore& store) : store(store) {}
+        /// ShownLine(index), for an index at or after the one asked before.
+        CLineBytes Shown(std::int64_t index)
+        {
+            const std::vector<CBlock>& blocks = store.blocks;
+            if (!started) {
+                block = store.blockOf(index);
+                started = true;
+            }
+            while (block + 1 < blocks.size() && blocks[block + 1].FirstLine <= index) {
+                ++block;
+            }
+            const std::size_t start =
+                index == blocks[block].FirstLine ? 0 : store.ends[static_cast<std::size_t>(index) - 1] + std::size_t(1);
+            const std::size_t end = store.ends[static_cast<std::size_t>(index)];
+            return store.asShown(CLineBytes{blocks[block].Bytes + start, end - start});
+        }
+
+    private:
+        const CLineStore& store;
+        std::size_t block = 0;
+        bool started = false;
+    };
+
     /// The bytes held in blocks, for memory accounts.
     std::uint64_t BlockBytes() const { return blockBytes; }
 
@@ -144,15 +178,23 @@ public:
 /// at most `readSize` bytes (64 KiB, what a pipe holds, unless asked) after a
 /// poll that does not wait. The descriptor stays the caller's and is never
 /// made non-blocking (that flag is shared with every process holding it).
+/// With a character set, the bytes read are in that set and the store gets
+/// their UTF-8 (CCharsetStreamDecoder), so that lines are shown and matched
+/// as the toolkit's text; the store's lines are then UTF-8.
 class CDescriptorLineFeed final : public CLineFeed {
 public:
     /// The usual step: a bounded piece of work between two keys.
     static constexpr std::size_t DefaultReadSize = 64 * 1024;
     /// Reads `descriptor`, which stays open and the caller's, `readSize` bytes
-    /// a step at most (larger steps cost fewer calls where no key waits).
-    explicit CDescriptorLineFeed(int descriptor, std::size_t readSize = DefaultReadSize)
+    /// a step at most (larger steps cost fewer calls where no key waits);
+    /// decoded from `charset` unless it is null (which must outlive the feed).
+    explicit CDescriptorLineFeed(
+        int descriptor, std::size_t readSize = DefaultReadSize, CCharsetConverter* charset = nullptr)
         : descriptor(descriptor), readSize(readSize)
     {
+        if (charset != nullptr) {
+            decoder.reset(new CCharsetStreamDecoder(*charset));
+        }
     }
     TLearnStep FeedMore(CLineStore& store) override;
     int InputDescriptor() override { return ended ? -1 : descriptor; }
@@ -160,10 +202,18 @@ public:
     int Error() const { return error; }
 
 private:
+    // Where read() puts the bytes: the store's space, or the raw buffer when
+    // they are decoded first.
+    ssize_t readInto(char* space, std::size_t room);
+    void addDecoded(CLineStore& store, const std::string& utf8);
+
     int descriptor;
     std::size_t readSize;
     bool ended = false;
     int error = 0;
+    std::unique_ptr<CCharsetStreamDecoder> decoder;
+    std::vector<char> raw;
+    std::string decoded;
 };
 
 /// Feeds `store` from `feed` until the input ends or fails, waiting for input

@@ -158,6 +158,13 @@ public:
     bool Matches(const char* utf8, std::size_t length, int& score);
     /// Whether the line matches, found without the pass that scores it.
     bool Matches(const char* utf8, std::size_t length);
+    /// Whether the line matches, scored by the pass only where it may score
+    /// `least` or more: then `exact` is true and `score` the score Matches
+    /// gives; elsewhere `exact` may be false and `score` is then below
+    /// `least` and at least the score (a bound from where the characters
+    /// can first be, for lines and terms that allow one cheaply). What lets
+    /// a search that ranks only the first matches skip most passes.
+    bool Matches(const char* utf8, std::size_t length, int least, int& score, bool& exact);
     /// The same for wide text.
     bool Matches(const wchar_t* text, int length, int& score);
 

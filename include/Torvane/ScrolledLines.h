@@ -4,7 +4,9 @@
 /// on the lines of one string.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "Kestrum/UnicodeString.h"
 #include "Torvane/Keys.h"
@@ -20,6 +22,38 @@ enum TLearnStep : int {
     LS_AtEnd = 2,     ///< it knows every line its input holds now
     LS_Failed = 3,    ///< it cannot read or keep more of its input; what it knows stays readable
     LS_Paused = 4,    ///< it has read as far ahead of WantLines() as it reads; it learns more once more lines are wanted
+};
+
+/// A line of bytes that may match a search (CLineBytesMatcher).
+struct CByteLineCandidate {
+    std::size_t Start = 0;  ///< where the line starts in the bytes looked at
+    bool Surely = false;    ///< true: the line matches; false: the viewer must look at it
+};
+
+/// What a search for a pattern (a regular expression, a text whose case is
+/// ignored) looks for in a source's bytes, so that a source holding its lines
+/// as UTF-8 can rule lines out without decoding them
+/// (CLineSource::NextLineThatMayMatch). The viewer makes it from its
+/// pattern; a source only calls it, from the viewer's thread.
+///
+/// It relies on one property of the source: a line whose bytes are
+/// well-formed UTF-8 without control characters (C0 but a carriage return
+/// right before the line feed, DEL, C1) is shown as those characters decoded,
+/// less that carriage return. Any other line it cannot judge: it is a
+/// candidate that is not sure.
+class CLineBytesMatcher {
+public:
+    /// Appends to `found`, in order, each line of `bytes` that may match: the
+    /// lines are the bytes split at line feeds (the last one may lack its
+    /// line feed). A line it leaves out does not match; one marked Surely does.
+    virtual void LinesThatMayMatch(const char* bytes, std::size_t length, std::vector<CByteLineCandidate>& found) const = 0;
+
+    /// Changes whenever what it matches changes, so that a source may keep
+    /// the candidates of bytes it looked at last for the same matcher.
+    virtual std::uint64_t Identity() const = 0;
+
+protected:
+    ~CLineBytesMatcher() = default;
 };
 
 /// Where ShowScrolledLines takes its lines from. The viewer asks only for the
@@ -152,6 +186,15 @@ public:
     /// backward.
     virtual std::int64_t NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
         bool forward);
+
+    /// NextLineThatMayShow for a search with `matcher`: the same ranges and
+    /// answers, a line "matching" as the viewer's pattern matches it as
+    /// drawn. `surely` is set to true when the line given is known to match,
+    /// so the viewer need not look at it (a line longer than Line() gives is
+    /// found this way); false when it must. The default passes over nothing
+    /// and is sure of nothing.
+    virtual std::int64_t NextLineThatMayMatch(const CLineBytesMatcher& matcher, std::int64_t from, std::int64_t to,
+        bool forward, bool& surely);
 };
 
 /// How ShowScrolledLines behaves beyond the viewer of ShowScrolledText. The
@@ -159,7 +202,8 @@ public:
 /// Up/Page Down/space a page, Home/End, "q" closes; keys read a byte at a
 /// time, so a typed "A" is Up) and its footer message.
 ///
-/// With any of EscapeCloses, Search, Sideways, PositionFooter, Follow, LessKeys, PatternSearch or RawColors on,
+/// With any of EscapeCloses, Search, Sideways, PositionFooter, Follow, LessKeys, PatternSearch, RawColors or
+/// WrapLines on,
 /// keys are read whole instead (ReadKey, Keys.h): Up, Down, Page Up, Page
 /// Down, Home and End in every form that ReadKey knows, space a page, "q"
 /// closes, and a typed letter is a letter. Whatever the options, a mouse
@@ -216,6 +260,7 @@ struct CScrolledLinesOptions {
     /// | m and a letter, ' and a letter         | mark the top line, go back to it         |
     /// | -i                                     | with PatternSearch: smart case off, on   |
     /// | -N                                     | line numbers before the lines, on, off   |
+    /// | -S                                     | long lines cut (as WrapLines off), wrapped|
     /// | :n, :p                                 | with FileKeys: the next, previous source |
     /// | & and a pattern                        | with PatternSearch: only the lines that  |
     /// |                                        | match (as a search does) show, "&PATTERN"|
@@ -246,6 +291,23 @@ struct CScrolledLinesOptions {
     /// sequences (the source's NextLineThatMayShow is then not asked). Off:
     /// lines are written as the source gives them.
     bool RawColors = false;
+    /// Long lines are wrapped at the console's width in terminal columns
+    /// (DisplayWidth.h), as less shows them, instead of cut with "...": a
+    /// row takes the characters that fit, a double-width character that
+    /// would pass the last column starts the next row, a zero-width one
+    /// stays with the character before it, and with -N only a line's first
+    /// row is numbered. Positions then count in rows: a line down or up, a
+    /// page and half a page move that many rows, the top row may be any row
+    /// of a line, and the last page ends on the last row of the last line.
+    /// A number before g or G, a percentage, a mark, "&" and the start go to
+    /// a line's first row; a line found by a search comes to the top, or,
+    /// when the match lies lower in the line than a page, the row that holds
+    /// it. The footer still counts lines: the first and the last line with a
+    /// row in view. Left and Right do nothing while lines wrap; a resized
+    /// console keeps the character that began the top row on it. With
+    /// LessKeys, "-S" turns wrapping off and on while the viewer runs. Off
+    /// (the default): lines are cut, as ShowScrolledText cuts them.
+    bool WrapLines = false;
     /// The longest gap between the bytes of one key (CKeyReadOptions); only
     /// when keys are read whole.
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;

@@ -60,7 +60,9 @@ struct CMessageBoxOptions {
 /// theme says otherwise). Enter, Escape and Space close it with DS_Chosen;
 /// with a timeout that passes, DS_TimedOut. A text
 /// taller than the rows above the button scrolls: Up/Down by a row, Page
-/// Up/Page Down by the rows shown, Home/End to its start and end. A terminal
+/// Up/Page Down by the rows shown, Home/End to its start and end. A left
+/// mouse click (Keys.h) on the button closes it with DS_Chosen; a wheel turn
+/// scrolls the text by three rows. A terminal
 /// under 4 rows or 7 columns is too small for it.
 TDialogStatus ShowMessageBox(const Kestrum::CUnicodeString& text,
     const CMessageBoxOptions& options = CMessageBoxOptions());
@@ -116,7 +118,9 @@ struct CFormResult {
 /// Ctrl-D submits from any field (so Delete, not Ctrl-D, removes the
 /// character under the cursor). A submit while a required field is empty
 /// keeps the form open: a "*" marks the field, the focus goes to it and the
-/// last row says MSG_TORVANE_FORM_REQUIRED. Escape cancels. Fields that do
+/// last row says MSG_TORVANE_FORM_REQUIRED. Escape cancels. A left mouse
+/// click (Keys.h) on a field's row focuses that field, and on its text puts
+/// the cursor before the character drawn there. Fields that do
 /// not fit the rows below the caption scroll with the focus. No field at all
 /// gives DS_Failed and draws nothing. A terminal under 5 rows or 8 columns
 /// is too small for it.
@@ -164,7 +168,10 @@ struct CTextEditorResult {
 /// and end of the line as typed, Ctrl-Home/Ctrl-End to the start and end of
 /// the text; Backspace and Delete remove the character before and under the
 /// cursor. Pasted text goes in as it is (a tab as a space, each line end, CR
-/// or LF, as a line feed, other controls dropped).
+/// or LF, as a line feed, other controls dropped). A left mouse click
+/// (Keys.h) on the text puts the cursor before the character drawn there (at
+/// the end of the row past its text, at the end of the text below it); a
+/// wheel turn is three Up or Down keys.
 ///
 /// Ctrl-D ends with DS_Chosen. Escape ends with DS_Cancelled at once when the
 /// text is as it started; after a change the last row asks
@@ -305,7 +312,12 @@ struct CTableResult {
 /// cancels. "/" reads every row and opens a query line on the last row: the
 /// rows whose cells match it (Matcher.h, ranked as CFilterSearch ranks) take
 /// the others' place, best first; the moving keys and Enter act on them, and
-/// Escape closes the line, every row shown again with the selection kept. A table without rows shows its header and ends with DS_Chosen
+/// Escape closes the line, every row shown again with the selection kept.
+/// A mouse wheel turn (Keys.h) scrolls the rows by three, stopping at the
+/// ends, the selection kept in the window; a left click selects the row
+/// under it and a second click on it within half a second chooses it, as
+/// Enter; a click on the query line places its cursor. A table without
+/// rows shows its header and ends with DS_Chosen
 /// only when there is a row; Enter does nothing. Reading that fails ends the
 /// dialog with DS_Failed.
 CTableResult ShowTable(const Kestrum::CUnicodeString& caption, CTableRows& rows,
@@ -334,6 +346,22 @@ struct CFilePickerResult {
     int Error = 0;                     ///< DS_Failed: the errno value of the failed read
 };
 
+/// One entry of a directory as ShowFilePicker lists it.
+struct CDirectoryName {
+    Kestrum::CString Name;   ///< as the directory holds it, any bytes
+    bool Directory = false;  ///< a directory, or a link to one
+    bool Link = false;       ///< a symbolic link
+};
+
+/// The entries of `directory` (a path as bytes) in ShowFilePicker's order:
+/// directories first, then files, each group in byte order, without "." and
+/// ".."; only directories with `directoriesOnly`, names that start with "."
+/// only with `showHidden`. For a host that lists them its own way (lines on
+/// a plain terminal). False with errno's value in `error` when the directory
+/// cannot be read.
+bool ListDirectory(const Kestrum::CString& directory, bool directoriesOnly, bool showHidden,
+    Kestrum::CArray<CDirectoryName>& names, int& error);
+
 /// Shows `caption` (or, when empty, the directory's path) where a menu has its
 /// caption and below it the entries of a directory, directories first (each
 /// marked with "/", links with "@"), then files, each group in byte order; a
@@ -345,6 +373,10 @@ struct CFilePickerResult {
 /// at the ends) and Home/End move as in the menu. Enter opens a directory, or chooses a file (DS_Chosen); Left and
 /// Backspace go to the parent, its entry for the directory left selected;
 /// "." shows or hides the entries whose names start with "."; Escape cancels.
+/// A mouse wheel turn (Keys.h) moves the selection three rows, stopping at
+/// the ends; a left click selects the row under it, and a second click on it
+/// within half a second acts as Enter; a click on the query line places its
+/// cursor.
 /// "/" opens a query line on the last row that keeps the entries whose names
 /// match it, as in ShowTable; opening a directory closes it.
 /// A directory that cannot be opened stays closed, and the last row says why;

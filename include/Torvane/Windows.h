@@ -194,6 +194,13 @@ int ButtonRowColumns(const CButtonRow& buttons, int gap);
 /// is cut.
 void DrawButtons(const CButtonRow& buttons, int row, int column, int columns, const CWindowLook& look);
 
+/// The button of `buttons` that DrawButtons, called with the same
+/// `row`, `column` and `columns`, draws on the cell (`cellRow`,
+/// `cellColumn`): any of its rows and its brackets included, what is cut off
+/// at the right end not; -1 for a cell that holds no button, as a mouse
+/// click there presses none.
+int ButtonAt(const CButtonRow& buttons, int row, int column, int columns, int cellRow, int cellColumn);
+
 // ---- Focus -------------------------------------------------------------------------
 
 /// The focus among `count` parts of a box (a list, a field, each button),

@@ -274,6 +274,9 @@ void SetCookedModes(int terminal)
 CPtySession::CPtySession(const CPtyOptions& sessionOptions)
     : options(sessionOptions), screen(sessionOptions.Columns, sessionOptions.Rows)
 {
+    if (options.Latin1Terminal) {
+        screen.ShowAsLatin1();
+    }
 }
 
 CPtySession::~CPtySession()

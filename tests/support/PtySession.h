@@ -29,6 +29,9 @@ struct CPtyOptions {
     // The master in packet mode (TIOCPKT), so that the session sees when the
     // terminal's output is stopped (Ctrl-S with IXON) and started again.
     bool WatchFlowControl = false;
+    // The terminal shows its output as ISO-8859-1, a byte a character, as a
+    // Latin-1 terminal does (CScreen::ShowAsLatin1).
+    bool Latin1Terminal = false;
 };
 
 // Gives `terminal` the usual cooked modes (canonical input, echo, signal keys,

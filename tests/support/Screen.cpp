@@ -124,6 +124,20 @@ std::size_t unfinishedTail(const std::string& bytes)
 
 void CScreen::Feed(const std::string& bytes)
 {
+    if (latin1) {
+        std::string utf8;
+        for (const char byte : bytes) {
+            const unsigned char value = static_cast<unsigned char>(byte);
+            if (value < 0x80) {
+                utf8 += byte;
+            } else {
+                utf8 += static_cast<char>(0xC0 | (value >> 6));
+                utf8 += static_cast<char>(0x80 | (value & 0x3F));
+            }
+        }
+        vterm_input_write(terminal, utf8.data(), utf8.size());
+        return;
+    }
     std::string whole = unfinishedCharacter + bytes;
     const std::size_t tail = unfinishedTail(whole);
     unfinishedCharacter = whole.substr(whole.size() - tail);

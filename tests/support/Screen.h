@@ -44,6 +44,11 @@ public:
     // at the end waits for the rest, as a terminal keeps it (libvterm 0.1.4
     // would show U+FFFD for it); a pty read may cut one anywhere.
     void Feed(const std::string& bytes);
+    // From now on each byte fed is one ISO-8859-1 character, as on a Latin-1
+    // terminal (libvterm itself knows UTF-8 and 7-bit sets alone): bytes
+    // from 0xA0 on are the characters U+00A0 to U+00FF, and 0x80 to 0x9F
+    // the C1 controls. The rows still read back as UTF-8.
+    void ShowAsLatin1() { latin1 = true; }
     void Resize(int columns, int rows);
     // Gives the emulator an alternate screen, so that DEC mode 1049 switches
     // screens (without it, 1049 acts on the one screen there is).
@@ -96,6 +101,7 @@ private:
         bool CursorVisible = true;
     };
     CWatched watched;
+    bool latin1 = false;
     std::string unfinishedCharacter;  // the start of a UTF-8 character the last Feed cut
 };
 

@@ -9,6 +9,7 @@
 
 #include "cli/ProblemLines.h"
 #include "sources/KeptBytes.h"
+#include "sources/LocaleCharset.h"
 #include "sources/SafeText.h"
 #include "Kestrum/String.h"
 
@@ -67,10 +68,8 @@ bool WriteResultBytes(int descriptor, int shownNumber, const std::string& bytes,
     std::fflush(stdout);
     std::string text = bytes;
     if (isatty(descriptor) != 0) {
-        const Kestrum::CString safe(MakeSafeForTerminal(
-            Kestrum::CString(bytes.data(), static_cast<int>(bytes.size())).CreateUnicodeString(Kestrum::CP_UTF8)),
-            Kestrum::CP_UTF8);
-        text.assign(safe.Ptr(), static_cast<std::size_t>(safe.Length()));
+        const Kestrum::CString safe(DecodeSafeText(bytes.data(), static_cast<int>(bytes.size())), Kestrum::CP_UTF8);
+        text = InLocaleCharset(std::string(safe.Ptr(), static_cast<std::size_t>(safe.Length())));
     }
     const int error = writeAll(descriptor, text.data(), text.size());
     if (error != 0) {
@@ -90,7 +89,7 @@ bool WriteResultLines(int descriptor, int shownNumber, const Kestrum::CArray<Kes
     for (int i = 0; i < lines.Size(); ++i) {
         if (toTerminal) {
             const Kestrum::CString shown(MakeSafeForTerminal(lines[i]), Kestrum::CP_UTF8);
-            text.append(shown.Ptr(), static_cast<std::size_t>(shown.Length()));
+            text += InLocaleCharset(std::string(shown.Ptr(), static_cast<std::size_t>(shown.Length())));
         } else {
             text += EncodeKeepingBytes(lines[i]);  // the bytes given or typed
         }
@@ -114,7 +113,10 @@ CResultLineWriter::CResultLineWriter(int descriptor, int shownNumber, TSubcomman
 void CResultLineWriter::Add(const char* bytes, std::size_t length)
 {
     if (toTerminal) {
-        pending += Kestrum::CString(DecodeSafeText(bytes, static_cast<int>(length)), Kestrum::CP_UTF8).Ptr();
+        pending += InLocaleCharset(
+            Kestrum::CString(DecodeSafeUtf8Text(bytes, static_cast<int>(length)), Kestrum::CP_UTF8).Ptr());
+    } else if (LocaleCharset() != nullptr) {
+        pending += InLocaleCharset(std::string(bytes, length));  // the line in the set it was read in
     } else {
         pending.append(bytes, length);
     }
@@ -146,7 +148,7 @@ bool CResultLineWriter::Finish()
 
 bool WriteProgramText(const std::string& text, const char* what)
 {
-    std::fputs(text.c_str(), stdout);
+    std::fputs(InLocaleCharset(text).c_str(), stdout);
     if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
         return true;
     }
@@ -158,7 +160,7 @@ bool WriteProgramText(const std::string& text, const char* what)
 void ReportProblem(const std::string& line)
 {
     std::fflush(stdout);
-    const std::string message = line + '\n';
+    const std::string message = InLocaleCharset(line) + '\n';
     static_cast<void>(writeAll(STDERR_FILENO, message.data(), message.size()));
 }
 

@@ -43,7 +43,9 @@ bool WriteResultBytes(int descriptor, int shownNumber, const std::string& bytes,
 // Lines of bytes written as a result, each followed by a line feed, in
 // writes of a few tens of KiB as they come (a filter's output may be most of
 // its input): as given to a pipe or a file, in the inert form of shown text
-// (SafeText.h) to a terminal.
+// (SafeText.h) to a terminal. The lines are UTF-8, as the filter's store
+// holds them; in a locale whose set is not UTF-8 they are written in that
+// set, in which they were read (LocaleCharset.h).
 class CResultLineWriter {
 public:
     CResultLineWriter(int descriptor, int shownNumber, TSubcommand subcommand);

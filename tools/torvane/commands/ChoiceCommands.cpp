@@ -6,22 +6,20 @@
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
 #include "commands/PlainDialogs.h"
+#include "sources/ItemsEntries.h"
 #include "terminal/FullScreenSession.h"
 #include "Torvane/Dialogs.h"
 
 namespace Torvane {
 namespace Command {
 
-using ConsoleTools::CMenuItem;
-using Kestrum::CArray;
-using Kestrum::CUnicodeString;
 
 namespace {
 
 // The entries collected, then the terminal taken, in this order, so that an
 // unreadable items file is status 3 even without a terminal: ES_Done, or the
 // status to end with.
-int entriesOnTheTerminal(CCommandContext& context, TSubcommand subcommand, CArray<CMenuItem>& entries)
+int entriesOnTheTerminal(CCommandContext& context, TSubcommand subcommand, CItemsEntries& entries)
 {
     int status = ES_Done;
     if (!CollectEntries(context.Arguments, subcommand, entries, status)) {
@@ -49,13 +47,13 @@ ConsoleTools::CListOptions listHabits(const CArguments& arguments)
 int RunMenu(CCommandContext& context)
 {
     const CArguments& arguments = context.Arguments;
-    CArray<CMenuItem> entries;
+    CItemsEntries entries;
     const int prepared = entriesOnTheTerminal(context, TSubcommand::Menu, entries);
     if (prepared != ES_Done) {
         return prepared;
     }
     if (context.Plain) {
-        return RunPlainMenu(context, entries);
+        return RunPlainMenu(context, entries.ToItems());
     }
     ConsoleTools::CMenuDialogOptions options;
     options.DefaultKey = DecodedArgument(arguments.DefaultKey);
@@ -74,13 +72,13 @@ int RunMenu(CCommandContext& context)
 int RunChecklist(CCommandContext& context)
 {
     const CArguments& arguments = context.Arguments;
-    CArray<CMenuItem> entries;
+    CItemsEntries entries;
     const int prepared = entriesOnTheTerminal(context, TSubcommand::Checklist, entries);
     if (prepared != ES_Done) {
         return prepared;
     }
     if (context.Plain) {
-        return RunPlainChecklist(context, entries);
+        return RunPlainChecklist(context, entries.ToItems());
     }
     ConsoleTools::CChecklistOptions options;
     for (const std::string& key : arguments.OnKeys) {

@@ -2,12 +2,17 @@
 
 #include "commands/Commands.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <utility>
 
 #include "cli/ExitStatus.h"
 #include "cli/ProblemLines.h"
 #include "cli/Results.h"
 #include "sources/FileContents.h"
+#include "sources/ItemsEntries.h"
 #include "sources/ItemsFile.h"
 #include "sources/KeptBytes.h"
 #include "sources/SafeText.h"
@@ -25,11 +30,28 @@ using Kestrum::CUnicodeString;
 
 namespace {
 
-// Standard input: what the script piped in, read before the terminal takes
-// descriptor 0 for the keys.
-CFileContents readItems(const std::string& path)
+// The items into `entries`, standard input's ("-", what the script piped in,
+// read before the terminal takes descriptor 0 for the keys) or a file's: a
+// regular file mapped, anything else read to its end. 0 or an errno value.
+int takeItems(const std::string& path, CItemsEntries& entries)
 {
-    return path == "-" ? ReadToEnd(STDIN_FILENO) : ReadWholeFile(path.c_str());
+    const bool fromInput = path == "-";
+    const int descriptor = fromInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return errno;
+    }
+    int error = 0;
+    if (!entries.MapItemsFile(descriptor)) {
+        CFileContents contents = ReadToEnd(descriptor);
+        error = contents.Error;
+        if (error == 0 && !entries.AdoptItemsFile(std::move(contents.Bytes))) {
+            error = EFBIG;
+        }
+    }
+    if (!fromInput) {
+        close(descriptor);
+    }
+    return error;
 }
 
 // The guard and the resize, stop and continue handlers installed, and the
@@ -101,27 +123,22 @@ bool HiddenResultWouldShow(const CCommandContext& context, TSubcommand subcomman
     return true;
 }
 
-bool CollectEntries(const CArguments& arguments, TSubcommand subcommand, CArray<CMenuItem>& entries, int& status)
+bool CollectEntries(const CArguments& arguments, TSubcommand subcommand, CItemsEntries& entries, int& status)
 {
     if (!arguments.ItemsPath.empty()) {
-        const CFileContents contents = readItems(arguments.ItemsPath);
-        if (contents.Error != 0) {
-            const std::string problem = DescribeReadError(arguments.ItemsPath.c_str(), contents.Error);
+        const int error = takeItems(arguments.ItemsPath, entries);
+        if (error != 0) {
+            const std::string problem = DescribeReadError(arguments.ItemsPath.c_str(), error);
             ReportProblem(ProblemLine(subcommand, problem));
             status = ES_FileError;
             return false;
         }
-        AppendMenuItemsFromUtf8(contents.Bytes.Ptr(), contents.Bytes.Length(), entries);
     }
     for (const auto& pair : arguments.KeyTextPairs) {
-        CMenuItem entry;
-        entry.Key = DecodedArgument(pair.first);
-        const CUnicodeString text = DecodedArgument(pair.second);
-        entry.Text = DecodeItemText(text.Ptr(), text.Length());
-        entries.Add(entry);
+        entries.AddArgumentEntry(pair.first, pair.second);
     }
     if (!ConsoleTools::HasActiveEntry(entries)) {
-        ReportProblem(UsageErrorLine(subcommand, entries.IsEmpty()
+        ReportProblem(UsageErrorLine(subcommand, entries.Count() == 0
                 ? "no entry to choose: there are no entries"
                 : "no entry to choose: every entry is a comment or a separator"));
         status = ES_UsageError;

@@ -8,6 +8,7 @@
 #include "commands/Commands.h"
 #include "Kestrum/Array.h"
 #include "Kestrum/UnicodeString.h"
+#include "sources/ItemsEntries.h"
 #include "Torvane/ConsoleTools.h"
 
 namespace Torvane {
@@ -47,11 +48,10 @@ int DeliverLines(const CCommandContext& context, TSubcommand subcommand,
 bool HiddenResultWouldShow(const CCommandContext& context, TSubcommand subcommand, const std::string& example);
 
 // Fills `entries` from --items (a file, or "-" for standard input, read to
-// its end) and the KEY TEXT pairs. False after the problem was reported, with
+// its end) and the KEY TEXT pairs, which they keep references to. False after the problem was reported, with
 // the exit status in `status`: ES_FileError when the items cannot be read,
 // ES_UsageError when no entry can be chosen.
-bool CollectEntries(const CArguments& arguments, TSubcommand subcommand,
-    Kestrum::CArray<ConsoleTools::CMenuItem>& entries, int& status);
+bool CollectEntries(const CArguments& arguments, TSubcommand subcommand, CItemsEntries& entries, int& status);
 
 } // namespace Command
 } // namespace Torvane

@@ -17,6 +17,7 @@
 #include "cli/Results.h"
 #include "commands/PeerBoxes.h"
 #include "commands/PeerCommand.h"
+#include "commands/PlainDialogs.h"
 #include "Kestrum/String.h"
 #include "sources/FileContents.h"
 #include "sources/KeptBytes.h"
@@ -25,7 +26,7 @@ namespace Torvane {
 namespace Command {
 
 using ConsoleTools::CBoxResult;
-using ConsoleTools::CFollowedFileWindow;
+using ConsoleTools::CBackgroundWindows;
 
 namespace {
 
@@ -222,7 +223,6 @@ public:
     CBackgroundTails& operator=(const CBackgroundTails&) = delete;
     ~CBackgroundTails()
     {
-        windows.clear();
         for (const int file : files) {
             close(file);
         }
@@ -236,16 +236,16 @@ public:
             return false;
         }
         files.push_back(file);
-        windows.push_back(FollowBeneath(context, box, options, DialogLook, file, Newest()));
+        FollowBeneath(context, box, options, DialogLook, file, windows);
         return true;
     }
 
-    // The newest window, which draws those before it first; null: none.
-    CFollowedFileWindow* Newest() const { return windows.empty() ? nullptr : windows.back().get(); }
+    // The windows, for the boxes after them; null: none yet.
+    CBackgroundWindows* Windows() { return files.empty() ? nullptr : &windows; }
 
 private:
     std::vector<int> files;
-    std::vector<std::unique_ptr<CFollowedFileWindow>> windows;
+    CBackgroundWindows windows;
 };
 
 int showDialogBoxes(CCommandContext& context, const CPeerRequest& request)
@@ -259,6 +259,25 @@ int showDialogBoxes(CCommandContext& context, const CPeerRequest& request)
         const bool fileBox =
             box.Box == TPeerBox::TextBox || box.Box == TPeerBox::TailBox || box.Box == TPeerBox::TailBoxBackground;
         box.Text = fileBox ? box.Text : shownText(box.Text, options);
+        if (box.Box == TPeerBox::TailBoxBackground && context.Plain) {
+            // No window stays beneath on a plain terminal: the file's lines as they are now, when a box follows.
+            std::string problem;
+            if (access(box.Text.c_str(), R_OK) != 0) {
+                ReportProblem(ProblemLine(TSubcommand::Dialog, DescribeReadError(box.Text.c_str(), errno)));
+                return errorStatus();
+            }
+            if (i + 1 == request.Boxes.size()) {
+                continue;
+            }
+            if (!TakePlainTerminal(context, TSubcommand::Dialog, false)) {
+                return errorStatus();
+            }
+            if (!WritePlainTail(box, problem)) {
+                ReportProblem(ProblemLine(TSubcommand::Dialog, problem.empty() ? "cannot write the file's lines" : problem));
+                return errorStatus();
+            }
+            continue;
+        }
         if (box.Box == TPeerBox::TailBoxBackground) {
             // dialog shows it only beneath the boxes after it; alone it shows nothing and gives 0.
             std::string problem;
@@ -268,7 +287,7 @@ int showDialogBoxes(CCommandContext& context, const CPeerRequest& request)
             }
             continue;
         }
-        const CPeerOutcome outcome = ShowPeerBox(context, box, options, DialogLook, tails.Newest());
+        const CPeerOutcome outcome = ShowPeerBox(context, box, options, DialogLook, tails.Windows());
         if (!outcome.Shown) {
             ReportProblem(ProblemLine(TSubcommand::Dialog, outcome.Problem));
             return errorStatus();
@@ -294,7 +313,7 @@ int showDialogBoxes(CCommandContext& context, const CPeerRequest& request)
 
 } // namespace
 
-int RunDialog(const std::vector<std::string>& words, const char* version)
+int RunDialog(const std::vector<std::string>& words, const char* version, bool plainOption)
 {
     const CPeerRequest request = ParseDialogArguments(words);
     if (!request.Valid) {
@@ -309,7 +328,7 @@ int RunDialog(const std::vector<std::string>& words, const char* version)
         ReportProblem(std::string("Version: torvane ") + version);
         return 0;
     }
-    return WithPeerContext(TSubcommand::Dialog, request.Options.OutputDescriptor, errorStatus(), showDialogBoxes,
+    return WithPeerContext(TSubcommand::Dialog, request.Options.OutputDescriptor, errorStatus(), plainOption, showDialogBoxes,
         request);
 }
 

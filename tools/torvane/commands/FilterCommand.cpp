@@ -17,6 +17,7 @@
 #include "commands/PlainDialogs.h"
 #include "sources/KeptBytes.h"
 #include "sources/LineInput.h"
+#include "sources/LocaleCharset.h"
 #include "sources/SafeText.h"
 #include "terminal/ScreenOutput.h"
 #include "terminal/TerminalGuard.h"
@@ -83,7 +84,7 @@ int filterWithoutScreen(CCommandContext& context, const CLinesInput& input)
     const CArguments& arguments = context.Arguments;
     CLineStore lines(arguments.Read0 ? '\0' : '\n');
     // No keys to look for between reads: reads of a block at a time.
-    ConsoleTools::CDescriptorLineFeed feed(input.Descriptor(context), CLineStore::BlockSize);
+    ConsoleTools::CDescriptorLineFeed feed(input.Descriptor(context), CLineStore::BlockSize, LocaleCharset());
     if (ConsoleTools::FeedAll(feed, lines) == ConsoleTools::LS_Failed) {
         return readProblem(input, feed.Error());
     }
@@ -127,7 +128,7 @@ std::int64_t printPlainMatches(ConsoleTools::CFilterSearch& search, const CLineS
     for (std::int64_t rank = 0; rank < shown; ++rank) {
         const CLineBytes line = lines.Line(search.MatchLine(rank));
         WritePlain(DecodedArgument(std::to_string(rank + 1)) + L") "
-            + DecodeSafeText(line.Data, static_cast<int>(line.Length)) + L"\n");
+            + DecodeSafeUtf8Text(line.Data, static_cast<int>(line.Length)) + L"\n");
     }
     if (matches == 0) {
         WritePlain(L"no match\n");
@@ -144,7 +145,7 @@ int filterPlain(CCommandContext& context, const CLinesInput& input)
 {
     const CArguments& arguments = context.Arguments;
     CLineStore lines(arguments.Read0 ? '\0' : '\n');
-    ConsoleTools::CDescriptorLineFeed feed(input.Descriptor(context), CLineStore::BlockSize);
+    ConsoleTools::CDescriptorLineFeed feed(input.Descriptor(context), CLineStore::BlockSize, LocaleCharset());
     if (ConsoleTools::FeedAll(feed, lines) == ConsoleTools::LS_Failed) {
         return readProblem(input, feed.Error());
     }
@@ -228,7 +229,8 @@ int filterOnScreen(CCommandContext& context, const CLinesInput& input)
         return ES_Failed;
     }
     CLineStore lines(arguments.Read0 ? '\0' : '\n');
-    ConsoleTools::CDescriptorLineFeed feed(input.Descriptor(context));
+    ConsoleTools::CDescriptorLineFeed feed(
+        input.Descriptor(context), ConsoleTools::CDescriptorLineFeed::DefaultReadSize, LocaleCharset());
     ConsoleTools::CFilterListOptions options;
     if (arguments.HasPrompt) {
         options.Prompt = SafeArgument(arguments.Prompt);

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <clocale>
 #include <ctime>
-#include <langinfo.h>
-#include <locale.h>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -17,6 +15,7 @@
 #include "sources/SafeText.h"
 #include "terminal/FullScreenSession.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/TerminalCharset.h"
 
 namespace Torvane {
 namespace Command {
@@ -141,13 +140,7 @@ CUnicodeString boxText(const CPeerBox& box, const CPeerOptions& options)
 // the program's own locale: Unicode lines for UTF-8 only.
 bool environmentIsUtf8()
 {
-    const locale_t environment = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-    if (environment == static_cast<locale_t>(0)) {
-        return false;
-    }
-    const bool utf8 = IsUtf8Codeset(nl_langinfo_l(CODESET, environment));
-    freelocale(environment);
-    return utf8;
+    return IsUtf8Codeset(EnvironmentCodeset().c_str());
 }
 
 CUnicodeString labelOr(const std::string& given, const wchar_t* own)
@@ -176,7 +169,7 @@ TBoxButton defaultButton(const CPeerOptions& options, bool question)
 }
 
 CBoxOptions boxOptions(const CCommandContext& context, const CPeerBox& box, const CPeerOptions& options,
-    const CPeerLook& look, CFollowedFileWindow* beneath = nullptr)
+    const CPeerLook& look, CBackgroundWindows* background = nullptr)
 {
     CBoxOptions shown;
     shown.Title = PeerText(options.Title, false);
@@ -201,9 +194,7 @@ CBoxOptions boxOptions(const CCommandContext& context, const CPeerBox& box, cons
     shown.SpaceActivates = look.SpaceActivates;
     shown.TimeoutMilliseconds = options.TimeoutSeconds > 0 ? options.TimeoutSeconds * 1000 : -1;
     shown.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
-    if (beneath != nullptr) {
-        shown.Beneath = [beneath](const CPoint& screen) { beneath->Draw(screen); };
-    }
+    shown.Background = background;
     if (options.Colors) {
         withoutColorCodes(PeerText(box.Text, !options.NoNewlineExpand), &shown.TextColors);
     }
@@ -395,9 +386,9 @@ bool textLines(const std::string& path, CArray<CUnicodeString>& lines, std::stri
 }
 
 CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPeerOptions& options,
-    const CPeerLook& look, const CArray<CUnicodeString>& lines, CFollowedFileWindow* beneath)
+    const CPeerLook& look, const CArray<CUnicodeString>& lines, CBackgroundWindows* background)
 {
-    const CBoxOptions shown = boxOptions(context, box, options, look, beneath);
+    const CBoxOptions shown = boxOptions(context, box, options, look, background);
     CFullScreenSession screen(context.UseAlternateScreen);
     switch (box.Box) {
     case TPeerBox::InputBox:
@@ -478,16 +469,48 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
 
 } // namespace
 
-std::unique_ptr<CFollowedFileWindow> FollowBeneath(const CCommandContext& context, const CPeerBox& box,
-    const CPeerOptions& options, const CPeerLook& look, int descriptor, CFollowedFileWindow* older)
+void FollowBeneath(const CCommandContext& context, const CPeerBox& box, const CPeerOptions& options,
+    const CPeerLook& look, int descriptor, CBackgroundWindows& background)
 {
-    return std::unique_ptr<CFollowedFileWindow>(
-        new CFollowedFileWindow(descriptor, boxOptions(context, box, options, look, older)));
+    background.Follow(descriptor, boxOptions(context, box, options, look));
+}
+
+CUnicodeString PeerBoxText(const CPeerBox& box, const CPeerOptions& options)
+{
+    return boxText(box, options);
+}
+
+CArray<CListBoxEntry> PeerListEntries(const CPeerBox& box)
+{
+    return listEntries(box);
+}
+
+CArray<CNumberField> PeerNumberFields(const CPeerBox& box)
+{
+    return numberFields(box);
+}
+
+CCalendarDate PeerCalendarDate(const CPeerBox& box)
+{
+    return calendarDate(box);
+}
+
+CUnicodeString PeerGaugeState(const std::string& code)
+{
+    return gaugeState(code);
+}
+
+int StartPeerCommand(const std::string& command, pid_t& child, std::string& problem)
+{
+    return startCommand(command, child, problem);
 }
 
 CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CPeerOptions& options,
-    const CPeerLook& look, CFollowedFileWindow* beneath)
+    const CPeerLook& look, CBackgroundWindows* background)
 {
+    if (context.Plain) {
+        return ShowPlainPeerBox(context, box, options, look);
+    }
     CPeerOutcome outcome;
     CArray<CUnicodeString> lines;
     if (box.Box == TPeerBox::TextBox && !textLines(box.Text, lines, outcome.Problem)) {
@@ -518,14 +541,14 @@ CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CP
             entry.Text = gaugeState(item.Item);
             entries.Add(entry);
         }
-        ShowMixedGaugeBox(boxText(box, options), box.Percent, entries, boxOptions(context, box, options, look, beneath));
+        ShowMixedGaugeBox(boxText(box, options), box.Percent, entries, boxOptions(context, box, options, look, background));
         std::fflush(stdout);
         outcome.Box.End = BE_Ok;
         return outcome;
     }
     if (box.Box == TPeerBox::InfoBox) {
         // Left on the normal screen, as both programs leave it for the script's next step.
-        ShowInfoBox(boxText(box, options), boxOptions(context, box, options, look, beneath));
+        ShowInfoBox(boxText(box, options), boxOptions(context, box, options, look, background));
         std::fflush(stdout);
         outcome.Box.End = BE_Ok;
         return outcome;
@@ -539,7 +562,7 @@ CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CP
             return outcome;
         }
         {
-            const CBoxOptions shown = boxOptions(context, box, options, look, beneath);
+            const CBoxOptions shown = boxOptions(context, box, options, look, background);
             CFullScreenSession screen(context.UseAlternateScreen);
             outcome.Box = ShowOutputBox(boxText(box, options), output, OE_Ok, shown);
         }
@@ -549,7 +572,7 @@ CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CP
         }
         return outcome;
     }
-    outcome.Box = showOnScreen(context, box, options, look, lines, beneath);
+    outcome.Box = showOnScreen(context, box, options, look, lines, background);
     return outcome;
 }
 

@@ -28,5 +28,12 @@ std::int64_t CIndexedLineSource::NextLineThatMayShow(const Kestrum::CUnicodeStri
     return index ? index->NextLineThatMayShow(filter.For(text), from, to, forward) : (forward ? from : to - 1);
 }
 
+std::int64_t CIndexedLineSource::NextLineThatMayMatch(const ConsoleTools::CLineBytesMatcher& matcher,
+    std::int64_t from, std::int64_t to, bool forward, bool& surely)
+{
+    surely = false;
+    return index ? index->NextLineThatMayMatch(matcher, from, to, forward, surely) : (forward ? from : to - 1);
+}
+
 } // namespace Command
 } // namespace Torvane

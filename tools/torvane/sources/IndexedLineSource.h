@@ -28,6 +28,9 @@ public:
     // From the bytes of the lines (CShownTextFilter), one read at a time.
     std::int64_t NextLineThatMayShow(const Kestrum::CUnicodeString& text, std::int64_t from, std::int64_t to,
         bool forward) override;
+    // From the bytes of the lines too (the matcher), one read at a time.
+    std::int64_t NextLineThatMayMatch(const ConsoleTools::CLineBytesMatcher& matcher, std::int64_t from,
+        std::int64_t to, bool forward, bool& surely) override;
 
 protected:
     CIndexedLineSource() = default;

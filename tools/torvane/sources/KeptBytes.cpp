@@ -1,10 +1,12 @@
 #include "sources/KeptBytes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
 
 #include "Kestrum/Utf8Step.h"
+#include "sources/LocaleCharset.h"
 
 namespace Torvane {
 namespace Command {
@@ -20,16 +22,83 @@ wchar_t* keepBytes(const unsigned char* from, const unsigned char* to, wchar_t* 
     return out;
 }
 
+bool isKeptByte(std::uint32_t character)
+{
+    return character >= FirstKeptByte + 0x80 && character <= FirstKeptByte + 0xFF;
+}
+
+void checkLength(std::size_t count)
+{
+    if (count > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        throw std::length_error("text too long to decode");
+    }
+}
+
+// A character of the set is kept as the character only when it encodes back
+// to the same bytes; otherwise its bytes are kept, so the result is the bytes given.
+Kestrum::CUnicodeString decodeCharsetKeepingBytes(
+    ConsoleTools::CCharsetConverter& charset, const char* bytes, std::size_t count)
+{
+    checkLength(count);
+    Kestrum::CUnicodeString text;
+    wchar_t* const first = text.GetBufferSetLength(static_cast<int>(count));
+    wchar_t* out = first;
+    std::size_t at = 0;
+    while (at < count) {
+        const unsigned char byte = static_cast<unsigned char>(bytes[at]);
+        if (byte < 0x80) {
+            *out++ = static_cast<wchar_t>(byte);
+            ++at;
+            continue;
+        }
+        std::uint32_t character = 0;
+        std::size_t used = 1;
+        char again[ConsoleTools::CCharsetConverter::MaxEncodedLength];
+        if (charset.DecodeOne(bytes + at, count - at, character, used) == ConsoleTools::CCharsetConverter::CD_Character
+            && charset.EncodeOne(character, again) == used && std::equal(again, again + used, bytes + at)) {
+            *out++ = static_cast<wchar_t>(character);
+            at += used;
+            continue;
+        }
+        *out++ = static_cast<wchar_t>(FirstKeptByte + byte);
+        ++at;
+    }
+    text.ReleaseBuffer(static_cast<int>(out - first));
+    return text;
+}
+
+std::string encodeCharsetKeepingBytes(ConsoleTools::CCharsetConverter& charset, const Kestrum::CUnicodeString& text)
+{
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.Length()));
+    char encoded[ConsoleTools::CCharsetConverter::MaxEncodedLength];
+    for (int i = 0; i < text.Length(); ++i) {
+        const std::uint32_t character = static_cast<std::uint32_t>(text[i]);
+        if (isKeptByte(character)) {
+            bytes += static_cast<char>(character - FirstKeptByte);
+            continue;
+        }
+        const std::size_t length = charset.EncodeOne(character, encoded);
+        if (length == 0) {
+            bytes += '?';  // typed, and not in the locale's set
+        } else {
+            bytes.append(encoded, length);
+        }
+    }
+    return bytes;
+}
+
 } // namespace
 
 Kestrum::CUnicodeString DecodeKeepingBytes(const char* bytes, std::size_t count)
 {
     using namespace Kestrum::Utf8;
+    if (ConsoleTools::CCharsetConverter* charset = LocaleCharset()) {
+        return decodeCharsetKeepingBytes(*charset, bytes, count);
+    }
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* const end = p + count;
-    if (count > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        throw std::length_error("text too long to decode");
-    }
+    checkLength(count);
     Kestrum::CUnicodeString text;
     // Every byte gives at most one character: written in place, not appended
     // one by one (a million-line items file is mostly such bytes).
@@ -70,12 +139,18 @@ Kestrum::CUnicodeString DecodeKeepingBytes(const char* bytes, std::size_t count)
 
 std::string EncodeKeepingBytes(const Kestrum::CUnicodeString& text)
 {
+    ConsoleTools::CCharsetConverter* charset = LocaleCharset();
+    return charset != nullptr ? encodeCharsetKeepingBytes(*charset, text) : EncodeUtf8KeepingBytes(text);
+}
+
+std::string EncodeUtf8KeepingBytes(const Kestrum::CUnicodeString& text)
+{
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.Length()));
     char encoded[Kestrum::Utf8::MaxEncodedLength];
     for (int i = 0; i < text.Length(); ++i) {
         const std::uint32_t character = static_cast<std::uint32_t>(text[i]);
-        if (character >= FirstKeptByte + 0x80 && character <= FirstKeptByte + 0xFF) {
+        if (isKeptByte(character)) {
             bytes += static_cast<char>(character - FirstKeptByte);
             continue;
         }

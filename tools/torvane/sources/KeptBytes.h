@@ -8,6 +8,11 @@
 // that differ in such bytes stay apart, the toolkit shows each such byte as
 // U+FFFD (as it shows any surrogate), and the text encodes back to the bytes
 // given.
+//
+// In a locale whose set is not UTF-8 (LocaleCharset.h) the bytes are that
+// set's: its characters are decoded, each byte that makes none, or none that
+// encodes back to the same bytes, is kept as above, and a character the set
+// lacks is written as "?".
 #pragma once
 
 #include <cstddef>
@@ -22,8 +27,13 @@ namespace Command {
 Kestrum::CUnicodeString DecodeKeepingBytes(const char* bytes, std::size_t count);
 
 // The inverse: UTF-8, with each kept byte written as itself; any other
-// surrogate, or a value beyond U+10FFFF, as U+FFFD.
+// surrogate, or a value beyond U+10FFFF, as U+FFFD. In a locale whose set is
+// not UTF-8, that set instead (above).
 std::string EncodeKeepingBytes(const Kestrum::CUnicodeString& text);
+
+// The UTF-8 form whatever the locale, for text that goes to the screen
+// through the toolkit's stream, which converts at the terminal's edge.
+std::string EncodeUtf8KeepingBytes(const Kestrum::CUnicodeString& text);
 
 } // namespace Command
 } // namespace Torvane

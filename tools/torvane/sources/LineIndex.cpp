@@ -343,11 +343,17 @@ std::uint64_t CLineIndex::lineFeedOffset(std::uint64_t number)
 
 std::uint64_t CLineIndex::lineStart(std::uint64_t index)
 {
+    if (knownLine.Generation == generation && knownLine.Line == static_cast<std::int64_t>(index)) {
+        return knownLine.Start;
+    }
     return index == 0 ? 0 : lineFeedOffset(index) + 1;
 }
 
 std::uint64_t CLineIndex::lineEnd(std::uint64_t index)
 {
+    if (knownLine.Generation == generation && knownLine.Line == static_cast<std::int64_t>(index)) {
+        return knownLine.End;
+    }
     return lineFeedOffset(index + 1);
 }
 
@@ -384,49 +390,129 @@ bool CLineIndex::LineIsCut(std::int64_t index)
 
 // ---- Searching ------------------------------------------------------------------
 
+namespace {
+
+// The lines of `bytes` that may show the filter's text: the line of each sign.
+void linesWithSigns(const CShownTextFilter& filter, const char* bytes, std::size_t length,
+    std::vector<ConsoleTools::CByteLineCandidate>& found)
+{
+    for (std::size_t at = 0; at < length;) {
+        const std::size_t sign = at + filter.FirstSign(bytes + at, length - at);
+        if (sign >= length) {
+            return;
+        }
+        const void* before = sign > at ? memrchr(bytes + at, '\n', sign - at) : nullptr;
+        const std::size_t start = before != nullptr ? static_cast<std::size_t>(static_cast<const char*>(before) - bytes) + 1 : at;
+        found.push_back(ConsoleTools::CByteLineCandidate{start, false});
+        const void* end = std::memchr(bytes + sign, '\n', length - sign);
+        at = end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - bytes) + 1 : length;
+    }
+}
+
+} // namespace
+
 std::int64_t CLineIndex::NextLineThatMayShow(const CShownTextFilter& filter, std::int64_t from, std::int64_t to,
     bool forward)
 {
     if (from < 0 || to > LineCount() || from >= to || !filter.Useful()) {
         return forward ? from : to - 1;
     }
-    if (forward) {
-        return nextLineForward(filter, from, to);
-    }
-    const std::uint64_t regionStart = lineStart(static_cast<std::uint64_t>(from));
-    const std::uint64_t regionEnd = lineEnd(static_cast<std::uint64_t>(to - 1));
-    if (regionEnd <= regionStart) {
-        return forward ? from : to - 1;  // the bytes changed under the index: look at the lines themselves
-    }
-    if (!searchBytes) {
-        searchBytes.reset(new char[SearchWindow]);
-    }
-    char* const window = searchBytes.get();
-    const std::uint64_t wanted = std::min<std::uint64_t>(regionEnd - regionStart, SearchWindow);
-    const std::uint64_t windowStart = regionEnd - wanted;
-    int readError = 0;
-    const std::size_t got = bytes.ReadAt(window, static_cast<std::size_t>(wanted), windowStart, readError);
-    if (got < wanted) {
-        return to - 1;  // shorter than indexed: the lines show what is left
-    }
-    // The lines of the window are counted from its line feeds; a line that
-    // reaches past the window is not ruled out.
-    const std::size_t sign = filter.LastSign(window, got);
-    if (sign < got) {
-        return to - 1 - static_cast<std::int64_t>(countLineFeedsIn(window + sign, got - sign));
-    }
-    if (windowStart > regionStart) {
-        return to - 1 - static_cast<std::int64_t>(countLineFeedsIn(window, got));
-    }
-    return from - 1;
+    bool surely = false;
+    const CCollect collect = [&filter](const char* lines, std::size_t length,
+                                 std::vector<ConsoleTools::CByteLineCandidate>& found) {
+        linesWithSigns(filter, lines, length, found);
+    };
+    return forward ? nextLineForward(filter.Identity(), collect, from, to, surely)
+                   : nextLineBackward(collect, from, to, surely);
 }
 
-// Forward, the windows start where a line does and run over the bytes
-// indexed; the region's end is not looked up but counted: the lines that end
-// before the first sign are ruled out. Where the search goes on (the line
-// after the one given, or `to`) is kept, so that the next call looks up no
-// chunk's line feeds: a search reads each byte about once.
-std::int64_t CLineIndex::nextLineForward(const CShownTextFilter& filter, std::int64_t from, std::int64_t to)
+std::int64_t CLineIndex::NextLineThatMayMatch(const ConsoleTools::CLineBytesMatcher& matcher, std::int64_t from,
+    std::int64_t to, bool forward, bool& surely)
+{
+    surely = false;
+    if (from < 0 || to > LineCount() || from >= to) {
+        return forward ? from : to - 1;
+    }
+    const CCollect collect = [&matcher](const char* lines, std::size_t length,
+                                 std::vector<ConsoleTools::CByteLineCandidate>& found) {
+        matcher.LinesThatMayMatch(lines, length, found);
+    };
+    // The filter's identities are odd, the matchers' even: a window's candidates serve one of them.
+    return forward ? nextLineForward(matcher.Identity() * 2, collect, from, to, surely)
+                   : nextLineBackward(collect, from, to, surely);
+}
+
+std::uint64_t CLineIndex::windowCapacity() const
+{
+    return 2 * chunkSize;
+}
+
+char* CLineIndex::windowBytes()
+{
+    if (!searchBytes) {
+        searchBytes.reset(new char[windowCapacity()]);
+    }
+    return searchBytes.get();
+}
+
+// The line feeds before `offset`, which is the end of the bytes indexed or
+// where a chunk begins: kept by the index, not counted again.
+std::uint64_t CLineIndex::lineFeedsBefore(std::uint64_t offset) const
+{
+    if (offset >= indexed) {
+        return lineFeedCount;
+    }
+    const std::uint64_t chunk = offset / chunkSize;
+    const auto following = std::upper_bound(runs.begin(), runs.end(), chunk,
+        [](std::uint64_t value, const CChunkRun& run) { return value < run.FirstChunk; });
+    return (following - 1)->LineFeedsBefore;
+}
+
+// Reads the window that starts at line start `start` (it runs to the end of
+// the chunk after the one `start` is in, or of the bytes indexed) unless the
+// window read last holds it, and collects its whole lines' candidates.
+bool CLineIndex::windowAt(std::uint64_t start, std::uint64_t identity, const CCollect& collect)
+{
+    CSearchWindow& w = window;
+    // A window that reached the end of the bytes indexed then holds their last line only while no byte came since.
+    const bool current = w.Generation == generation && w.Identity == identity
+        && (w.Ends == ChunkEnd || w.Start + w.Length == indexed);
+    if (current && start >= w.Start && start < w.Start + w.Whole) {
+        return true;
+    }
+    const std::uint64_t end = std::min(indexed, (start / chunkSize + 2) * chunkSize);
+    const std::size_t wanted = static_cast<std::size_t>(end - start);
+    int readError = 0;
+    char* const bytesRead = windowBytes();
+    const std::size_t got = bytes.ReadAt(bytesRead, wanted, start, readError);
+    w.Generation = UINT64_MAX;
+    if (got < wanted) {
+        return false;
+    }
+    w.Start = start;
+    w.Length = got;
+    w.Identity = identity;
+    w.Generation = generation;
+    w.Ends = end == indexed ? IndexedEnd : ChunkEnd;
+    // The lines it holds whole: to its last line feed, or to its end, which ends the last line there is.
+    if (w.Ends == IndexedEnd) {
+        w.Whole = got;
+    } else {
+        const void* lastLineFeed = memrchr(bytesRead, '\n', got);
+        w.Whole = lastLineFeed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lastLineFeed) - bytesRead) + 1 : 0;
+    }
+    w.Candidates.clear();
+    collect(bytesRead, w.Whole, w.Candidates);
+    return true;
+}
+
+// Forward, the search walks windows of whole lines and counts line feeds
+// only up to the candidate it gives: the line where a window ends is what
+// the index counted there. Where it goes on (the line after the one given,
+// or `to`) is kept, and so is the window with its candidates, so that the
+// next call reads nothing again: a search reads each byte about once.
+std::int64_t CLineIndex::nextLineForward(std::uint64_t identity, const CCollect& collect, std::int64_t from,
+    std::int64_t to, bool& surely)
 {
     std::int64_t line = from;
     std::uint64_t start = 0;
@@ -436,49 +522,144 @@ std::int64_t CLineIndex::nextLineForward(const CShownTextFilter& filter, std::in
         start = lineStart(static_cast<std::uint64_t>(from));
     }
     searchResume.Line = -1;
-    if (!searchBytes) {
-        searchBytes.reset(new char[SearchWindow]);
-    }
-    char* const window = searchBytes.get();
     for (int read = 0; read < ForwardReadsPerCall; ++read) {
-        if (start >= indexed) {
+        if (start >= indexed || !windowAt(start, identity, collect)) {
             return line;  // the bytes changed under the index: look at the lines themselves
         }
-        const std::uint64_t wanted = std::min<std::uint64_t>(indexed - start, SearchWindow);
-        int readError = 0;
-        const std::size_t got = bytes.ReadAt(window, static_cast<std::size_t>(wanted), start, readError);
-        if (got < wanted) {
-            return line;  // shorter than indexed: the lines show what is left
+        const CSearchWindow& w = window;
+        if (w.Whole == 0) {
+            // A line longer than the window, looked at whole.
+            if (longLineMayMatch(line, start, collect, surely)) {
+                return line;
+            }
+            // Ruled out; so much read is a call's work: the next line is where it stops.
+            ++line;
+            resumeAt(line, lineStart(static_cast<std::uint64_t>(line)));
+            return line;
         }
-        const std::size_t sign = filter.FirstSign(window, got);
+        const char* const bytesRead = searchBytes.get();
+        const std::size_t at = static_cast<std::size_t>(start - w.Start);
+        const auto candidate = std::lower_bound(w.Candidates.begin(), w.Candidates.end(), at,
+            [](const ConsoleTools::CByteLineCandidate& c, std::size_t offset) { return c.Start < offset; });
         const std::uint64_t left = static_cast<std::uint64_t>(to - line);
-        const CLineFeedsCounted counted = countLineFeedsUpTo(window, sign, left);
-        const std::uint64_t before = counted.Count;
-        if (before >= left) {
-            // Every line of the range ends before the sign: the next range starts after them.
-            resumeAt(to, start + counted.NthAt + 1);
+        const std::size_t until = candidate != w.Candidates.end() ? candidate->Start : w.Whole;
+        if (candidate == w.Candidates.end() && w.Ends == IndexedEnd
+            && static_cast<std::uint64_t>(to) >= lineFeedCount) {
+            // Every line indexed is ruled out, and the index knows where the next one starts.
+            if (static_cast<std::uint64_t>(to) == lineFeedCount) {
+                resumeAt(to, lastLineStart);
+            }
             return to;
         }
-        if (sign < got) {
-            const std::int64_t found = line + static_cast<std::int64_t>(before);
-            if (const void* end = std::memchr(window + sign, '\n', got - sign)) {
-                resumeAt(found + 1, start + static_cast<std::uint64_t>(static_cast<const char*>(end) - window) + 1);
+        // Where the window ends as a chunk does, the index knows the line feeds before its end.
+        const bool rangeEndsInside =
+            w.Ends == IndexedEnd || lineFeedsBefore(w.Start + w.Length) >= static_cast<std::uint64_t>(to);
+        if (candidate != w.Candidates.end() || rangeEndsInside) {
+            const CLineFeedsCounted counted = countLineFeedsUpTo(bytesRead + at, until - at, left);
+            if (counted.Count >= left) {
+                // Every line of the range ends before the candidate: the next range starts after them.
+                resumeAt(to, start + counted.NthAt + 1);
+                return to;
             }
+            if (candidate == w.Candidates.end()) {
+                return to;  // the window holds the rest of the bytes indexed, and no candidate
+            }
+            const std::int64_t found = line + static_cast<std::int64_t>(counted.Count);
+            const std::size_t end = static_cast<std::size_t>(
+                std::find(bytesRead + candidate->Start, bytesRead + w.Whole, '\n') - bytesRead);
+            if (end < w.Whole) {  // ended by a line feed, so it stays as it is while bytes are added
+                knowLine(found, w.Start + candidate->Start, w.Start + end);
+            }
+            resumeAt(found + 1, w.Start + end + 1);
+            surely = candidate->Surely;
             return found;
         }
-        if (start + got >= indexed) {
-            return to;  // the window holds the rest of the bytes indexed, and no sign
-        }
-        if (before == 0) {
-            return line;  // a line longer than the window: it may go on to show the text
-        }
-        // The window ends inside a line: the next window starts with it.
-        const void* lastLineFeed = memrchr(window, '\n', got);
-        start += static_cast<std::uint64_t>(static_cast<const char*>(lastLineFeed) - window) + 1;
-        line += static_cast<std::int64_t>(before);
+        // No candidate: its lines are ruled out, and the next window starts with the line after them.
+        line = static_cast<std::int64_t>(lineFeedsBefore(w.Start + w.Length));
+        start = w.Start + w.Whole;
     }
+    // The last line ruled out, which the caller looks at; it starts where its line feed before does.
+    const char* const bytesRead = searchBytes.get();
+    const std::size_t lastEnd = static_cast<std::size_t>(start - window.Start) - 1;
+    const void* before = lastEnd > 0 ? memrchr(bytesRead, '\n', lastEnd) : nullptr;
+    const std::uint64_t lastStart = before != nullptr
+        ? window.Start + static_cast<std::uint64_t>(static_cast<const char*>(before) - bytesRead) + 1
+        : window.Start;
+    knowLine(line - 1, lastStart, start - 1);
     resumeAt(line, start);
-    return line;
+    return line - 1;
+}
+
+// A line longer than a window, read whole when it is no longer than
+// LongestLineSearched, so that a match far beyond what LineBytes() gives is
+// found; a longer one is given to the caller, to look at what it can.
+bool CLineIndex::longLineMayMatch(std::int64_t line, std::uint64_t start, const CCollect& collect, bool& surely)
+{
+    const std::uint64_t end = lineEnd(static_cast<std::uint64_t>(line));
+    if (end <= start || end - start > LongestLineSearched) {
+        return true;
+    }
+    std::vector<char> whole(static_cast<std::size_t>(end - start));
+    int readError = 0;
+    if (bytes.ReadAt(whole.data(), whole.size(), start, readError) < whole.size()
+        || std::memchr(whole.data(), '\n', whole.size()) != nullptr) {
+        return true;  // the bytes changed under the index: look at the line itself
+    }
+    std::vector<ConsoleTools::CByteLineCandidate> found;
+    collect(whole.data(), whole.size(), found);
+    if (found.empty()) {
+        return false;
+    }
+    surely = found.front().Surely;
+    return true;
+}
+
+// Backward, one window that ends where the range does (with the last line's
+// line feed, so that an empty last line is a line of the window too): the
+// last candidate in its whole lines, or the line where it begins when the
+// range goes on before it.
+std::int64_t CLineIndex::nextLineBackward(const CCollect& collect, std::int64_t from, std::int64_t to, bool& surely)
+{
+    const std::uint64_t regionStart = lineStart(static_cast<std::uint64_t>(from));
+    const std::uint64_t lastLineEnd = lineEnd(static_cast<std::uint64_t>(to - 1));
+    const std::uint64_t lastLineFeed = lastLineEnd < indexed ? 1 : 0;
+    const std::uint64_t regionEnd = lastLineEnd + lastLineFeed;
+    if (regionEnd <= regionStart) {
+        return to - 1;  // the bytes changed under the index: look at the lines themselves
+    }
+    char* const bytesRead = windowBytes();
+    const std::uint64_t wanted = std::min<std::uint64_t>(regionEnd - regionStart, windowCapacity());
+    const std::uint64_t windowStart = regionEnd - wanted;
+    int readError = 0;
+    window.Generation = UINT64_MAX;  // the buffer no longer holds the forward window
+    const std::size_t got = bytes.ReadAt(bytesRead, static_cast<std::size_t>(wanted), windowStart, readError);
+    if (got < wanted) {
+        return to - 1;  // shorter than indexed: the lines show what is left
+    }
+    // The lines after offset `at` of the window, that of `at` not counted.
+    const auto linesAfter = [&](std::size_t at) {
+        return static_cast<std::int64_t>(countLineFeedsIn(bytesRead + at, got - at) - lastLineFeed);
+    };
+    // A line that reaches past the window's start is not ruled out.
+    std::size_t whole = 0;
+    if (windowStart > regionStart) {
+        const void* first = std::memchr(bytesRead, '\n', got);
+        if (first == nullptr || static_cast<const char*>(first) == bytesRead + got - lastLineFeed) {
+            return to - 1;
+        }
+        whole = static_cast<std::size_t>(static_cast<const char*>(first) - bytesRead) + 1;
+    }
+    std::vector<ConsoleTools::CByteLineCandidate>& found = window.Candidates;
+    found.clear();
+    collect(bytesRead + whole, got - whole, found);
+    if (!found.empty()) {
+        surely = found.back().Surely;
+        return to - 1 - linesAfter(whole + found.back().Start);
+    }
+    if (windowStart > regionStart) {
+        return to - 1 - linesAfter(0);
+    }
+    return from - 1;
 }
 
 void CLineIndex::resumeAt(std::int64_t line, std::uint64_t start)
@@ -486,6 +667,14 @@ void CLineIndex::resumeAt(std::int64_t line, std::uint64_t start)
     searchResume.Line = line;
     searchResume.Start = start;
     searchResume.Generation = generation;
+}
+
+void CLineIndex::knowLine(std::int64_t line, std::uint64_t start, std::uint64_t end)
+{
+    knownLine.Line = line;
+    knownLine.Start = start;
+    knownLine.End = end;
+    knownLine.Generation = generation;
 }
 
 Kestrum::CUnicodeString ShownLine(const Kestrum::CString& bytes, bool keepEscapes)

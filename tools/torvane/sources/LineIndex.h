@@ -11,10 +11,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "Kestrum/String.h"
+#include "Torvane/ScrolledLines.h"
 
 namespace Torvane {
 namespace Command {
@@ -129,15 +131,22 @@ public:
     // A search's look at the bytes of lines [from, to) (0 <= from <= to <=
     // LineCount()), as CLineSource::NextLineThatMayShow asks: forward the
     // first line that may show the filter's text, backward the last, or a
-    // line where it stopped after reads of at most SearchWindow bytes (one
-    // backward, ForwardReadsPerCall forward); `to` (forward) or `from - 1`
-    // (backward) when no line of the range may.
-    static constexpr int SearchWindow = 64 * 1024;
+    // line where it stopped after reads of at most two chunks (one backward,
+    // ForwardReadsPerCall forward); `to` (forward) or `from - 1` (backward)
+    // when no line of the range may.
+    static constexpr int SearchWindow = 2 * Chunk;
     // Forward, a call reads at most this many windows, going on while none
-    // holds a sign.
+    // holds a candidate.
     static constexpr int ForwardReadsPerCall = 8;
     std::int64_t NextLineThatMayShow(const class CShownTextFilter& filter, std::int64_t from, std::int64_t to,
         bool forward);
+    // A line longer than a window is read whole to be looked at, up to this
+    // many bytes; a longer one is not ruled out.
+    static constexpr std::uint64_t LongestLineSearched = 16 * 1024 * 1024;
+    // The same for a matcher (CLineSource::NextLineThatMayMatch): `surely`
+    // says that the line given matches.
+    std::int64_t NextLineThatMayMatch(const ConsoleTools::CLineBytesMatcher& matcher, std::int64_t from,
+        std::int64_t to, bool forward, bool& surely);
 
     // Whether line `index` is longer than LongestLineRead, so that
     // LineBytes() gives only its start.
@@ -172,8 +181,18 @@ private:
     std::uint64_t lineStart(std::uint64_t index);
     std::uint64_t lineEnd(std::uint64_t index);
     const CChunkLineFeeds& chunkLineFeeds(std::uint64_t chunk);
-    std::int64_t nextLineForward(const class CShownTextFilter& filter, std::int64_t from, std::int64_t to);
+    // Appends the candidates among whole lines of bytes (CLineBytesMatcher).
+    using CCollect = std::function<void(const char*, std::size_t, std::vector<ConsoleTools::CByteLineCandidate>&)>;
+    std::int64_t nextLineForward(std::uint64_t identity, const CCollect& collect, std::int64_t from, std::int64_t to,
+        bool& surely);
+    std::int64_t nextLineBackward(const CCollect& collect, std::int64_t from, std::int64_t to, bool& surely);
+    bool windowAt(std::uint64_t start, std::uint64_t identity, const CCollect& collect);
+    bool longLineMayMatch(std::int64_t line, std::uint64_t start, const CCollect& collect, bool& surely);
+    std::uint64_t windowCapacity() const;
+    char* windowBytes();
+    std::uint64_t lineFeedsBefore(std::uint64_t offset) const;
     void resumeAt(std::int64_t line, std::uint64_t start);
+    void knowLine(std::int64_t line, std::uint64_t start, std::uint64_t end);
 
     CRandomAccessBytes& bytes;
     const std::uint64_t chunkSize;
@@ -211,6 +230,26 @@ private:
         std::uint64_t Generation = 0;
     };
     CSearchResume searchResume;
+    // The window a forward search read last, and the candidates of its whole lines.
+    enum TWindowEnd { ChunkEnd, IndexedEnd };
+    struct CSearchWindow {
+        std::uint64_t Start = 0;
+        std::size_t Length = 0;
+        std::size_t Whole = 0;  // its bytes that are whole lines
+        TWindowEnd Ends = ChunkEnd;
+        std::uint64_t Identity = 0;
+        std::uint64_t Generation = UINT64_MAX;  // none yet
+        std::vector<ConsoleTools::CByteLineCandidate> Candidates;
+    };
+    CSearchWindow window;
+    // The line a search gave last, where the caller looks next.
+    struct CKnownLine {
+        std::int64_t Line = -1;
+        std::uint64_t Start = 0;
+        std::uint64_t End = 0;
+        std::uint64_t Generation = 0;
+    };
+    CKnownLine knownLine;
     // Changes whenever the index starts again, so that no chunk read before stays in use.
     std::uint64_t generation = 0;
     // The last two chunks visited: a page's lines lie in one or two of them,

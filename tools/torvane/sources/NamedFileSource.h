@@ -36,6 +36,11 @@ public:
     {
         return file->NextLineThatMayShow(text, from, to, forward);
     }
+    std::int64_t NextLineThatMayMatch(const ConsoleTools::CLineBytesMatcher& matcher, std::int64_t from,
+        std::int64_t to, bool forward, bool& surely) override
+    {
+        return file->NextLineThatMayMatch(matcher, from, to, forward, surely);
+    }
 
     // -R: each file read keeps its ESC characters (CIndexedLineSource::KeepEscapes).
     void KeepEscapes(bool keep)

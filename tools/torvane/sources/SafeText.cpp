@@ -1,6 +1,9 @@
 #include "sources/SafeText.h"
 
 #include "Kestrum/String.h"
+#include "Kestrum/Utf8Step.h"
+#include "sources/KeptBytes.h"
+#include "sources/LocaleCharset.h"
 #include "Torvane/DisplayWidth.h"
 #include "Torvane/InertText.h"
 
@@ -95,6 +98,21 @@ Kestrum::CUnicodeString MakeSafeForTerminal(const Kestrum::CUnicodeString& text,
 }
 
 Kestrum::CUnicodeString DecodeSafeText(const char* utf8, int length, bool keepEscapes)
+{
+    if (LocaleCharset() != nullptr) {
+        // The locale's set; a byte that makes no character shows as U+FFFD.
+        Kestrum::CUnicodeString text = DecodeKeepingBytes(utf8, static_cast<std::size_t>(length));
+        for (int i = 0; i < text.Length(); ++i) {
+            if (text[i] >= 0xDC80 && text[i] <= 0xDCFF) {
+                text.SetAt(i, static_cast<wchar_t>(Kestrum::Utf8::ReplacementCharacter));
+            }
+        }
+        return MakeSafeForTerminal(text, keepEscapes);
+    }
+    return DecodeSafeUtf8Text(utf8, length, keepEscapes);
+}
+
+Kestrum::CUnicodeString DecodeSafeUtf8Text(const char* utf8, int length, bool keepEscapes)
 {
     const Kestrum::CString bytes(utf8, length);
     return MakeSafeForTerminal(bytes.CreateUnicodeString(Kestrum::CP_UTF8), keepEscapes);

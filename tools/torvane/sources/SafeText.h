@@ -23,8 +23,13 @@ namespace Command {
 Kestrum::CUnicodeString MakeSafeForTerminal(const Kestrum::CUnicodeString& text, bool keepEscapes = false);
 
 // Bytes read from outside as UTF-8 (each ill-formed subsequence becomes
-// U+FFFD) and then made safe.
+// U+FFFD), or in the locale's set where it is not UTF-8 (LocaleCharset.h;
+// each byte that makes no character becomes U+FFFD), and then made safe.
 Kestrum::CUnicodeString DecodeSafeText(const char* utf8, int length, bool keepEscapes = false);
+
+// The same for bytes that are UTF-8 whatever the locale (lines the filter's
+// store holds: decoded from the locale's set as they were read).
+Kestrum::CUnicodeString DecodeSafeUtf8Text(const char* utf8, int length, bool keepEscapes = false);
 
 } // namespace Command
 } // namespace Torvane

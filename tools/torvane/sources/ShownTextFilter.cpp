@@ -1,5 +1,6 @@
 #include "sources/ShownTextFilter.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "Kestrum/String.h"
@@ -87,6 +88,12 @@ std::string utf8Of(const Kestrum::CUnicodeString& text)
     return std::string(encoded.Ptr(), static_cast<std::size_t>(encoded.Length()));  // a NUL among them too
 }
 
+std::uint64_t nextIdentity()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return 2 * ++last + 1;
+}
+
 } // namespace
 
 CByteFinder::CByteFinder(const std::string& text) : needle(text)
@@ -142,7 +149,7 @@ std::size_t CByteFinder::Last(const char* bytes, std::size_t length) const
 }
 
 CShownTextFilter::CShownTextFilter(const Kestrum::CUnicodeString& searched)
-    : text(searched), utf8(utf8Of(searched)), finder(utf8)
+    : text(searched), utf8(utf8Of(searched)), finder(utf8), identity(nextIdentity())
 {
     const std::wstring wide(searched.Ptr(), static_cast<std::size_t>(searched.Length()));
     useful = !utf8.empty() && wide.find(ReplacementCharacter) == std::wstring::npos;

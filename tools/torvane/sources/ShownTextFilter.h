@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,10 @@ public:
 
     const Kestrum::CUnicodeString& Text() const { return text; }
 
+    // Tells filters apart, for a search that keeps what it found with one:
+    // odd, and never the same for two filters.
+    std::uint64_t Identity() const { return identity; }
+
 private:
     void addReplaced(const std::string& sequence);
     bool isReplaced(const char* bytes, std::size_t at, std::size_t length) const;
@@ -78,6 +83,7 @@ private:
     std::vector<CByteFinder> replaced;
     bool replacedByte[256] = {};
     bool replacedC1[32] = {};
+    std::uint64_t identity;
 };
 
 // The filter of the text searched last, made again only for another text.

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "sources/LocaleCharset.h"
 #include "terminal/ScreenOutput.h"
+#include "Torvane/TerminalCharset.h"
 
 namespace Torvane {
 namespace Command {
@@ -14,27 +16,32 @@ namespace {
 // A full 80 x 24 menu frame is about 2 KB; large consoles take more.
 constexpr std::size_t OutputBufferBytes = 64 * 1024;
 
-// The stream's writes: all of `bytes` to descriptor 1, or a failure.
+// The stream's writes: all of `bytes` to descriptor 1, in the terminal's
+// character set, or a failure.
 ssize_t writeScreen(void*, const char* bytes, std::size_t length)
 {
-    std::size_t written = 0;
-    while (written < length) {
-        const ssize_t count = write(STDOUT_FILENO, bytes + written, length - written);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            NoteScreenWriteFailed();
-            return -1;
-        }
-        written += static_cast<std::size_t>(count);
+    const int error = ConsoleTools::WriteToTerminal(bytes, length);
+    if (error != 0) {
+        errno = error;
+        NoteScreenWriteFailed();
+        return -1;
     }
     return static_cast<ssize_t>(length);
 }
 
 } // namespace
 
-void PrepareStandardStreams()
+namespace {
+
+// Kept to the end: the last output at exit still goes out converted.
+void convertTerminalCharset()
+{
+    static const ConsoleTools::CTerminalCharsetScope* const scope =
+        LocaleCodeset().empty() ? nullptr : new ConsoleTools::CTerminalCharsetScope(LocaleCodeset().c_str(), false);
+    static_cast<void>(scope);
+}
+
+void bufferScreen()
 {
     if (!isatty(STDOUT_FILENO)) {
         return;
@@ -52,6 +59,14 @@ void PrepareStandardStreams()
     // The C library takes the size only together with a buffer of the caller's.
     static char outputBuffer[OutputBufferBytes];
     std::setvbuf(stdout, outputBuffer, _IOLBF, sizeof outputBuffer);
+}
+
+} // namespace
+
+void PrepareStandardStreams()
+{
+    bufferScreen();
+    convertTerminalCharset();
 }
 
 } // namespace Command

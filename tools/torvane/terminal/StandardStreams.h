@@ -18,6 +18,11 @@ namespace Command {
 //   that fails the program (status 4). A real write error is kept as the
 //   screen's (ScreenOutput.h).
 //
+// In a locale whose set is not UTF-8 (LocaleCharset.h), the keys and the
+// screen are converted from and to that set from here on
+// (Torvane/TerminalCharset.h); the screen stream writes through
+// WriteToTerminal, which does it.
+//
 // Call after the terminal is attached, before the first write. Nothing
 // changes when standard output is not a terminal.
 void PrepareStandardStreams();

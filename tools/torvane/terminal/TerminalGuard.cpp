@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "sources/MappedFile.h"
 #include "Torvane/ControlSequences.h"
 
 namespace Torvane {
@@ -220,14 +221,24 @@ extern "C" void restoreTerminalAndFault(int signalNumber)
     raise(signalNumber);
 }
 
+// A SIGBUS in a mapped items file that was cut short is no fault of ours:
+// zeros cover the page and the read runs again (MappedFile.h).
+extern "C" void coverOrRestoreAndFault(int signalNumber, siginfo_t* information, void*)
+{
+    if (signalNumber == SIGBUS && CoverTruncatedPage(*information)) {
+        return;
+    }
+    restoreTerminalAndFault(signalNumber);
+}
+
 void catchFaults()
 {
     for (std::size_t i = 0; i < sizeof faultSignals / sizeof faultSignals[0]; ++i) {
         struct sigaction action {};
-        action.sa_handler = restoreTerminalAndFault;
+        action.sa_sigaction = coverOrRestoreAndFault;
         sigemptyset(&action.sa_mask);
         // Not blocked in its own handler: the signal raised again acts at once.
-        action.sa_flags = SA_NODEFER;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
         if (sigaction(faultSignals[i], &action, &faultActionsAtStart[i]) != 0) {
             sigaction(faultSignals[i], nullptr, &faultActionsAtStart[i]);
         }
