@@ -7,6 +7,7 @@
 
 #include "BoxLayout.h"
 #include "DialogSession.h"
+#include "FieldKeys.h"
 #include "DirectoryListing.h"
 #include "LineEditor.h"
 #include "Kestrum/String.h"
@@ -325,7 +326,7 @@ private:
             return false;  // not the end of input here: there are buttons for that
         }
         const CUnicodeString before = editor.Text();
-        editor.Apply(key);
+        editor.Apply(fieldKey(key, options, editor));
         if (editor.Text() != before) {
             followField();
         }

@@ -107,6 +107,10 @@ struct CBoxOptions {
     /// The focus starts on the default button even where the box has a list
     /// or a field.
     bool FocusButtonFirst = false;
+    /// In a line field (ShowInputBox, ShowFormBox, ShowPathBox, a renamed
+    /// item) Delete with nothing after the cursor erases the character
+    /// before it.
+    bool DeleteAtEndErases = false;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
     /// The colours (Torvane/Theme.h); null: the theme in effect, today's

@@ -62,6 +62,7 @@ CPeerLook dialogLook()
     look.ChecklistHomeEnd = true;
     look.ListGrowsToWindow = true;
     look.RadioFirstOnWins = true;
+    look.DeleteAtEndErases = true;
     return look;
 }
 
@@ -192,6 +193,7 @@ CBoxOptions boxOptions(const CCommandContext& context, const CPeerBox& box, cons
     shown.WrapButtons = look.WrapButtons;
     shown.ListTakesFocus = look.ListTakesFocus;
     shown.SpaceActivates = look.SpaceActivates;
+    shown.DeleteAtEndErases = look.DeleteAtEndErases;
     shown.TimeoutMilliseconds = options.TimeoutSeconds > 0 ? options.TimeoutSeconds * 1000 : -1;
     shown.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     shown.Background = background;
