@@ -537,6 +537,28 @@ TEST_F(TorvaneCommand, AWheelTurnScrollsTheViewerByThreeLines)
     EXPECT_TRUE(MouseLeftOff(session.Output())) << Printable(session.Output());
 }
 
+// The viewer's search prompt is a line editor: a click on it places its cursor.
+TEST_F(TorvaneCommand, AClickOnTheViewersPromptPlacesItsCursor)
+{
+    const std::string path = writeFile("text", "one\ntwo\n");
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", path}) + " 2>/dev/null");
+    ASSERT_TRUE(session.WaitForText("two")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type("/abc");
+    const int row = session.Screen().Rows() - 1;
+    ASSERT_TRUE(session.WaitFor([row](const CScreen& screen) { return screen.TrimmedRow(row) == "/abc"; }))
+        << session.Screen().Dump();
+    session.Type(ClickAt(row, 2) + "X" + ClickAt(row, 0) + "Y");  // before "b"; on the "/", nothing
+    ASSERT_TRUE(session.WaitFor([row](const CScreen& screen) { return screen.TrimmedRow(row) == "/aXYbc"; }))
+        << session.Screen().Dump();
+    session.Type("\x1b");
+    ASSERT_TRUE(session.WaitFor([row](const CScreen& screen) { return screen.TrimmedRow(row).find('/') != 0; }))
+        << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
+}
+
 TEST_F(TorvaneCommand, NoMouseReportingWhenTurnedOff)
 {
     for (const bool byOption : {true, false}) {
