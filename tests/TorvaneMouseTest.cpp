@@ -313,6 +313,19 @@ TEST_F(TorvaneCommand, ClicksInTheWhiptailBoxes)
         EXPECT_EQ(readFile("chosen"), "c");
     }
     {
+        // The wheel moves the list with a button focused, stopping at the end.
+        CPtySession session;
+        startShell(session, torvaneCommand({"whiptail", "--menu", "Go", "14", "40", "3", "a", "Apple", "b", "Banana",
+            "c", "Cherry", "d", "Date", "e", "Elder"}) + " 2>" + quotedPathOf("chosen"));
+        ASSERT_TRUE(session.WaitForText("Cherry")) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        session.Type("\t\x1b[<65;30;10M\x1b[<65;30;10M");
+        ASSERT_TRUE(session.WaitForText("Elder")) << session.Screen().Dump();
+        session.Type("\r");
+        EXPECT_EQ(finish(session), 0);
+        EXPECT_EQ(readFile("chosen"), "e");
+    }
+    {
         CPtySession session;
         startShell(session, torvaneCommand({"whiptail", "--yesno", "Sure?", "8", "30"}) + " 2>/dev/null");
         ASSERT_TRUE(session.WaitForText("<No>")) << session.Screen().Dump();
@@ -372,6 +385,47 @@ TEST_F(TorvaneCommand, AClickFocusesAFieldOfTheDialogForm)
     session.Type("R\r");
     EXPECT_EQ(finish(session), 0);
     EXPECT_EQ(readFile("answer"), "abc\nxQRyz\n");
+}
+
+// Dialog's build list: a click selects an entry on its side, a double click
+// moves it across as Space does.
+TEST_F(TorvaneCommand, ADoubleClickMovesABuildListEntryAcross)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand({"dialog", "--buildlist", "Pick", "0", "0", "5", "a", "Apple", "off", "b",
+        "Banana", "on", "c", "Cherry", "off"}) + " 2>" + quotedPathOf("answer"));
+    ASSERT_TRUE(session.WaitForText("Cherry")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const int cherry = RowOf(session.Screen(), "Cherry");
+    const int column = ColumnOf(session.Screen(), cherry, "Cherry");
+    session.Type(ClickAt(cherry, column) + ClickAt(cherry, column));
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        const int banana = RowOf(screen, "Banana");
+        return banana >= 0 && ColumnOf(screen, banana + 1, "Cherry") == ColumnOf(screen, banana, "Banana");
+    })) << "Cherry under Banana on the right\n" << session.Screen().Dump();
+    const int banana = RowOf(session.Screen(), "Banana");
+    const int right = ColumnOf(session.Screen(), banana, "Banana");
+    session.Type(ClickAt(banana, right + 1) + ClickAt(banana, right + 1) + "\r");  // Banana back to the left
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("answer"), "c");
+}
+
+// Dialog's edit box: a click on the text puts the cursor there, a click on
+// OK presses it.
+TEST_F(TorvaneCommand, AClickPlacesTheEditBoxCursorAndPressesOk)
+{
+    const std::string path = writeFile("notes", "alpha\nbravo\n");
+    CPtySession session;
+    startShell(session, torvaneCommand({"dialog", "--editbox", path, "0", "0"}) + " 2>" + quotedPathOf("answer"));
+    ASSERT_TRUE(session.WaitForText("bravo")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const int row = RowOf(session.Screen(), "bravo");
+    session.Type(ClickAt(row, ColumnOf(session.Screen(), row, "bravo") + 2) + "X");
+    ASSERT_TRUE(session.WaitForText("brXavo")) << session.Screen().Dump();
+    const int ok = RowOf(session.Screen(), "< OK >");
+    session.Type(ClickAt(ok, ColumnOf(session.Screen(), ok, "< OK >") + 2));
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("answer"), "alpha\nbrXavo\n");
 }
 
 // The whiptail input box's field takes a click as the line editor does, and
@@ -481,6 +535,28 @@ TEST_F(TorvaneCommand, AWheelTurnScrollsTheViewerByThreeLines)
     session.Type("q");
     EXPECT_EQ(finish(session), 0);
     EXPECT_TRUE(MouseLeftOff(session.Output())) << Printable(session.Output());
+}
+
+// The viewer's search prompt is a line editor: a click on it places its cursor.
+TEST_F(TorvaneCommand, AClickOnTheViewersPromptPlacesItsCursor)
+{
+    const std::string path = writeFile("text", "one\ntwo\n");
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", path}) + " 2>/dev/null");
+    ASSERT_TRUE(session.WaitForText("two")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type("/abc");
+    const int row = session.Screen().Rows() - 1;
+    ASSERT_TRUE(session.WaitFor([row](const CScreen& screen) { return screen.TrimmedRow(row) == "/abc"; }))
+        << session.Screen().Dump();
+    session.Type(ClickAt(row, 2) + "X" + ClickAt(row, 0) + "Y");  // before "b"; on the "/", nothing
+    ASSERT_TRUE(session.WaitFor([row](const CScreen& screen) { return screen.TrimmedRow(row) == "/aXYbc"; }))
+        << session.Screen().Dump();
+    session.Type("\x1b");
+    ASSERT_TRUE(session.WaitFor([row](const CScreen& screen) { return screen.TrimmedRow(row).find('/') != 0; }))
+        << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
 }
 
 TEST_F(TorvaneCommand, NoMouseReportingWhenTurnedOff)

@@ -85,6 +85,12 @@ const CPlainCase plainCases[] = {
     {"FileDirectory", {"file", "--dirs", "TREE"}, "  3) sub/", {"3\r", "1\r"}, {"Number: "}, "2) ../",
         "TREE/sub\n", 0},
     {"FileEndOfInput", {"file", "TREE"}, "Number: ", {"\x04"}, {}, "3) a.txt", "", 1},
+    {"DemoAnswersAQuestion", {"demo"}, "Number: ", {"4\r", "y\r", "9\r"},
+        {"Do you like what you see so far? [y/N] ", "Number [4]: "}, "You answered yes.", "", 0},
+    {"DemoFormOfMoreDialogs", {"demo"}, "Number: ", {"8\r", "1\r", "\r", "Ann\r", "Oslo\r", "\r", "\x04"},
+        {"Number: ", "Name: ", "Name: ", "Town: ", "Favourite fruit: [Pear] ", "Number [1]: "},
+        "Hello, Ann from Oslo, who likes Pear.", "", 1},
+    {"DemoEndOfInput", {"demo"}, "Number: ", {"\x04"}, {}, "9) Quit", "", 1},
 };
 
 class TorvanePlain : public TorvaneCommand,
@@ -145,13 +151,18 @@ TEST_P(TorvanePlain, LinesOnlyAndTheResultOfTheFullScreen)
     for (std::size_t i = 0; i < example().Answers.size(); ++i) {
         // A line is read from the terminal's own line mode: echo on, as typed.
         ASSERT_TRUE(session.WaitForModes([](const termios& modes) { return (modes.c_lflag & ICANON) != 0; }));
+        const std::size_t typedAt = session.Output().size();
         session.Type(example().Answers[i]);
         if (i < example().Awaited.size()) {
-            // The prompt again on a row of its own: the answer was read and the next is awaited.
+            // The prompt again on a row of its own, written after the answer (the rows may have
+            // scrolled up since): the answer was read and the next is awaited.
             const std::string& awaited = example().Awaited[i];
             const int answeredRow = session.Screen().Cursor().Row;
             ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
-                return screen.Cursor().Row > answeredRow && screen.Row(screen.Cursor().Row).find(awaited) == 0;
+                const std::size_t after = session.Output().find(example().Answers[i].substr(0, 1), typedAt);
+                const bool movedOn = screen.Cursor().Row > answeredRow || screen.Cursor().Row == screen.Rows() - 1;
+                return movedOn && after != std::string::npos && session.Output().find(awaited, after) != std::string::npos
+                    && screen.Row(screen.Cursor().Row).find(awaited) == 0;
             })) << session.Screen().Dump();
         }
     }

@@ -35,6 +35,7 @@
 #include "Torvane/DialogStatus.h"
 #include "Torvane/Keys.h"
 #include "Torvane/LineInput.h"
+#include "Torvane/TerminalCharset.h"
 #include "Torvane/Theme.h"
 
 namespace Torvane {
@@ -337,6 +338,9 @@ struct CFilePickerOptions {
     bool ShowHidden = false;  ///< dot-files shown from the start; "." shows or hides them
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The character set of the names (TerminalCharset.h), for a locale that
+    /// is not UTF-8; null: UTF-8. The chosen path is its bytes either way.
+    CCharsetConverter* NameCharset = nullptr;
 };
 
 /// What ShowFilePicker gives back.
@@ -367,7 +371,8 @@ bool ListDirectory(const Kestrum::CString& directory, bool directoriesOnly, bool
 /// marked with "/", links with "@"), then files, each group in byte order; a
 /// size and a date of change in columns beside each name. Names are shown
 /// inert (a control in caret notation, a line feed as "^J"; bytes that are no
-/// UTF-8 as U+FFFD) and given back as they are.
+/// UTF-8, or no character of the NameCharset, as U+FFFD) and given back as
+/// they are.
 ///
 /// Up/Down (round the ends), Page Up/Page Down (by the rows shown, stopping
 /// at the ends) and Home/End move as in the menu. Enter opens a directory, or chooses a file (DS_Chosen); Left and

@@ -15,6 +15,7 @@
 #include "commands/Commands.h"
 #include "commands/PlainDialogs.h"
 #include "sources/KeptBytes.h"
+#include "sources/LocaleCharset.h"
 #include "sources/FileContents.h"
 #include "terminal/FullScreenSession.h"
 #include "Torvane/TaskDialogs.h"
@@ -65,6 +66,7 @@ int RunFile(CCommandContext& context)
     options.ShowHidden = arguments.ShowHidden;
     options.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
+    options.NameCharset = LocaleCharset();
     ConsoleTools::CFilePickerResult picked;
     {
         CFullScreenSession screen(context.UseAlternateScreen);
