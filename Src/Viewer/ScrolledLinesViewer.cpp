@@ -677,6 +677,15 @@ private:
                 literalPrompt = !literalPrompt;  // as less's Ctrl-R: no metacharacters in this search
                 continue;
             }
+            if (key.Key.Code == KC_MouseReport) {
+                // A click on the prompt's field places its cursor; other reports do nothing here.
+                const CMouseEvent& mouse = key.Key.Mouse;
+                if (mouse.Action == MA_Press && mouse.Button == 0 && mouse.Row == consoleSize.y - 1
+                    && promptFieldColumn > 0 && mouse.Column >= promptFieldColumn) {
+                    editor.PlaceCursorAtColumn(mouse.Column - promptFieldColumn);
+                }
+                continue;
+            }
             switch (editor.Apply(key.Key)) {
             case ED_Accepted:
                 accepted = true;
@@ -1063,9 +1072,11 @@ private:
         }
         const int fieldWidth = consoleSize.x - 1 - start.Length();
         Write(start, false);
+        promptFieldColumn = -1;
         if (fieldWidth < 1) {
             return;
         }
+        promptFieldColumn = start.Length();
         const CLineView view = prompt->View(fieldWidth);
         Write(view.Shown, false);
         Write(CUnicodeString(L' ', consoleSize.x - start.Length() - view.ShownColumns), false);
@@ -1128,6 +1139,7 @@ private:
         -1, -1};  // the top line of each letter's mark, -1 while unset
     CUnicodeString note;  // shown in the footer until the next key
     CLineEditor* prompt = nullptr;  // the search prompt while it is open
+    int promptFieldColumn = -1;     // where the last frame drew the prompt's field; -1 for none
     wchar_t promptCharacter = SearchForwardPrompt;
     bool literalPrompt = false;  // Ctrl-R at the prompt: the text searched as it is
     bool smartCase = true;       // "-i" turns it off and on

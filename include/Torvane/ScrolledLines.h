@@ -207,7 +207,8 @@ public:
 /// keys are read whole instead (ReadKey, Keys.h): Up, Down, Page Up, Page
 /// Down, Home and End in every form that ReadKey knows, space a page, "q"
 /// closes, and a typed letter is a letter. Whatever the options, a mouse
-/// wheel report (Keys.h) scrolls three lines; the host turns reporting on.
+/// wheel report (Keys.h) scrolls three lines, and a left click on the search
+/// prompt places its cursor; the host turns reporting on.
 struct CScrolledLinesOptions {
     /// Escape closes the viewer, as "q" does. A lone ESC is told from the
     /// start of a key's sequence by EscapeDelayMilliseconds.
