@@ -32,7 +32,21 @@ std::int64_t CIndexedLineSource::NextLineThatMayMatch(const ConsoleTools::CLineB
     std::int64_t from, std::int64_t to, bool forward, bool& surely)
 {
     surely = false;
-    return index ? index->NextLineThatMayMatch(matcher, from, to, forward, surely) : (forward ? from : to - 1);
+    if (!index) {
+        return forward ? from : to - 1;
+    }
+    // A literal text is found by its bytes and those whose shown form can
+    // take part, without a look at every byte; with -R's escapes kept, a
+    // line's text is not what its bytes show.
+    bool ignoresCase = false;
+    const Kestrum::CUnicodeString* literal = matcher.LiteralText(ignoresCase);
+    if (literal != nullptr && !keepsEscapes) {
+        const CShownTextFilter& textFilter = filter.For(*literal, ignoresCase);
+        if (textFilter.Useful()) {
+            return index->NextLineThatMayShow(textFilter, from, to, forward, surely);
+        }
+    }
+    return index->NextLineThatMayMatch(matcher, from, to, forward, surely);
 }
 
 } // namespace Command
