@@ -45,6 +45,9 @@ const CMessageResource defaultMessages[] = {
     {L"MSG_TORVANE_VIEWER_SMART_CASE", L"searches ignore case unless the text has capitals"},
     {L"MSG_TORVANE_VIEWER_CASE_COUNTS", L"searches match case"},
     {L"MSG_TORVANE_VIEWER_NO_OPTION", L"no such option:"},
+    // "-S" in the viewer: long lines cut at the edge, or wrapped onto more rows.
+    {L"MSG_TORVANE_VIEWER_LINES_CUT", L"long lines cut"},
+    {L"MSG_TORVANE_VIEWER_LINES_WRAPPED", L"long lines wrapped"},
     // "line 7 cut short": a line the source reads only in part.
     {L"MSG_TORVANE_VIEWER_LINE", L"line"},
     {L"MSG_TORVANE_VIEWER_CUT_SHORT", L"cut short"},
@@ -59,13 +62,14 @@ const CMessageResource defaultMessages[] = {
         L"  d Ctrl-D, u Ctrl-U               half a page down, up\n"
         L"  g < Home, G > End                the start, the end   N g: line N\n"
         L"  N %                              N percent of the lines\n"
-        L"  Left, Right                      half a screen sideways\n"
+        L"  Left, Right                      half a screen sideways (lines cut)\n"
         L"  / ?                              search forward, backward (Up, Down: earlier texts)\n"
         L"  n N                              search again, the same way, the other way\n"
         L"  m and a letter, ' and a letter   mark the top line, go back to it\n"
         L"  =                                the file, the lines shown, the byte offset\n"
         L"  -i                               smart case in searches off, on\n"
         L"  -N                               line numbers on, off\n"
+        L"  -S                               long lines cut, wrapped\n"
         L"  &                                only the lines that match (empty: all)\n"
         L"  :n :p                            the next, the previous file (of several)\n"
         L"  F                                follow the end until a key\n"

@@ -21,6 +21,7 @@
 #include <cwchar>
 
 #include "Columns.h"
+#include "EntryKeys.h"
 #include "FullScreenInput.h"
 #include "InterruptedReads.h"
 #include "Kestrum/InternalError.h"
@@ -281,7 +282,7 @@ int calculateFirstActiveIndex(const CMenuEntries& entries, const CUnicodeString&
             if (anyKey) {
                 break;
             }
-        } else if (entries.Key(i) == defaultKey) {
+        } else if (entryKeyIs(entries, i, defaultKey)) {
             result = i;
         }
     }

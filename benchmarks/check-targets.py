@@ -76,6 +76,13 @@ def targets(rows):
                    / (3 * cpu_time(rows, "BM_MenuFrameAfterDown/entries:100/shape:0/at%:50")), 1.5))
     checks.append(("screen model, a viewer page, vs drawing the page",
                    cpu_time(rows, "BM_ScreenModelViewerPageDown") / cpu_time(rows, "BM_ViewerPageStep/lines:1000"), 2.5))
+    # A terminal whose set is not UTF-8: a whole frame converted at its edge, against drawing one.
+    checks.append(("a whole frame converted to Latin-1 vs drawing a menu frame",
+                   cpu_time(rows, "BM_FrameToLatin1")
+                   / cpu_time(rows, "BM_MenuFrameAfterDown/entries:100/shape:0/at%:50"), 1.0))
+    checks.append(("a whole frame of Cyrillic converted to KOI8-R vs drawing a menu frame",
+                   cpu_time(rows, "BM_FrameToKoi8r")
+                   / cpu_time(rows, "BM_MenuFrameAfterDown/entries:100/shape:0/at%:50"), 3.0))
     checks.append(("gauge, CPU for 100 MB of percentage lines from a pipe vs one second",
                    cpu_time(rows, "BM_GaugeReadsPercentageLines/iterations:1") / 1.0, 1.0))
     return checks

@@ -1,6 +1,6 @@
 // The items file kept as bytes (ItemsEntries.h), for any bytes: the same
 // entries, keys and texts as the file decoded whole into an array
-// (ItemsFile.h), a plain text's bytes those of its text, and the widest key
+// (ItemsFile.h), a plain text's or key's bytes those of its text or key, and the widest key
 // as the interface's own rule measures it.
 
 #include <cstddef>
@@ -33,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(Kestrum::CString(plain, static_cast<int>(plainLength)).CreateUnicodeString(Kestrum::CP_UTF8)
                     == expected[i].Text,
                 "plain text differs at " + std::to_string(i) + ": " + printable(bytes));
+        }
+        if (entries.PlainKey(i, plain, plainLength)) {
+            FUZZ_CHECK(Kestrum::CString(plain, static_cast<int>(plainLength)).CreateUnicodeString(Kestrum::CP_UTF8)
+                    == expected[i].Key,
+                "plain key differs at " + std::to_string(i) + ": " + printable(bytes));
         }
     }
     for (const int limit : {1, 16, 1000}) {

@@ -1,5 +1,6 @@
 // Rows counted where a frame asks (CLazyMenuRows) against rows counted for
-// every entry (CMenuRows): the window, the fit and the pages must agree.
+// every entry (CMenuRows): the window, the fit and the pages must agree; and
+// the places of active entries counted without a number per entry.
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,28 @@ TEST(LazyMenuRows, FitCountsNoMoreThanTheWindowAndOneEntry)
     rows.Measure(40);
     EXPECT_FALSE(rows.FitIn(21)) << "counted again at the new width";
     EXPECT_LE(asked, 22 + 22 + 22);
+}
+
+// The position "N/M" counts active entries from a count every so many
+// entries: every index, across the counts' boundaries, as a running count.
+TEST(ActivePlaces, CountTheActiveEntriesBeforeEveryIndex)
+{
+    std::mt19937 random(7);
+    CArray<CMenuItem> entries;
+    for (int i = 0; i < 5000; ++i) {
+        entries.Add(CMenuItem{random() % 3 == 0 ? CUnicodeString() : CUnicodeString(L"k"), CUnicodeString(L"t")});
+    }
+    const CMenuItemEntries source(entries);
+    const CActivePlaces places(source, true);
+    int before = 0;
+    for (int i = 0; i <= entries.Size(); ++i) {
+        ASSERT_EQ(places.Before(i), before) << i;
+        before += i < entries.Size() && entries[i].IsActive() ? 1 : 0;
+    }
+    EXPECT_EQ(places.Total(), before);
+    const CActivePlaces uncounted(source, false);
+    EXPECT_EQ(uncounted.Total(), 0);
+    EXPECT_EQ(uncounted.Before(4000), 0);
 }
 
 } // namespace

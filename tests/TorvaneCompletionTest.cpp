@@ -153,7 +153,8 @@ TEST_P(ShellCompletion, CompletesTheCommand)
 
 TEST_P(ShellCompletion, CompletesACommandsOption)
 {
-    expectCompletion("torvane view --c", "torvane view --caption");
+    expectCompletion("torvane view --ca", "torvane view --caption");
+    expectCompletion("torvane view --ch", "torvane view --chop");
     expectCompletion("torvane menu --i", "torvane menu --items");
     expectCompletion("torvane form --pa", "torvane form --password-field");
 }

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "DialogMenu.h"
+#include "EntryKeys.h"
 #include "sources/ItemsEntries.h"
 #include "Kestrum/String.h"
 
@@ -138,6 +140,52 @@ TEST(ItemsEntries, OnlyTextsShownAsTheyAreArePlain)
             EXPECT_EQ(std::string(bytes, length), utf8(entries.Text(i)));
         }
     }
+}
+
+// Type-ahead looks at plain keys in their bytes: it must find what it finds
+// in the decoded keys.
+TEST(ItemsEntries, TypeAheadFindsInTheBytesWhatItFindsInTheKeys)
+{
+    CItemsEntries entries;
+    ASSERT_TRUE(entries.AdoptItemsFile("apple\ta\nApricot\tb\n# comment\n"
+                                       "\xc3\xa9" "clair\tc\n"  // U+00E9
+                                       "Banana\td\n"
+                                       "\xc3\x89" "t\xc3\xa9" "\te\n"  // U+00C9, U+00E9
+                                       "blue\xff" "\tf\n"
+                                       "app\tg\n"));
+    const Kestrum::CArray<Torvane::ConsoleTools::CMenuItem> items = entries.ToItems();
+    const Torvane::ConsoleTools::CMenuItemEntries decoded(items);
+    const wchar_t* prefixes[] = {L"a", L"ap", L"A", L"Ap", L"app", L"b", L"B", L"blue", L"\x00e9", L"\x00c9", L"z", L"#"};
+    for (const wchar_t* prefix : prefixes) {
+        for (int selection = 0; selection < entries.Count(); ++selection) {
+            if (!entries.IsActive(selection)) {
+                continue;
+            }
+            for (const bool fromSelection : {false, true}) {
+                EXPECT_EQ(Torvane::ConsoleTools::nextWithKeyPrefix(entries, selection, prefix, fromSelection),
+                    Torvane::ConsoleTools::nextWithKeyPrefix(decoded, selection, prefix, fromSelection))
+                    << utf8(prefix) << " from " << selection;
+            }
+            Torvane::ConsoleTools::CKey key;
+            key.Code = Torvane::ConsoleTools::KC_Character;
+            key.Character = prefix[0];
+            EXPECT_EQ(Torvane::ConsoleTools::selectionAfterWholeKey(entries, selection, key),
+                Torvane::ConsoleTools::selectionAfterWholeKey(decoded, selection, key))
+                << utf8(prefix) << " from " << selection;
+        }
+    }
+    // The default key and the keys that start on are compared in the same bytes.
+    for (int i = 0; i < entries.Count(); ++i) {
+        for (int j = 0; j < entries.Count(); ++j) {
+            EXPECT_EQ(Torvane::ConsoleTools::entryKeyIs(entries, i, items[j].Key), items[i].Key == items[j].Key)
+                << i << " against " << j;
+        }
+        EXPECT_FALSE(Torvane::ConsoleTools::entryKeyIs(entries, i, items[i].Key + L"x")) << i;
+    }
+    EXPECT_EQ(Torvane::ConsoleTools::nextWithKeyPrefix(entries, 0, L"ap", false), 1) << "case ignored";
+    EXPECT_EQ(Torvane::ConsoleTools::nextWithKeyPrefix(entries, 1, L"app", false), 7);
+    EXPECT_EQ(Torvane::ConsoleTools::nextWithKeyPrefix(entries, 1, L"Ap", false), 1) << "case kept: only itself";
+    EXPECT_EQ(Torvane::ConsoleTools::nextWithKeyPrefix(entries, 0, L"\x00e9", false), 3) << "a decoded key";
 }
 
 // Another process may cut the file short while the dialog shows it: the

@@ -2,8 +2,10 @@
 // Latin-1 and shown as their characters, typed Latin-1 bytes are taken as
 // theirs, the screen gets Latin-1 and no UTF-8, the result comes back in
 // Latin-1, and a chosen key as the bytes given. Needs de_DE.ISO-8859-1
-// (.ci/run generates it); without it a test is skipped, in CI it fails.
+// (./quickstart test and .ci/run generate it); without it a test is skipped, in CI it fails.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -84,6 +86,25 @@ TEST_F(TorvaneLatin1, ViewShowsALatin1FileAndTheGermanKeysPageInLatin1)
     expectNoUtf8(session.Output());
 }
 
+TEST_F(TorvaneLatin1, ViewFindsALatin1WordTypedInLatin1)
+{
+    REQUIRE_LOCALE(Latin1Locale);
+    CPtySession session(latin1Terminal());
+    std::string text;
+    for (int line = 1; line <= 60; ++line) {
+        text += "Zeile " + std::to_string(line) + (line == 50 ? " Gr\xfc\xdf" "e aus K\xf6ln\n" : "\n");
+    }
+    const std::string file = writeFile("long", text);
+    startLatin1(session, {"view", file});
+    ASSERT_TRUE(session.WaitForText("Zeile 1")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForBlockedRead());
+    session.Type("/K\xf6ln\r");
+    EXPECT_TRUE(session.WaitForText("Zeile 50 Grüße aus Köln")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForBlockedRead());
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0) << session.Screen().Dump();
+}
+
 TEST_F(TorvaneLatin1, MenuShowsLatin1EntriesAndWritesTheChosenKeyAsGiven)
 {
     REQUIRE_LOCALE(Latin1Locale);
@@ -153,6 +174,21 @@ TEST_F(TorvaneLatin1, FilterWithoutAScreenMatchesALatin1Query)
     startLatin1(session, {"filter", "--filter", "k\xf6", "--items", items});
     EXPECT_EQ(finish(session), 0);
     EXPECT_EQ(readFile("result"), "K\xf6ln\n");
+}
+
+TEST_F(TorvaneLatin1, FilePickerShowsALatin1NameAndGivesItsBytes)
+{
+    REQUIRE_LOCALE(Latin1Locale);
+    CPtySession session(latin1Terminal());
+    ASSERT_EQ(mkdir(pathOf("Orte").c_str(), 0700), 0);
+    writeFile("Orte/K\xf6ln.txt", "Dom\n");
+    startLatin1(session, {"file", pathOf("Orte")});
+    ASSERT_TRUE(session.WaitForText("Köln.txt")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForBlockedRead());
+    session.Type(KeyEnter);
+    EXPECT_EQ(finish(session), 0) << session.Screen().Dump();
+    EXPECT_EQ(readFile("result"), pathOf("Orte/K\xf6ln.txt") + "\n");
+    expectNoUtf8(session.Output());
 }
 
 TEST_F(TorvaneLatin1, AProblemLineNamesTheArgumentInLatin1)

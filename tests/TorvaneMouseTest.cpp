@@ -313,6 +313,19 @@ TEST_F(TorvaneCommand, ClicksInTheWhiptailBoxes)
         EXPECT_EQ(readFile("chosen"), "c");
     }
     {
+        // The wheel moves the list with a button focused, stopping at the end.
+        CPtySession session;
+        startShell(session, torvaneCommand({"whiptail", "--menu", "Go", "14", "40", "3", "a", "Apple", "b", "Banana",
+            "c", "Cherry", "d", "Date", "e", "Elder"}) + " 2>" + quotedPathOf("chosen"));
+        ASSERT_TRUE(session.WaitForText("Cherry")) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        session.Type("\t\x1b[<65;30;10M\x1b[<65;30;10M");
+        ASSERT_TRUE(session.WaitForText("Elder")) << session.Screen().Dump();
+        session.Type("\r");
+        EXPECT_EQ(finish(session), 0);
+        EXPECT_EQ(readFile("chosen"), "e");
+    }
+    {
         CPtySession session;
         startShell(session, torvaneCommand({"whiptail", "--yesno", "Sure?", "8", "30"}) + " 2>/dev/null");
         ASSERT_TRUE(session.WaitForText("<No>")) << session.Screen().Dump();
@@ -322,6 +335,97 @@ TEST_F(TorvaneCommand, ClicksInTheWhiptailBoxes)
         EXPECT_EQ(finish(session), 1);
         EXPECT_TRUE(MouseLeftOff(session.Output()));
     }
+}
+
+// The buttons of the dialog front end's boxes with rings of their own (the
+// calendar, the time box) and of a message box take clicks too.
+TEST_F(TorvaneCommand, ClicksPressTheDialogBoxesButtons)
+{
+    struct CBoxCase {
+        std::vector<std::string> Words;
+        std::string Button;
+        int Status;
+    };
+    const std::vector<CBoxCase> cases = {
+        {{"dialog", "--calendar", "Day", "0", "0", "2", "1", "2027"}, "< OK >", 0},
+        {{"dialog", "--timebox", "Time", "0", "0", "12", "30", "0"}, "< Cancel >", 1},
+        {{"dialog", "--yesno", "Sure?", "0", "0"}, "< No >", 1},
+        {{"dialog", "--msgbox", "Done", "0", "0"}, "< OK >", 0},
+    };
+    for (const CBoxCase& c : cases) {
+        SCOPED_TRACE(c.Words[1]);
+        CPtySession session;
+        startShell(session, torvaneCommand(c.Words) + " 2>" + quotedPathOf("answer"));
+        ASSERT_TRUE(session.WaitForText(c.Button)) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        const int row = RowOf(session.Screen(), c.Button);
+        const int column = ColumnOf(session.Screen(), row, c.Button);
+        session.Type(ClickAt(row, column - 1) + ClickAt(row - 1, column));  // beside it and above it: nothing
+        session.Type(ClickAt(row, column + static_cast<int>(c.Button.size()) - 1));  // its last cell
+        EXPECT_EQ(finish(session), c.Status) << session.Screen().Dump();
+        if (c.Words[1] == "--calendar") {
+            EXPECT_EQ(readFile("answer"), "02/01/2027");
+        }
+    }
+}
+
+// A click on a field of the dialog front end's form focuses it and puts its
+// cursor where it fell; a click on a label does nothing.
+TEST_F(TorvaneCommand, AClickFocusesAFieldOfTheDialogForm)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand({"dialog", "--form", "Who", "0", "0", "0", "Name:", "1", "1", "abc", "1", "8",
+        "10", "0", "City:", "2", "1", "xyz", "2", "8", "10", "0"}) + " 2>" + quotedPathOf("answer"));
+    ASSERT_TRUE(session.WaitForText("xyz")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const int city = RowOf(session.Screen(), "xyz");
+    const int column = ColumnOf(session.Screen(), city, "xyz");
+    session.Type(ClickAt(city, column + 1) + "Q" + ClickAt(city - 1, ColumnOf(session.Screen(), city - 1, "Name")));
+    ASSERT_TRUE(session.WaitForText("xQyz")) << session.Screen().Dump();
+    session.Type("R\r");
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("answer"), "abc\nxQRyz\n");
+}
+
+// Dialog's build list: a click selects an entry on its side, a double click
+// moves it across as Space does.
+TEST_F(TorvaneCommand, ADoubleClickMovesABuildListEntryAcross)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand({"dialog", "--buildlist", "Pick", "0", "0", "5", "a", "Apple", "off", "b",
+        "Banana", "on", "c", "Cherry", "off"}) + " 2>" + quotedPathOf("answer"));
+    ASSERT_TRUE(session.WaitForText("Cherry")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const int cherry = RowOf(session.Screen(), "Cherry");
+    const int column = ColumnOf(session.Screen(), cherry, "Cherry");
+    session.Type(ClickAt(cherry, column) + ClickAt(cherry, column));
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        const int banana = RowOf(screen, "Banana");
+        return banana >= 0 && ColumnOf(screen, banana + 1, "Cherry") == ColumnOf(screen, banana, "Banana");
+    })) << "Cherry under Banana on the right\n" << session.Screen().Dump();
+    const int banana = RowOf(session.Screen(), "Banana");
+    const int right = ColumnOf(session.Screen(), banana, "Banana");
+    session.Type(ClickAt(banana, right + 1) + ClickAt(banana, right + 1) + "\r");  // Banana back to the left
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("answer"), "c");
+}
+
+// Dialog's edit box: a click on the text puts the cursor there, a click on
+// OK presses it.
+TEST_F(TorvaneCommand, AClickPlacesTheEditBoxCursorAndPressesOk)
+{
+    const std::string path = writeFile("notes", "alpha\nbravo\n");
+    CPtySession session;
+    startShell(session, torvaneCommand({"dialog", "--editbox", path, "0", "0"}) + " 2>" + quotedPathOf("answer"));
+    ASSERT_TRUE(session.WaitForText("bravo")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const int row = RowOf(session.Screen(), "bravo");
+    session.Type(ClickAt(row, ColumnOf(session.Screen(), row, "bravo") + 2) + "X");
+    ASSERT_TRUE(session.WaitForText("brXavo")) << session.Screen().Dump();
+    const int ok = RowOf(session.Screen(), "< OK >");
+    session.Type(ClickAt(ok, ColumnOf(session.Screen(), ok, "< OK >") + 2));
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("answer"), "alpha\nbrXavo\n");
 }
 
 // The whiptail input box's field takes a click as the line editor does, and
@@ -387,6 +491,27 @@ TEST_F(TorvaneCommand, AClickOnAQueryLinePlacesItsCursor)
     }
 }
 
+// The text editor of `write`: a click puts the cursor before the character
+// drawn there, at the end of a row past its text, at the end of the text
+// below it.
+TEST_F(TorvaneCommand, AClickInTheTextEditorPlacesTheCursor)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand({"--output-fd", "3", "write", "--caption", "Notes", "--default",
+        "first line\nsecond"}) + " 3>" + quotedPathOf("result"));
+    ASSERT_TRUE(session.WaitForText("second")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    const int first = RowOf(session.Screen(), "first line");
+    const int column = ColumnOf(session.Screen(), first, "first line");
+    session.Type(ClickAt(first, column + 6) + "X");  // before "line"
+    ASSERT_TRUE(session.WaitForText("first Xline")) << session.Screen().Dump();
+    session.Type(ClickAt(first + 1, column + 30) + "Y");  // past the end of "second"
+    ASSERT_TRUE(session.WaitForText("secondY")) << session.Screen().Dump();
+    session.Type(ClickAt(first + 5, column) + "Z" + ClickAt(0, 0) + "\x04");  // below the text; the caption's row
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_EQ(readFile("result"), "first Xline\nsecondYZ\n");
+}
+
 TEST_F(TorvaneCommand, AWheelTurnScrollsTheViewerByThreeLines)
 {
     std::string text;
@@ -410,6 +535,28 @@ TEST_F(TorvaneCommand, AWheelTurnScrollsTheViewerByThreeLines)
     session.Type("q");
     EXPECT_EQ(finish(session), 0);
     EXPECT_TRUE(MouseLeftOff(session.Output())) << Printable(session.Output());
+}
+
+// The viewer's search prompt is a line editor: a click on it places its cursor.
+TEST_F(TorvaneCommand, AClickOnTheViewersPromptPlacesItsCursor)
+{
+    const std::string path = writeFile("text", "one\ntwo\n");
+    CPtySession session;
+    startShell(session, torvaneCommand({"view", path}) + " 2>/dev/null");
+    ASSERT_TRUE(session.WaitForText("two")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type("/abc");
+    const int row = session.Screen().Rows() - 1;
+    ASSERT_TRUE(session.WaitFor([row](const CScreen& screen) { return screen.TrimmedRow(row) == "/abc"; }))
+        << session.Screen().Dump();
+    session.Type(ClickAt(row, 2) + "X" + ClickAt(row, 0) + "Y");  // before "b"; on the "/", nothing
+    ASSERT_TRUE(session.WaitFor([row](const CScreen& screen) { return screen.TrimmedRow(row) == "/aXYbc"; }))
+        << session.Screen().Dump();
+    session.Type("\x1b");
+    ASSERT_TRUE(session.WaitFor([row](const CScreen& screen) { return screen.TrimmedRow(row).find('/') != 0; }))
+        << session.Screen().Dump();
+    session.Type("q");
+    EXPECT_EQ(finish(session), 0);
 }
 
 TEST_F(TorvaneCommand, NoMouseReportingWhenTurnedOff)

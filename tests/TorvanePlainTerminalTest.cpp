@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <ostream>
 #include <tuple>
 #include <string>
@@ -76,12 +78,26 @@ const CPlainCase plainCases[] = {
     {"SpinShowsTheCommandsOutput", {"spin", "--caption", "Counting", "--", "sh", "-c", "echo one; echo two"}, "two", {}, {},
         "Counting", "", 0},
     {"TableNumbered", {"table", "--file", "LINESFILE"}, "Number: ", {"3\r"}, {}, "2) pears", "peaches\n", 0},
+    {"FileOpensAndChooses", {"file", "TREE"}, "Number: ", {"2\r", "2\r"}, {"Number: "}, "  2) b.txt",
+        "TREE/sub/b.txt\n", 0},
+    {"FileParentAndHidden", {"file", "--all", "TREE/sub"}, "Number: ", {"1\r", "4\r"}, {"Number: "}, "2) .hidden/",
+        "TREE/a.txt\n", 0},
+    {"FileDirectory", {"file", "--dirs", "TREE"}, "  3) sub/", {"3\r", "1\r"}, {"Number: "}, "2) ../",
+        "TREE/sub\n", 0},
+    {"FileEndOfInput", {"file", "TREE"}, "Number: ", {"\x04"}, {}, "3) a.txt", "", 1},
+    {"DemoAnswersAQuestion", {"demo"}, "Number: ", {"4\r", "y\r", "9\r"},
+        {"Do you like what you see so far? [y/N] ", "Number [4]: "}, "You answered yes.", "", 0},
+    {"DemoFormOfMoreDialogs", {"demo"}, "Number: ", {"8\r", "1\r", "\r", "Ann\r", "Oslo\r", "\r", "\x04"},
+        {"Number: ", "Name: ", "Name: ", "Town: ", "Favourite fruit: [Pear] ", "Number [1]: "},
+        "Hello, Ann from Oslo, who likes Pear.", "", 1},
+    {"DemoEndOfInput", {"demo"}, "Number: ", {"\x04"}, {}, "9) Quit", "", 1},
 };
 
 class TorvanePlain : public TorvaneCommand,
                      public ::testing::WithParamInterface<std::tuple<CPlainCase, TPlainWay>> {
 protected:
     const CPlainCase& example() const { return std::get<0>(GetParam()); }
+    std::string tree();
 
     std::string commandLine()
     {
@@ -89,6 +105,9 @@ protected:
         for (std::string& word : words) {
             if (word == "LINESFILE") {
                 word = writeFile("lines", "apples\npears\npeaches\n");
+            }
+            if (word.compare(0, 4, "TREE") == 0) {
+                word = tree() + word.substr(4);
             }
         }
         words.insert(words.begin(), {"--output-fd", "3"});
@@ -112,6 +131,18 @@ protected:
     }
 };
 
+// A directory for the file picker: TREE/{.hidden/, sub/b.txt, a.txt}, its
+// real path (the picker writes what realpath gives).
+std::string TorvanePlain::tree()
+{
+    writeFile("a.txt", "");
+    const std::string made = "mkdir -p " + quotedPathOf("tree/sub") + " " + quotedPathOf("tree/.hidden")
+        + " && : > " + quotedPathOf("tree/sub/b.txt") + " && : > " + quotedPathOf("tree/a.txt");
+    EXPECT_EQ(std::system(made.c_str()), 0);
+    char resolved[PATH_MAX];
+    return realpath(pathOf("tree").c_str(), resolved) != nullptr ? std::string(resolved) : pathOf("tree");
+}
+
 TEST_P(TorvanePlain, LinesOnlyAndTheResultOfTheFullScreen)
 {
     CPtySession session;
@@ -120,13 +151,18 @@ TEST_P(TorvanePlain, LinesOnlyAndTheResultOfTheFullScreen)
     for (std::size_t i = 0; i < example().Answers.size(); ++i) {
         // A line is read from the terminal's own line mode: echo on, as typed.
         ASSERT_TRUE(session.WaitForModes([](const termios& modes) { return (modes.c_lflag & ICANON) != 0; }));
+        const std::size_t typedAt = session.Output().size();
         session.Type(example().Answers[i]);
         if (i < example().Awaited.size()) {
-            // The prompt again on a row of its own: the answer was read and the next is awaited.
+            // The prompt again on a row of its own, written after the answer (the rows may have
+            // scrolled up since): the answer was read and the next is awaited.
             const std::string& awaited = example().Awaited[i];
             const int answeredRow = session.Screen().Cursor().Row;
             ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
-                return screen.Cursor().Row > answeredRow && screen.Row(screen.Cursor().Row).find(awaited) == 0;
+                const std::size_t after = session.Output().find(example().Answers[i].substr(0, 1), typedAt);
+                const bool movedOn = screen.Cursor().Row > answeredRow || screen.Cursor().Row == screen.Rows() - 1;
+                return movedOn && after != std::string::npos && session.Output().find(awaited, after) != std::string::npos
+                    && screen.Row(screen.Cursor().Row).find(awaited) == 0;
             })) << session.Screen().Dump();
         }
     }
@@ -134,7 +170,11 @@ TEST_P(TorvanePlain, LinesOnlyAndTheResultOfTheFullScreen)
     EXPECT_TRUE(session.Screen().Contains(example().Shown)) << session.Screen().Dump();
     EXPECT_EQ(session.Output().find('\x1b'), std::string::npos) << Printable(session.Output());
     EXPECT_FALSE(session.Screen().Contains("secret")) << "a password is not echoed";
-    EXPECT_EQ(readFile("result"), example().Result);
+    std::string result = example().Result;
+    if (result.compare(0, 4, "TREE") == 0) {
+        result = tree() + result.substr(4);
+    }
+    EXPECT_EQ(readFile("result"), result);
 }
 
 std::string PlainCaseName(const ::testing::TestParamInfo<std::tuple<CPlainCase, TPlainWay>>& info)

@@ -49,6 +49,13 @@ CStep page(const std::string& keys)
     return CStep{keys, 0, 0, 0.75, false};
 }
 
+// The same with long lines wrapped on a narrow screen: rows full of text
+// leave fewer cells as they were.
+CStep wrappedPage(const std::string& keys)
+{
+    return CStep{keys, 0, 0, 0.95, false};
+}
+
 CStep other(const std::string& keys)
 {
     return CStep{keys, 0, 0, 0, false};
@@ -127,6 +134,12 @@ const std::vector<CStep> viewerSteps = {line(KeyDown), line(KeyDown), page(KeyPa
     line(KeyDown), resize(90, 28), line(KeyDown),
     other("/word\r"), other("n"), other("?Line 1\r"), last("q")};
 
+// As less shows them: lines wrapped, the rows moved a row at a time.
+const std::vector<CStep> wrappedViewerSteps = {line(KeyDown), line(KeyDown), page(KeyPageDown), page(KeyPageDown),
+    page(" "), line(KeyUp), page(KeyPageUp), other(KeyEnd), other(KeyHome), resize(50, 15),
+    wrappedPage(KeyPageDown), line(KeyDown), resize(90, 28), line(KeyDown), other("/word\r"), other("n"),
+    other("?Line 1\r"), last("q")};
+
 // The demo, from the entry View on: the viewer and back, a line typed (the
 // terminal echoes it) and its message, a line edited, a question, a
 // checklist, the message handler's pause, then Quit. (The gauge fills by
@@ -143,9 +156,10 @@ const CCase cases[] = {
     {"Menu", {"menu", "--no-keys", "--caption", "Pick one \xe9\x95\xb7", "--items", "@"}, TFile::MenuItems, 80, 24, menuSteps},
     {"MenuOnTheNormalScreen", {"menu", "--no-keys", "--no-alternate-screen", "--items", "@"}, TFile::MenuItems, 40, 12,
         menuSteps},
-    {"View", {"view", "@"}, TFile::Text, 80, 24, viewerSteps},
+    {"View", {"view", "--chop", "@"}, TFile::Text, 80, 24, viewerSteps},
+    {"ViewWrapped", {"view", "@"}, TFile::Text, 80, 24, wrappedViewerSteps},
     {"ViewOnTheNormalScreen", {"view", "--no-alternate-screen", "--caption", "Notes", "@"}, TFile::Text, 70, 20,
-        viewerSteps},
+        wrappedViewerSteps},
     {"Pause", {"pause", "Backup done. \xea\xb0\x80"}, TFile::None, 80, 24, {last("x")}},
     {"Demo", {"demo"}, TFile::None, 80, 24, demoSteps},
 };

@@ -105,8 +105,10 @@ TEST_F(TorvaneView, ANewSizeShowsAtTheNextKeyOnACleanScreen)
     session.Resize(40, 12);
     press(session, KeyDown, "line 2", "lines 2-10 of 101 (9%)");
     EXPECT_EQ(session.Screen().Row(1), std::string(40, ' '));
-    press(session, KeyEnd, "line 93", "lines 93-101 of 101 (100%)");
-    EXPECT_EQ(session.Screen().TrimmedRow(10), std::string(37, 'w') + "...");
+    // The last line wraps at the new width: 40 columns on one row, 30 on the last.
+    press(session, KeyEnd, "line 94", "lines 94-101 of 101 (100%)");
+    EXPECT_EQ(session.Screen().TrimmedRow(9), std::string(40, 'w'));
+    EXPECT_EQ(session.Screen().TrimmedRow(10), std::string(30, 'w'));
     session.Type("q");
     EXPECT_EQ(finish(session), 0);
 }
@@ -213,7 +215,7 @@ TEST_F(TorvaneView, LeftAndRightScrollLongLinesByHalfTheWidth)
     const std::string file =
         writeFile("wide", "short\n" + std::string(100, 'a') + "\xe6\x97\xa5" + std::string(40, 'b') + "\n");
     CPtySession session;
-    startView(session, torvaneCommand({"view", file}));
+    startView(session, torvaneCommand({"view", "--chop", file}));
     EXPECT_EQ(session.Screen().TrimmedRow(3), std::string(77, 'a') + "...");
     session.Type(KeyRight);
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(2).empty(); }))
@@ -452,17 +454,17 @@ TEST_F(TorvaneView, ASpoolStopsAtItsLimitAndTheFooterSaysSo)
 TEST_F(TorvaneView, AnEndlessDeviceShowsWhatItGivesAndEveryKeyActs)
 {
     std::string zeros;
-    for (int i = 0; i < 38; ++i) {
+    for (int i = 0; i < 40; ++i) {
         zeros += "^@";
     }
     const std::string footer = "lines 1-1 of \xe2\x89\xa5 1 (\xe2\x89\xa4 100%)  line 1 cut short";
     for (const std::string& key : {std::string("q"), KeyEscape}) {
         CPtySession session;
         startView(session, torvaneCommand({"view", "/dev/zero"}), "lines 1-1 of \xe2\x89\xa5 1");
-        // Zero bytes in caret notation, cut at the row's end; a line with no end is cut.
-        press(session, "", zeros + "^...", footer);
-        press(session, "/", zeros + "^...", "/");
-        press(session, KeyEscape, zeros + "^...", footer);
+        // Zero bytes in caret notation, wrapped onto every row; a line with no end is cut.
+        press(session, "", zeros, footer);
+        press(session, "/", zeros, "/");
+        press(session, KeyEscape, zeros, footer);
         session.Type(key);
         EXPECT_EQ(finish(session), 0) << TorvaneTest::Printable(key);
     }
@@ -509,7 +511,7 @@ TEST_F(TorvaneView, KernelFilesShowWhatReadingThemGives)
             return screen.TrimmedRow(23) == "lines 1-1 of 1 (100%)";
         })) << path << "\n" << session.Screen().Dump();
         const std::string row = session.Screen().TrimmedRow(2);
-        EXPECT_EQ(row, text.size() <= 80 ? text : text.substr(0, 77) + "...") << path;
+        EXPECT_EQ(row, text.substr(0, 80)) << path;  // a longer text wraps
         session.Type("q");
         EXPECT_EQ(finish(session), 0) << path;
     }

@@ -139,7 +139,8 @@ TEST_F(TorvaneViewerKeys, HShowsEveryKeyUntilAKeyGoesBack)
         return screen.TrimmedRow(0) == "  Keys of the viewer (any key goes back)"
             && screen.Text(2, 2, 1) == "j"
             && screen.TrimmedRow(13) == "  =                                the file, the lines shown, the byte offset"
-            && screen.TrimmedRow(21) == "  q Esc                            close";
+            && screen.TrimmedRow(16) == "  -S                               long lines cut, wrapped"
+            && screen.TrimmedRow(22) == "  q Esc                            close";
     })) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
     session.Type("x");
@@ -256,7 +257,8 @@ TEST_F(TorvaneViewerKeys, DashITurnsSmartCaseOffAndOn)
     expectPage(session, "/error\r", "error 2", "lines 32-52 of 62 (83%)");
     expectPage(session, "g-i", "line 1", "lines 1-21 of 62 (33%)  searches ignore case unless the text has capitals");
     expectPage(session, "n", "Error 1", "lines 31-51 of 62 (82%)");
-    expectPage(session, "-S", "Error 1", "lines 31-51 of 62 (82%)  no such option: -S");
+    expectPage(session, "-S", "Error 1", "lines 31-51 of 62 (82%)  long lines cut");
+    expectPage(session, "-X", "Error 1", "lines 31-51 of 62 (82%)  no such option: -X");
     session.Type("q");
     EXPECT_EQ(finish(session), 0);
 }

@@ -176,6 +176,17 @@ TEST(ViewerDifferential, EveryOptionOnceTheCountIsKnown)
     compareOverKeySequences(WholeKeys, everyOption(), true, 2);
 }
 
+TEST(ViewerDifferential, WrappedLinesOnceTheCountIsKnown)
+{
+    // Long lines wrapped, keys that move by rows among them, -S and -N toggled.
+    CScrolledLinesOptions options = everyOption();
+    options.LessKeys = true;
+    options.WrapLines = true;
+    std::vector<std::string> keys = WholeKeys;
+    keys.insert(keys.end(), {"j", "k", "5j", "3k", "d", "u", "G", "g", "50%", "-S", "-N", "ma", "'a"});
+    compareOverKeySequences(keys, options, true, 4);
+}
+
 TEST(ViewerDifferential, ClassicKeysWithoutEndFromTheFirstPage)
 {
     compareOverKeySequences(ClassicKeysWithoutEnd, CScrolledLinesOptions(), false, 3);

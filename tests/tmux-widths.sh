@@ -138,7 +138,7 @@ wait_for_status
     printf 'e%s\tx\n' "$acute"
     echo "last line"
 } >"$work/text"
-start "'$torvane' view --caption \"$(repeat_text "$long" 45)\" '$work/text'"
+start "'$torvane' view --chop --caption \"$(repeat_text "$long" 45)\" '$work/text'"
 wait_for_text widths "last line"
 # The first page, then the pages that Down and Up redraw (the text fits one page).
 for key in "" Down Up; do
@@ -152,6 +152,29 @@ for key in "" Down Up; do
     expect_row 7 "e${acute}       x" "a tab after a combining mark"
     expect_row 8 "last line" "no line wrapped onto the next row"
     [ "$(pane widths | grep -c "^    $long")" = 1 ] || fail "the caption is on the screen more than once"
+done
+tmux -L "$server" send-keys -t widths q
+wait_for_status
+[ "$(cat "$work/status")" = 0 ] || fail "view ended with status $(cat "$work/status")"
+
+# ---- The viewer wrapping the same lines, as less does ----------------------------
+# A wide character that would pass the last column starts the next row; a
+# combining mark stays with its character; nothing bleeds past a row.
+start "'$torvane' view --caption \"$(repeat_text "$long" 45)\" '$work/text'"
+wait_for_text widths "last line"
+for key in "" Down Up; do
+    [ -z "$key" ] || tmux -L "$server" send-keys -t widths "$key"
+    expect_row 0 "    $(repeat_text "$long" 36)..." "the caption, cut"
+    expect_row 2 "$(repeat_text "$long" 40)" "the first 80 columns of a line of 100"
+    expect_row 3 "$(repeat_text "$long" 10)" "its last 20 columns"
+    expect_row 4 "$(repeat_text a 78)$long" "a wide character in the last two columns"
+    expect_row 5 "$(repeat_text b 79)" "79 columns: the wide character does not fit"
+    expect_row 6 "$ga" "the wide character on the next row"
+    expect_row 7 "Cafe${acute} ${grin} ${ga}" "a combining mark and an emoji"
+    expect_row 8 "$long      $(repeat_text x 72)" "a tab after a wide character, exactly 80"
+    expect_row 9 "e${acute}       x" "a tab after a combining mark"
+    expect_row 10 "last line" "the last line after every wrapped row"
+    expect_row 23 "lines 1-7 of 7 (100%)" "the footer counts lines"
 done
 tmux -L "$server" send-keys -t widths q
 wait_for_status

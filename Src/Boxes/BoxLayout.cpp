@@ -323,13 +323,18 @@ TBoxEnd endOfKey(TKeyCode code)
     }
 }
 
-int CBoxFocus::clickedButton(const CKey& key) const
+CButtonPlace buttonPlaceOf(const CBoxLayout& layout)
 {
-    if (buttonsDrawn.Rows <= 0 || key.Code != KC_MouseReport || key.Mouse.Action != MA_Press || key.Mouse.Button != 0) {
+    return CButtonPlace{layout.ButtonRow, layout.Inside.Column, layout.Inside.Columns};
+}
+
+int clickedButton(const CKey& key, const CBoxOptions& options, const CButtonPlace& place)
+{
+    if (place.Row < 0 || key.Code != KC_MouseReport || key.Mouse.Action != MA_Press || key.Mouse.Button != 0) {
         return -1;
     }
-    return ButtonAt(buttonRowOf(options, FocusedButton()), buttonsDrawn.Row, buttonsDrawn.Column, buttonsDrawn.Columns,
-        key.Mouse.Row, key.Mouse.Column);
+    // Where each button lies does not hang on which one is focused.
+    return ButtonAt(buttonRowOf(options, -1), place.Row, place.Column, place.Columns, key.Mouse.Row, key.Mouse.Column);
 }
 
 bool CBoxFocus::TakeFirst(const CKey& key, bool& ended, TBoxEnd& end)
@@ -337,7 +342,7 @@ bool CBoxFocus::TakeFirst(const CKey& key, bool& ended, TBoxEnd& end)
     ended = false;
     switch (key.Code) {
     case KC_MouseReport: {
-        const int pressed = clickedButton(key);
+        const int pressed = clickedButton(key, options, buttonsDrawn);
         if (pressed < 0) {
             return false;
         }

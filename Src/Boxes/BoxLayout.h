@@ -42,6 +42,18 @@ CArray<int> shownButtons(const CBoxOptions& options);
 // shownButtons, -1 for none) highlighted.
 void drawBoxFrame(const CBoxLayout& layout, const CBoxOptions& options, int focused, int firstLine);
 
+// Where a frame drew its row of buttons: Row -1 for none.
+struct CButtonPlace {
+    int Row = -1;
+    int Column = 0;
+    int Columns = 0;
+};
+CButtonPlace buttonPlaceOf(const CBoxLayout& layout);
+
+// The shown button (an index into shownButtons) that a left click on the
+// buttons drawn at `place` presses; -1 for any other report or cell.
+int clickedButton(const CKey& key, const CBoxOptions& options, const CButtonPlace& place);
+
 class CBoxFocus;
 // The same with `focus`'s button highlighted; `focus` notes where the
 // buttons went, so that a click presses the one under it.
@@ -83,25 +95,19 @@ public:
         }
     }
     // Where the last frame drew the buttons (drawBoxFrame does this).
-    void NoteButtons(const CBoxLayout& layout)
-    {
-        buttonsDrawn = CWindowRect{layout.ButtonRow, layout.Inside.Column, layout.ButtonRow >= 0 ? 1 : 0,
-            layout.Inside.Columns};
-    }
+    void NoteButtons(const CBoxLayout& layout) { buttonsDrawn = buttonPlaceOf(layout); }
     // Left, Right and the buttons' hotkeys, after the body had its turn:
     // true when the key was taken; `ended` as above.
     bool TakeRest(const CKey& key, bool& ended, TBoxEnd& end);
 
 private:
     TBoxEnd endOfButton(int shownIndex) const;
-    // The shown button under a left click, -1 for none.
-    int clickedButton(const CKey& key) const;
 
     const CBoxOptions& options;
     TBodyFocus body;
     CArray<int> buttons;  // TBoxButton values, left to right
     CFocusRing ring;
-    CWindowRect buttonsDrawn;  // Row and Column where the last frame's buttons began; no Rows before one
+    CButtonPlace buttonsDrawn;  // no Row before the first frame
 };
 
 // A bar `columns` wide from (`row`, `column`), filled to `percent` (held

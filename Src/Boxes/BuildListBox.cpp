@@ -30,10 +30,16 @@ int clamped(int index, int count)
     return count <= 0 ? 0 : (index < 0 ? 0 : (index >= count ? count - 1 : index));
 }
 
+// The first entry a side of `rows` rows shows with `selection` selected.
+int topOf(int selection, int rows)
+{
+    return selection >= rows ? selection - rows + 1 : 0;
+}
+
 void drawSide(const CArray<CListBoxEntry>& entries, const CArray<int>& side, int selection, bool focused, int row,
     int column, int rows, int columns, const CWindowLook& look)
 {
-    const int top = selection >= rows ? selection - rows + 1 : 0;
+    const int top = topOf(selection, rows);
     for (int line = 0; line < rows && top + line < side.Size(); ++line) {
         const bool selected = focused && top + line == selection;
         UseWindowColors(selected ? WP_Selection : WP_Window, look);
@@ -70,11 +76,14 @@ CBoxResult ShowBuildListBox(const CUnicodeString& text, const CArray<CListBoxEnt
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxFocus focus(options, BF_Always);
     int rows = 1;
+    CWindowRect bodyDrawn{0, 0, 0, 0};
+    CDoubleClick clicks;
     runBoxKeyLoop(
         screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(text, body, options, screen.BeginFrame());
             rows = layout.Body.Rows > 0 ? layout.Body.Rows : 1;
+            bodyDrawn = layout.Body;
             drawBoxFrame(layout, options, focus, 0);
             const int half = (layout.Body.Columns - ListGap) / 2;
             for (int side = 0; side < 2; ++side) {
@@ -88,6 +97,36 @@ CBoxResult ShowBuildListBox(const CUnicodeString& text, const CArray<CListBoxEnt
             bool ended = false;
             if (focus.TakeFirst(key, ended, result.End)) {
                 return ended;
+            }
+            if (IsWheelTurn(key)) {
+                const int step = key.Mouse.Action == MA_WheelUp ? -MouseWheelStep : MouseWheelStep;
+                int& selected = selection[right ? 1 : 0];
+                selected = clamped(selected + step, sideOf(on, right).Size());
+                return false;
+            }
+            if (key.Code == KC_MouseReport) {
+                // A click selects the entry under it, on its side; a second one on it soon
+                // after moves it across, as Space does.
+                const int half = (bodyDrawn.Columns - ListGap) / 2;
+                const int offset = key.Mouse.Column - bodyDrawn.Column;
+                const bool onRight = offset >= half + ListGap && offset < 2 * half + ListGap;
+                const int clickedSide = offset >= 0 && offset < half ? 0 : (onRight ? 1 : -1);
+                const int line = key.Mouse.Row - bodyDrawn.Row;
+                if (!IsLeftPress(key) || clickedSide < 0 || line < 0 || line >= bodyDrawn.Rows) {
+                    return false;
+                }
+                const CArray<int> clickedEntries = sideOf(on, clickedSide == 1);
+                const int index = topOf(selection[clickedSide], rows) + line;
+                if (index >= clickedEntries.Size()) {
+                    return false;
+                }
+                right = clickedSide == 1;
+                selection[clickedSide] = index;
+                if (clicks.Press(clickedEntries[index])) {
+                    on[clickedEntries[index]] = !right;
+                    selection[clickedSide] = clamped(index, clickedEntries.Size() - 1);
+                }
+                return false;
             }
             const CArray<int> side = sideOf(on, right);
             int& selected = selection[right ? 1 : 0];

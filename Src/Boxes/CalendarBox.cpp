@@ -140,18 +140,25 @@ CBoxResult ShowCalendarBox(const CUnicodeString& text, const CCalendarDate& star
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxResult result;
+    CButtonPlace buttonsDrawn;
     runBoxKeyLoop(
         screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(text, CPoint(GridColumns, 8), options, screen.BeginFrame());
             const int focused = ring.Current() < buttonCount ? ring.Current() : -1;
             drawBoxFrame(layout, options, focused, 0);
+            buttonsDrawn = buttonPlaceOf(layout);
             drawMonth(layout, date, ring.Current() - buttonCount, options.Look);
             SetConsoleColor(CC_Default, CC_Default);
             MoveConsoleCursor(0, 0);
         },
         [&](const CKey& key) {
             const int part = ring.Current() - buttonCount;  // negative on a button
+            const int pressed = clickedButton(key, options, buttonsDrawn);
+            if (pressed >= 0) {
+                result.End = endOf(pressed);
+                return true;
+            }
             switch (key.Code) {
             case KC_Escape:
             case KC_EndOfInput:

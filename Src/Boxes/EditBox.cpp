@@ -34,12 +34,14 @@ CBoxResult ShowEditBox(const CUnicodeString& text, const CBoxOptions& options)
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxFocus focus(options, BF_InRing);
     CBoxResult result;
+    CWindowRect bodyDrawn{0, 0, 0, 0};
     runBoxKeyLoop(
         screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(CUnicodeString(), CPoint(40, -1), options, screen.BeginFrame());
             drawBoxFrame(layout, options, focus, 0);
             const CWindowRect& body = layout.Body;
+            bodyDrawn = body;
             if (body.Rows <= 0 || body.Columns <= 0) {
                 SetConsoleColor(CC_Default, CC_Default);
                 MoveConsoleCursor(0, 0);
@@ -74,6 +76,16 @@ CBoxResult ShowEditBox(const CUnicodeString& text, const CBoxOptions& options)
             }
             if (focus.TakeFirst(key, ended, result.End)) {
                 return ended;
+            }
+            if (key.Code == KC_MouseReport) {
+                // A click on the text gives it the focus and puts the cursor where it fell.
+                const CMouseEvent& mouse = key.Mouse;
+                if (IsLeftPress(key) && mouse.Row >= bodyDrawn.Row && mouse.Row < bodyDrawn.Row + bodyDrawn.Rows
+                    && mouse.Column >= bodyDrawn.Column && mouse.Column < bodyDrawn.Column + bodyDrawn.Columns) {
+                    focus.FocusBody();
+                    editor.PlaceCursorAt(mouse.Row - bodyDrawn.Row, mouse.Column - bodyDrawn.Column);
+                }
+                return false;
             }
             if (focus.BodyActive()) {
                 if (!(key.Code == KC_Control && key.Character == L'D')) {

@@ -53,13 +53,50 @@ int widestRow(const CArray<CFormBoxField>& fields)
     return widest > 1000 ? 1000 : static_cast<int>(widest);
 }
 
+// The rows the form is scrolled by in `body`: whole rows, to keep the focused field in view.
+int formScroll(const CArray<CFormBoxField>& fields, int focused, const CWindowRect& body)
+{
+    const int focusRow = focused >= 0 ? fields[focused].FieldRow : 1;
+    return focusRow > body.Rows ? focusRow - body.Rows : 0;
+}
+
+// Where `field` shows in `body` scrolled by `scroll`: its row and first
+// column inside the body and its width; no Columns when it does not show.
+CWindowRect fieldPlace(const CFormBoxField& field, const CWindowRect& body, int scroll)
+{
+    const int row = field.FieldRow - 1 - scroll;
+    const int column = field.FieldColumn - 1;
+    if (row < 0 || row >= body.Rows || column >= body.Columns || column < 0) {
+        return CWindowRect{row, column, 0, 0};
+    }
+    const int room = body.Columns - column;
+    return CWindowRect{row, column, 1, field.FieldColumns > 0 ? (field.FieldColumns < room ? field.FieldColumns : room)
+                                                              : room};
+}
+
+// The editable field a left click on `body` fell on, and the column in it;
+// -1 for none.
+int fieldAtClick(const CKey& key, const CArray<CFormBoxField>& fields, int focused, const CWindowRect& body,
+    int& column)
+{
+    const int scroll = formScroll(fields, focused, body);
+    for (int i = 0; i < fields.Size() && IsLeftPress(key); ++i) {
+        const CWindowRect place = fieldPlace(fields[i], body, scroll);
+        const int left = body.Column + place.Column;
+        if (editable(fields[i]) && place.Columns > 0 && key.Mouse.Row == body.Row + place.Row
+            && key.Mouse.Column >= left && key.Mouse.Column < left + place.Columns) {
+            column = key.Mouse.Column - left;
+            return i;
+        }
+    }
+    return -1;
+}
+
 void drawForm(const CBoxLayout& layout, const CArray<CFormBoxField>& fields, CArray<CLineEditor>& editors, int focused,
     bool active, const CWindowLook& look)
 {
     const CWindowRect& body = layout.Body;
-    // The form scrolls by whole rows to keep the focused field in view.
-    const int focusRow = focused >= 0 ? fields[focused].FieldRow : 1;
-    const int scroll = focusRow > body.Rows ? focusRow - body.Rows : 0;
+    const int scroll = formScroll(fields, focused, body);
     int cursorRow = -1;
     int cursorColumn = 0;
     for (int i = 0; i < fields.Size(); ++i) {
@@ -70,14 +107,13 @@ void drawForm(const CBoxLayout& layout, const CArray<CFormBoxField>& fields, CAr
             DrawTextCut(body.Row + labelRow, body.Column + field.LabelColumn - 1, field.Label,
                 body.Columns - (field.LabelColumn - 1));
         }
-        const int row = field.FieldRow - 1 - scroll;
-        const int column = field.FieldColumn - 1;
-        if (row < 0 || row >= body.Rows || column >= body.Columns || column < 0) {
+        const CWindowRect place = fieldPlace(field, body, scroll);
+        if (place.Columns == 0) {
             continue;
         }
-        const int room = body.Columns - column;
-        const int width = field.FieldColumns > 0 ? (field.FieldColumns < room ? field.FieldColumns : room)
-                                                 : room;
+        const int row = place.Row;
+        const int column = place.Column;
+        const int width = place.Columns;
         const CLineView view = editors[i].View(width);
         UseWindowColors(editable(field) ? WP_Field : WP_Window, look);
         if (editable(field)) {
@@ -121,17 +157,30 @@ CBoxResult ShowFormBox(const CUnicodeString& text, const CArray<CFormBoxField>& 
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxFocus focus(options, focused >= 0 ? BF_InRing : BF_None);
     CBoxResult result;
+    CWindowRect bodyDrawn{0, 0, 0, 0};
     runBoxKeyLoop(
         screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(text, body, options, screen.BeginFrame());
             drawBoxFrame(layout, options, focus, 0);
+            bodyDrawn = layout.Body;
             drawForm(layout, fields, editors, focused, focus.BodyActive(), options.Look);
         },
         [&](const CKey& key) {
             bool ended = false;
             if (focus.TakeFirst(key, ended, result.End)) {
                 return ended;
+            }
+            if (key.Code == KC_MouseReport) {
+                // A click on a field gives it the focus and puts its cursor where it fell.
+                int column = 0;
+                const int clicked = fieldAtClick(key, fields, focused, bodyDrawn, column);
+                if (clicked >= 0) {
+                    focused = clicked;
+                    focus.FocusBody();
+                    editors[clicked].PlaceCursorAtColumn(column);
+                }
+                return false;
             }
             if (focus.BodyActive() && focused >= 0) {
                 if (key.Code == KC_Up || key.Code == KC_Down) {

@@ -256,7 +256,6 @@ CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& 
 
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
-    keys.TurnWheelIntoArrows();
     CBoxFocus focus(options, options.ListTakesFocus ? BF_InRing : BF_Always);
     int rows = 0;
     CWindowRect bodyDrawn{0, 0, 0, 0};  // where the last frame drew the entries
@@ -304,6 +303,13 @@ CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& 
             };
             if (focus.TakeFirst(key, ended, result.End)) {
                 return ending(ended);
+            }
+            if (IsWheelTurn(key)) {
+                // Three entries on or back, stopping at the ends, wherever the focus is.
+                const int step = key.Mouse.Action == MA_WheelUp ? -MouseWheelStep : MouseWheelStep;
+                state.Selection = clampedIndex(state.Selection + step, count);
+                state.Top = topFor(state.Top, state.Selection, rows, count);
+                return false;
             }
             if (key.Code == KC_MouseReport) {
                 // A click on an entry selects it (and the list), on its mark turns it as Space

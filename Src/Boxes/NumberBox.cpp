@@ -81,6 +81,7 @@ CBoxResult ShowNumberBox(const CUnicodeString& text, const CArray<CNumberField>&
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxResult result;
+    CButtonPlace buttonsDrawn;
     runBoxKeyLoop(
         screen, keys, options, result.End,
         [&] {
@@ -88,6 +89,7 @@ CBoxResult ShowNumberBox(const CUnicodeString& text, const CArray<CNumberField>&
                 screen.BeginFrame());
             const int focusedButton = ring.Current() < buttonCount ? ring.Current() : -1;
             drawBoxFrame(layout, options, focusedButton, 0);
+            buttonsDrawn = buttonPlaceOf(layout);
             const CWindowRect& body = layout.Body;
             if (body.Rows > 0 && clock) {
                 int column = body.Column;
@@ -116,6 +118,11 @@ CBoxResult ShowNumberBox(const CUnicodeString& text, const CArray<CNumberField>&
         },
         [&](const CKey& key) {
             const int number = clock ? numberFocused() : 0;
+            const int pressed = clickedButton(key, options, buttonsDrawn);
+            if (pressed >= 0) {
+                result.End = endOf(pressed);
+                return true;
+            }
             switch (key.Code) {
             case KC_Escape:
             case KC_EndOfInput:

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "DialogMenu.h"
+#include "EntryKeys.h"
 #include "Menu.h"
 #include "Torvane/Dialogs.h"
 #include "Torvane/Theme.h"
@@ -17,10 +18,12 @@ constexpr const wchar_t* UncheckedMark = L"[ ] ";
 constexpr const wchar_t* RadioOnMark = L"(*) ";
 constexpr const wchar_t* RadioOffMark = L"( ) ";
 
-bool listed(const CArray<CUnicodeString>& keys, const CUnicodeString& key)
+// Whether entry `index`'s key is among `keys`.
+bool listed(const CArray<CUnicodeString>& keys, const CMenuEntries& entries, int index)
 {
+    const CEntryKey key(entries, index);
     for (int i = 0; i < keys.Size(); ++i) {
-        if (keys[i] == key) {
+        if (key.Is(keys[i])) {
             return true;
         }
     }
@@ -38,7 +41,7 @@ public:
         bool anyOn = false;
         // Keys are read only when some are to be on: a long list's are decoded one by one.
         for (int i = 0; i < entries.Count() && !options.InitiallyOn.IsEmpty(); ++i) {
-            on[i] = entries.IsActive(i) && !(radio && anyOn) && listed(options.InitiallyOn, entries.Key(i));
+            on[i] = entries.IsActive(i) && !(radio && anyOn) && listed(options.InitiallyOn, entries, i);
             anyOn = anyOn || on[i];
         }
         if (radio && !anyOn) {

@@ -15,18 +15,6 @@ namespace Torvane {
 namespace ConsoleTools {
 namespace {
 
-int nextWithKeyStarting(const CMenuEntries& entries, int selection, wchar_t character)
-{
-    const int count = entries.Count();
-    for (int step = 1; step <= count; ++step) {
-        const int i = (selection + step) % count;
-        if (entries.IsActive(i) && entries.Key(i)[0] == character) {
-            return i;
-        }
-    }
-    return selection;
-}
-
 bool hasUpperCase(const CUnicodeString& text)
 {
     for (int i = 0; i < text.Length(); ++i) {
@@ -37,17 +25,47 @@ bool hasUpperCase(const CUnicodeString& text)
     return false;
 }
 
-bool beginsWith(const CUnicodeString& key, const CUnicodeString& prefix, bool ignoreCase)
+// Whether characters[0..length) begin with `prefix`.
+template <class TChar>
+bool beginsWith(const TChar* characters, int length, const CUnicodeString& prefix, bool ignoreCase)
 {
-    if (key.Length() < prefix.Length()) {
+    if (length < prefix.Length()) {
         return false;
     }
     for (int i = 0; i < prefix.Length(); ++i) {
-        if (ignoreCase ? FoldedCase(key[i]) != prefix[i] : key[i] != prefix[i]) {
+        const wchar_t character = static_cast<wchar_t>(characters[i]);
+        if (ignoreCase ? FoldedCase(character) != prefix[i] : character != prefix[i]) {
             return false;
         }
     }
     return true;
+}
+
+// Whether entry `index`'s key begins with `prefix`; a plain key is looked at
+// in its bytes, without decoding it (type-ahead may pass over every entry).
+bool keyBeginsWith(const CMenuEntries& entries, int index, const CUnicodeString& prefix, bool ignoreCase)
+{
+    const char* bytes = nullptr;
+    std::size_t length = 0;
+    if (entries.PlainKey(index, bytes, length)) {
+        const unsigned char* characters = reinterpret_cast<const unsigned char*>(bytes);
+        return beginsWith(characters, static_cast<int>(length), prefix, ignoreCase);
+    }
+    const CUnicodeString key = entries.Key(index);
+    return beginsWith(key.Ptr(), key.Length(), prefix, ignoreCase);
+}
+
+int nextWithKeyStarting(const CMenuEntries& entries, int selection, wchar_t character)
+{
+    const CUnicodeString first(character, 1);
+    const int count = entries.Count();
+    for (int step = 1; step <= count; ++step) {
+        const int i = (selection + step) % count;
+        if (entries.IsActive(i) && keyBeginsWith(entries, i, first, false)) {
+            return i;
+        }
+    }
+    return selection;
 }
 
 // The menu's drawing cuts a line wider than its row, and below a row of 4
@@ -147,7 +165,7 @@ int nextWithKeyPrefix(const CMenuEntries& entries, int selection, const CUnicode
     const int count = entries.Count();
     for (int step = fromSelection ? 0 : 1; step <= count; ++step) {
         const int i = (selection + step) % count;
-        if (entries.IsActive(i) && beginsWith(entries.Key(i), prefix, ignoreCase)) {
+        if (entries.IsActive(i) && keyBeginsWith(entries, i, prefix, ignoreCase)) {
             return i;
         }
     }

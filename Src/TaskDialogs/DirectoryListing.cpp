@@ -2,6 +2,8 @@
 
 #include "DirectoryListing.h"
 
+#include "Torvane/TaskDialogs.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -148,6 +150,27 @@ std::string ParentPath(const std::string& path, std::string& name)
     }
     name = path.substr(slash + 1);
     return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+bool ListDirectory(const Kestrum::CString& directory, bool directoriesOnly, bool showHidden,
+    Kestrum::CArray<CDirectoryName>& names, int& error)
+{
+    names = Kestrum::CArray<CDirectoryName>();
+    CDirectoryListing listing;
+    if (!listing.Read(std::string(directory.Ptr(), static_cast<std::size_t>(directory.Length())), directoriesOnly,
+            error)) {
+        return false;
+    }
+    listing.ShowHidden(showHidden);
+    for (int i = 0; i < listing.Count(); ++i) {
+        const CDirectoryEntry& entry = listing.Entry(i);
+        CDirectoryName name;
+        name.Name = Kestrum::CString(entry.Name.data(), static_cast<int>(entry.Name.size()));
+        name.Directory = entry.Directory;
+        name.Link = entry.Link;
+        names.Add(name);
+    }
+    return true;
 }
 
 } // namespace ConsoleTools

@@ -17,6 +17,7 @@
 #include "TextRows.h"
 #include "Torvane/InertText.h"
 #include "Torvane/TaskDialogs.h"
+#include "Torvane/TerminalCharset.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -34,11 +35,19 @@ constexpr int ColumnGap = 2;
 constexpr int SmallestRows = 5;
 constexpr int SmallestColumns = 12;
 
-// Bytes as shown: UTF-8 decoded (what is no UTF-8 as U+FFFD), controls in caret notation.
-Kestrum::CUnicodeString shownName(const std::string& bytes)
+// Bytes as shown: UTF-8 decoded, or first from `charset` (what is no
+// character as U+FFFD), controls in caret notation.
+Kestrum::CUnicodeString shownName(const std::string& bytes, CCharsetConverter* charset)
 {
+    std::string utf8;
+    if (charset != nullptr) {
+        CCharsetStreamDecoder decoder(*charset);
+        decoder.Feed(bytes.data(), bytes.size(), utf8);
+        decoder.Finish(utf8);
+    }
+    const std::string& named = charset != nullptr ? utf8 : bytes;
     const Kestrum::CUnicodeString decoded =
-        Kestrum::CString(bytes.data(), static_cast<int>(bytes.size())).CreateUnicodeString(Kestrum::CP_UTF8);
+        Kestrum::CString(named.data(), static_cast<int>(named.size())).CreateUnicodeString(Kestrum::CP_UTF8);
     Kestrum::CUnicodeString shown;
     wchar_t visible[4];
     for (int i = 0; i < decoded.Length(); ++i) {
@@ -111,7 +120,7 @@ public:
             MoveConsoleCursor(0, 0);
             return;
         }
-        const int top = DrawCaption(caption.IsEmpty() ? shownName(listing.Path()) : caption, size);
+        const int top = DrawCaption(caption.IsEmpty() ? shownName(listing.Path(), options.NameCharset) : caption, size);
         const int width = size.x - MenuLayout::ColumnsBesidesLine;
         footerRow = size.y - 1;
         height = footerRow - 1 - top > 1 ? footerRow - 1 - top : 1;
@@ -269,7 +278,7 @@ private:
             cells[0] = L"./";
         } else {
             CDirectoryEntry& entry = listing.Entry(entryOf(row));
-            cells[0] = shownName(entry.Name) + (entry.Link ? L"@" : L"") + (entry.Directory ? L"/" : L"");
+            cells[0] = shownName(entry.Name, options.NameCharset) + (entry.Link ? L"@" : L"") + (entry.Directory ? L"/" : L"");
             if (entry.Gone) {
                 cells[1] = MSG_TORVANE_FILE_GONE.UnicodeStr();
             } else if (entry.Broken) {
@@ -299,7 +308,7 @@ private:
 
     void cannotOpen(const std::string& path, int error)
     {
-        problem = MSG_TORVANE_FILE_CANNOT_OPEN.UnicodeStr() + L" " + shownName(path) + L": "
+        problem = MSG_TORVANE_FILE_CANNOT_OPEN.UnicodeStr() + L" " + shownName(path, options.NameCharset) + L": "
             + Kestrum::CString(std::strerror(error)).CreateUnicodeString(Kestrum::CP_UTF8);
     }
 

@@ -113,6 +113,17 @@ int CTextEditor::FirstShownRow()
     return firstRow;
 }
 
+void CTextEditor::PlaceCursorAt(int windowRow, int column)
+{
+    if (inPaste || windowRow < 0 || column < 0) {
+        return;
+    }
+    layOut();
+    const int row = firstRow + windowRow;
+    cursor = row < rows.Size() ? indexAtColumn(row, column) : text.Size();
+    goalColumn = -1;
+}
+
 int CTextEditor::stepStart(int index) const
 {
     if (index <= 0) {

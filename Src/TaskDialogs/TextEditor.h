@@ -50,6 +50,12 @@ public:
     // The first row of the window, moved as little as it takes to show the cursor.
     int FirstShownRow();
 
+    // A click on the window's row `windowRow` (counted from the first shown
+    // at the last FirstShownRow) at `column`: the cursor before the character
+    // drawn there, at the end of that row past its text, at the end of the
+    // text below it. Nothing during a paste.
+    void PlaceCursorAt(int windowRow, int column);
+
 private:
     void layOut();
     void insert(wchar_t character);

@@ -19,14 +19,19 @@ const Kestrum::CMessage MSG_TORVANE_WRITE_DISCARD(L"MSG_TORVANE_WRITE_DISCARD");
 constexpr int SmallestRows = 5;
 constexpr int SmallestColumns = 8;
 
-void drawWriteFrame(CDialogScreen& screen, const Kestrum::CUnicodeString& caption, CTextEditor& editor, bool asking)
+// Draws the frame; `textTop` is the screen row of the window's first row
+// of text (-1 while the screen is too small for one).
+void drawWriteFrame(CDialogScreen& screen, const Kestrum::CUnicodeString& caption, CTextEditor& editor, bool asking,
+    int& textTop)
 {
+    textTop = -1;
     const CPoint size = screen.BeginFrame();
     if (size.y < SmallestRows || size.x < SmallestColumns) {
         MoveConsoleCursor(0, 0);
         return;
     }
     const int top = DrawCaption(caption, size);
+    textTop = top;
     const int width = size.x - MenuLayout::ColumnsBesidesLine;
     const int footerRow = size.y - 1;
     MoveConsoleCursor(footerRow, MenuLayout::EntryColumn);
@@ -74,9 +79,19 @@ CTextEditorResult ShowTextEditor(const Kestrum::CUnicodeString& caption, const C
     CTextEditor editor(options.DefaultText, options.MaxCharacters);
     CDialogScreen screen(TDialogCursor::InsertionPoint, options.BracketedPaste);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
+    keys.TurnWheelIntoArrows();
     CTextEditorResult result;
     bool asking = false;
-    runKeyLoop(screen, keys, [&] { drawWriteFrame(screen, caption, editor, asking); }, [&](const CKey& key) {
+    int textTop = -1;
+    runKeyLoop(screen, keys, [&] { drawWriteFrame(screen, caption, editor, asking, textTop); }, [&](const CKey& key) {
+        if (key.Code == KC_MouseReport && !asking) {
+            // A click on the text puts the cursor where it fell; other reports do nothing.
+            if (IsLeftPress(key) && textTop >= 0 && key.Mouse.Row >= textTop
+                && key.Mouse.Row < GetConsoleSize().y - 2 && key.Mouse.Column >= MenuLayout::EntryColumn) {
+                editor.PlaceCursorAt(key.Mouse.Row - textTop, key.Mouse.Column - MenuLayout::EntryColumn);
+            }
+            return false;
+        }
         switch (key.Code) {
         case KC_TimedOut:
             result = resultOf(DS_TimedOut);

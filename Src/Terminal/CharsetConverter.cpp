@@ -9,6 +9,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "Kestrum/Utf8Step.h"
@@ -98,6 +99,27 @@ CCharsetConverter::TDecoded CCharsetConverter::DecodeOne(
         character = first < 0x80 ? first : Kestrum::Utf8::ReplacementCharacter;
         return first < 0x80 ? CD_Character : CD_Invalid;
     }
+    // A byte that is a character alone is that character whatever follows:
+    // the sets of locales are prefix-free.
+    CDecoded& known = decoded[first - 0x80];
+    if (known.Known == 0) {
+        std::uint32_t alone = 0;
+        std::size_t aloneUsed = 0;
+        known.Single = decodeWithIconv(bytes, 1, alone, aloneUsed) == CD_Character;
+        known.Character = alone;
+        known.Known = 1;
+    }
+    if (known.Single) {
+        character = known.Character;
+        return CD_Character;
+    }
+    return decodeWithIconv(bytes, count, character, used);
+}
+
+CCharsetConverter::TDecoded CCharsetConverter::decodeWithIconv(
+    const char* bytes, std::size_t count, std::uint32_t& character, std::size_t& used) noexcept
+{
+    used = 1;
     // Room for exactly one character: iconv stops after the first.
     unsigned char decoded[4];
     char* in = const_cast<char*>(bytes);
@@ -130,6 +152,27 @@ std::size_t CCharsetConverter::EncodeOne(std::uint32_t character, char* out) noe
     if (!Usable() || !isScalarValue(character)) {
         return 0;
     }
+    if (character < CachedCharacters) {
+        CEncoded& known = encoded[character];
+        if (known.Known == 0) {
+            char bytes[MaxEncodedLength];
+            const std::size_t length = encodeWithIconv(character, bytes);
+            if (length > sizeof known.Bytes) {
+                std::copy(bytes, bytes + length, out);  // too long to keep
+                return length;
+            }
+            known.Length = static_cast<std::uint8_t>(length);
+            std::copy(bytes, bytes + length, known.Bytes);
+            known.Known = 1;
+        }
+        std::copy(known.Bytes, known.Bytes + known.Length, out);
+        return known.Length;
+    }
+    return encodeWithIconv(character, out);
+}
+
+std::size_t CCharsetConverter::encodeWithIconv(std::uint32_t character, char* out) noexcept
+{
     char utf8[Kestrum::Utf8::MaxEncodedLength];
     char* in = utf8;
     std::size_t inLeft = static_cast<std::size_t>(Kestrum::Utf8::EncodeOne(character, utf8) - utf8);

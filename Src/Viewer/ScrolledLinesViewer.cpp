@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "FullScreenInput.h"
 #include "FullScreenKeys.h"
@@ -29,6 +30,7 @@
 #include "ViewerPage.h"
 #include "ViewerRows.h"
 #include "ViewerSearch.h"
+#include "WrappedRows.h"
 #include "Torvane/Theme.h"
 
 namespace Torvane {
@@ -44,6 +46,8 @@ const Kestrum::CMessage MSG_TORVANE_VIEWER_BAD_PATTERN_HERE(L"MSG_TORVANE_VIEWER
 const Kestrum::CMessage MSG_TORVANE_VIEWER_SMART_CASE(L"MSG_TORVANE_VIEWER_SMART_CASE");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_CASE_COUNTS(L"MSG_TORVANE_VIEWER_CASE_COUNTS");
 const Kestrum::CMessage MSG_TORVANE_VIEWER_NO_OPTION(L"MSG_TORVANE_VIEWER_NO_OPTION");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_LINES_CUT(L"MSG_TORVANE_VIEWER_LINES_CUT");
+const Kestrum::CMessage MSG_TORVANE_VIEWER_LINES_WRAPPED(L"MSG_TORVANE_VIEWER_LINES_WRAPPED");
 
 using Clock = std::chrono::steady_clock;
 
@@ -147,7 +151,7 @@ class CScrolledLinesViewer final : private CSearchHost {
 public:
     CScrolledLinesViewer(const CUnicodeString& caption, CLineSource& source, const CScrolledLinesOptions& options)
         : caption(caption), original(source), shownLines(&source), options(options), wholeKeys(readsWholeKeys(options)),
-          classicLook(!wholeKeys), following(options.Follow)
+          classicLook(!wholeKeys), following(options.Follow), wrapping(options.WrapLines)
     {
     }
 
@@ -183,6 +187,9 @@ private:
     TLearnStep learnOnce()
     {
         lastStep = lines().LearnMore();
+        if (lastStep != LS_MustWait && lastStep != LS_Paused) {
+            rowCounts.clear();  // a line may have grown or gone
+        }
         if (lastStep == LS_Learned && !learnedAnything) {
             learnedAnything = true;
             firstLearned = Clock::now();
@@ -293,7 +300,7 @@ private:
                 break;
             }
         }
-        firstLine = lines().LineCount();
+        goToLine(lines().LineCount());
     }
 
     // Whether the frame last drawn no longer shows what the source knows now.
@@ -301,7 +308,7 @@ private:
     {
         const std::int64_t count = lines().LineCount();
         const CViewerPage& page = drawn.Page;
-        const bool pageNotFull = page.Count < saturatingSum(page.First, page.Height);
+        const bool pageNotFull = page.TextRows < page.Height;
         if (step == LS_Learned && pageNotFull) {
             return true;  // a line may have come, or grown
         }
@@ -439,6 +446,12 @@ private:
 
     void act(const CViewerKey& key)
     {
+        std::int64_t step = 0;
+        if (wrapping && relativeStep(key.Command, key.Less.Count, drawn.Page.Height, step)) {
+            following = following && step >= 0;
+            moveByRowsOnPage(step);
+            return;
+        }
         if ((options.LessKeys || key.Less.Count > 0) && actLess(key)) {
             return;
         }
@@ -454,17 +467,20 @@ private:
         case TViewerCommand::PageUp:
         case TViewerCommand::Start:
             following = false;
-            firstLine = firstLineAfter(key.Command, firstLine, drawn.Page.Height, lines().LineCount());
+            goToLine(firstLineAfter(key.Command, firstLine, drawn.Page.Height, lines().LineCount()));
             return;
         case TViewerCommand::LineDown:
         case TViewerCommand::PageDown:
-            firstLine = firstLineAfter(key.Command, firstLine, drawn.Page.Height, lines().LineCount());
+            goToLine(firstLineAfter(key.Command, firstLine, drawn.Page.Height, lines().LineCount()));
             return;
         case TViewerCommand::Left:
+            if (wrapping) {
+                return;  // a wrapped line has nothing beyond the right edge
+            }
             column = column > halfWidth() ? column - halfWidth() : 0;
             return;
         case TViewerCommand::Right:
-            if (pageReachesPastRightEdge()) {
+            if (!wrapping && pageReachesPastRightEdge()) {
                 column += halfWidth();
             }
             return;
@@ -506,17 +522,17 @@ private:
         case TViewerCommand::HalfPageUp:
         case TViewerCommand::GoToLine:
             following = false;
-            firstLine = firstLineAfterLess(action, firstLine, drawn.Page.Height, lines().LineCount());
+            goToLine(firstLineAfterLess(action, firstLine, drawn.Page.Height, lines().LineCount()));
             return true;
         case TViewerCommand::LineDown:
         case TViewerCommand::PageDown:
         case TViewerCommand::HalfPageDown:
-            firstLine = firstLineAfterLess(action, firstLine, drawn.Page.Height, lines().LineCount());
+            goToLine(firstLineAfterLess(action, firstLine, drawn.Page.Height, lines().LineCount()));
             return true;
         case TViewerCommand::GoToPercent:
             following = false;
             goToEnd();  // the share of every line there is
-            firstLine = firstLineAfterLess(action, firstLine, drawn.Page.Height, lines().LineCount());
+            goToLine(firstLineAfterLess(action, firstLine, drawn.Page.Height, lines().LineCount()));
             return true;
         case TViewerCommand::Info:
             note = caption + L": " + positionText(drawn.Page.First, drawn.Page.RowsShown, drawn.Page.Count, drawn.Exact)
@@ -538,7 +554,7 @@ private:
         case TViewerCommand::GoToMark:
             if (marks[markIndex(action.Letter)] >= 0) {
                 following = false;
-                firstLine = marks[markIndex(action.Letter)];
+                goToLine(marks[markIndex(action.Letter)]);
             }
             return true;
         case TViewerCommand::Option:
@@ -580,6 +596,13 @@ private:
         if (letter == L'N') {
             lineNumbers = !lineNumbers;
             NotifyTerminalChanged();  // the rows move right or back: the page on a cleared screen
+            return;
+        }
+        if (letter == L'S') {
+            wrapping = !wrapping;
+            column = 0;
+            firstRow = 0;  // the top line's first row, as less starts it
+            note = (wrapping ? MSG_TORVANE_VIEWER_LINES_WRAPPED : MSG_TORVANE_VIEWER_LINES_CUT).UnicodeStr();
             return;
         }
         if (letter != L'i' || !options.PatternSearch) {
@@ -654,6 +677,15 @@ private:
                 literalPrompt = !literalPrompt;  // as less's Ctrl-R: no metacharacters in this search
                 continue;
             }
+            if (key.Key.Code == KC_MouseReport) {
+                // A click on the prompt's field places its cursor; other reports do nothing here.
+                const CMouseEvent& mouse = key.Key.Mouse;
+                if (mouse.Action == MA_Press && mouse.Button == 0 && mouse.Row == consoleSize.y - 1
+                    && promptFieldColumn > 0 && mouse.Column >= promptFieldColumn) {
+                    editor.PlaceCursorAtColumn(mouse.Column - promptFieldColumn);
+                }
+                continue;
+            }
             switch (editor.Apply(key.Key)) {
             case ED_Accepted:
                 accepted = true;
@@ -704,9 +736,10 @@ private:
             return;
         }
         following = false;
-        firstLine = 0;
+        goToLine(0);
         filter.reset();  // before its pattern changes
         shownLines = &original;
+        rowCounts.clear();  // a new filter may live where the old one did
         lastStep = LS_Learned;
         if (typed.IsEmpty()) {
             return;
@@ -742,9 +775,9 @@ private:
 
     void showFound(std::int64_t line)
     {
-        firstLine = line;
+        goToLine(line, wrapping ? rowShowingFound(line) : 0);
         following = false;
-        if (options.Sideways) {
+        if (options.Sideways && !wrapping) {
             // So that the text found is in view: in half-width steps, as Left and Right go.
             column = search.ColumnShowingFound(searchedText(lines().Line(line), options.RawColors), column, consoleSize.x);
         }
@@ -796,12 +829,20 @@ private:
         request.ConsoleSize = consoleSize;
         wantLinesFor(request);
         hasAtLeast(LinesForFullPage(request, lines().LineCount()));
-        const CViewerPage page = SettlePage(request, lines().LineCount());
+        const int width = textWidth();
+        if (wrapping) {
+            keepTopRowAcrossWidths(width);
+            request.FirstRow = firstRow;
+        }
+        const CViewerPage page = wrapping ? SettleWrappedPage(request, lines().LineCount(), rowsOfLines(width))
+                                          : SettlePage(request, lines().LineCount());
         firstLine = page.First;
+        firstRow = page.FirstRow;
+        drawn.TextWidth = width;
         // Rows that the last frame wrote and this one does not (the lines became
         // fewer) would keep their text: they go with a clearing. Lines known from
         // the start never become fewer, so the classic frames stay as they were.
-        if (clearing || (framesDrawn && page.RowsShown < drawn.Page.RowsShown)) {
+        if (clearing || (framesDrawn && page.TextRows < drawn.Page.TextRows)) {
             ClearScreen();
         }
         framesDrawn = true;
@@ -842,19 +883,15 @@ private:
         look.RawColors = options.RawColors;
         look.Highlighted = options.Search ? search.Text() : CUnicodeString();
         look.Pattern = options.Search && search.Pattern().IsSet() ? &search.Pattern() : nullptr;
-        // "-N": each line's number (counted from 1) before it, right-aligned to the count's width.
-        const int numberWidth = lineNumbers ? static_cast<int>(std::to_wstring(lines().LineCount()).size()) : 0;
-        look.LeftColumn = lineNumbers && numberWidth + 2 < consoleSize.x ? numberWidth + 1 : 0;
-        for (std::int64_t i = 0; i < drawn.Page.RowsShown; ++i) {
-            const int row = PageLayout::FirstTextRow + static_cast<int>(i);
-            if (look.LeftColumn > 0) {
-                std::wstring number = std::to_wstring(drawn.Page.First + i + 1);
-                number.insert(0, static_cast<std::size_t>(numberWidth) - number.size(), L' ');
-                MoveConsoleCursor(row, 0);
-                SetConsoleColor(CC_Default, CC_Default);
-                Write(CUnicodeString((number + L' ').c_str()), false);
+        look.LeftColumn = numberColumns();
+        if (wrapping) {
+            drawWrappedRows(look);
+        } else {
+            for (std::int64_t i = 0; i < drawn.Page.RowsShown; ++i) {
+                const int row = PageLayout::FirstTextRow + static_cast<int>(i);
+                drawLineNumber(row, drawn.Page.First + i, look.LeftColumn);
+                writeTextRow(row, lines().Line(drawn.Page.First + i), look, consoleSize.x - look.LeftColumn);
             }
-            writeTextRow(row, lines().Line(drawn.Page.First + i), look, consoleSize.x - look.LeftColumn);
         }
         if (prompt != nullptr) {
             drawPrompt();
@@ -864,6 +901,122 @@ private:
         printFooterRow(footerText(), consoleSize);
         MoveConsoleCursor(0, 0);
         modes->ShowCursor(false);
+    }
+
+    // The page's rows from its top row on, a line's rows after another's.
+    void drawWrappedRows(const CRowLook& look)
+    {
+        const int width = consoleSize.x - look.LeftColumn;
+        int row = PageLayout::FirstTextRow;
+        const int end = PageLayout::FirstTextRow + static_cast<int>(drawn.Page.TextRows);
+        for (std::int64_t i = 0; i < drawn.Page.RowsShown && row < end; ++i) {
+            const std::int64_t line = drawn.Page.First + i;
+            const std::int64_t fromRow = i == 0 ? drawn.Page.FirstRow : 0;
+            const int written = writeWrappedRows(row, lines().Line(line), look, width, fromRow, end - row);
+            for (int k = 0; k < written; ++k) {
+                drawLineNumber(row + k, k == 0 && fromRow == 0 ? line : -1, look.LeftColumn);
+            }
+            row += written > 0 ? written : 1;
+        }
+    }
+
+    // "-N": the line's number (counted from 1) at the start of `row`,
+    // right-aligned to the count's width; blank for -1, a wrapped line's
+    // further rows. Nothing without line numbers.
+    void drawLineNumber(int row, std::int64_t line, int leftColumn)
+    {
+        if (leftColumn <= 0) {
+            return;
+        }
+        std::wstring number = line >= 0 ? std::to_wstring(line + 1) : std::wstring();
+        number.insert(0, static_cast<std::size_t>(leftColumn - 1) - number.size(), L' ');
+        MoveConsoleCursor(row, 0);
+        SetConsoleColor(CC_Default, CC_Default);
+        Write(CUnicodeString((number + L' ').c_str()), false);
+    }
+
+    // The columns the line numbers take (the count's digits and a space), 0
+    // without them or when the console is too narrow for them.
+    int numberColumns()
+    {
+        const int numberWidth = lineNumbers ? static_cast<int>(std::to_wstring(lines().LineCount()).size()) : 0;
+        return lineNumbers && numberWidth + 2 < consoleSize.x ? numberWidth + 1 : 0;
+    }
+
+    int textWidth() { return consoleSize.x - numberColumns(); }
+
+    // The rows each line takes wrapped at `width` columns, each counted once
+    // while the lines stay as they are: a page and the key before it ask
+    // for the same lines several times.
+    TRowsOfLine rowsOfLines(int width)
+    {
+        if (width != countedWidth || shownLines != countedLines) {
+            rowCounts.clear();
+            countedWidth = width;
+            countedLines = shownLines;
+        }
+        return [this, width](std::int64_t line) {
+            const auto known = rowCounts.find(line);
+            if (known != rowCounts.end()) {
+                return known->second;
+            }
+            if (rowCounts.size() >= MostRowCountsKept) {
+                rowCounts.clear();
+            }
+            const std::int64_t rows = wrappedRowCount(searchedText(lines().Line(line), options.RawColors), width);
+            rowCounts.emplace(line, rows);
+            return rows;
+        };
+    }
+
+    // A new width wraps the top line anew: the row holding the character
+    // that began the top row comes to the top.
+    void keepTopRowAcrossWidths(int width)
+    {
+        if (firstRow <= 0 || drawn.TextWidth <= 0 || width == drawn.TextWidth || firstLine < 0
+            || firstLine >= lines().LineCount()) {
+            return;
+        }
+        const CUnicodeString shown = searchedText(lines().Line(firstLine), options.RawColors);
+        const std::vector<int> before = wrapRowStarts(shown, drawn.TextWidth);
+        const int character = before[static_cast<std::size_t>(std::min<std::int64_t>(firstRow, before.size() - 1))];
+        firstRow = rowHolding(wrapRowStarts(shown, width), character);
+    }
+
+    // Wrapped lines: the row of line `line` that holds the search's first
+    // match on it, when it lies a page or more down the line; else 0, the
+    // line on top as when lines are cut.
+    std::int64_t rowShowingFound(std::int64_t line)
+    {
+        const CUnicodeString shown = searchedText(lines().Line(line), options.RawColors);
+        int start = -1;
+        if (search.Pattern().IsSet()) {
+            const std::vector<std::pair<int, int>> spans = search.Pattern().Spans(shown);
+            start = spans.empty() ? -1 : spans.front().first;
+        } else {
+            const std::vector<int> starts = occurrencesIn(shown, search.Text());
+            start = starts.empty() ? -1 : starts.front();
+        }
+        if (start < 0) {
+            return 0;
+        }
+        const std::int64_t row = rowHolding(wrapRowStarts(shown, textWidth()), start);
+        return row < drawn.Page.Height ? 0 : row;
+    }
+
+    // The top of the page at line `line`'s row `row`.
+    void goToLine(std::int64_t line, std::int64_t row = 0)
+    {
+        firstLine = line;
+        firstRow = row;
+    }
+
+    // Wrapped lines: the top of the page `rows` rows on (back when negative).
+    void moveByRowsOnPage(std::int64_t rows)
+    {
+        const CRowPosition top =
+            moveByRows(CRowPosition{firstLine, firstRow}, rows, lines().LineCount(), rowsOfLines(drawn.TextWidth));
+        goToLine(top.Line, top.Row);
     }
 
     // The first line of the page that the source cut, or -1.
@@ -919,9 +1072,11 @@ private:
         }
         const int fieldWidth = consoleSize.x - 1 - start.Length();
         Write(start, false);
+        promptFieldColumn = -1;
         if (fieldWidth < 1) {
             return;
         }
+        promptFieldColumn = start.Length();
         const CLineView view = prompt->View(fieldWidth);
         Write(view.Shown, false);
         Write(CUnicodeString(L' ', consoleSize.x - start.Length() - view.ShownColumns), false);
@@ -937,6 +1092,7 @@ private:
         bool MoreComing = false;
         CUnicodeString Notice;      // the source's, when the frame was drawn
         std::int64_t CutLine = -1;  // the first line in view that the source cut
+        int TextWidth = 0;          // the columns of a text row, beside the line numbers
         bool TooSmall = false;      // the terminal could not show the page
     };
 
@@ -953,9 +1109,16 @@ private:
     CFullScreenInput input;
 
     std::int64_t firstLine = 0;
+    std::int64_t firstRow = 0;  // wrapped lines: the row of the first line on top
     std::int64_t column = 0;  // the first terminal column of the lines in view
     CPoint consoleSize;
     bool following;
+    bool wrapping;  // long lines wrapped, as less shows them; "-S" toggles
+    // The rows of the lines counted at countedWidth among countedLines.
+    static constexpr std::size_t MostRowCountsKept = 4096;
+    std::unordered_map<std::int64_t, std::int64_t> rowCounts;
+    int countedWidth = 0;
+    const CLineSource* countedLines = nullptr;
     bool wantingEveryLine = false;  // End or a search runs
     bool closing = false;
 
@@ -976,6 +1139,7 @@ private:
         -1, -1};  // the top line of each letter's mark, -1 while unset
     CUnicodeString note;  // shown in the footer until the next key
     CLineEditor* prompt = nullptr;  // the search prompt while it is open
+    int promptFieldColumn = -1;     // where the last frame drew the prompt's field; -1 for none
     wchar_t promptCharacter = SearchForwardPrompt;
     bool literalPrompt = false;  // Ctrl-R at the prompt: the text searched as it is
     bool smartCase = true;       // "-i" turns it off and on

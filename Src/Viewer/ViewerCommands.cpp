@@ -107,19 +107,44 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) noexcept
 
 } // namespace
 
+bool relativeStep(TViewerCommand command, std::int64_t count, int pageHeight, std::int64_t& step) noexcept
+{
+    const std::int64_t pageStep = static_cast<std::int64_t>(pageHeight) - 1;
+    const std::int64_t half = pageHeight / 2 > 0 ? pageHeight / 2 : 1;
+    const bool counted = count >= 0;
+    switch (command) {
+    case TViewerCommand::LineUp:
+        step = counted ? -count : -1;
+        return true;
+    case TViewerCommand::LineDown:
+        step = counted ? count : 1;
+        return true;
+    case TViewerCommand::PageUp:
+        step = counted ? -count : -pageStep;
+        return true;
+    case TViewerCommand::PageDown:
+        step = counted ? count : pageStep;
+        return true;
+    case TViewerCommand::HalfPageUp:
+        step = counted ? -count : -half;
+        return true;
+    case TViewerCommand::HalfPageDown:
+        step = counted ? count : half;
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::int64_t firstLineAfter(TViewerCommand command, std::int64_t firstLine, int pageHeight,
     std::int64_t lineCount) noexcept
 {
-    const std::int64_t pageStep = static_cast<std::int64_t>(pageHeight) - 1;
+    std::int64_t step = 0;
+    if (command != TViewerCommand::HalfPageUp && command != TViewerCommand::HalfPageDown
+        && relativeStep(command, -1, pageHeight, step)) {
+        return saturatingAdd(firstLine, step);
+    }
     switch (command) {
-    case TViewerCommand::LineUp:
-        return saturatingAdd(firstLine, -1);
-    case TViewerCommand::LineDown:
-        return saturatingAdd(firstLine, 1);
-    case TViewerCommand::PageUp:
-        return saturatingAdd(firstLine, -pageStep);
-    case TViewerCommand::PageDown:
-        return saturatingAdd(firstLine, pageStep);
     case TViewerCommand::Start:
         return 0;
     case TViewerCommand::End:
@@ -132,7 +157,7 @@ std::int64_t firstLineAfter(TViewerCommand command, std::int64_t firstLine, int 
 bool readsWholeKeys(const CScrolledLinesOptions& options) noexcept
 {
     return options.EscapeCloses || options.Search || options.Sideways || options.PositionFooter || options.Follow
-        || options.LessKeys || options.PatternSearch || options.RawColors;
+        || options.LessKeys || options.PatternSearch || options.RawColors || options.WrapLines;
 }
 
 namespace {
@@ -275,21 +300,11 @@ CLessAction CLessKeys::Feed(const CKey& key, const CScrolledLinesOptions& option
 std::int64_t firstLineAfterLess(const CLessAction& action, std::int64_t firstLine, int pageHeight,
     std::int64_t lineCount) noexcept
 {
-    const std::int64_t half = pageHeight / 2 > 0 ? pageHeight / 2 : 1;
-    const std::int64_t lines = action.Count >= 0 ? action.Count : half;
+    std::int64_t step = 0;
+    if (relativeStep(action.Command, action.Count, pageHeight, step)) {
+        return saturatingAdd(firstLine, step);
+    }
     switch (action.Command) {
-    case TViewerCommand::LineDown:
-    case TViewerCommand::PageDown:
-        return action.Count >= 0 ? saturatingAdd(firstLine, action.Count)
-                                 : firstLineAfter(action.Command, firstLine, pageHeight, lineCount);
-    case TViewerCommand::LineUp:
-    case TViewerCommand::PageUp:
-        return action.Count >= 0 ? saturatingAdd(firstLine, -action.Count)
-                                 : firstLineAfter(action.Command, firstLine, pageHeight, lineCount);
-    case TViewerCommand::HalfPageDown:
-        return saturatingAdd(firstLine, lines);
-    case TViewerCommand::HalfPageUp:
-        return saturatingAdd(firstLine, -lines);
     case TViewerCommand::GoToLine:
         return action.Count > 0 ? action.Count - 1 : 0;
     case TViewerCommand::GoToPercent: {

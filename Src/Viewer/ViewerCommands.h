@@ -74,6 +74,12 @@ private:
     TViewerCommand waitingForLetter = TViewerCommand::None;  // SetMark, GoToMark, Option or NextSource for ":"
 };
 
+// How far a command that moves the page by lines (LineUp, LineDown, PageUp,
+// PageDown, HalfPageUp, HalfPageDown) moves it, back when negative: `count`
+// lines when one was typed (0 or more; -1 for none), else a line, a page less
+// one line, or half a page (at least one). False for every other command.
+bool relativeStep(TViewerCommand command, std::int64_t count, int pageHeight, std::int64_t& step) noexcept;
+
 // The first line after a scroll command (LineUp, LineDown, PageUp, PageDown,
 // Start, End; any other leaves it), held at the ends of the 64-bit range. A
 // page step keeps one line of the old page in view; End goes to `lineCount`.

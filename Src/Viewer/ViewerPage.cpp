@@ -41,6 +41,7 @@ CViewerPage SettlePage(const CPageRequest& request, std::int64_t lineCount) noex
     page.RowsShown = page.Height <= 0 || lineCount <= page.First
         ? 0
         : std::min<std::int64_t>(page.Height, lineCount - page.First);
+    page.TextRows = page.RowsShown;
     return page;
 }
 

@@ -14,6 +14,7 @@
 #include "Torvane/Theme.h"
 #include "Torvane/ControlSequences.h"
 #include "Viewer.h"
+#include "WrappedRows.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -63,6 +64,22 @@ public:
     void Restore()
     {
         std::fputs(ControlSequence::SelectDefaultRendition, stdout);
+        for (std::size_t i = sinceReset; i < next; ++i) {
+            writeSequence(changes[i].Sequence);
+        }
+    }
+
+    // A wrapped line's next row, from character `index` on: the row starts in
+    // the default rendition, so the input's sequences from its last reset
+    // before `index` give the rendition back.
+    void Resume(int index)
+    {
+        while (next < changes.size() && changes[next].At <= index) {
+            if (changes[next].Resets) {
+                sinceReset = next;
+            }
+            ++next;
+        }
         for (std::size_t i = sinceReset; i < next; ++i) {
             writeSequence(changes[i].Sequence);
         }
@@ -130,6 +147,53 @@ void writePiece(const wchar_t* chars, int from, int to, bool highlighted, CSgrRe
     } else if (highlighted) {
         std::fputs(ControlSequence::SelectPositiveImage, stdout);
     }
+}
+
+// The characters [from, end) of `chars`, the parts that `occurrences`
+// (start, length) cover in negative image.
+void writeRuns(const wchar_t* chars, int from, int end, const std::vector<std::pair<int, int>>& occurrences,
+    CSgrReplay* replay)
+{
+    int at = from;
+    for (const auto& occurrence : occurrences) {
+        const int start = occurrence.first;
+        const int begin = start > at ? start : at;
+        const int to = start + occurrence.second < end ? start + occurrence.second : end;
+        if (to <= begin) {
+            continue;
+        }
+        writePiece(chars, at, begin, false, replay);
+        writePiece(chars, begin, to, true, replay);
+        at = to;
+    }
+    writePiece(chars, at, end, false, replay);
+}
+
+// A line as a row shows it: its text, its SGR sequences (-R) and where the
+// look's text or pattern occurs in it.
+struct CRowText {
+    CStyledLine Styled;
+    CUnicodeString Shown;
+    std::vector<std::pair<int, int>> Occurrences;
+};
+
+CRowText rowTextOf(const CUnicodeString& line, const CRowLook& look)
+{
+    CRowText text;
+    if (look.RawColors) {
+        text.Styled = SplitSgr(shownText(line));
+        text.Shown = text.Styled.Text;
+    } else {
+        text.Shown = shownText(line);
+    }
+    if (look.Pattern != nullptr) {
+        text.Occurrences = look.Pattern->Spans(text.Shown);
+    } else {
+        for (const int start : occurrencesIn(text.Shown, look.Highlighted)) {
+            text.Occurrences.emplace_back(start, look.Highlighted.Length());
+        }
+    }
+    return text;
 }
 
 } // namespace
@@ -215,22 +279,10 @@ std::int64_t columnOfCharacter(const CUnicodeString& shown, int index)
 
 void writeTextRow(int row, const CUnicodeString& line, const CRowLook& look, int width)
 {
-    CStyledLine styled;
-    if (look.RawColors) {
-        styled = SplitSgr(shownText(line));
-    }
-    const CUnicodeString shown = look.RawColors ? styled.Text : shownText(line);
-    CSgrReplay replayer(styled.Changes);
+    const CRowText text = rowTextOf(line, look);
+    CSgrReplay replayer(text.Styled.Changes);
     CSgrReplay* const replay = look.RawColors ? &replayer : nullptr;
-    std::vector<std::pair<int, int>> occurrences;
-    if (look.Pattern != nullptr) {
-        occurrences = look.Pattern->Spans(shown);
-    } else {
-        for (const int start : occurrencesIn(shown, look.Highlighted)) {
-            occurrences.emplace_back(start, look.Highlighted.Length());
-        }
-    }
-    if (look.FirstColumn <= 0 && occurrences.empty() && !look.RawColors) {
+    if (look.FirstColumn <= 0 && text.Occurrences.empty() && !look.RawColors) {
         MoveConsoleCursor(row, look.LeftColumn);
         Write(cutLineScrolling(line, width), false);
         return;
@@ -239,8 +291,8 @@ void writeTextRow(int row, const CUnicodeString& line, const CRowLook& look, int
     if (width <= 0) {
         return;
     }
-    const wchar_t* chars = shown.Ptr();
-    const int length = shown.Length();
+    const wchar_t* chars = text.Shown.Ptr();
+    const int length = text.Shown.Length();
     // The characters left of the first column go, with the zero-width ones
     // that belong to the last of them.
     int first = 0;
@@ -262,21 +314,7 @@ void writeTextRow(int row, const CUnicodeString& line, const CRowLook& look, int
         return;
     }
     const CColumnFit fit = fitToColumns(chars + first, length - first, room, false);
-    const int end = first + fit.KeptEnd;
-    // Runs of plain and highlighted characters, in the order they are drawn.
-    int at = first;
-    for (const auto& occurrence : occurrences) {
-        const int start = occurrence.first;
-        const int from = start > at ? start : at;
-        const int to = start + occurrence.second < end ? start + occurrence.second : end;
-        if (to <= from) {
-            continue;
-        }
-        writePiece(chars, at, from, false, replay);
-        writePiece(chars, from, to, true, replay);
-        at = to;
-    }
-    writePiece(chars, at, end, false, replay);
+    writeRuns(chars, first, first + fit.KeptEnd, text.Occurrences, replay);
     if (replay != nullptr) {
         replay->Finish();
     }
@@ -286,6 +324,54 @@ void writeTextRow(int row, const CUnicodeString& line, const CRowLook& look, int
     if (fit.FillColumns > 0) {
         Write(CUnicodeString(L' ', fit.FillColumns), false);
     }
+}
+
+int writeWrappedRows(int screenRow, const CUnicodeString& line, const CRowLook& look, int width,
+    std::int64_t fromRow, int rowCount)
+{
+    if (width <= 0 || rowCount <= 0) {
+        return 0;
+    }
+    const CRowText text = rowTextOf(line, look);
+    const std::vector<int> starts = wrapRowStarts(text.Shown, width);
+    CSgrReplay replayer(text.Styled.Changes);
+    CSgrReplay* const replay = look.RawColors ? &replayer : nullptr;
+    const bool plain = text.Occurrences.empty() && replay == nullptr;
+    const wchar_t* chars = text.Shown.Ptr();
+    int written = 0;
+    for (std::int64_t index = fromRow < 0 ? 0 : fromRow;
+         index < static_cast<std::int64_t>(starts.size()) && written < rowCount; ++index, ++written) {
+        const int from = starts[static_cast<std::size_t>(index)];
+        const int end = index + 1 < static_cast<std::int64_t>(starts.size())
+            ? starts[static_cast<std::size_t>(index + 1)]
+            : text.Shown.Length();
+        int columns = 0;
+        for (int i = from; i < end; ++i) {
+            columns += columnsOf(chars[i]);
+        }
+        MoveConsoleCursor(screenRow + written, look.LeftColumn);
+        if (columns > width) {
+            // A character wider than the whole row (one column left beside
+            // the line numbers): a blank row rather than a row that wraps.
+            Write(CUnicodeString(L' ', width), false);
+            continue;
+        }
+        if (replay != nullptr) {
+            replay->Resume(from);
+        }
+        if (plain) {
+            Write(CUnicodeString(chars + from, end - from), false);
+        } else {
+            writeRuns(chars, from, end, text.Occurrences, replay);
+        }
+        if (replay != nullptr) {
+            replay->Finish();
+        }
+        if (columns < width) {
+            Write(CUnicodeString(L' ', width - columns), false);
+        }
+    }
+    return written;
 }
 
 CUnicodeString positionText(std::int64_t firstLine, std::int64_t rowsShown, std::int64_t total, bool exact)

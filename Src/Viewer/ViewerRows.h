@@ -79,6 +79,15 @@ struct CRowLook {
 // exactly what the classic page writes for the row.
 void writeTextRow(int row, const Kestrum::CUnicodeString& line, const CRowLook& look, int width);
 
+// Writes rows [fromRow, fromRow + rowCount) of `line` wrapped at `width`
+// columns (wrapRowStarts of the text as measured) on the screen rows from
+// `screenRow` on, each from look.LeftColumn and filled with spaces to the
+// width; look.FirstColumn plays no part. Highlights and -R's colours run on
+// across the rows; each row starts and ends in the default rendition.
+// Returns the rows written: fewer when the line has fewer.
+int writeWrappedRows(int screenRow, const Kestrum::CUnicodeString& line, const CRowLook& look, int width,
+    std::int64_t fromRow, int rowCount);
+
 // "lines 1-21 of 300 (7%)": the first and last line shown (counted from 1),
 // the total and the share of the lines up to the last one shown. An inexact
 // total reads "≥ N" and its share "≤ P%"; with nothing shown, "lines 0 of N".

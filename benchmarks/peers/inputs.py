@@ -139,6 +139,20 @@ def write_varied_text(directory, lines, planted=(), seed=2027, name="varied.txt"
     return path
 
 
+def write_wrapped_text(directory, lines, seed=2028, name="wrapped.txt"):
+    """A text of `lines` long lines that do not repeat: two to four varied_line
+    texts (from a fixed seed) joined by spaces, 120 to 240 characters, so
+    that each takes two to four rows at 80 columns; returns its path."""
+    import random as randomness
+    random = randomness.Random(seed)
+    path = os.path.join(directory, name)
+    with open(path, "w", encoding="utf-8") as text:
+        for _ in range(lines):
+            parts = [varied_line(random) for _ in range(random.randint(2, 4))]
+            text.write(" ".join(parts)[:240] + "\n")
+    return path
+
+
 def varied_menu_entries(entries, seed=2026):
     """`entries` (key, text) pairs whose texts do not repeat (varied_line, cut
     to 44 characters), so that a scrolled list changes most of its cells."""

@@ -19,7 +19,11 @@
 /// - A left mouse click (Keys.h) on a button activates it. On a list box's
 ///   entry it selects the entry (and gives the list the focus), on its mark
 ///   turns it as Space does, and a second click on the entry within half a
-///   second acts as Enter. The host turns the terminal's mouse reporting on.
+///   second acts as Enter; a wheel turn moves its selection three entries,
+///   stopping at the ends, wherever the focus is. A click on an input box's
+///   or form box's field focuses it and puts its cursor there; a text box's
+///   wheel scrolls three lines. The host turns the terminal's mouse
+///   reporting on.
 /// - A timeout (TimeoutMilliseconds, negative for none) counts the time with
 ///   no key; every key starts it again. When it passes the box ends with
 ///   BE_TimedOut.
@@ -245,8 +249,11 @@ CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& 
 /// buttons. The focus starts on the left list (the right one when the left
 /// is empty); Up/Down, Home/End and Page Up/Page Down move within it, Space
 /// moves the selected entry to the other list, "^" and "$" go to the left
-/// and the right list. Keys gives the entries on, in the entries' order, for
-/// every end. No entry at all gives BE_Failed.
+/// and the right list. A left mouse click on an entry selects it and its
+/// list; a second click on it within half a second moves it across, as Space
+/// does; a wheel turn moves within the focused list by three entries. Keys
+/// gives the entries on, in the entries' order, for every end. No entry at
+/// all gives BE_Failed.
 CBoxResult ShowBuildListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& entries, int listRows,
     const CBoxOptions& options);
 

@@ -47,6 +47,9 @@ public:
     /// default, and wherever the text differs from its bytes; Text gives it
     /// then.
     virtual bool PlainText(int index, const char*& utf8, std::size_t& length) const;
+    /// The same for Key(index), for type-ahead: true when the key is exactly
+    /// the characters of these UTF-8 bytes. False by default.
+    virtual bool PlainKey(int index, const char*& utf8, std::size_t& length) const;
 };
 
 /// The entries of an array as CMenuEntries. Keeps a reference: `items` must

@@ -209,11 +209,13 @@ public:
 /// Up/Page Down/space a page, Home/End, "q" closes; keys read a byte at a
 /// time, so a typed "A" is Up) and its footer message.
 ///
-/// With any of EscapeCloses, Search, Sideways, PositionFooter, Follow, LessKeys, PatternSearch or RawColors on,
+/// With any of EscapeCloses, Search, Sideways, PositionFooter, Follow, LessKeys, PatternSearch, RawColors or
+/// WrapLines on,
 /// keys are read whole instead (ReadKey, Keys.h): Up, Down, Page Up, Page
 /// Down, Home and End in every form that ReadKey knows, space a page, "q"
 /// closes, and a typed letter is a letter. Whatever the options, a mouse
-/// wheel report (Keys.h) scrolls three lines; the host turns reporting on.
+/// wheel report (Keys.h) scrolls three lines, and a left click on the search
+/// prompt places its cursor; the host turns reporting on.
 struct CScrolledLinesOptions {
     /// Escape closes the viewer, as "q" does. A lone ESC is told from the
     /// start of a key's sequence by EscapeDelayMilliseconds.
@@ -266,6 +268,7 @@ struct CScrolledLinesOptions {
     /// | m and a letter, ' and a letter         | mark the top line, go back to it         |
     /// | -i                                     | with PatternSearch: smart case off, on   |
     /// | -N                                     | line numbers before the lines, on, off   |
+    /// | -S                                     | long lines cut (as WrapLines off), wrapped|
     /// | :n, :p                                 | with FileKeys: the next, previous source |
     /// | & and a pattern                        | with PatternSearch: only the lines that  |
     /// |                                        | match (as a search does) show, "&PATTERN"|
@@ -296,6 +299,23 @@ struct CScrolledLinesOptions {
     /// sequences (the source's NextLineThatMayShow is then not asked). Off:
     /// lines are written as the source gives them.
     bool RawColors = false;
+    /// Long lines are wrapped at the console's width in terminal columns
+    /// (DisplayWidth.h), as less shows them, instead of cut with "...": a
+    /// row takes the characters that fit, a double-width character that
+    /// would pass the last column starts the next row, a zero-width one
+    /// stays with the character before it, and with -N only a line's first
+    /// row is numbered. Positions then count in rows: a line down or up, a
+    /// page and half a page move that many rows, the top row may be any row
+    /// of a line, and the last page ends on the last row of the last line.
+    /// A number before g or G, a percentage, a mark, "&" and the start go to
+    /// a line's first row; a line found by a search comes to the top, or,
+    /// when the match lies lower in the line than a page, the row that holds
+    /// it. The footer still counts lines: the first and the last line with a
+    /// row in view. Left and Right do nothing while lines wrap; a resized
+    /// console keeps the character that began the top row on it. With
+    /// LessKeys, "-S" turns wrapping off and on while the viewer runs. Off
+    /// (the default): lines are cut, as ShowScrolledText cuts them.
+    bool WrapLines = false;
     /// The longest gap between the bytes of one key (CKeyReadOptions); only
     /// when keys are read whole.
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;

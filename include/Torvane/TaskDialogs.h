@@ -35,6 +35,7 @@
 #include "Torvane/DialogStatus.h"
 #include "Torvane/Keys.h"
 #include "Torvane/LineInput.h"
+#include "Torvane/TerminalCharset.h"
 #include "Torvane/Theme.h"
 
 namespace Torvane {
@@ -168,7 +169,10 @@ struct CTextEditorResult {
 /// and end of the line as typed, Ctrl-Home/Ctrl-End to the start and end of
 /// the text; Backspace and Delete remove the character before and under the
 /// cursor. Pasted text goes in as it is (a tab as a space, each line end, CR
-/// or LF, as a line feed, other controls dropped).
+/// or LF, as a line feed, other controls dropped). A left mouse click
+/// (Keys.h) on the text puts the cursor before the character drawn there (at
+/// the end of the row past its text, at the end of the text below it); a
+/// wheel turn is three Up or Down keys.
 ///
 /// Ctrl-D ends with DS_Chosen. Escape ends with DS_Cancelled at once when the
 /// text is as it started; after a change the last row asks
@@ -334,6 +338,9 @@ struct CFilePickerOptions {
     bool ShowHidden = false;  ///< dot-files shown from the start; "." shows or hides them
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
+    /// The character set of the names (TerminalCharset.h), for a locale that
+    /// is not UTF-8; null: UTF-8. The chosen path is its bytes either way.
+    CCharsetConverter* NameCharset = nullptr;
 };
 
 /// What ShowFilePicker gives back.
@@ -343,12 +350,29 @@ struct CFilePickerResult {
     int Error = 0;                     ///< DS_Failed: the errno value of the failed read
 };
 
+/// One entry of a directory as ShowFilePicker lists it.
+struct CDirectoryName {
+    Kestrum::CString Name;   ///< as the directory holds it, any bytes
+    bool Directory = false;  ///< a directory, or a link to one
+    bool Link = false;       ///< a symbolic link
+};
+
+/// The entries of `directory` (a path as bytes) in ShowFilePicker's order:
+/// directories first, then files, each group in byte order, without "." and
+/// ".."; only directories with `directoriesOnly`, names that start with "."
+/// only with `showHidden`. For a host that lists them its own way (lines on
+/// a plain terminal). False with errno's value in `error` when the directory
+/// cannot be read.
+bool ListDirectory(const Kestrum::CString& directory, bool directoriesOnly, bool showHidden,
+    Kestrum::CArray<CDirectoryName>& names, int& error);
+
 /// Shows `caption` (or, when empty, the directory's path) where a menu has its
 /// caption and below it the entries of a directory, directories first (each
 /// marked with "/", links with "@"), then files, each group in byte order; a
 /// size and a date of change in columns beside each name. Names are shown
 /// inert (a control in caret notation, a line feed as "^J"; bytes that are no
-/// UTF-8 as U+FFFD) and given back as they are.
+/// UTF-8, or no character of the NameCharset, as U+FFFD) and given back as
+/// they are.
 ///
 /// Up/Down (round the ends), Page Up/Page Down (by the rows shown, stopping
 /// at the ends) and Home/End move as in the menu. Enter opens a directory, or chooses a file (DS_Chosen); Left and

@@ -53,8 +53,27 @@ public:
     std::size_t EncodeOne(std::uint32_t character, char* out) noexcept;
 
 private:
+    // What iconv said once, for the characters a frame or a file has most:
+    // those of two UTF-8 bytes at most, and the set's single bytes.
+    struct CEncoded {
+        std::uint8_t Known = 0;   // 0: not asked yet
+        std::uint8_t Length = 0;  // 0: the set lacks it
+        char Bytes[4] = {};
+    };
+    struct CDecoded {
+        std::uint8_t Known = 0;   // 0: not asked yet
+        bool Single = false;      // the byte alone is `Character`
+        std::uint32_t Character = 0;
+    };
+    static constexpr std::uint32_t CachedCharacters = 0x800;
+
+    TDecoded decodeWithIconv(const char* bytes, std::size_t count, std::uint32_t& character, std::size_t& used) noexcept;
+    std::size_t encodeWithIconv(std::uint32_t character, char* out) noexcept;
+
     void* toUnicode;    // iconv_t, (iconv_t)-1 when not usable
     void* fromUnicode;
+    CEncoded encoded[CachedCharacters];
+    CDecoded decoded[128];  // the bytes 0x80 to 0xFF
 };
 
 /// Text in a set decoded to UTF-8 piece by piece, as it is read (the keys'

@@ -1,6 +1,7 @@
 #include "peers/PeerRun.h"
 
 #include <dirent.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -146,6 +147,57 @@ CPeerRunOutcome RunPeerScript(const CPeerRun& run)
     outcome.Result = readFile(out);
     outcome.Ran = !outcome.Status.empty();
     outcome.Screen = session.Screen().Dump();
+    outcome.Output = session.Output();
+    if (!outcome.Ran) {
+        outcome.Problem = "the script wrote no status";
+    }
+    return outcome;
+}
+
+CPeerRunOutcome RunPlainPeerScript(const CPeerRun& run, const std::vector<std::string>& lines)
+{
+    CPeerRunOutcome outcome;
+    const std::string out = run.WorkDirectory + "/out";
+    const std::string status = run.WorkDirectory + "/status";
+    std::remove(out.c_str());
+    std::remove(status.c_str());
+    CPtySession session;
+    const std::string path = (run.ProgramDirectory.empty() ? "" : run.ProgramDirectory + ":") + "/usr/bin:/bin";
+    session.StartProgram({"/bin/sh", "-c", run.Script + "\necho $? > \"$STATUS\""},
+        {"PATH=" + path, "TERM=dumb", "OUT=" + out, "STATUS=" + status, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+    auto fail = [&](const std::string& problem) {
+        outcome.Problem = problem;
+        outcome.Screen = session.Screen().Dump();
+        return outcome;
+    };
+    pid_t peer = -1;
+    for (const std::string& line : lines) {
+        // A line is read in the terminal's own line mode, once the program sleeps waiting for it.
+        if (!session.WaitFor([&](const CScreen&) {
+                peer = peer > 0 && !gone(peer) ? peer : descendantRunning(session.ChildPid(), run.Program);
+                return peer > 0 && (session.Modes().c_lflag & ICANON) != 0;
+            })
+            || !session.WaitForBlockedRead(peer)) {
+            return fail("the program never waited for the line \"" + line + "\"");
+        }
+        const unsigned long long expected = bytesRead(peer) + line.size();
+        session.Type(line);
+        if (!session.WaitFor([&](const CScreen&) { return gone(peer) || bytesRead(peer) >= expected; })) {
+            return fail("the line \"" + line + "\" was never read");
+        }
+    }
+    const int exited = session.WaitForExit(std::chrono::seconds(20));
+    if (exited != 0) {
+        return fail("the script ended with " + std::to_string(exited));
+    }
+    outcome.Status = readFile(status);
+    while (!outcome.Status.empty() && outcome.Status.back() == '\n') {
+        outcome.Status.pop_back();
+    }
+    outcome.Result = readFile(out);
+    outcome.Ran = !outcome.Status.empty();
+    outcome.Screen = session.Screen().Dump();
+    outcome.Output = session.Output();
     if (!outcome.Ran) {
         outcome.Problem = "the script wrote no status";
     }

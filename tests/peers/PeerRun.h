@@ -16,6 +16,7 @@ struct CPeerRunOutcome {
     std::string Result;    // the bytes the script wrote to $OUT
     std::string Problem;   // why the run went wrong, for the failure message
     std::string Screen;    // the screen at the end, for the failure message
+    std::string Output;    // every byte written to the terminal
 };
 
 // How a run goes: where the program's name points, and what the script is.
@@ -29,5 +30,10 @@ struct CPeerRun {
 };
 
 CPeerRunOutcome RunPeerScript(const CPeerRun& run);
+
+// The same script on a plain terminal (TERM=dumb): each of `lines` typed
+// once the program waits to read a line (run.Ready and run.Keys unused),
+// the next once it has read the one before and waits again.
+CPeerRunOutcome RunPlainPeerScript(const CPeerRun& run, const std::vector<std::string>& lines);
 
 } // namespace TorvaneTest

@@ -83,7 +83,8 @@ int runSubcommand(CCommandContext& context)
 
 // The front ends that speak another program's command line: `torvane
 // whiptail ...`, or torvane run through a link named whiptail.
-int runPeer(TSubcommand peer, const std::vector<std::string>& words, const CColorOptions& colors = CColorOptions())
+int runPeer(TSubcommand peer, const std::vector<std::string>& words, const CColorOptions& colors = CColorOptions(),
+    bool plain = false)
 {
     // The environment's colours and the theme file hold here too.
     Torvane::ConsoleTools::CTheme theme;
@@ -96,22 +97,25 @@ int runPeer(TSubcommand peer, const std::vector<std::string>& words, const CColo
     CFullScreenSession::AllowMouseReporting(!SwitchedOnInEnvironment("TORVANE_NO_MOUSE"));
     switch (peer) {
     case TSubcommand::Whiptail:
-        return RunWhiptail(words, TORVANE_VERSION);
+        return RunWhiptail(words, TORVANE_VERSION, plain);
     case TSubcommand::Dialog:
-        return RunDialog(words, TORVANE_VERSION);
+        return RunDialog(words, TORVANE_VERSION, plain);
     default:
         return ES_UsageError;
     }
 }
 
-// The colour options before a front end's name ("torvane --no-color whiptail
-// ..."): the program options that such a command line can have. Gives the
-// index of the first word after them.
-std::size_t takeLeadingColorOptions(const std::vector<std::string>& words, CColorOptions& colors)
+// The colour options and --plain before a front end's name ("torvane
+// --no-color whiptail ..."): the program options that such a command line
+// can have. Gives the index of the first word after them.
+std::size_t takeLeadingProgramOptions(const std::vector<std::string>& words, CColorOptions& colors, bool& plain)
 {
     std::size_t at = 0;
     while (at < words.size()) {
-        if (words[at] == "--no-color") {
+        if (words[at] == "--plain") {
+            plain = true;
+            ++at;
+        } else if (words[at] == "--no-color") {
             colors.NoColor = true;
             ++at;
         } else if (words[at] == "--theme" && at + 1 < words.size()) {
@@ -132,11 +136,13 @@ std::size_t takeLeadingColorOptions(const std::vector<std::string>& words, CColo
 int run(const std::vector<std::string>& words)
 {
     CColorOptions colors;
-    const std::size_t first = takeLeadingColorOptions(words, colors);
+    bool plain = false;
+    const std::size_t first = takeLeadingProgramOptions(words, colors, plain);
     if (first < words.size() && PeerProgramNamed(words[first].c_str()) != TSubcommand::None
         && words[first].find('/') == std::string::npos) {
         return runPeer(PeerProgramNamed(words[first].c_str()),
-            std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(first) + 1, words.end()), colors);
+            std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(first) + 1, words.end()), colors,
+            plain);
     }
     const CParsedArguments parsed = ParseArguments(words);
     if (!parsed.IsValid) {

@@ -2,10 +2,10 @@
 beside these (see base.Suite) and one entry here.
 """
 
-from . import menu, pipe, search, slowpipe, sparse, text, variedmenu, variedtext
+from . import menu, pipe, search, slowpipe, sparse, text, variedmenu, variedtext, wrappedtext
 
 ALL = (menu.SUITE, text.SUITE, sparse.SUITE, pipe.SUITE, slowpipe.SUITE, search.SUITE, variedmenu.SUITE,
-       variedtext.SUITE)
+       variedtext.SUITE, wrappedtext.SUITE)
 
 
 def by_name(name):

@@ -101,6 +101,8 @@ constexpr COptionName commandOptions[] = {
     {TSubcommand::View, "--follow-name", TOptionKind::Flag},
     {TSubcommand::View, "--raw-colors", TOptionKind::Flag},
     {TSubcommand::View, "-R", TOptionKind::Flag},
+    {TSubcommand::View, "--chop", TOptionKind::Flag},
+    {TSubcommand::View, "-S", TOptionKind::Flag},
     {TSubcommand::View, "--spool-max", TOptionKind::Value},
     {TSubcommand::Input, "--max", TOptionKind::Value},
     {TSubcommand::Input, "--default", TOptionKind::Value},
@@ -417,6 +419,8 @@ private:
             arguments().Follow = true;
         } else if (name == "--raw-colors" || name == "-R") {
             arguments().RawColors = true;
+        } else if (name == "--chop" || name == "-S") {
+            arguments().Chop = true;
         } else if (name == "--follow-name") {
             arguments().Follow = true;
             arguments().FollowName = true;

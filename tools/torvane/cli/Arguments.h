@@ -64,6 +64,7 @@ struct CArguments {
     bool Follow = false;    // view --follow (and --follow-name)
     bool FollowName = false;  // view --follow-name
     bool RawColors = false;   // view -R, --raw-colors
+    bool Chop = false;        // view -S, --chop: long lines cut instead of wrapped
     long long SpoolMaxBytes = -1;  // view --spool-max; -1: the spool's default, 0: no limit
     int MaxCharacters = 4096;  // input, form (each field), write (when MaxGiven)
     bool MaxGiven = false;     // --max was given

@@ -1,12 +1,18 @@
 #include "commands/Demo.h"
 
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "cli/DialogOutcome.h"
 #include "cli/ExitStatus.h"
 #include "cli/InternalErrorRecorder.h"
+#include "commands/PlainDialogs.h"
 #include "sources/SafeText.h"
 #include "terminal/FullScreenSession.h"
 #include "terminal/DialogWait.h"
@@ -494,10 +500,266 @@ TDialogStatus walkThroughDialogs(int escapeDelay)
     }
 }
 
+// ---- The same walk on a plain terminal (PlainDialogs.h) -----------------------------
+
+void say(const CUnicodeString& line)
+{
+    WritePlain(line + L"\n");
+}
+
+// Each entry on one line, its first: the hints below it are the full screen's keys.
+CPlainList plainList(const CUnicodeString& caption, const CArray<CMenuItem>& entries)
+{
+    CPlainList list;
+    list.Caption = caption;
+    for (int i = 0; i < entries.Size(); ++i) {
+        CMenuItem shown = entries[i];
+        const int feed = shown.Text.Find(L'\n');
+        shown.Text = feed >= 0 ? shown.Text.Left(feed) : shown.Text;
+        list.Entries.Add(shown);
+    }
+    return list;
+}
+
+CPlainAnswer askLine(const CUnicodeString& prompt, const CUnicodeString& initial = CUnicodeString())
+{
+    CPlainPrompt asked;
+    asked.Prompt = prompt;
+    asked.Default = initial;
+    return AskPlainLine(asked);
+}
+
+TDialogStatus plainYesNo()
+{
+    CPlainQuestion question;
+    question.Text = L"Do you like what you see so far?";
+    question.YesLabel = "yes";
+    question.NoLabel = "no";
+    const TDialogStatus answer = AskPlainYesNo(question);
+    if (answer == ConsoleTools::DS_Chosen || answer == ConsoleTools::DS_No) {
+        say(answer == ConsoleTools::DS_Chosen ? L"You answered yes." : L"You answered no.");
+    }
+    return answer == ConsoleTools::DS_No ? ConsoleTools::DS_Chosen : answer;
+}
+
+TDialogStatus plainChecklist()
+{
+    CArray<CMenuItem> toppings;
+    toppings.Add(entry(L"cheese", L"Cheese"));
+    toppings.Add(entry(L"olives", L"Olives"));
+    toppings.Add(entry(L"peppers", L"Peppers"));
+    toppings.Add(entry(L"basil", L"Basil, fresh, added at the end"));
+    CPlainList list = plainList(L"Toppings", toppings);
+    list.On.SetSize(toppings.Size());
+    for (int i = 0; i < toppings.Size(); ++i) {
+        list.On[i] = i == 0;
+    }
+    const CPlainAnswer chosen = AskPlainChecklist(list);
+    if (chosen.Status == ConsoleTools::DS_Chosen) {
+        CUnicodeString message = chosen.Keys.Size() == 0 ? CUnicodeString(L"You chose nothing.") : L"You chose:";
+        for (int i = 0; i < chosen.Keys.Size(); ++i) {
+            message += CUnicodeString(L" ") + chosen.Keys[i];
+        }
+        say(message);
+    }
+    return chosen.Status;
+}
+
+TDialogStatus plainTyped(const CPlainAnswer& typed)
+{
+    if (typed.Status == ConsoleTools::DS_Chosen) {
+        say(typedLine(typed.Text));
+    }
+    return typed.Status;
+}
+
+TDialogStatus plainForm()
+{
+    const wchar_t* labels[] = {L"Name", L"Town", L"Favourite fruit"};
+    CUnicodeString values[3];
+    for (int i = 0; i < 3; ++i) {
+        for (;;) {
+            const CPlainAnswer typed =
+                askLine(CUnicodeString(labels[i]) + L": ", i == 2 ? CUnicodeString(L"Pear") : CUnicodeString());
+            if (typed.Status != ConsoleTools::DS_Chosen) {
+                return typed.Status;
+            }
+            if (i != 0 || !typed.Text.IsEmpty()) {
+                values[i] = typed.Text;
+                break;
+            }
+            say(L"Name is required.");
+        }
+    }
+    say(L"Hello, " + MakeSafeForTerminal(values[0]) + L" from " + MakeSafeForTerminal(values[1]) + L", who likes "
+        + MakeSafeForTerminal(values[2]) + L".");
+    return ConsoleTools::DS_Chosen;
+}
+
+TDialogStatus plainWrite()
+{
+    const CPlainAnswer written = AskPlainText(L"Dear reader,\n", -1);
+    if (written.Status == ConsoleTools::DS_Chosen) {
+        int lines = 1;
+        for (int i = 0; i + 1 < written.Text.Length(); ++i) {
+            lines += written.Text[i] == L'\n' ? 1 : 0;
+        }
+        say(L"You wrote " + CUnicodeString(std::to_wstring(written.Text.Length()).c_str()) + L" characters on "
+            + CUnicodeString(std::to_wstring(lines).c_str()) + (lines == 1 ? L" line." : L" lines."));
+    }
+    return written.Status;
+}
+
+TDialogStatus plainTable()
+{
+    CDemoRows rows;
+    CArray<CMenuItem> entries;
+    for (int row = 0; row < rows.Reach(4); ++row) {
+        const CArray<CUnicodeString> cells = rows.Cells(row);
+        entries.Add(entry(cells[0].Ptr(), (cells[0] + L" | " + cells[1] + L" | " + cells[2]).Ptr()));
+    }
+    const CPlainAnswer chosen = AskPlainMenu(plainList(L"Fruit and where it comes from", entries));
+    if (chosen.Status == ConsoleTools::DS_Chosen) {
+        say(L"You chose " + chosen.Text + L".");
+    }
+    return chosen.Status;
+}
+
+TDialogStatus plainFile()
+{
+    char resolved[PATH_MAX];
+    int error = 0;
+    const CPlainAnswer picked = realpath(".", resolved) != nullptr
+        ? AskPlainFile(resolved, false, false, CUnicodeString(), -1, error)
+        : CPlainAnswer{ConsoleTools::DS_Failed, CUnicodeString(), CArray<CUnicodeString>()};
+    if (picked.Status == ConsoleTools::DS_Failed) {
+        say(L"The working directory cannot be read.");
+        return ConsoleTools::DS_Chosen;
+    }
+    if (picked.Status == ConsoleTools::DS_Chosen) {
+        say(L"You picked " + MakeSafeForTerminal(picked.Text) + L".");
+    }
+    return picked.Status;
+}
+
+TDialogStatus plainCommand()
+{
+    say(L"Ten steps of a command");
+    std::fflush(stdout);
+    const int ran = std::system("for step in 1 2 3 4 5 6 7 8 9 10; do echo \"step $step of 10\"; sleep 0.3; done");
+    const int status = ran >= 0 && WIFEXITED(ran) ? WEXITSTATUS(ran) : -1;
+    say(status < 0 ? CUnicodeString(L"The command could not be started.")
+                   : L"The command ended with status " + CUnicodeString(std::to_wstring(status).c_str()) + L".");
+    return ConsoleTools::DS_Chosen;
+}
+
+TDialogStatus plainMoreStep(const CUnicodeString& key)
+{
+    if (key == FileKey) {
+        return plainFile();
+    }
+    if (key == TableKey) {
+        return plainTable();
+    }
+    if (key == SpinKey) {
+        return plainCommand();
+    }
+    if (key == FormKey) {
+        return plainForm();
+    }
+    if (key == MessageKey) {
+        say(L"A message box shows a text and one button; here, a line and Enter.");
+        return AwaitPlainEnter(L"Back to the menu [Enter]", -1);
+    }
+    return plainWrite();
+}
+
+constexpr const wchar_t* BackKey = L"back";
+
+TDialogStatus plainMore()
+{
+    CArray<CMenuItem> entries = moreMenu();
+    entries.Add(entry(BackKey, L"Back to the first menu"));
+    CPlainList list = plainList(L"More dialogs", entries);
+    for (;;) {
+        const CPlainAnswer chosen = AskPlainMenu(list);
+        if (chosen.Status != ConsoleTools::DS_Chosen || chosen.Text == BackKey) {
+            return chosen.Status;
+        }
+        list.DefaultKey = chosen.Text;
+        const TDialogStatus step = plainMoreStep(chosen.Text);
+        if (step != ConsoleTools::DS_Chosen) {
+            return step;
+        }
+    }
+}
+
+TDialogStatus plainGauge()
+{
+    say(L"Counting to a hundred.");
+    for (int percent = 0; percent <= 100; percent += 10) {
+        say(CUnicodeString(std::to_wstring(percent).c_str()) + L"%");
+    }
+    say(L"The gauge stopped at 100%.");
+    return ConsoleTools::DS_Chosen;
+}
+
+TDialogStatus plainStep(const CUnicodeString& key)
+{
+    if (key == ViewKey) {
+        WritePlain(aboutText);
+        return ConsoleTools::DS_Chosen;
+    }
+    if (key == InputKey) {
+        return plainTyped(askLine(L"Type a line and press Enter: "));
+    }
+    if (key == EditKey) {
+        return plainTyped(askLine(L"Edit the line, then press Enter: ", L"edit me"));
+    }
+    if (key == YesNoKey) {
+        return plainYesNo();
+    }
+    if (key == ChecklistKey) {
+        return plainChecklist();
+    }
+    if (key == GaugeKey) {
+        return plainGauge();
+    }
+    if (key == MoreKey) {
+        return plainMore();
+    }
+    say(L"This message comes through the framework's current message handler.");
+    return ConsoleTools::DS_Chosen;
+}
+
+// The first menu on lines until Quit (DS_Chosen) or the end of input; a step
+// that times out or ends its input ends the walk.
+TDialogStatus walkThroughPlainDialogs()
+{
+    CPlainList list = plainList(DemoCaption, demoMenu());
+    for (;;) {
+        const CPlainAnswer chosen = AskPlainMenu(list);
+        if (chosen.Status != ConsoleTools::DS_Chosen || chosen.Text == QuitKey) {
+            return chosen.Status;
+        }
+        list.DefaultKey = chosen.Text;
+        const TDialogStatus step = plainStep(chosen.Text);
+        if (step != ConsoleTools::DS_Chosen) {
+            return step;
+        }
+    }
+}
+
 } // namespace
 
 int RunDemo(CCommandContext& context)
 {
+    if (context.Plain) {
+        if (!TakePlainTerminal(context, TSubcommand::Demo, true)) {
+            return ES_Failed;
+        }
+        return DialogExitStatus(TSubcommand::Demo, walkThroughPlainDialogs());
+    }
     if (!TakeDialogTerminal(context, TSubcommand::Demo)) {
         return ES_Failed;
     }

@@ -17,6 +17,7 @@
 #include "cli/Results.h"
 #include "commands/PeerBoxes.h"
 #include "commands/PeerCommand.h"
+#include "commands/PlainDialogs.h"
 #include "Kestrum/String.h"
 #include "sources/FileContents.h"
 
@@ -248,6 +249,25 @@ int showDialogBoxes(CCommandContext& context, const CPeerRequest& request)
         const bool fileBox =
             box.Box == TPeerBox::TextBox || box.Box == TPeerBox::TailBox || box.Box == TPeerBox::TailBoxBackground;
         box.Text = fileBox ? box.Text : shownText(box.Text, options);
+        if (box.Box == TPeerBox::TailBoxBackground && context.Plain) {
+            // No window stays beneath on a plain terminal: the file's lines as they are now, when a box follows.
+            std::string problem;
+            if (access(box.Text.c_str(), R_OK) != 0) {
+                ReportProblem(ProblemLine(TSubcommand::Dialog, DescribeReadError(box.Text.c_str(), errno)));
+                return errorStatus();
+            }
+            if (i + 1 == request.Boxes.size()) {
+                continue;
+            }
+            if (!TakePlainTerminal(context, TSubcommand::Dialog, false)) {
+                return errorStatus();
+            }
+            if (!WritePlainTail(box, problem)) {
+                ReportProblem(ProblemLine(TSubcommand::Dialog, problem.empty() ? "cannot write the file's lines" : problem));
+                return errorStatus();
+            }
+            continue;
+        }
         if (box.Box == TPeerBox::TailBoxBackground) {
             // dialog shows it only beneath the boxes after it; alone it shows nothing and gives 0.
             std::string problem;
@@ -283,7 +303,7 @@ int showDialogBoxes(CCommandContext& context, const CPeerRequest& request)
 
 } // namespace
 
-int RunDialog(const std::vector<std::string>& words, const char* version)
+int RunDialog(const std::vector<std::string>& words, const char* version, bool plainOption)
 {
     const CPeerRequest request = ParseDialogArguments(words);
     if (!request.Valid) {
@@ -298,7 +318,7 @@ int RunDialog(const std::vector<std::string>& words, const char* version)
         ReportProblem(std::string("Version: torvane ") + version);
         return 0;
     }
-    return WithPeerContext(TSubcommand::Dialog, request.Options.OutputDescriptor, errorStatus(), showDialogBoxes,
+    return WithPeerContext(TSubcommand::Dialog, request.Options.OutputDescriptor, errorStatus(), plainOption, showDialogBoxes,
         request);
 }
 

@@ -504,9 +504,42 @@ void FollowBeneath(const CCommandContext& context, const CPeerBox& box, const CP
     background.Follow(descriptor, boxOptions(context, box, options, look));
 }
 
+CUnicodeString PeerBoxText(const CPeerBox& box, const CPeerOptions& options)
+{
+    return boxText(box, options);
+}
+
+CArray<CListBoxEntry> PeerListEntries(const CPeerBox& box)
+{
+    return listEntries(box);
+}
+
+CArray<CNumberField> PeerNumberFields(const CPeerBox& box)
+{
+    return numberFields(box);
+}
+
+CCalendarDate PeerCalendarDate(const CPeerBox& box)
+{
+    return calendarDate(box);
+}
+
+CUnicodeString PeerGaugeState(const std::string& code)
+{
+    return gaugeState(code);
+}
+
+int StartPeerCommand(const std::string& command, pid_t& child, std::string& problem)
+{
+    return startCommand(command, child, problem);
+}
+
 CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CPeerOptions& options,
     const CPeerLook& look, CBackgroundWindows* background)
 {
+    if (context.Plain) {
+        return ShowPlainPeerBox(context, box, options, look);
+    }
     CPeerOutcome outcome;
     CArray<CUnicodeString> lines;
     if (box.Box == TPeerBox::TextBox && !textLines(box.Text, lines, outcome.Problem)) {

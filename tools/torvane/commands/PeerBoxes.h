@@ -3,6 +3,8 @@
 // maps what comes back onto its own results and statuses.
 #pragma once
 
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 
@@ -57,6 +59,27 @@ CPeerOutcome ShowPeerBox(CCommandContext& context, const CPeerBox& box, const CP
 // it, for the boxes after it to be drawn over.
 void FollowBeneath(const CCommandContext& context, const CPeerBox& box, const CPeerOptions& options,
     const CPeerLook& look, int descriptor, ConsoleTools::CBackgroundWindows& background);
+
+// The same box on a plain terminal (PlainDialogs.h): lines written and lines
+// read, never a control sequence, ending as the box on the screen would.
+CPeerOutcome ShowPlainPeerBox(CCommandContext& context, const CPeerBox& box, const CPeerOptions& options,
+    const CPeerLook& look);
+
+// On a plain terminal, dialog's tail box in the background: the file's
+// lines as they are now, written before the boxes after it. False with the
+// problem when it cannot be read.
+bool WritePlainTail(const CPeerBox& box, std::string& problem);
+
+// What the screen and the plain boxes share: a box's text as shown, its
+// list's entries, a time or range box's numbers, a calendar's date, a mixed
+// gauge's state as dialog names it, and a prgbox's command started through
+// sh with its output on the pipe whose end it gives (-1 with the problem).
+Kestrum::CUnicodeString PeerBoxText(const CPeerBox& box, const CPeerOptions& options);
+Kestrum::CArray<ConsoleTools::CListBoxEntry> PeerListEntries(const CPeerBox& box);
+Kestrum::CArray<ConsoleTools::CNumberField> PeerNumberFields(const CPeerBox& box);
+ConsoleTools::CCalendarDate PeerCalendarDate(const CPeerBox& box);
+Kestrum::CUnicodeString PeerGaugeState(const std::string& code);
+int StartPeerCommand(const std::string& command, pid_t& child, std::string& problem);
 
 // The text of a box as both programs show it: inert (SafeText.h), with "\n"
 // written as two characters starting a new line.

@@ -1,11 +1,13 @@
 #include "commands/PeerCommand.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "cli/EnvironmentSwitch.h"
 #include "cli/EscapeDelay.h"
 #include "cli/ProblemLines.h"
 #include "cli/Results.h"
+#include "commands/PlainDialogs.h"
 
 namespace Torvane {
 namespace Command {
@@ -26,7 +28,7 @@ TSubcommand PeerProgramNamed(const char* programName)
     return TSubcommand::None;
 }
 
-int WithPeerContext(TSubcommand program, int outputDescriptor, int errorStatus,
+int WithPeerContext(TSubcommand program, int outputDescriptor, int errorStatus, bool plainOption,
     int (*body)(CCommandContext& context, const CPeerRequest& request), const CPeerRequest& request)
 {
     int escapeDelay = 0;
@@ -47,7 +49,8 @@ int WithPeerContext(TSubcommand program, int outputDescriptor, int errorStatus,
     arguments.Subcommand = program;
     arguments.OutputDescriptor = outputDescriptor;
     CTerminalRouting terminal;
-    CCommandContext context{arguments, terminal, !SwitchedOnInEnvironment("TORVANE_NO_ALTERNATE_SCREEN"), escapeDelay};
+    CCommandContext context{arguments, terminal, !SwitchedOnInEnvironment("TORVANE_NO_ALTERNATE_SCREEN"), escapeDelay,
+        PlainTerminalWanted(plainOption, std::getenv("TERM"))};
     return body(context, request);
 }
 

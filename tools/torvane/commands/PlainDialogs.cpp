@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -33,12 +34,12 @@ using Kestrum::CUnicodeString;
 namespace {
 
 // One answer line from the keys: DS_Chosen with the line, or how the read ended.
-TDialogStatus readAnswer(const CCommandContext& context, CUnicodeString& line, bool hidden = false)
+TDialogStatus readAnswer(int timeoutMilliseconds, CUnicodeString& line, bool hidden = false)
 {
     const unsigned hiddenModes = hidden ? static_cast<unsigned>(ECHO) : 0u;
     ConsoleTools::CTerminalControlSwitcher echo(STDIN_FILENO, hiddenModes, 0);
     FlushScreen();
-    const CLineRead read = ReadLine(STDIN_FILENO, LongestPlainAnswer, context.Arguments.TimeoutMilliseconds);
+    const CLineRead read = ReadLine(STDIN_FILENO, LongestPlainAnswer, timeoutMilliseconds);
     if (hidden) {
         WritePlain(L"\n");  // the Enter that was not echoed
     }
@@ -61,16 +62,6 @@ std::string givenBytesOf(const CUnicodeString& text)
 CUnicodeString numberText(int number)
 {
     return DecodedArgument(std::to_string(number));
-}
-
-bool takesTerminal(CCommandContext& context, TSubcommand subcommand)
-{
-    if (!TakeDialogTerminal(context, subcommand)) {
-        return false;
-    }
-    // Not a byte of a control sequence, even when a signal ends the dialog.
-    SilenceTerminalGuard();
-    return true;
 }
 
 // "Caption\n" when there is one.
@@ -175,70 +166,75 @@ bool ParsePlainNumbers(const std::string& line, int count, CArray<int>& numbers)
     return true;
 }
 
-int RunPlainMenu(CCommandContext& context, const CArray<CMenuItem>& entries)
+bool TakePlainTerminal(CCommandContext& context, TSubcommand subcommand, bool keys)
 {
-    if (!takesTerminal(context, TSubcommand::Menu)) {
-        return ES_Failed;
+    if (keys) {
+        if (!TakeDialogTerminal(context, subcommand)) {
+            return false;
+        }
+    } else {
+        std::string problem;
+        if (!TakeScreen(context, problem)) {
+            ReportProblem(ProblemLine(subcommand, problem));
+            return false;
+        }
     }
-    const CArguments& arguments = context.Arguments;
-    writeCaption(TextArgument(arguments.Caption));
+    // Not a byte of a control sequence, even when a signal ends the dialog.
+    SilenceTerminalGuard();
+    return true;
+}
+
+CPlainAnswer AskPlainMenu(const CPlainList& list)
+{
+    const CArray<CMenuItem>& entries = list.Entries;
+    writeCaption(list.Caption);
     const CArray<int> numbered = writeNumberedEntries(entries, nullptr);
-    const CUnicodeString defaultKey = DecodedArgument(arguments.DefaultKey);
     int defaultNumber = 0;
     for (int n = 0; n < numbered.Size(); ++n) {
-        if (!arguments.DefaultKey.empty() && entries[numbered[n]].Key == defaultKey) {
+        if (!list.DefaultKey.IsEmpty() && entries[numbered[n]].Key == list.DefaultKey) {
             defaultNumber = n + 1;
         }
     }
     const CUnicodeString prompt = CUnicodeString(L"Number")
         + (defaultNumber > 0 ? CUnicodeString(L" [") + numberText(defaultNumber) + L"]" : CUnicodeString()) + L": ";
+    CPlainAnswer answer;
     for (;;) {
         WritePlain(prompt);
         CUnicodeString line;
-        const TDialogStatus read = readAnswer(context, line);
-        if (read == ConsoleTools::DS_TimedOut && defaultNumber > 0) {
+        const TDialogStatus read = readAnswer(list.TimeoutMilliseconds, line);
+        if (read == ConsoleTools::DS_TimedOut && defaultNumber > 0 && list.TimeoutTakesDefault) {
             WritePlain(L"\n");
-            return Deliver(context, TSubcommand::Menu, entries[numbered[defaultNumber - 1]].Key);
+            answer.Status = ConsoleTools::DS_Chosen;
+            answer.Text = entries[numbered[defaultNumber - 1]].Key;
+            return answer;
         }
         if (read != ConsoleTools::DS_Chosen) {
             WritePlain(L"\n");
-            return endStatus(TSubcommand::Menu, read);
+            answer.Status = read;
+            return answer;
         }
-        const std::string answer = givenBytesOf(line);
+        const std::string typed = givenBytesOf(line);
         CArray<int> numbers;
-        if (isBlank(answer) && defaultNumber > 0) {
-            return Deliver(context, TSubcommand::Menu, entries[numbered[defaultNumber - 1]].Key);
+        if (isBlank(typed) && defaultNumber > 0) {
+            answer.Status = ConsoleTools::DS_Chosen;
+            answer.Text = entries[numbered[defaultNumber - 1]].Key;
+            return answer;
         }
-        if (ParsePlainNumbers(answer, numbered.Size(), numbers) && numbers.Size() == 1) {
-            return Deliver(context, TSubcommand::Menu, entries[numbered[numbers[0] - 1]].Key);
+        if (ParsePlainNumbers(typed, numbered.Size(), numbers) && numbers.Size() == 1) {
+            answer.Status = ConsoleTools::DS_Chosen;
+            answer.Text = entries[numbered[numbers[0] - 1]].Key;
+            return answer;
         }
         WritePlain(CUnicodeString(L"Type one number from 1 to ") + numberText(numbered.Size()) + L".\n");
     }
 }
 
-int RunPlainChecklist(CCommandContext& context, const CArray<CMenuItem>& entries)
+CPlainAnswer AskPlainChecklist(const CPlainList& list)
 {
-    if (!takesTerminal(context, TSubcommand::Checklist)) {
-        return ES_Failed;
-    }
-    const CArguments& arguments = context.Arguments;
-    CArray<bool> on;
+    const CArray<CMenuItem>& entries = list.Entries;
+    CArray<bool> on = list.On;
     on.SetSize(entries.Size());
-    bool anyOn = false;
-    for (int i = 0; i < entries.Size(); ++i) {
-        on[i] = false;
-        for (const std::string& key : arguments.OnKeys) {
-            on[i] = on[i] || (entries[i].IsActive() && entries[i].Key == DecodedArgument(key));
-        }
-        on[i] = on[i] && !(arguments.Radio && anyOn);
-        anyOn = anyOn || on[i];
-    }
-    if (arguments.Radio && !anyOn) {
-        for (int i = 0; i < entries.Size() && !anyOn; ++i) {
-            on[i] = anyOn = entries[i].IsActive();
-        }
-    }
-    writeCaption(TextArgument(arguments.Caption));
+    writeCaption(list.Caption);
     const CArray<int> numbered = writeNumberedEntries(entries, &on);
     CUnicodeString onNumbers;
     for (int n = 0; n < numbered.Size(); ++n) {
@@ -246,21 +242,23 @@ int RunPlainChecklist(CCommandContext& context, const CArray<CMenuItem>& entries
             onNumbers += (onNumbers.IsEmpty() ? CUnicodeString() : CUnicodeString(L" ")) + numberText(n + 1);
         }
     }
-    const CUnicodeString prompt = CUnicodeString(arguments.Radio ? L"Number" : L"Numbers, separated by spaces")
+    const CUnicodeString prompt = CUnicodeString(list.Radio ? L"Number" : L"Numbers, separated by spaces")
         + L" [" + onNumbers + L"]: ";
+    CPlainAnswer answer;
     for (;;) {
         WritePlain(prompt);
         CUnicodeString line;
-        const TDialogStatus read = readAnswer(context, line);
+        const TDialogStatus read = readAnswer(list.TimeoutMilliseconds, line);
         if (read != ConsoleTools::DS_Chosen) {
             WritePlain(L"\n");
-            return endStatus(TSubcommand::Checklist, read);  // a checklist has no default answer
+            answer.Status = read;  // a checklist has no default answer
+            return answer;
         }
-        const std::string answer = givenBytesOf(line);
+        const std::string typed = givenBytesOf(line);
         CArray<int> numbers;
-        if (!isBlank(answer)) {
-            if (!ParsePlainNumbers(answer, numbered.Size(), numbers) || (arguments.Radio && numbers.Size() != 1)) {
-                WritePlain(CUnicodeString(arguments.Radio ? L"Type one number from 1 to " : L"Type numbers from 1 to ")
+        if (!isBlank(typed)) {
+            if (!ParsePlainNumbers(typed, numbered.Size(), numbers) || (list.Radio && numbers.Size() != 1)) {
+                WritePlain(CUnicodeString(list.Radio ? L"Type one number from 1 to " : L"Type numbers from 1 to ")
                     + numberText(numbered.Size()) + L".\n");
                 continue;
             }
@@ -271,101 +269,305 @@ int RunPlainChecklist(CCommandContext& context, const CArray<CMenuItem>& entries
                 on[numbered[numbers[i] - 1]] = true;
             }
         }
-        CArray<CUnicodeString> keys;
         for (int i = 0; i < entries.Size(); ++i) {
             if (on[i]) {
-                keys.Add(entries[i].Key);
+                answer.Keys.Add(entries[i].Key);
             }
         }
-        return DeliverLines(context, TSubcommand::Checklist, keys);
+        answer.Status = ConsoleTools::DS_Chosen;
+        return answer;
     }
 }
 
-int RunPlainYesNo(CCommandContext& context)
+TDialogStatus AskPlainYesNo(const CPlainQuestion& asked)
 {
-    if (!takesTerminal(context, TSubcommand::YesNo)) {
-        return ES_Failed;
-    }
-    const CArguments& arguments = context.Arguments;
-    // The labels, else the answers in the user's language ("ja", "nein").
-    const std::string yesLabel = lowerAscii(arguments.YesLabel.empty()
-            ? givenBytesOf(Kestrum::CMessage(L"MSG_TORVANE_YES").UnicodeStr()) : arguments.YesLabel);
-    const std::string noLabel = lowerAscii(arguments.NoLabel.empty()
-            ? givenBytesOf(Kestrum::CMessage(L"MSG_TORVANE_NO").UnicodeStr()) : arguments.NoLabel);
+    const std::string& yesLabel = asked.YesLabel;
+    const std::string& noLabel = asked.NoLabel;
     // The labels' first letters answer, as on the full screen, when they differ.
-    const bool ownLetters = !yesLabel.empty() && !noLabel.empty() && yesLabel[0] != noLabel[0];
+    const bool ownLetters = !yesLabel.empty() && !noLabel.empty() && yesLabel[0] != noLabel[0]
+        && std::isalpha(static_cast<unsigned char>(yesLabel[0])) && std::isalpha(static_cast<unsigned char>(noLabel[0]));
     const char yesLetter = ownLetters ? yesLabel[0] : 'y';
     const char noLetter = ownLetters ? noLabel[0] : 'n';
-    const bool defaultYes = arguments.DefaultAnswer == TAnswer::Yes;
+    const bool defaultYes = asked.Default == TAnswer::Yes;
     // Without a default, Enter alone is no: a plain question is not confirmed by accident.
     const std::string choices = defaultYes ? std::string(1, static_cast<char>(yesLetter - 'a' + 'A')) + "/" + noLetter
                                            : std::string(1, yesLetter) + "/" + static_cast<char>(noLetter - 'a' + 'A');
-    const CUnicodeString question = TextArgument(arguments.Text) + L" [" + DecodedArgument(choices) + L"] ";
+    const CUnicodeString question = asked.Text + L" [" + DecodedArgument(choices) + L"] ";
     for (;;) {
         WritePlain(question);
         CUnicodeString line;
-        const TDialogStatus read = readAnswer(context, line);
-        if (read == ConsoleTools::DS_TimedOut && arguments.DefaultAnswer != TAnswer::None) {
+        const TDialogStatus read = readAnswer(asked.TimeoutMilliseconds, line);
+        if (read == ConsoleTools::DS_TimedOut && asked.Default != TAnswer::None && asked.TimeoutTakesDefault) {
             WritePlain(L"\n");
-            return endStatus(TSubcommand::YesNo, defaultYes ? ConsoleTools::DS_Chosen : ConsoleTools::DS_No);
+            return defaultYes ? ConsoleTools::DS_Chosen : ConsoleTools::DS_No;
         }
         if (read != ConsoleTools::DS_Chosen) {
             WritePlain(L"\n");
-            return endStatus(TSubcommand::YesNo, read);
+            return read;
         }
         const std::string answer = lowerAscii(trimmedAscii(givenBytesOf(line)));
         if (answer.empty()) {
-            return endStatus(TSubcommand::YesNo, defaultYes ? ConsoleTools::DS_Chosen : ConsoleTools::DS_No);
+            return defaultYes ? ConsoleTools::DS_Chosen : ConsoleTools::DS_No;
         }
         if (answer == yesLabel || answer == "yes" || (answer.size() == 1 && answer[0] == yesLetter)) {
-            return endStatus(TSubcommand::YesNo, ConsoleTools::DS_Chosen);
+            return ConsoleTools::DS_Chosen;
         }
         if (answer == noLabel || answer == "no" || (answer.size() == 1 && answer[0] == noLetter)) {
-            return endStatus(TSubcommand::YesNo, ConsoleTools::DS_No);
+            return ConsoleTools::DS_No;
         }
         WritePlain(CUnicodeString(L"Answer ") + DecodedArgument(std::string(1, yesLetter)) + L" or "
             + DecodedArgument(std::string(1, noLetter)) + L".\n");
     }
 }
 
-int RunPlainInput(CCommandContext& context)
+CPlainAnswer AskPlainLine(const CPlainPrompt& asked)
 {
-    if (!takesTerminal(context, TSubcommand::Input)) {
+    CUnicodeString prompt = asked.Prompt;
+    if (!asked.Default.IsEmpty() && asked.ShowDefault && !asked.Hidden) {
+        prompt += CUnicodeString(L"[") + SafeArgument(givenBytesOf(asked.Default)) + L"] ";
+    }
+    WritePlain(prompt);
+    CPlainAnswer answer;
+    answer.Status = readAnswer(asked.TimeoutMilliseconds, answer.Text, asked.Hidden);
+    if (answer.Status != ConsoleTools::DS_Chosen) {
+        WritePlain(L"\n");
+        return answer;
+    }
+    if (answer.Text.IsEmpty()) {
+        answer.Text = asked.Default;  // Enter alone keeps the default, as on the full screen
+    }
+    if (asked.MaxCharacters >= 0 && answer.Text.Length() > asked.MaxCharacters) {
+        answer.Text = answer.Text.Mid(0, asked.MaxCharacters);
+    }
+    return answer;
+}
+
+TDialogStatus AwaitPlainEnter(const CUnicodeString& prompt, int timeoutMilliseconds)
+{
+    WritePlain(prompt + L" ");
+    CUnicodeString line;
+    const TDialogStatus read = readAnswer(timeoutMilliseconds, line);
+    if (read != ConsoleTools::DS_Chosen) {
+        WritePlain(L"\n");
+    }
+    return read;
+}
+
+CPlainAnswer AskPlainText(const CUnicodeString& fallback, int timeoutMilliseconds)
+{
+    WritePlain(L"End the text with Ctrl-D on a line of its own.\n");
+    CPlainAnswer answer;
+    bool any = false;
+    for (;;) {
+        FlushScreen();
+        const CLineRead read = ReadLine(STDIN_FILENO, LongestPlainAnswer, timeoutMilliseconds);
+        if (read.TimedOut) {
+            answer.Status = ConsoleTools::DS_TimedOut;
+            return answer;
+        }
+        if (read.Ended || read.Error != 0) {
+            break;
+        }
+        answer.Text += (any ? CUnicodeString(L"\n") : CUnicodeString()) + read.Line;
+        any = true;
+    }
+    if (!any) {
+        answer.Text = fallback;
+    }
+    answer.Status = ConsoleTools::DS_Chosen;
+    return answer;
+}
+
+bool WritePlainLines(const char* bytes, int length)
+{
+    // Line by line, each made inert (controls in caret notation, tabs as spaces).
+    int start = 0;
+    bool written = true;
+    while (start < length && written) {
+        const char* feed = static_cast<const char*>(std::memchr(bytes + start, '\n', static_cast<std::size_t>(length - start)));
+        const int end = feed != nullptr ? static_cast<int>(feed - bytes) : length;
+        written = WritePlain(DecodeSafeText(bytes + start, end - start) + L"\n");
+        start = end + 1;
+    }
+    return written;
+}
+
+namespace {
+
+std::string joinedPath(const std::string& directory, const std::string& name)
+{
+    return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+std::string parentOf(const std::string& directory)
+{
+    const std::size_t slash = directory.rfind('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : directory.substr(0, slash);
+}
+
+std::string bytesOf(const Kestrum::CString& text)
+{
+    return std::string(text.Ptr(), static_cast<std::size_t>(text.Length()));
+}
+
+} // namespace
+
+CPlainAnswer AskPlainFile(const std::string& start, bool directories, bool showHidden, const CUnicodeString& caption,
+    int timeoutMilliseconds, int& error)
+{
+    std::string directory = start;
+    CArray<ConsoleTools::CDirectoryName> names;
+    CPlainAnswer answer;
+    if (!ConsoleTools::ListDirectory(Kestrum::CString(directory.data(), static_cast<int>(directory.size())),
+            directories, showHidden, names, error)) {
+        answer.Status = ConsoleTools::DS_Failed;
+        return answer;
+    }
+    for (;;) {
+        // The entries that move or choose come first: "./" (a directory choice) and "../".
+        CArray<std::string> targets;  // the path each number stands for
+        CArray<bool> opens;           // whether the number opens it rather than choosing it
+        CPlainList list;
+        list.Caption = caption.IsEmpty() ? DecodeSafeText(directory.data(), static_cast<int>(directory.size())) : caption;
+        list.TimeoutMilliseconds = timeoutMilliseconds;
+        auto add = [&](const std::string& target, const CUnicodeString& shown, bool open) {
+            CMenuItem item;
+            item.Key = numberText(targets.Size() + 1);
+            item.Text = shown;
+            list.Entries.Add(item);
+            targets.Add(target);
+            opens.Add(open);
+        };
+        if (directories) {
+            add(directory, L"./", false);
+        }
+        if (directory != "/") {
+            add(parentOf(directory), L"../", true);
+        }
+        for (int i = 0; i < names.Size(); ++i) {
+            const std::string name = bytesOf(names[i].Name);
+            const CUnicodeString mark = names[i].Directory ? L"/" : (names[i].Link ? L"@" : L"");
+            add(joinedPath(directory, name), DecodeSafeText(name.data(), static_cast<int>(name.size())) + mark,
+                names[i].Directory);
+        }
+        const CPlainAnswer picked = AskPlainMenu(list);
+        if (picked.Status != ConsoleTools::DS_Chosen) {
+            answer.Status = picked.Status;
+            return answer;
+        }
+        const int chosen = std::stoi(givenBytesOf(picked.Text)) - 1;
+        const std::string target = targets[chosen];
+        if (!opens[chosen]) {
+            answer.Status = ConsoleTools::DS_Chosen;
+            answer.Text = DecodeKeepingBytes(target.data(), target.size());
+            return answer;
+        }
+        CArray<ConsoleTools::CDirectoryName> inside;
+        int openError = 0;
+        if (!ConsoleTools::ListDirectory(Kestrum::CString(target.data(), static_cast<int>(target.size())), directories,
+                showHidden, inside, openError)) {
+            const std::string problem = DescribeReadError(target.c_str(), openError);
+            WritePlain(DecodeSafeText(problem.data(), static_cast<int>(problem.size())) + L"\n");
+            continue;
+        }
+        directory = target;
+        names = inside;
+    }
+}
+
+int RunPlainMenu(CCommandContext& context, const CArray<CMenuItem>& entries)
+{
+    if (!TakePlainTerminal(context, TSubcommand::Menu, true)) {
         return ES_Failed;
     }
     const CArguments& arguments = context.Arguments;
-    const CUnicodeString defaultText = DecodedArgument(arguments.DefaultText);
-    CUnicodeString prompt = TextArgument(arguments.Text);
-    if (!defaultText.IsEmpty() && arguments.Echo == TInputEcho::Text) {
-        prompt += CUnicodeString(L"[") + SafeArgument(arguments.DefaultText) + L"] ";
+    CPlainList list;
+    list.Caption = TextArgument(arguments.Caption);
+    list.Entries = entries;
+    list.DefaultKey = arguments.DefaultKey.empty() ? CUnicodeString() : DecodedArgument(arguments.DefaultKey);
+    list.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
+    const CPlainAnswer answer = AskPlainMenu(list);
+    if (answer.Status != ConsoleTools::DS_Chosen) {
+        return endStatus(TSubcommand::Menu, answer.Status);
     }
-    WritePlain(prompt);
-    CUnicodeString line;
-    const TDialogStatus read = readAnswer(context, line, arguments.Echo != TInputEcho::Text);
-    if (read != ConsoleTools::DS_Chosen) {
-        WritePlain(L"\n");
-        return endStatus(TSubcommand::Input, read);
+    return Deliver(context, TSubcommand::Menu, answer.Text);
+}
+
+int RunPlainChecklist(CCommandContext& context, const CArray<CMenuItem>& entries)
+{
+    if (!TakePlainTerminal(context, TSubcommand::Checklist, true)) {
+        return ES_Failed;
     }
-    if (line.IsEmpty()) {
-        line = defaultText;  // Enter alone keeps the default, as on the full screen
+    const CArguments& arguments = context.Arguments;
+    CPlainList list;
+    list.Entries = entries;
+    list.Radio = arguments.Radio;
+    list.On.SetSize(entries.Size());
+    bool anyOn = false;
+    for (int i = 0; i < entries.Size(); ++i) {
+        bool on = false;
+        for (const std::string& key : arguments.OnKeys) {
+            on = on || (entries[i].IsActive() && entries[i].Key == DecodedArgument(key));
+        }
+        on = on && !(arguments.Radio && anyOn);
+        list.On[i] = on;
+        anyOn = anyOn || on;
     }
-    if (line.Length() > arguments.MaxCharacters) {
-        line = line.Mid(0, arguments.MaxCharacters);
+    if (arguments.Radio && !anyOn) {
+        for (int i = 0; i < entries.Size() && !anyOn; ++i) {
+            list.On[i] = anyOn = entries[i].IsActive();
+        }
     }
-    return Deliver(context, TSubcommand::Input, line);
+    list.Caption = TextArgument(arguments.Caption);
+    list.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
+    const CPlainAnswer answer = AskPlainChecklist(list);
+    if (answer.Status != ConsoleTools::DS_Chosen) {
+        return endStatus(TSubcommand::Checklist, answer.Status);
+    }
+    return DeliverLines(context, TSubcommand::Checklist, answer.Keys);
+}
+
+int RunPlainYesNo(CCommandContext& context)
+{
+    if (!TakePlainTerminal(context, TSubcommand::YesNo, true)) {
+        return ES_Failed;
+    }
+    const CArguments& arguments = context.Arguments;
+    CPlainQuestion question;
+    question.Text = TextArgument(arguments.Text);
+    // The labels, else the answers in the user's language ("ja", "nein").
+    question.YesLabel = lowerAscii(arguments.YesLabel.empty()
+            ? givenBytesOf(Kestrum::CMessage(L"MSG_TORVANE_YES").UnicodeStr()) : arguments.YesLabel);
+    question.NoLabel = lowerAscii(arguments.NoLabel.empty()
+            ? givenBytesOf(Kestrum::CMessage(L"MSG_TORVANE_NO").UnicodeStr()) : arguments.NoLabel);
+    question.Default = arguments.DefaultAnswer;
+    question.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
+    return endStatus(TSubcommand::YesNo, AskPlainYesNo(question));
+}
+
+int RunPlainInput(CCommandContext& context)
+{
+    if (!TakePlainTerminal(context, TSubcommand::Input, true)) {
+        return ES_Failed;
+    }
+    const CArguments& arguments = context.Arguments;
+    CPlainPrompt prompt;
+    prompt.Prompt = TextArgument(arguments.Text);
+    prompt.Default = DecodedArgument(arguments.DefaultText);
+    prompt.Hidden = arguments.Echo != TInputEcho::Text;
+    prompt.MaxCharacters = arguments.MaxCharacters;
+    prompt.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
+    const CPlainAnswer answer = AskPlainLine(prompt);
+    if (answer.Status != ConsoleTools::DS_Chosen) {
+        return endStatus(TSubcommand::Input, answer.Status);
+    }
+    return Deliver(context, TSubcommand::Input, answer.Text);
 }
 
 int RunPlainMessage(CCommandContext& context, bool waitsForEnter)
 {
     const TSubcommand subcommand = context.Arguments.Subcommand;
-    if (!waitsForEnter) {
-        std::string problem;
-        if (!TakeScreen(context, problem)) {
-            ReportProblem(ProblemLine(subcommand, problem));
-            return ES_Failed;
-        }
-        SilenceTerminalGuard();
-    } else if (!takesTerminal(context, subcommand)) {
+    if (!TakePlainTerminal(context, subcommand, waitsForEnter)) {
         return ES_Failed;
     }
     WritePlain(TextArgument(context.Arguments.Text) + L"\n");
@@ -379,18 +581,12 @@ int RunPlainMessage(CCommandContext& context, bool waitsForEnter)
                                           : (arguments.ButtonLabel.empty() ? CUnicodeString(L"OK")
                                                                            : TextArgument(arguments.ButtonLabel))
             + L" [Enter]";
-    WritePlain(prompt + L" ");
-    CUnicodeString line;
-    const TDialogStatus read = readAnswer(context, line);
-    if (read != ConsoleTools::DS_Chosen) {
-        WritePlain(L"\n");
-    }
-    return endStatus(subcommand, read);
+    return endStatus(subcommand, AwaitPlainEnter(prompt, arguments.TimeoutMilliseconds));
 }
 
 int RunPlainForm(CCommandContext& context, const CArray<ConsoleTools::CFormField>& fields)
 {
-    if (!takesTerminal(context, TSubcommand::Form)) {
+    if (!TakePlainTerminal(context, TSubcommand::Form, true)) {
         return ES_Failed;
     }
     writeCaption(SafeArgument(context.Arguments.Caption));
@@ -406,7 +602,7 @@ int RunPlainForm(CCommandContext& context, const CArray<ConsoleTools::CFormField
         for (;;) {
             WritePlain(prompt);
             CUnicodeString line;
-            const TDialogStatus read = readAnswer(context, line, hidden);
+            const TDialogStatus read = readAnswer(context.Arguments.TimeoutMilliseconds, line, hidden);
             if (read != ConsoleTools::DS_Chosen) {
                 WritePlain(L"\n");
                 return endStatus(TSubcommand::Form, read);
@@ -429,29 +625,16 @@ int RunPlainForm(CCommandContext& context, const CArray<ConsoleTools::CFormField
 
 int RunPlainWrite(CCommandContext& context)
 {
-    if (!takesTerminal(context, TSubcommand::Write)) {
+    if (!TakePlainTerminal(context, TSubcommand::Write, true)) {
         return ES_Failed;
     }
     writeCaption(SafeArgument(context.Arguments.Caption));
-    WritePlain(L"End the text with Ctrl-D on a line of its own.\n");
-    CUnicodeString text;
-    bool any = false;
-    for (;;) {
-        FlushScreen();
-        const CLineRead read = ReadLine(STDIN_FILENO, LongestPlainAnswer, context.Arguments.TimeoutMilliseconds);
-        if (read.TimedOut) {
-            return endStatus(TSubcommand::Write, ConsoleTools::DS_TimedOut);
-        }
-        if (read.Ended || read.Error != 0) {
-            break;
-        }
-        text += (any ? CUnicodeString(L"\n") : CUnicodeString()) + read.Line;
-        any = true;
+    const CPlainAnswer answer =
+        AskPlainText(DecodedArgument(context.Arguments.DefaultText), context.Arguments.TimeoutMilliseconds);
+    if (answer.Status != ConsoleTools::DS_Chosen) {
+        return endStatus(TSubcommand::Write, answer.Status);
     }
-    if (!any) {
-        text = DecodedArgument(context.Arguments.DefaultText);
-    }
-    return Deliver(context, TSubcommand::Write, text);
+    return Deliver(context, TSubcommand::Write, answer.Text);
 }
 
 int RunPlainTable(CCommandContext& context, ConsoleTools::CTableRows& rows, int& chosen)
@@ -478,7 +661,7 @@ int RunPlainTable(CCommandContext& context, ConsoleTools::CTableRows& rows, int&
     for (;;) {
         WritePlain(L"Number: ");
         CUnicodeString line;
-        const TDialogStatus read = readAnswer(context, line);
+        const TDialogStatus read = readAnswer(context.Arguments.TimeoutMilliseconds, line);
         if (read != ConsoleTools::DS_Chosen) {
             WritePlain(L"\n");
             return endStatus(TSubcommand::Table, read);
@@ -502,39 +685,31 @@ int RunPlainView(CCommandContext& context)
             DescribeReadError(fromInput ? "-" : arguments.ViewPath.c_str(), contents.Error)));
         return ES_FileError;
     }
-    std::string problem;
-    if (!TakeScreen(context, problem)) {
-        ReportProblem(ProblemLine(TSubcommand::View, problem));
+    if (!TakePlainTerminal(context, TSubcommand::View, false)) {
         return ES_Failed;
     }
-    SilenceTerminalGuard();
     writeCaption(TextArgument(arguments.Caption));
-    // Line by line, each made inert (controls in caret notation, tabs as spaces).
-    const char* bytes = contents.Bytes.Ptr();
-    const int length = contents.Bytes.Length();
-    int start = 0;
-    bool written = true;
-    while (start < length && written) {
-        const char* feed = static_cast<const char*>(std::memchr(bytes + start, '\n', static_cast<std::size_t>(length - start)));
-        const int end = feed != nullptr ? static_cast<int>(feed - bytes) : length;
-        written = WritePlain(DecodeSafeText(bytes + start, end - start) + L"\n");
-        start = end + 1;
-    }
+    const bool written = WritePlainLines(contents.Bytes.Ptr(), contents.Bytes.Length());
     return written && FlushScreen() ? ES_Done : ES_Failed;
 }
 
 int RunPlainGauge(CCommandContext& context)
 {
-    std::string problem;
-    if (!TakeScreen(context, problem)) {
-        ReportProblem(ProblemLine(TSubcommand::Gauge, problem));
+    if (!TakePlainTerminal(context, TSubcommand::Gauge, false)) {
         return ES_Failed;
     }
-    SilenceTerminalGuard();
     const CUnicodeString text = TextArgument(context.Arguments.Text);
     if (!text.IsEmpty()) {
         WritePlain(text + L"\n");
     }
+    if (!FollowPlainGauge(TSubcommand::Gauge, STDIN_FILENO)) {
+        return ES_Failed;
+    }
+    return FlushScreen() ? ES_Done : ES_Failed;
+}
+
+bool FollowPlainGauge(TSubcommand subcommand, int descriptor)
+{
     FlushScreen();
     // A percentage a line; "XXX" lines around a percentage and a new text.
     int shown = 0;
@@ -543,13 +718,13 @@ int RunPlainGauge(CCommandContext& context)
     bool blockHasPercent = false;
     CUnicodeString blockText;
     for (;;) {
-        const CLineRead read = ReadLine(STDIN_FILENO, LongestPlainAnswer);
+        const CLineRead read = ReadLine(descriptor, LongestPlainAnswer);
         if (read.Error != 0) {
-            ReportProblem(ProblemLine(TSubcommand::Gauge, "cannot read the percentages from standard input"));
-            return ES_Failed;
+            ReportProblem(ProblemLine(subcommand, "cannot read the percentages from standard input"));
+            return false;
         }
         if (read.Ended) {
-            break;
+            return true;
         }
         const std::string line = trimmedAscii(givenBytesOf(read.Line));
         if (line == "XXX") {
@@ -580,7 +755,6 @@ int RunPlainGauge(CCommandContext& context)
             anyShown = true;
         }
     }
-    return FlushScreen() ? ES_Done : ES_Failed;
 }
 
 } // namespace Command

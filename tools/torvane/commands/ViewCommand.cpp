@@ -57,6 +57,7 @@ ConsoleTools::CScrolledLinesOptions viewerOptions(const CCommandContext& context
     options.PatternSearch = true;
     options.FileKeys = context.Arguments.ViewPaths.size() > 1;
     options.RawColors = context.Arguments.RawColors;
+    options.WrapLines = !context.Arguments.Chop;  // as less: wrapped unless asked to cut
     options.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     return options;
 }

@@ -93,7 +93,7 @@ int showWhiptailBox(CCommandContext& context, const CPeerRequest& request)
 
 } // namespace
 
-int RunWhiptail(const std::vector<std::string>& words, const char* version)
+int RunWhiptail(const std::vector<std::string>& words, const char* version, bool plainOption)
 {
     const CPeerRequest request = ParseWhiptailArguments(words);
     if (!request.Valid) {
@@ -111,8 +111,7 @@ int RunWhiptail(const std::vector<std::string>& words, const char* version)
             ? 0
             : WhiptailErrorStatus;
     }
-    return WithPeerContext(TSubcommand::Whiptail, request.Options.OutputDescriptor, WhiptailErrorStatus,
-        showWhiptailBox, request);
+    return WithPeerContext(TSubcommand::Whiptail, request.Options.OutputDescriptor, WhiptailErrorStatus, plainOption, showWhiptailBox, request);
 }
 
 } // namespace Command

@@ -157,6 +157,25 @@ bool CItemsEntries::PlainText(int index, const char*& utf8, std::size_t& length)
     return true;
 }
 
+bool CItemsEntries::PlainKey(int index, const char*& utf8, std::size_t& length) const
+{
+    CBytes key;
+    if (index < lineCount()) {
+        key = lineKey(index);
+    } else {
+        const std::string& argument = *arguments[static_cast<std::size_t>(index - lineCount())].first;
+        key = CBytes{argument.data(), argument.size()};
+    }
+    for (std::size_t i = 0; i < key.Length; ++i) {
+        if (static_cast<unsigned char>(key.Data[i]) >= 0x80) {
+            return false;
+        }
+    }
+    utf8 = key.Data;
+    length = key.Length;
+    return true;
+}
+
 std::size_t CItemsEntries::keyBytesBound(int index) const
 {
     if (index < lineCount()) {

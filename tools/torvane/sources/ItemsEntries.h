@@ -6,6 +6,7 @@
 // as a screenful and take little more than the file's size.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -22,8 +23,9 @@ namespace Command {
 
 class CItemsEntries final : public ConsoleTools::CMenuEntries {
 public:
-    // The most bytes of items: the offsets are of 32 bits.
-    static constexpr std::size_t LargestItems = UINT32_MAX - 1;
+    // The most bytes of items, as a read file may have (FileContents.h):
+    // so the offsets fit 32 bits and the entries' count an int.
+    static constexpr std::size_t LargestItems = INT_MAX / 2;
 
     // Takes the bytes of an items file (the entries keep them): one entry a
     // line, as ItemsFile.h says. Only one file may be given, before any
@@ -46,6 +48,8 @@ public:
     int WidestKeyColumns(int limit) const override;
     // A line's text of printable ASCII without a backslash is shown as it is.
     bool PlainText(int index, const char*& utf8, std::size_t& length) const override;
+    // A key of ASCII is its bytes (keys are kept as given, controls too).
+    bool PlainKey(int index, const char*& utf8, std::size_t& length) const override;
 
     // Every entry decoded, for the dialogs that take an array.
     Kestrum::CArray<ConsoleTools::CMenuItem> ToItems() const;
