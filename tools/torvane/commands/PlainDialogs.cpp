@@ -126,6 +126,31 @@ std::string trimmedAscii(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
+// "Or type: Cancel, Help." before a prompt, when a question has such buttons.
+void writeButtons(const CPlainButtons& buttons)
+{
+    if (buttons.IsEmpty()) {
+        return;
+    }
+    CUnicodeString line = L"Or type:";
+    for (int i = 0; i < buttons.Size(); ++i) {
+        line += (i > 0 ? CUnicodeString(L", ") : CUnicodeString(L" ")) + buttons[i];
+    }
+    WritePlain(line + L".\n");
+}
+
+// The button whose label `typed` names (trimmed, in either case); -1 for none.
+int buttonNamed(const std::string& typed, const CPlainButtons& buttons)
+{
+    const std::string word = lowerAscii(trimmedAscii(typed));
+    for (int i = 0; i < buttons.Size() && !word.empty(); ++i) {
+        if (lowerAscii(trimmedAscii(givenBytesOf(buttons[i]))) == word) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 bool PlainTerminalWanted(bool plainOption, const char* term)
@@ -197,6 +222,7 @@ CPlainAnswer AskPlainMenu(const CPlainList& list)
     }
     const CUnicodeString prompt = CUnicodeString(L"Number")
         + (defaultNumber > 0 ? CUnicodeString(L" [") + numberText(defaultNumber) + L"]" : CUnicodeString()) + L": ";
+    writeButtons(list.Buttons);
     CPlainAnswer answer;
     for (;;) {
         WritePlain(prompt);
@@ -214,6 +240,12 @@ CPlainAnswer AskPlainMenu(const CPlainList& list)
             return answer;
         }
         const std::string typed = givenBytesOf(line);
+        answer.Button = buttonNamed(typed, list.Buttons);
+        if (answer.Button >= 0) {
+            answer.Status = ConsoleTools::DS_Chosen;
+            answer.Text = numbered.IsEmpty() ? CUnicodeString() : entries[numbered[defaultNumber > 0 ? defaultNumber - 1 : 0]].Key;
+            return answer;
+        }
         CArray<int> numbers;
         if (isBlank(typed) && defaultNumber > 0) {
             answer.Status = ConsoleTools::DS_Chosen;
@@ -244,6 +276,7 @@ CPlainAnswer AskPlainChecklist(const CPlainList& list)
     }
     const CUnicodeString prompt = CUnicodeString(list.Radio ? L"Number" : L"Numbers, separated by spaces")
         + L" [" + onNumbers + L"]: ";
+    writeButtons(list.Buttons);
     CPlainAnswer answer;
     for (;;) {
         WritePlain(prompt);
@@ -255,8 +288,9 @@ CPlainAnswer AskPlainChecklist(const CPlainList& list)
             return answer;
         }
         const std::string typed = givenBytesOf(line);
+        answer.Button = buttonNamed(typed, list.Buttons);
         CArray<int> numbers;
-        if (!isBlank(typed)) {
+        if (!isBlank(typed) && answer.Button < 0) {
             if (!ParsePlainNumbers(typed, numbered.Size(), numbers) || (list.Radio && numbers.Size() != 1)) {
                 WritePlain(CUnicodeString(list.Radio ? L"Type one number from 1 to " : L"Type numbers from 1 to ")
                     + numberText(numbered.Size()) + L".\n");
@@ -279,8 +313,13 @@ CPlainAnswer AskPlainChecklist(const CPlainList& list)
     }
 }
 
-TDialogStatus AskPlainYesNo(const CPlainQuestion& asked)
+CPlainAnswer AskPlainYesNo(const CPlainQuestion& asked)
 {
+    CPlainAnswer answered;
+    auto ended = [&answered](TDialogStatus status) {
+        answered.Status = status;
+        return answered;
+    };
     const std::string& yesLabel = asked.YesLabel;
     const std::string& noLabel = asked.NoLabel;
     // The labels' first letters answer, as on the full screen, when they differ.
@@ -293,27 +332,32 @@ TDialogStatus AskPlainYesNo(const CPlainQuestion& asked)
     const std::string choices = defaultYes ? std::string(1, static_cast<char>(yesLetter - 'a' + 'A')) + "/" + noLetter
                                            : std::string(1, yesLetter) + "/" + static_cast<char>(noLetter - 'a' + 'A');
     const CUnicodeString question = asked.Text + L" [" + DecodedArgument(choices) + L"] ";
+    writeButtons(asked.Buttons);
     for (;;) {
         WritePlain(question);
         CUnicodeString line;
         const TDialogStatus read = readAnswer(asked.TimeoutMilliseconds, line);
         if (read == ConsoleTools::DS_TimedOut && asked.Default != TAnswer::None && asked.TimeoutTakesDefault) {
             WritePlain(L"\n");
-            return defaultYes ? ConsoleTools::DS_Chosen : ConsoleTools::DS_No;
+            return ended(defaultYes ? ConsoleTools::DS_Chosen : ConsoleTools::DS_No);
         }
         if (read != ConsoleTools::DS_Chosen) {
             WritePlain(L"\n");
-            return read;
+            return ended(read);
+        }
+        answered.Button = buttonNamed(givenBytesOf(line), asked.Buttons);
+        if (answered.Button >= 0) {
+            return ended(ConsoleTools::DS_Chosen);
         }
         const std::string answer = lowerAscii(trimmedAscii(givenBytesOf(line)));
         if (answer.empty()) {
-            return defaultYes ? ConsoleTools::DS_Chosen : ConsoleTools::DS_No;
+            return ended(defaultYes ? ConsoleTools::DS_Chosen : ConsoleTools::DS_No);
         }
         if (answer == yesLabel || answer == "yes" || (answer.size() == 1 && answer[0] == yesLetter)) {
-            return ConsoleTools::DS_Chosen;
+            return ended(ConsoleTools::DS_Chosen);
         }
         if (answer == noLabel || answer == "no" || (answer.size() == 1 && answer[0] == noLetter)) {
-            return ConsoleTools::DS_No;
+            return ended(ConsoleTools::DS_No);
         }
         WritePlain(CUnicodeString(L"Answer ") + DecodedArgument(std::string(1, yesLetter)) + L" or "
             + DecodedArgument(std::string(1, noLetter)) + L".\n");
@@ -342,15 +386,19 @@ CPlainAnswer AskPlainLine(const CPlainPrompt& asked)
     return answer;
 }
 
-TDialogStatus AwaitPlainEnter(const CUnicodeString& prompt, int timeoutMilliseconds)
+CPlainAnswer AwaitPlainEnter(const CUnicodeString& prompt, int timeoutMilliseconds, const CPlainButtons& buttons)
 {
+    writeButtons(buttons);
     WritePlain(prompt + L" ");
     CUnicodeString line;
-    const TDialogStatus read = readAnswer(timeoutMilliseconds, line);
-    if (read != ConsoleTools::DS_Chosen) {
+    CPlainAnswer answer;
+    answer.Status = readAnswer(timeoutMilliseconds, line);
+    if (answer.Status != ConsoleTools::DS_Chosen) {
         WritePlain(L"\n");
+    } else {
+        answer.Button = buttonNamed(givenBytesOf(line), buttons);
     }
-    return read;
+    return answer;
 }
 
 CPlainAnswer AskPlainText(const CUnicodeString& fallback, int timeoutMilliseconds)
@@ -542,7 +590,7 @@ int RunPlainYesNo(CCommandContext& context)
             ? givenBytesOf(Kestrum::CMessage(L"MSG_TORVANE_NO").UnicodeStr()) : arguments.NoLabel);
     question.Default = arguments.DefaultAnswer;
     question.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
-    return endStatus(TSubcommand::YesNo, AskPlainYesNo(question));
+    return endStatus(TSubcommand::YesNo, AskPlainYesNo(question).Status);
 }
 
 int RunPlainInput(CCommandContext& context)
@@ -581,7 +629,7 @@ int RunPlainMessage(CCommandContext& context, bool waitsForEnter)
                                           : (arguments.ButtonLabel.empty() ? CUnicodeString(L"OK")
                                                                            : TextArgument(arguments.ButtonLabel))
             + L" [Enter]";
-    return endStatus(subcommand, AwaitPlainEnter(prompt, arguments.TimeoutMilliseconds));
+    return endStatus(subcommand, AwaitPlainEnter(prompt, arguments.TimeoutMilliseconds).Status);
 }
 
 int RunPlainForm(CCommandContext& context, const CArray<ConsoleTools::CFormField>& fields)

@@ -50,7 +50,15 @@ struct CPlainAnswer {
     ConsoleTools::TDialogStatus Status = ConsoleTools::DS_InputEnded;
     Kestrum::CUnicodeString Text;
     Kestrum::CArray<Kestrum::CUnicodeString> Keys;
+    // With DS_Chosen: the other button whose label the line named (an index
+    // into the question's Buttons); -1 for none.
+    int Button = -1;
 };
+
+// Other buttons a question has beside its answers (a list's Cancel or Help):
+// a line that names one's label, in either case, ends the question with it.
+// A line before the prompt names them.
+using CPlainButtons = Kestrum::CArray<Kestrum::CUnicodeString>;
 
 // A numbered list: a menu, or with marks a checklist or a radio list.
 struct CPlainList {
@@ -61,7 +69,9 @@ struct CPlainList {
     Kestrum::CUnicodeString DefaultKey;         // a menu's entry that Enter alone (and the timeout) takes
     int TimeoutMilliseconds = -1;
     bool TimeoutTakesDefault = true;            // false: the timeout ends with DS_TimedOut
+    CPlainButtons Buttons;
 };
+// A button named gives the default entry's key (the first's without one).
 CPlainAnswer AskPlainMenu(const CPlainList& list);
 // Enter alone keeps the marks as they are; the timeout ends with DS_TimedOut.
 CPlainAnswer AskPlainChecklist(const CPlainList& list);
@@ -76,8 +86,10 @@ struct CPlainQuestion {
     TAnswer Default = TAnswer::None;
     int TimeoutMilliseconds = -1;
     bool TimeoutTakesDefault = true;  // false: the timeout ends with DS_TimedOut
+    CPlainButtons Buttons;
 };
-ConsoleTools::TDialogStatus AskPlainYesNo(const CPlainQuestion& question);
+// DS_Chosen for yes (or a button named), DS_No for no, else how the reading ended.
+CPlainAnswer AskPlainYesNo(const CPlainQuestion& question);
 
 // A prompt and a line: Enter alone keeps the default; hidden: not echoed.
 struct CPlainPrompt {
@@ -91,7 +103,8 @@ struct CPlainPrompt {
 CPlainAnswer AskPlainLine(const CPlainPrompt& prompt);
 
 // "PROMPT " and a line, for Enter: DS_Chosen, or how the reading ended.
-ConsoleTools::TDialogStatus AwaitPlainEnter(const Kestrum::CUnicodeString& prompt, int timeoutMilliseconds);
+CPlainAnswer AwaitPlainEnter(const Kestrum::CUnicodeString& prompt, int timeoutMilliseconds,
+    const CPlainButtons& buttons = CPlainButtons());
 
 // Lines typed up to the end of input (Ctrl-D on a line of its own), after a
 // line that says so: DS_Chosen with the text (lines joined by line feeds,

@@ -58,6 +58,40 @@ CUnicodeString labelOr(const std::string& given, const wchar_t* own)
     return given.empty() ? CUnicodeString(own) : SafeArgument(given);
 }
 
+// The buttons of a box beside its answers, which a line may name: Cancel
+// (not a question's No, which answers), Extra and Help, as the box shows them.
+struct CPlainPeerButtons {
+    CPlainButtons Labels;
+    CArray<int> Ends;  // the TBoxEnd of each label
+};
+
+CPlainPeerButtons otherButtons(const CPeerBox& box, const CPeerOptions& options, const CPeerLook& look, bool cancel)
+{
+    CPlainPeerButtons buttons;
+    if (cancel && !options.NoCancel && box.Box != TPeerBox::YesNo) {
+        buttons.Labels.Add(labelOr(options.CancelLabel, look.CancelLabel));
+        buttons.Ends.Add(BE_Cancel);
+    }
+    if (options.ExtraButton) {
+        buttons.Labels.Add(labelOr(options.ExtraLabel, look.ExtraLabel));
+        buttons.Ends.Add(BE_Extra);
+    }
+    if (options.HelpButton) {
+        buttons.Labels.Add(labelOr(options.HelpLabel, look.HelpLabel));
+        buttons.Ends.Add(BE_Help);
+    }
+    return buttons;
+}
+
+// How the box ends for an answer: the button it named, else as boxEnd says.
+TBoxEnd answerEnd(const CPlainAnswer& answer, const CPlainPeerButtons& buttons, TBoxEnd chosen = BE_Ok)
+{
+    if (answer.Status == DS_Chosen && answer.Button >= 0 && answer.Button < buttons.Ends.Size()) {
+        return static_cast<TBoxEnd>(buttons.Ends[answer.Button]);
+    }
+    return answer.Status == DS_Chosen ? chosen : boxEnd(answer.Status);
+}
+
 int timeoutOf(const CPeerOptions& options)
 {
     return options.TimeoutSeconds > 0 ? options.TimeoutSeconds * 1000 : -1;
@@ -125,6 +159,8 @@ CBoxResult askList(const CPeerBox& box, const CPeerOptions& options, const CPeer
     list.Entries = plainEntries(entries, box, options);
     list.TimeoutMilliseconds = timeoutOf(options);
     list.TimeoutTakesDefault = false;
+    const CPlainPeerButtons buttons = otherButtons(box, options, look, true);
+    list.Buttons = buttons.Labels;
     CBoxResult result;
     const bool menu = box.Box == TPeerBox::Menu || box.Box == TPeerBox::InputMenu;
     if (menu) {
@@ -135,22 +171,24 @@ CBoxResult askList(const CPeerBox& box, const CPeerOptions& options, const CPeer
             }
         }
         const CPlainAnswer answer = AskPlainMenu(list);
-        result.End = boxEnd(answer.Status);
-        result.Text = answer.Status == DS_Chosen ? entries[placeOf(answer.Text)].Key : CUnicodeString();
+        result.End = answerEnd(answer, buttons);
+        result.Text = answer.Status == DS_Chosen && !answer.Text.IsEmpty() ? entries[placeOf(answer.Text)].Key
+                                                                          : CUnicodeString();
         return result;
     }
     list.Radio = box.Box == TPeerBox::RadioList || box.Box == TPeerBox::TreeView;
     list.On = startingMarks(entries, list.Radio, look);
     const CPlainAnswer answer = AskPlainChecklist(list);
-    result.End = boxEnd(answer.Status);
+    result.End = answerEnd(answer, buttons);
     for (int i = 0; i < answer.Keys.Size(); ++i) {
         result.Keys.Add(entries[placeOf(answer.Keys[i])].Key);
     }
     return result;
 }
 
-CBoxResult askYesNo(const CPeerOptions& options, const CPeerLook& look, const CUnicodeString& text)
+CBoxResult askYesNo(const CPeerBox& box, const CPeerOptions& options, const CPeerLook& look, const CUnicodeString& text)
 {
+    const CPlainPeerButtons buttons = otherButtons(box, options, look, false);
     CPlainQuestion question;
     question.Text = text;
     question.YesLabel = lowerAscii(EncodeKeepingBytes(labelOr(options.YesLabel, look.YesLabel)));
@@ -160,8 +198,9 @@ CBoxResult askYesNo(const CPeerOptions& options, const CPeerLook& look, const CU
     question.Default = no ? TAnswer::No : TAnswer::Yes;
     question.TimeoutMilliseconds = timeoutOf(options);
     question.TimeoutTakesDefault = false;
+    question.Buttons = buttons.Labels;
     CBoxResult result;
-    result.End = boxEnd(AskPlainYesNo(question));
+    result.End = answerEnd(AskPlainYesNo(question), buttons);
     return result;
 }
 
@@ -181,10 +220,14 @@ CBoxResult askLine(const CUnicodeString& prompt, const CUnicodeString& initial, 
     return result;
 }
 
-// "OK [Enter]" with the program's label, or the script's.
-TBoxEnd awaitOk(const CPeerOptions& options, const CPeerLook& look, int timeoutMilliseconds)
+// "OK [Enter]" with the program's label, or the script's; the box's other
+// buttons may be named (a pause's Cancel).
+TBoxEnd awaitOk(const CPeerBox& box, const CPeerOptions& options, const CPeerLook& look, int timeoutMilliseconds)
 {
-    return boxEnd(AwaitPlainEnter(labelOr(options.OkLabel, look.OkLabel) + L" [Enter]", timeoutMilliseconds));
+    const CPlainPeerButtons buttons = otherButtons(box, options, look, box.Box == TPeerBox::Pause);
+    return answerEnd(
+        AwaitPlainEnter(labelOr(options.OkLabel, look.OkLabel) + L" [Enter]", timeoutMilliseconds, buttons.Labels),
+        buttons);
 }
 
 CBoxResult askForm(const CPeerBox& box, const CPeerOptions& options)
@@ -409,7 +452,7 @@ CBoxResult showOutputThenOk(CCommandContext& context, const CPeerBox& box, const
         result.End = BE_Failed;
         return result;
     }
-    result.End = awaitOk(options, look, timeoutOf(options));
+    result.End = awaitOk(box, options, look, timeoutOf(options));
     return result;
 }
 
@@ -450,7 +493,7 @@ CPeerOutcome ShowPlainPeerBox(CCommandContext& context, const CPeerBox& box, con
     switch (box.Box) {
     case TPeerBox::YesNo:
         writeTitleAndText(options, CUnicodeString());
-        result = askYesNo(options, look, text);
+        result = askYesNo(box, options, look, text);
         break;
     case TPeerBox::InputBox:
     case TPeerBox::PasswordBox:
@@ -501,7 +544,7 @@ CPeerOutcome ShowPlainPeerBox(CCommandContext& context, const CPeerBox& box, con
     case TPeerBox::Pause:
         // The count runs out as the timeout: the box ends so on the screen too.
         writeTitleAndText(options, text);
-        result.End = awaitOk(options, look, box.Seconds > 0 ? box.Seconds * 1000 : 0);
+        result.End = awaitOk(box, options, look, box.Seconds > 0 ? box.Seconds * 1000 : 0);
         break;
     case TPeerBox::ProgramBox:
     case TPeerBox::PrgBox:
@@ -514,7 +557,7 @@ CPeerOutcome ShowPlainPeerBox(CCommandContext& context, const CPeerBox& box, con
         break;
     default:
         writeTitleAndText(options, text);
-        result.End = awaitOk(options, look, timeoutOf(options));
+        result.End = awaitOk(box, options, look, timeoutOf(options));
         break;
     }
     return outcome;
