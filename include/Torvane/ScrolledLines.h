@@ -311,8 +311,10 @@ struct CScrolledLinesOptions {
     /// a line's first row; a line found by a search comes to the top, or,
     /// when the match lies lower in the line than a page, the row that holds
     /// it. The footer still counts lines: the first and the last line with a
-    /// row in view. Left and Right do nothing while lines wrap; a resized
-    /// console keeps the character that began the top row on it. With
+    /// row in view. With Sideways, Right shows the lines cut (as with the
+    /// option off) from half the width further right, as less does, and
+    /// Left back at the first column wraps them again; a resized console
+    /// keeps the character that began the top row on it. With
     /// LessKeys, "-S" turns wrapping off and on while the viewer runs. Off
     /// (the default): lines are cut, as ShowScrolledText cuts them.
     bool WrapLines = false;
