@@ -13,8 +13,6 @@
 namespace TorvaneTest {
 namespace {
 
-const std::string MouseReportingOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-
 const std::vector<std::string> fiveEntries = {"--stdout", "menu", "--no-keys", "1", "One", "2", "Two", "3", "Three",
     "4", "Four", "5", "Five"};
 
