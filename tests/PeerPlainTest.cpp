@@ -200,8 +200,9 @@ std::string caseName(const ::testing::TestParamInfo<CPlainPeerCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(Boxes, PeerPlain, ::testing::ValuesIn(plainPeerCases), caseName);
 
-// The other ways to a plain terminal: no TERM at all, and --plain before the
-// front end's name whatever TERM says.
+// Outcomes written out: the other ways to a plain terminal (no TERM at all,
+// --plain before the front end's name whatever TERM says), and answers that
+// are asked again until valid.
 struct CPlainWayCase {
     const char* Name;
     const char* Program;  // the process that reads the lines
@@ -221,6 +222,12 @@ const CPlainWayCase plainWayCases[] = {
     {"plain_option_dialog_inputbox", "torvane",
         "TERM=xterm; export TERM; \"$TORVANE\" --no-color --plain dialog --inputbox Name 8 30 2>\"$OUT\"",
         {"Ann\r"}, "0", "Ann"},
+    {"calendar_asks_until_a_day", "dialog", "dialog --calendar Day 4 40 1 2 2025 2>\"$OUT\"",
+        {"31/02/2025\r", "tomorrow\r", "3/2/2024\r"}, "0", "03/02/2024"},
+    {"timebox_asks_until_a_time", "dialog", "dialog --timebox Time 4 40 10 20 30 2>\"$OUT\"",
+        {"24:00:00\r", "7:5\r", "7:05:09\r"}, "0", "07:05:09"},
+    {"rangebox_asks_until_in_range", "dialog", "dialog --rangebox Level 6 40 0 10 5 2>\"$OUT\"", {"11\r", "10\r"},
+        "0", "10"},
 };
 
 void PrintTo(const CPlainWayCase& example, std::ostream* os)

@@ -52,6 +52,12 @@ public:
     /// the candidates of bytes it looked at last for the same matcher.
     virtual std::uint64_t Identity() const = 0;
 
+    /// The text of a literal pattern, for a source that has a faster way of
+    /// its own to find a text in its bytes; `ignoresCase` says whether case
+    /// counts (it is then ignored as Unicode folds case: K also matches
+    /// U+212A). Null for a regular expression; the default.
+    virtual const Kestrum::CUnicodeString* LiteralText(bool& ignoresCase) const;
+
 protected:
     ~CLineBytesMatcher() = default;
 };
@@ -191,8 +197,9 @@ public:
     /// answers, a line "matching" as the viewer's pattern matches it as
     /// drawn. `surely` is set to true when the line given is known to match,
     /// so the viewer need not look at it (a line longer than Line() gives is
-    /// found this way); false when it must. The default passes over nothing
-    /// and is sure of nothing.
+    /// found this way); false when it must. The default is sure of nothing:
+    /// for a literal text whose case counts it answers as NextLineThatMayShow,
+    /// else it passes over nothing.
     virtual std::int64_t NextLineThatMayMatch(const CLineBytesMatcher& matcher, std::int64_t from, std::int64_t to,
         bool forward, bool& surely);
 };

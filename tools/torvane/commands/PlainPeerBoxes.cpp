@@ -260,33 +260,6 @@ std::string twoDigits(int value)
     return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
-bool parseNumber(const std::string& text, std::size_t& at, int& value)
-{
-    const std::size_t start = at;
-    value = 0;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 6) {
-        value = value * 10 + (text[at++] - '0');
-    }
-    return at > start;
-}
-
-// `text` as numbers separated by `separator` (each within its least and
-// greatest), all of them and nothing else.
-bool parseNumbers(const std::string& text, char separator, const CArray<CNumberField>& fields, CArray<int>& values)
-{
-    values = CArray<int>();
-    std::size_t at = 0;
-    for (int i = 0; i < fields.Size(); ++i) {
-        int value = 0;
-        if ((i > 0 && (at >= text.size() || text[at++] != separator)) || !parseNumber(text, at, value)
-            || value < fields[i].Minimum || value > fields[i].Maximum) {
-            return false;
-        }
-        values.Add(value);
-    }
-    return at == text.size();
-}
-
 // A time box as "hh:mm:ss", a range box as its number: asked again until
 // the line holds such numbers.
 CBoxResult askNumbers(const CPeerBox& box, const CPeerOptions& options, const CUnicodeString& text)
@@ -302,7 +275,7 @@ CBoxResult askNumbers(const CPeerBox& box, const CPeerOptions& options, const CU
     for (;;) {
         const CBoxResult line = askLine(DecodedArgument("(" + hint + ") "), DecodedArgument(shown), false, -1, options);
         CArray<int> values;
-        if (line.End != BE_Ok || parseNumbers(EncodeKeepingBytes(line.Text), ':', fields, values)) {
+        if (line.End != BE_Ok || ParsePlainFields(EncodeKeepingBytes(line.Text), ':', fields, values)) {
             CBoxResult result;
             result.End = line.End;
             for (int i = 0; i < values.Size(); ++i) {
@@ -312,17 +285,6 @@ CBoxResult askNumbers(const CPeerBox& box, const CPeerOptions& options, const CU
         }
         WritePlain(DecodedArgument("Type " + hint + ".\n"));
     }
-}
-
-bool isLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int daysIn(int month, int year)
-{
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
 }
 
 CBoxResult askDate(const CPeerBox& box, const CPeerOptions& options, const CUnicodeString& text)
@@ -335,19 +297,11 @@ CBoxResult askDate(const CPeerBox& box, const CPeerOptions& options, const CUnic
         if (line.End != BE_Ok) {
             return line;
         }
-        const std::string typed = EncodeKeepingBytes(line.Text);
-        std::size_t at = 0;
-        int day = 0;
-        int month = 0;
-        int year = 0;
-        const bool parsed = parseNumber(typed, at, day) && at < typed.size() && typed[at++] == '/'
-            && parseNumber(typed, at, month) && at < typed.size() && typed[at++] == '/' && parseNumber(typed, at, year)
-            && at == typed.size() && month >= 1 && month <= 12 && year >= 1 && year <= 9999 && day >= 1
-            && day <= daysIn(month, year);
-        if (parsed) {
+        CCalendarDate typed;
+        if (ParsePlainDate(EncodeKeepingBytes(line.Text), typed)) {
             CBoxResult result;
             result.End = BE_Ok;
-            result.Text = DecodedArgument(twoDigits(day) + "/" + twoDigits(month) + "/" + std::to_string(year));
+            result.Text = DecodedArgument(twoDigits(typed.Day) + "/" + twoDigits(typed.Month) + "/" + std::to_string(typed.Year));
             return result;
         }
         WritePlain(L"Type a date as dd/mm/yyyy.\n");
