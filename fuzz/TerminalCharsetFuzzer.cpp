@@ -1,7 +1,8 @@
 // The terminal's character set at its edge, for any bytes in any of a few
 // sets (the first byte chooses the set, the second where the bytes are cut):
-//   - the keys' side gives well-formed UTF-8, the same however the bytes are
-//     cut between reads, ASCII where nothing is pending as it is;
+//   - the text side gives well-formed UTF-8, the same however the bytes are
+//     cut between reads, ASCII where nothing is pending as it is; the keys'
+//     side the same, but for an X10 mouse report's bytes;
 //   - the screen's side gives no byte from 0x80 to 0x9F in a single-byte
 //     ISO-8859 set, ASCII as it is, and the same however the UTF-8 is cut;
 //   - in Latin-1 it writes one byte per character of Latin-1 and per
@@ -85,6 +86,18 @@ void checkKeys(CCharsetConverter& charset, const std::string& bytes, std::size_t
             + " against " + printable(whole));
 }
 
+// The keys' bytes: the same however cut, and an X10 report's three bytes as
+// they came; outside reports, what the text decoder gives.
+void checkKeyBytes(CCharsetConverter& charset, const std::string& bytes, std::size_t step)
+{
+    const std::string whole = converted<CTerminalKeyBytesDecoder>(charset, bytes, 0);
+    const std::string cut = converted<CTerminalKeyBytesDecoder>(charset, bytes, step);
+    FUZZ_CHECK(cut == whole, printable(bytes) + " cut every " + std::to_string(step));
+    if (bytes.find("\x1b[M") == std::string::npos) {
+        FUZZ_CHECK(whole == converted<CCharsetStreamDecoder>(charset, bytes, 0), printable(bytes));
+    }
+}
+
 void checkScreen(CCharsetConverter& charset, const CSet& set, const std::string& utf8, std::size_t step)
 {
     const std::string whole = converted<CTerminalOutputEncoder>(charset, utf8, 0);
@@ -132,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(charset->Usable(), std::string("iconv knows no ") + set.Name);
     checkKeys(*charset, bytes, step);
+    checkKeyBytes(*charset, bytes, step);
     checkScreen(*charset, set, bytes, step);
     if (std::string(set.Name) == "ISO-8859-1") {
         checkLatin1RoundTrip(*charset, bytes);

@@ -78,6 +78,32 @@ INSTANTIATE_TEST_SUITE_P(Sets, TerminalInputDecoding,
         CPiecesCase{"Koi8rLetters", "KOI8-R", {"\xe4\xc1"}, {"\xd0\x94\xd0\xb0"}, false}),
     caseName);
 
+class TerminalKeyBytesDecoding : public ::testing::TestWithParam<CPiecesCase> {};
+
+TEST_P(TerminalKeyBytesDecoding, DecodesCharactersAndPassesAnX10MouseReportAsItCame)
+{
+    CCharsetConverter charset(GetParam().Codeset);
+    ASSERT_TRUE(charset.Usable()) << GetParam().Codeset;
+    CTerminalKeyBytesDecoder decoder(charset);
+    for (std::size_t i = 0; i < GetParam().Pieces.size(); ++i) {
+        std::string out;
+        decoder.Feed(GetParam().Pieces[i].data(), GetParam().Pieces[i].size(), out);
+        EXPECT_EQ(out, GetParam().Expected[i]) << "read " << i;
+    }
+    EXPECT_EQ(decoder.Pending(), GetParam().PendingAtTheEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, TerminalKeyBytesDecoding,
+    ::testing::Values(
+        CPiecesCase{"ReportBytesAsTheyCame", "ISO-8859-1", {"\xe4\x1b[M \xe4\xff\xe4"},
+            {"\xc3\xa4\x1b[M \xe4\xff\xc3\xa4"}, false},
+        CPiecesCase{"ReportCutBetweenReads", "ISO-8859-1", {"\x1b[", "M", " \xe4", "\x80\xe4"},
+            {"\x1b[", "M", " \xe4", "\x80\xc3\xa4"}, false},
+        CPiecesCase{"SgrReportIsText", "ISO-8859-1", {"\x1b[<0;200;3M\xe4"}, {"\x1b[<0;200;3M\xc3\xa4"}, false},
+        CPiecesCase{"CutCharacterBeforeAReport", "EUC-JP", {"\xa4", "\x1b[M!\xa4\xa2"},
+            {"", "\xef\xbf\xbd\x1b[M!\xa4\xa2"}, false}),
+    caseName);
+
 class TerminalOutputEncoding : public ::testing::TestWithParam<CPiecesCase> {};
 
 TEST_P(TerminalOutputEncoding, WritesTheSetAndAQuestionMarkPerColumnItLacks)
@@ -168,6 +194,24 @@ TEST(TerminalCharsetScopeTest, ALatin1TerminalGetsLatin1AndItsKeysAreDecoded)
     EXPECT_TRUE(session.WaitForText("keys: Char U+00E4, Up")) << session.Screen().Dump();
     EXPECT_EQ(session.WaitForExit(), 0);
     EXPECT_EQ(session.Output().find("\xc3"), std::string::npos) << "UTF-8 reached the terminal";
+}
+
+TEST(TerminalCharsetScopeTest, AnX10MouseReportBeyondColumn95ReachesTheKeyDecoderAsItCame)
+{
+    CPtySession session(CPtyOptions{80, 24, false, false, true});
+    session.Start([] {
+        const CTerminalCharsetScope scope("ISO-8859-1");
+        const CKey report = readKey();
+        const CKey after = readKey();
+        std::printf("keys: %s %s\n", KeyName(report).c_str(), KeyName(after).c_str());
+        std::printf("at %d,%d\n", report.Mouse.Row, report.Mouse.Column);
+        return 0;
+    });
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type("\x1b[M \xe4\x30\xe4");  // a press at column 196, row 16; then a typed
+    EXPECT_TRUE(session.WaitForText("keys: MouseReport Char U+00E4")) << session.Screen().Dump();
+    EXPECT_TRUE(session.WaitForText("at 15,195")) << session.Screen().Dump();
+    EXPECT_EQ(session.WaitForExit(), 0);
 }
 
 TEST(TerminalCharsetScopeTest, ACharacterCutBetweenReadsWaitsForItsRestWithoutHoldingUpATimeout)

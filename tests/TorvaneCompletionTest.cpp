@@ -136,10 +136,6 @@ protected:
         session.Type(line + "\t");
         EXPECT_TRUE(waitForLine(completed)) << "'" << line << "' should complete to '" << completed << "'\n"
                                             << session.Screen().Dump();
-        // The line editor reads keys again only once the completion's commands
-        // have ended; a Ctrl-U typed while the terminal is in line mode would
-        // be the driver's, not the editor's.
-        ASSERT_TRUE(session.WaitForKeyRead());
         session.Type(KillLine);
         ASSERT_TRUE(waitForLine("")) << session.Screen().Dump();
     }

@@ -5,27 +5,48 @@
 #include "TextEditor.h"
 #include "Torvane/Boxes.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/InertText.h"
 
 namespace Torvane {
 namespace ConsoleTools {
 
 namespace {
 
-// Row `row` of the editor's text, without the line feed that ends it.
-CUnicodeString rowText(const CUnicodeString& text, const CMenuRow& row)
+// The one cell a control of the text shows as, so that the editor's columns
+// (a control takes one) hold and the terminal gets no control: its picture
+// (U+2400 on) with Unicode lines, else a tab a space and any other "?".
+wchar_t controlCell(wchar_t character, bool unicode)
+{
+    if (!unicode) {
+        return character == L'\t' ? L' ' : L'?';
+    }
+    if (character < 0x20) {
+        return static_cast<wchar_t>(0x2400 + character);
+    }
+    return character == 0x7f ? L'\x2421' : L'\xfffd';
+}
+
+// Row `row` of the editor's text as shown, without the line feed that ends it.
+CUnicodeString rowText(const CUnicodeString& text, const CMenuRow& row, bool unicode)
 {
     int end = row.End;
-    while (end > row.Start && (text[end - 1] == L'\n' || text[end - 1] == L'\r')) {
+    while (end > row.Start && text[end - 1] == L'\n') {
         --end;
     }
-    return text.Mid(row.Start, end - row.Start);
+    CUnicodeString shown = text.Mid(row.Start, end - row.Start);
+    for (int i = 0; i < shown.Length(); ++i) {
+        if (IsControlCharacter(shown[i])) {
+            shown.SetAt(i, controlCell(shown[i], unicode));
+        }
+    }
+    return shown;
 }
 
 } // namespace
 
 CBoxResult ShowEditBox(const CUnicodeString& text, const CBoxOptions& options)
 {
-    CTextEditor editor(text, -1);
+    CTextEditor editor(text, -1, true);
     CKey start;
     start.Code = KC_Home;
     start.Modifiers = KM_Control;  // dialog's edit box starts at the text's start
@@ -56,7 +77,7 @@ CBoxResult ShowEditBox(const CUnicodeString& text, const CBoxOptions& options)
                 MoveConsoleCursor(body.Row + row, body.Column);
                 Write(CUnicodeString(L' ', body.Columns), false);
                 if (first + row < rows.Size()) {
-                    DrawTextCut(body.Row + row, body.Column, rowText(shown, rows[first + row]), body.Columns);
+                    DrawTextCut(body.Row + row, body.Column, rowText(shown, rows[first + row], options.Look.UnicodeLines), body.Columns);
                 }
             }
             UseWindowColors(WP_Window, options.Look);
@@ -88,7 +109,10 @@ CBoxResult ShowEditBox(const CUnicodeString& text, const CBoxOptions& options)
                 return false;
             }
             if (focus.BodyActive()) {
-                if (!(key.Code == KC_Control && key.Character == L'D')) {
+                // As in dialog, Up on the first row and Down on the last leave the cursor where it is.
+                const bool pastEnd = (key.Code == KC_Up && editor.CursorRow() == 0)
+                    || (key.Code == KC_Down && editor.CursorRow() + 1 >= editor.Rows().Size());
+                if (!pastEnd && !(key.Code == KC_Control && key.Character == L'D')) {
                     editor.Apply(key);
                 }
                 return false;

@@ -2,6 +2,7 @@
 
 #include "BoxLayout.h"
 #include "DialogSession.h"
+#include "FieldKeys.h"
 #include "LineEditor.h"
 #include "Torvane/Boxes.h"
 #include "Torvane/ConsoleTools.h"
@@ -188,7 +189,7 @@ CBoxResult ShowFormBox(const CUnicodeString& text, const CArray<CFormBoxField>& 
                     return false;
                 }
                 if (!(key.Code == KC_Control && key.Character == L'D')) {
-                    editors[focused].Apply(key);
+                    editors[focused].Apply(fieldKey(key, options, editors[focused]));
                 }
                 return false;
             }

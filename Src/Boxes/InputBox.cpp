@@ -2,6 +2,7 @@
 
 #include "BoxLayout.h"
 #include "DialogSession.h"
+#include "FieldKeys.h"
 #include "LineEditor.h"
 #include "Torvane/Boxes.h"
 #include "Torvane/ConsoleTools.h"
@@ -63,7 +64,7 @@ CBoxResult ShowInputBox(const CUnicodeString& text, const CInputBoxOptions& inpu
                 if (edited.Code == KC_Control && edited.Character == L'D' && editor.Length() == 0) {
                     return false;  // not the end of input here: there are buttons for that
                 }
-                editor.Apply(edited);
+                editor.Apply(fieldKey(edited, options, editor));
                 return false;
             }
             return focus.TakeRest(key, ended, result.End) && ended;

@@ -4,6 +4,7 @@
 
 #include "BoxLayout.h"
 #include "DialogSession.h"
+#include "FieldKeys.h"
 #include "LineEditor.h"
 #include "Torvane/Boxes.h"
 #include "Torvane/ConsoleTools.h"
@@ -286,7 +287,7 @@ CBoxResult ShowListBox(const CUnicodeString& text, const CArray<CListBoxEntry>& 
                     result.End = endOfKey(key.Code);
                     return true;
                 }
-                renaming.Apply(key);
+                renaming.Apply(fieldKey(key, options, renaming));
                 return false;
             }
             // The extra button of an input menu opens the selected item for renaming.

@@ -11,6 +11,10 @@
 #include "LineOccurrences.h"
 #include "Torvane/Matcher.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Torvane {
 namespace ConsoleTools {
 
@@ -97,27 +101,56 @@ inline std::uint64_t zeroBytes(std::uint64_t word)
     return (word - EveryByte) & ~word & HighBits;
 }
 
-// The first position from `from` on whose byte is `a` or `b`, or `length`:
-// eight bytes at a time, since most of a line is passed over.
-inline int findEither(const unsigned char* bytes, int from, int length, unsigned char a, unsigned char b)
+// The first position from `from` on whose byte is `a` or `b` (or, with
+// `orWide`, beyond ASCII), or `length`: 16 or 8 bytes at a time, since most
+// of a line is passed over. The last 16 bytes are read from the line's last
+// 16, so that nothing past it is read.
+template <bool orWide>
+inline int findEitherIn(const unsigned char* bytes, int from, int length, unsigned char a, unsigned char b)
 {
+#if defined(__SSE2__)
+    constexpr int Step = 16;
+    if (length >= Step) {
+        const __m128i wordA = _mm_set1_epi8(static_cast<char>(a));
+        const __m128i wordB = _mm_set1_epi8(static_cast<char>(b));
+        for (int j = from; j < length;) {
+            const int at = std::min(j, length - Step);
+            const __m128i piece = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+            __m128i found = _mm_or_si128(_mm_cmpeq_epi8(piece, wordA), _mm_cmpeq_epi8(piece, wordB));
+            if (orWide) {
+                found = _mm_or_si128(found, piece);  // a byte's high bit
+            }
+            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(found)) & (~0u << (j - at));
+            if (mask != 0) {
+                return at + __builtin_ctz(mask);
+            }
+            j = at + Step;
+        }
+        return length;
+    }
+#endif
     const std::uint64_t wordA = EveryByte * a;
     const std::uint64_t wordB = EveryByte * b;
     int j = from;
     for (; j + 8 <= length; j += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes + j, 8);
-        const std::uint64_t found = zeroBytes(word ^ wordA) | zeroBytes(word ^ wordB);
+        const std::uint64_t found = zeroBytes(word ^ wordA) | zeroBytes(word ^ wordB) | (orWide ? word & HighBits : 0);
         if (found != 0) {
             return j + (__builtin_ctzll(found) >> 3);  // little-endian: the lowest byte comes first
         }
     }
     for (; j < length; ++j) {
-        if (bytes[j] == a || bytes[j] == b) {
+        if (bytes[j] == a || bytes[j] == b || (orWide && bytes[j] >= 0x80)) {
             return j;
         }
     }
     return length;
+}
+
+inline int findEither(const unsigned char* bytes, int from, int length, unsigned char a, unsigned char b)
+{
+    return findEitherIn<false>(bytes, from, length, a, b);
 }
 
 // findEither that also stops at a byte beyond ASCII, which may be part of a
@@ -125,23 +158,7 @@ inline int findEither(const unsigned char* bytes, int from, int length, unsigned
 // rule a line out.
 inline int findEitherOrWide(const unsigned char* bytes, int from, int length, unsigned char a, unsigned char b)
 {
-    const std::uint64_t wordA = EveryByte * a;
-    const std::uint64_t wordB = EveryByte * b;
-    int j = from;
-    for (; j + 8 <= length; j += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + j, 8);
-        const std::uint64_t found = zeroBytes(word ^ wordA) | zeroBytes(word ^ wordB) | (word & HighBits);
-        if (found != 0) {
-            return j + (__builtin_ctzll(found) >> 3);
-        }
-    }
-    for (; j < length; ++j) {
-        if (bytes[j] == a || bytes[j] == b || bytes[j] >= 0x80) {
-            return j;
-        }
-    }
-    return length;
+    return findEitherIn<true>(bytes, from, length, a, b);
 }
 
 struct CAsciiSensitive : CAsciiLine {
@@ -503,6 +520,10 @@ public:
                 term.Occurrences.push_back(index);
             }
         }
+        everyTermFuzzyAscii = std::all_of(terms.begin(), terms.end(), [](const CPreparedTerm& term) {
+            return !term.Negated && term.Kind == FT_Fuzzy && term.Ascii && !term.Characters.empty();
+        });
+        oneAsciiCharacter = everyTermFuzzyAscii && terms.size() == 1 && terms.front().Characters.size() == 1;
         everyScoreBounded = std::any_of(terms.begin(), terms.end(), [](const CPreparedTerm& term) { return !term.Negated; }) &&
                             std::all_of(terms.begin(), terms.end(), [](const CPreparedTerm& term) {
                                 return term.Negated || !term.Occurrences.empty();
@@ -540,14 +561,31 @@ public:
         }
         const int shortLength = static_cast<int>(std::min<std::size_t>(length, INT_MAX / 2));
         lineBytes = reinterpret_cast<const unsigned char*>(bytes);
+        lineBitmaps = false;
+        int bound = 0;
+        int last = 0;
+        const TGreedyLook look = greedyLook(lineBytes, shortLength, bound, last);
+        if (look == TGreedyLook::RuledOut) {
+            return false;
+        }
+        if (look == TGreedyLook::Placed && positions == nullptr) {
+            if (findOnly) {
+                return true;
+            }
+            if (bound < least) {
+                score = bound;
+                bounded = true;
+                return true;
+            }
+            if (oneAsciiCharacter && scoreOneCharacter(lineBytes, shortLength, last, score)) {
+                return true;
+            }
+        }
         // Scores without positions, of an ASCII line that is not too long,
         // come from the bitmaps; the one pass that makes them also tells
         // whether the line is ASCII.
         lineBitmaps = positions == nullptr && !occurrences.Empty() && length <= CLineOccurrences::LongestLine &&
                       occurrences.Fill(lineBytes, shortLength);
-        if (!lineBitmaps && !mayMatch(lineBytes, shortLength)) {
-            return false;
-        }
         if (lineBitmaps || isAscii(bytes, length)) {
             CAsciiLine ascii{lineBytes, shortLength};
             return matchAll(
@@ -582,29 +620,69 @@ public:
     }
 
 private:
-    // False when a fuzzy term of ASCII characters is plainly not in the bytes:
-    // most lines of a search are ruled out by this one look at them.
-    bool mayMatch(const unsigned char* bytes, int length) const
+    enum class TGreedyLook { RuledOut, MayMatch, Placed };
+
+    // Each fuzzy term of ASCII characters placed leftmost in the bytes, as
+    // far as they are ASCII: most lines of a search are ruled out by this one
+    // look at them, and most of the others need no more than it. RuledOut
+    // when a term's characters are plainly not there in order; Placed when
+    // every term is such a term and was placed whole (the line matches), with
+    // `bound` the most the line can score (CSparseFuzzyPass::Bound, from the
+    // same places); MayMatch when the full look decides.
+    TGreedyLook greedyLook(const unsigned char* bytes, int length, int& bound, int& lastPlaced) const
     {
+        bool placedAll = everyTermFuzzyAscii;
+        bound = 0;
         for (const CPreparedTerm& term : terms) {
             if (term.Negated || term.Kind != FT_Fuzzy || !term.Ascii) {
                 continue;
             }
             int j = 0;
+            int last = 0;
+            bool placed = true;
             for (const CTermCharacter& character : term.Characters) {
                 const unsigned char value = static_cast<unsigned char>(character.Value);
                 const unsigned char other =
                     !term.CaseSensitive && IsAsciiLetter(value) ? static_cast<unsigned char>(value ^ 0x20) : value;
                 j = findEitherOrWide(bytes, j, length, value, other);
                 if (j == length) {
-                    return false;
+                    return TGreedyLook::RuledOut;
                 }
                 if (bytes[j] >= 0x80) {
-                    break;  // beyond ASCII: the full look decides
+                    placed = false;  // beyond ASCII: the full look decides
+                    break;
                 }
-                ++j;
+                last = j++;
+            }
+            placedAll = placedAll && placed;
+            lastPlaced = last;
+            if (placedAll) {
+                bound += CSparseFuzzyPass::BoundAt(static_cast<int>(term.Characters.size()), last);
             }
         }
+        return placedAll ? TGreedyLook::Placed : TGreedyLook::MayMatch;
+    }
+
+    // The score of a query of one ASCII character whose first place in the
+    // line is `first` (all ASCII before it): only the few places after it
+    // can score more (singleCharacterScore), so when those bytes are ASCII
+    // too, the rest of the line cannot matter. False when the full look must
+    // decide.
+    bool scoreOneCharacter(const unsigned char* bytes, int length, int first, int& score) const
+    {
+        const int window = static_cast<int>(
+            std::min<std::int64_t>(length, std::int64_t(first) + FilterScore::BonusLineStartOrSlash / FilterScore::Lead + 1));
+        for (int j = first; j < window; ++j) {
+            if (bytes[j] >= 0x80) {
+                return false;
+            }
+        }
+        const CPreparedTerm& term = terms.front();
+        const CAsciiLine ascii{bytes, window};
+        int at = 0;
+        score = term.CaseSensitive
+                    ? singleCharacterScore(CAsciiSensitive{ascii}, term.Characters.front(), first, window - 1, at)
+                    : singleCharacterScore(CAsciiIgnoringCase{ascii}, term.Characters.front(), first, window - 1, at);
         return true;
     }
 
@@ -788,6 +866,8 @@ private:
     const unsigned char* lineBytes = nullptr;  // the line being matched, as bytes
     bool lineBitmaps = false;  // `occurrences` holds the bitmaps of this ASCII line
     bool everyScoreBounded = false;  // every term that scores is found through the bitmaps
+    bool everyTermFuzzyAscii = false;  // greedyLook may place them all
+    bool oneAsciiCharacter = false;    // and they are one character
     int least = INT_MIN;    // MatchBytesAtLeast: below this a bound stands for the score
     bool bounded = false;   // and it did
     bool findOnly = false;  // FindBytes: every term found, none scored

@@ -15,9 +15,12 @@ namespace ConsoleTools {
 
 namespace {
 
-// Fewer lines than this a share are looked at on the caller's thread alone:
-// waking the threads would cost more than it saves.
-constexpr std::int64_t SmallestShare = 2048;
+// Work is cut into chunks of at least this many lines (or matches): fewer
+// would cost more in waking threads and taking chunks than they save.
+constexpr std::int64_t SmallestChunk = 2048;
+// And into at most this many a thread, enough for a thread the system runs
+// late to take fewer.
+constexpr std::int64_t ChunksPerThread = 8;
 
 } // namespace
 
@@ -27,37 +30,46 @@ CFilterSearch::CFilterSearch(const CLineStore& lines, bool sort, int threads)
     for (int share = 0; share < workers->Shares(); ++share) {
         matchers.emplace_back(new CFilterMatcher(query));
     }
-    shareFound.resize(static_cast<std::size_t>(workers->Shares()));
     shareBest.resize(static_cast<std::size_t>(workers->Shares()));
-}
-
-void CFilterSearch::CBestScores::Clear(std::size_t wanted)
-{
-    scores.clear();
-    count = wanted;
-}
-
-void CFilterSearch::CBestScores::Add(int score)
-{
-    if (count == 0) {
-        return;
-    }
-    if (scores.size() < count) {
-        scores.push_back(score);
-        std::push_heap(scores.begin(), scores.end(), std::greater<int>());
-    } else if (score > scores.front()) {
-        std::pop_heap(scores.begin(), scores.end(), std::greater<int>());
-        scores.back() = score;
-        std::push_heap(scores.begin(), scores.end(), std::greater<int>());
-    }
 }
 
 CFilterSearch::~CFilterSearch() = default;
 
-void CFilterSearch::keep()
+namespace {
+
+bool matchRanksBefore(const CFilterMatch& a, const CFilterMatch& b)
 {
-    if (allMatch() || !Complete()) {
+    return RanksBefore(a.Score, a.Length, a.Line, b.Score, b.Length, b.Line);
+}
+
+} // namespace
+
+void CFilterSearch::CBestMatches::Clear(std::size_t wanted)
+{
+    matches.clear();
+    count = wanted;
+}
+
+void CFilterSearch::CBestMatches::Add(const CFilterMatch& match)
+{
+    if (count == 0) {
         return;
+    }
+    // A heap whose top ranks last among them.
+    if (matches.size() < count) {
+        matches.push_back(match);
+        std::push_heap(matches.begin(), matches.end(), matchRanksBefore);
+    } else if (matchRanksBefore(match, matches.front())) {
+        std::pop_heap(matches.begin(), matches.end(), matchRanksBefore);
+        matches.back() = match;
+        std::push_heap(matches.begin(), matches.end(), matchRanksBefore);
+    }
+}
+
+bool CFilterSearch::keep()
+{
+    if (allMatch() || !Complete() || found.size() > KeptMatches) {
+        return false;
     }
     for (auto it = kept.begin(); it != kept.end(); ++it) {
         if (it->Query.SameAs(query)) {
@@ -65,9 +77,10 @@ void CFilterSearch::keep()
             break;
         }
     }
+    // The matches move: a copy of a million would cost a key milliseconds.
     CKept search;
     search.Query = query;
-    search.Found = found;
+    search.Found.swap(found);
     search.Lines = nextLine;
     kept.insert(kept.begin(), std::move(search));
     std::size_t total = 0;
@@ -76,15 +89,22 @@ void CFilterSearch::keep()
         total += kept[count].Found.size();
         ++count;
     }
+    if (count < kept.size()) {
+        found.swap(kept.back().Found);  // the room of one let go, for the next matches
+        found.clear();
+    }
     kept.resize(count);
+    return true;
 }
 
 bool CFilterSearch::takeKept(const CFilterQuery& next)
 {
     for (auto it = kept.begin(); it != kept.end(); ++it) {
         if (it->Query.SameAs(next) && it->Lines <= lines.Count()) {
-            found = it->Found;
+            // Moved out: once complete again, it is kept again as the next query is set.
+            found.swap(it->Found);
             nextLine = it->Lines;  // the lines added since are still to be looked at
+            kept.erase(it);
             return true;
         }
     }
@@ -93,7 +113,7 @@ bool CFilterSearch::takeKept(const CFilterQuery& next)
 
 void CFilterSearch::SetQuery(const CFilterQuery& next)
 {
-    keep();
+    const bool keptNow = keep();
     order.clear();
     rankedCount = 0;
     candidateBounds.clear();
@@ -105,68 +125,123 @@ void CFilterSearch::SetQuery(const CFilterQuery& next)
         // With a known gain, each keeps the most it can score: the earlier
         // score (or bound) plus the gain; the candidates the earlier query had
         // not looked at yet have no score to start from and are scored.
+        const std::vector<CFilterMatch>& previous = keptNow ? kept.front().Found : found;
         const int gain = next.ScoreGainOver(query);
-        const bool bounded = gain >= 0 && sort && next.Ranks() && candidates.size() == nextCandidate;
+        const bool bounded =
+            gain >= 0 && sort && next.Ranks() && !scoreEveryMatch && candidates.size() == nextCandidate;
         std::vector<std::uint32_t> narrowed;
-        std::vector<std::int32_t> bounds;
-        narrowed.reserve(found.size() + (candidates.size() - nextCandidate));
+        narrowed.swap(spareCandidates);  // its room from the last time
+        narrowed.clear();
+        narrowed.reserve(previous.size() + (candidates.size() - nextCandidate));
+        if (bounded) {
+            candidateBounds.reserve(previous.size());
+        }
         std::size_t pending = nextCandidate;
-        for (const CFilterMatch& match : found) {
+        for (const CFilterMatch& match : previous) {
             while (pending < candidates.size() && candidates[pending] < match.Line) {
                 narrowed.push_back(candidates[pending++]);
             }
             narrowed.push_back(match.Line);
             if (bounded) {
-                bounds.push_back(match.Score + gain);
+                candidateBounds.push_back(match.Score + gain);
             }
         }
         narrowed.insert(narrowed.end(), candidates.begin() + static_cast<std::ptrdiff_t>(pending), candidates.end());
         candidates.swap(narrowed);
-        candidateBounds.swap(bounds);
+        spareCandidates.swap(narrowed);
         found.clear();
+        // Room for every candidate at once: growing a million matches step by
+        // step costs copies and the system's filling of fresh pages.
+        found.reserve(candidates.size());
     } else {
         candidates.clear();
-        candidateBounds.clear();
         found.clear();
         nextLine = 0;
+        found.reserve(static_cast<std::size_t>(std::min(lines.Count(), std::int64_t(UINT32_MAX))));
     }
     nextCandidate = 0;
     query = next;
     for (auto& matcher : matchers) {
         matcher.reset(new CFilterMatcher(query));
     }
-    for (CBestScores& best : shareBest) {
-        best.Clear(ranks() ? ScoredForFloor : 0);
+    const bool keepBest = ranks() && !scoreEveryMatch;
+    for (CBestMatches& best : shareBest) {
+        best.Clear(keepBest ? BestKept : 0);
     }
+    // Every match from here on is offered to the shares' best, unless they
+    // came back with a kept search.
+    bestHoldFirst = keepBest && found.empty();
+    firstRanks.clear();
+}
+
+namespace {
+
+// A vector of matches taken over for a while, given back however the work ends.
+struct CTaken {
+    explicit CTaken(std::vector<CFilterMatch>& owner) : owner(owner) { Matches.swap(owner); }
+    ~CTaken() { Matches.swap(owner); }
+    CTaken(const CTaken&) = delete;
+    CTaken& operator=(const CTaken&) = delete;
+    std::vector<CFilterMatch>& owner;
+    std::vector<CFilterMatch> Matches;
+};
+
+} // namespace
+
+std::int64_t CFilterSearch::chunksFor(std::int64_t items) const
+{
+    if (workers->Shares() == 1) {
+        return 1;
+    }
+    return std::max<std::int64_t>(1, std::min(items / SmallestChunk, ChunksPerThread * workers->Shares()));
 }
 
 void CFilterSearch::split(
     std::int64_t from, std::int64_t to, const std::function<void(int, std::int64_t, std::int64_t)>& work)
 {
-    if (workers->Shares() == 1 || to - from < SmallestShare * workers->Shares()) {
+    const std::int64_t chunks = chunksFor(to - from);
+    if (chunks == 1) {
         work(0, from, to);
         return;
     }
-    workers->Run([&](int share) {
-        work(share, workers->ShareBegin(from, to, share), workers->ShareBegin(from, to, share + 1));
+    workers->Run(chunks, [&](int share, std::int64_t chunk) {
+        work(share, from + (to - from) * chunk / chunks, from + (to - from) * (chunk + 1) / chunks);
     });
 }
 
-void CFilterSearch::findInShares(
-    std::int64_t from, std::int64_t to, const std::function<void(int, std::int64_t, std::int64_t)>& work)
+void CFilterSearch::findInShares(std::int64_t from, std::int64_t to, const TFindWork& work)
 {
-    // A share that fails (out of memory) leaves no match behind: the lines are
+    // A chunk that fails (out of memory) leaves no match behind: the lines are
     // looked at again by the next call, and must not be found twice.
     const std::size_t before = found.size();
+    const std::int64_t chunks = chunksFor(to - from);
     try {
-        split(from, to, work);
-        for (std::size_t share = 1; share < shareFound.size(); ++share) {
-            found.insert(found.end(), shareFound[share].begin(), shareFound[share].end());
-            shareFound[share].clear();
+        if (chunks == 1) {
+            work(0, found, from, to);
+            return;
+        }
+        if (chunkFound.size() < static_cast<std::size_t>(chunks)) {
+            chunkFound.resize(static_cast<std::size_t>(chunks));
+        }
+        // The first chunk goes straight into `found` when the caller's thread takes it.
+        bool firstIsFound = false;
+        workers->Run(chunks, [&](int share, std::int64_t chunk) {
+            const bool intoFound = chunk == 0 && share == 0;
+            if (intoFound) {
+                firstIsFound = true;  // only the caller's thread writes it
+            }
+            // Matches are added to a vector on the thread's own stack: vectors
+            // side by side would share the cache line that each addition writes.
+            CTaken taken(intoFound ? found : chunkFound[static_cast<std::size_t>(chunk)]);
+            work(share, taken.Matches, from + (to - from) * chunk / chunks, from + (to - from) * (chunk + 1) / chunks);
+        });
+        for (std::size_t chunk = firstIsFound ? 1 : 0; chunk < static_cast<std::size_t>(chunks); ++chunk) {
+            found.insert(found.end(), chunkFound[chunk].begin(), chunkFound[chunk].end());
+            chunkFound[chunk].clear();
         }
     } catch (...) {
         found.resize(before);
-        for (std::vector<CFilterMatch>& part : shareFound) {
+        for (std::vector<CFilterMatch>& part : chunkFound) {
             part.clear();
         }
         throw;
@@ -179,26 +254,28 @@ bool CFilterSearch::Step(std::int64_t budget)
         nextLine = lines.Count();
         return true;
     }
-    // Each share's matches in the lines' order: the first share's straight
-    // into `found`, the others' after it, so that `found` stays in order.
+    // Each chunk's matches in the lines' order, the chunks' in theirs, so
+    // that `found` stays in order. The threads read only what they are
+    // handed, never a member that another one writes beside.
     if (budget > 0 && nextCandidate < candidates.size()) {
         const std::int64_t from = static_cast<std::int64_t>(nextCandidate);
         const std::int64_t to = std::min(static_cast<std::int64_t>(candidates.size()), from + budget);
-        findInShares(from, to, [this](int share, std::int64_t begin, std::int64_t end) {
+        const std::uint32_t* const candidateLines = candidates.data();
+        const std::int32_t* const bounds = candidateBounds.data();
+        const std::int64_t bounded = static_cast<std::int64_t>(candidateBounds.size());
+        findInShares(from, to, [&](int share, std::vector<CFilterMatch>& into, std::int64_t begin, std::int64_t end) {
             CFilterMatcher& matcher = *matchers[static_cast<std::size_t>(share)];
-            std::vector<CFilterMatch>& into = share == 0 ? found : shareFound[static_cast<std::size_t>(share)];
-            CBestScores& best = shareBest[static_cast<std::size_t>(share)];
+            CBestMatches& best = shareBest[static_cast<std::size_t>(share)];
             CLineStore::CForwardReader reader(lines);
-            for (std::int64_t i = begin; i < end; ++i) {
-                const std::size_t at = static_cast<std::size_t>(i);
-                const std::uint32_t line = candidates[at];
+            for (std::int64_t at = begin; at < end; ++at) {
+                const std::uint32_t line = candidateLines[at];
                 const CLineBytes shown = reader.Shown(line);
                 const std::uint32_t length = static_cast<std::uint32_t>(shown.Length);
                 const int floor = best.Floor();
-                if (at < candidateBounds.size() && candidateBounds[at] < floor) {
+                if (at < bounded && bounds[at] < floor) {
                     // Cannot rank among the best found: only found, scored if it ever may rank.
                     if (matcher.Matches(shown.Data, shown.Length)) {
-                        into.push_back(CFilterMatch{line, candidateBounds[at], length, false});
+                        into.push_back(CFilterMatch{line, bounds[at], length, false});
                     }
                     continue;
                 }
@@ -206,9 +283,9 @@ bool CFilterSearch::Step(std::int64_t budget)
                 bool exact = true;
                 if (matcher.Matches(shown.Data, shown.Length, floor, score, exact)) {
                     if (exact) {
-                        best.Add(score);
-                    } else if (at < candidateBounds.size()) {
-                        score = std::min(score, candidateBounds[at]);
+                        best.Add(CFilterMatch{line, score, length, true});
+                    } else if (at < bounded) {
+                        score = std::min(score, bounds[at]);
                     }
                     into.push_back(CFilterMatch{line, score, length, exact});
                 }
@@ -224,19 +301,19 @@ bool CFilterSearch::Step(std::int64_t budget)
     }
     if (budget > 0 && candidates.empty()) {
         const std::int64_t to = std::min({lines.Count(), nextLine + budget, std::int64_t(UINT32_MAX)});
-        findInShares(nextLine, to, [this](int share, std::int64_t begin, std::int64_t end) {
+        findInShares(nextLine, to, [this](int share, std::vector<CFilterMatch>& into, std::int64_t begin, std::int64_t end) {
             CFilterMatcher& matcher = *matchers[static_cast<std::size_t>(share)];
-            std::vector<CFilterMatch>& into = share == 0 ? found : shareFound[static_cast<std::size_t>(share)];
-            CBestScores& best = shareBest[static_cast<std::size_t>(share)];
+            CBestMatches& best = shareBest[static_cast<std::size_t>(share)];
             lines.VisitShownLines(begin, end, [&](std::int64_t line, const CLineBytes& shown) {
                 int score = 0;
                 bool exact = true;
                 if (matcher.Matches(shown.Data, shown.Length, best.Floor(), score, exact)) {
+                    const CFilterMatch match{
+                        static_cast<std::uint32_t>(line), score, static_cast<std::uint32_t>(shown.Length), exact};
                     if (exact) {
-                        best.Add(score);
+                        best.Add(match);
                     }
-                    into.push_back(CFilterMatch{
-                        static_cast<std::uint32_t>(line), score, static_cast<std::uint32_t>(shown.Length), exact});
+                    into.push_back(match);
                 }
             });
         });
@@ -304,6 +381,7 @@ void CFilterSearch::rankTo(std::size_t count)
     };
     if (order.size() < found.size()) {
         const std::size_t first = order.size();
+        order.reserve(found.size());
         for (std::size_t i = first; i < found.size(); ++i) {
             order.push_back(static_cast<std::uint32_t>(i));
         }
@@ -380,6 +458,22 @@ std::uint32_t CFilterSearch::MatchLine(std::int64_t rankIndex)
     const std::size_t rank = static_cast<std::size_t>(rankIndex);
     if (!ranks()) {
         return found[rank].Line;
+    }
+    if (bestHoldFirst && rank < BestKept) {
+        // The first ranks come from the shares' best: every other match
+        // ranks after BestKept of one share's (see CBestMatches).
+        if (firstRanks.empty() || firstRanksOf != found.size()) {
+            firstRanks.clear();
+            for (const CBestMatches& best : shareBest) {
+                firstRanks.insert(firstRanks.end(), best.Matches().begin(), best.Matches().end());
+            }
+            std::sort(firstRanks.begin(), firstRanks.end(), matchRanksBefore);
+            firstRanks.resize(std::min(firstRanks.size(), BestKept));
+            firstRanksOf = found.size();
+        }
+        if (rank < firstRanks.size()) {
+            return firstRanks[rank].Line;
+        }
     }
     rankTo(rank + 1);
     return found[order[rank]].Line;

@@ -1,9 +1,10 @@
-// The search's threads: started once, woken for each call's shares.
+// The search's threads: started once, woken for each call's chunks.
 
 #include "FilterWorkers.h"
 
 namespace Torvane {
 namespace ConsoleTools {
+
 
 CFilterWorkers::CFilterWorkers(int wanted) : shares(wanted < 1 ? 1 : wanted)
 {
@@ -24,62 +25,80 @@ CFilterWorkers::~CFilterWorkers()
     }
 }
 
-void CFilterWorkers::Run(const std::function<void(int)>& job)
+bool CFilterWorkers::takeChunks(int share, const std::function<void(int, std::int64_t)>& job)
 {
-    if (shares == 1) {
-        job(0);
+    for (;;) {
+        const std::int64_t chunk = nextChunk.fetch_add(1, std::memory_order_relaxed);
+        if (chunk >= chunkCount) {
+            return true;
+        }
+        try {
+            job(share, chunk);
+        } catch (...) {
+            nextChunk.store(chunkCount, std::memory_order_relaxed);  // the others stop too
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!failure) {
+                failure = std::current_exception();
+            }
+            return false;
+        }
+    }
+}
+
+void CFilterWorkers::Run(std::int64_t chunks, const std::function<void(int, std::int64_t)>& job)
+{
+    if (shares == 1 || chunks <= 1) {
+        for (std::int64_t chunk = 0; chunk < chunks; ++chunk) {
+            job(0, chunk);
+        }
         return;
     }
     {
         std::lock_guard<std::mutex> lock(mutex);
         current = &job;
-        running = shares - 1;
+        chunkCount = chunks;
+        nextChunk.store(0, std::memory_order_relaxed);
         failure = nullptr;
+        open = true;
         ++round;
     }
     started.notify_all();
-    std::exception_ptr own;
-    try {
-        job(0);
-    } catch (...) {
-        own = std::current_exception();
+    takeChunks(0, job);
+    std::exception_ptr thrown;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        open = false;  // a thread woken from now on has nothing to take
+        finished.wait(lock, [this] { return joined == 0; });
+        current = nullptr;
+        thrown = failure;
+        failure = nullptr;
     }
-    std::unique_lock<std::mutex> lock(mutex);
-    finished.wait(lock, [this] { return running == 0; });
-    current = nullptr;
-    if (own) {
-        std::rethrow_exception(own);
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
+    if (thrown) {
+        std::rethrow_exception(thrown);
     }
 }
 
 void CFilterWorkers::work(int share)
 {
-    std::uint64_t done = 0;
+    std::uint64_t seen = 0;
     for (;;) {
-        const std::function<void(int)>* job = nullptr;
+        const std::function<void(int, std::int64_t)>* job = nullptr;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            started.wait(lock, [&] { return stopping || round != done; });
+            started.wait(lock, [&] { return stopping || round != seen; });
             if (stopping) {
                 return;
             }
-            done = round;
+            seen = round;
+            if (!open) {
+                continue;  // woken too late for this round
+            }
+            ++joined;
             job = current;
         }
-        std::exception_ptr thrown;
-        try {
-            (*job)(share);
-        } catch (...) {
-            thrown = std::current_exception();
-        }
+        takeChunks(share, *job);
         std::lock_guard<std::mutex> lock(mutex);
-        if (thrown && !failure) {
-            failure = thrown;
-        }
-        if (--running == 0) {
+        if (--joined == 0) {
             finished.notify_one();
         }
     }

@@ -1,8 +1,14 @@
-// Threads a search keeps for splitting a call's work: each call hands every
-// thread one share and returns once all of them are done, so nothing runs
-// between the calls.
+// Threads a search keeps for splitting a call's work: each call cuts its work
+// into chunks that the caller's thread and the others take one at a time,
+// and returns once all are done, so nothing runs between the calls. A
+// thread that the system runs late (on cores shared with other programs)
+// takes fewer chunks instead of holding the call up: one that wakes after
+// every chunk is taken has no part in the call at all. (Threads sleep
+// between calls: on cores shared with other programs, looking for the next
+// call measured slower than being woken for it.)
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -16,7 +22,7 @@ namespace ConsoleTools {
 
 class CFilterWorkers {
 public:
-    // `shares` - 1 threads started (none for 1): the caller's thread does share 0.
+    // `shares` - 1 threads started (none for 1): the caller's thread is share 0.
     explicit CFilterWorkers(int shares);
     ~CFilterWorkers();
     CFilterWorkers(const CFilterWorkers&) = delete;
@@ -24,27 +30,28 @@ public:
 
     int Shares() const { return shares; }
 
-    // Calls job(share) for every share in [0, Shares()) at once and waits for
-    // all; the first exception a share threw is thrown again here.
-    void Run(const std::function<void(int)>& job);
-
-    // Share `share` of [from, to) in `Shares()` contiguous pieces, in order.
-    std::int64_t ShareBegin(std::int64_t from, std::int64_t to, int share) const
-    {
-        return from + (to - from) * share / shares;
-    }
+    // Calls job(share, chunk) once for every chunk in [0, chunks), each on
+    // the thread that takes it (`share` tells which: 0 the caller's), and
+    // waits for all; the first exception a chunk threw is thrown again here,
+    // and the chunks not taken by then are left undone.
+    void Run(std::int64_t chunks, const std::function<void(int, std::int64_t)>& job);
 
 private:
     void work(int share);
+    // Takes and does chunks until none is left; false when one threw.
+    bool takeChunks(int share, const std::function<void(int, std::int64_t)>& job);
 
     const int shares;
     std::vector<std::thread> threads;
     std::mutex mutex;
     std::condition_variable started;
     std::condition_variable finished;
-    const std::function<void(int)>* current = nullptr;
-    std::uint64_t round = 0;  // counts Run calls: a thread does each round once
-    int running = 0;          // threads still on this round
+    const std::function<void(int, std::int64_t)>* current = nullptr;
+    std::int64_t chunkCount = 0;
+    std::atomic<std::int64_t> nextChunk{0};
+    std::uint64_t round = 0;  // counts Run calls: a thread looks at each round once
+    bool open = false;        // threads may still join the round
+    int joined = 0;           // threads taking chunks of this round
     bool stopping = false;
     std::exception_ptr failure;
 };

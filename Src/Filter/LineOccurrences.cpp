@@ -158,6 +158,19 @@ bool CSparseFuzzyPass::Occurs(const CLineOccurrences& occurrences, const int* te
     return true;
 }
 
+int CSparseFuzzyPass::BoundAt(int count, int last)
+{
+    // With p0 the first character's place and pl the last one's, an alignment
+    // scores at most Match + Largest for each character, less Lead * p0 and
+    // Gap * (pl - p0 - (count - 1)) for the characters skipped between. As
+    // Gap >= Lead, that is largest for p0 as great as it can be, pl - (count - 1),
+    // which leaves Lead * (count - 1 - pl); and pl is at least `last`.
+    static_assert(FilterScore::Gap >= FilterScore::Lead, "a gap costs at least a leading character");
+    constexpr int Largest = std::max({FilterScore::Consecutive, FilterScore::BonusLineStartOrSlash,
+        FilterScore::BonusAfterSeparator, FilterScore::BonusCaseChange});
+    return count * (FilterScore::Match + Largest) + FilterScore::Lead * (count - 1 - last);
+}
+
 bool CSparseFuzzyPass::Bound(const CLineOccurrences& occurrences, const int* term, int count, int& bound)
 {
     int at = 0;
@@ -169,15 +182,7 @@ bool CSparseFuzzyPass::Bound(const CLineOccurrences& occurrences, const int* ter
         }
         at = last + 1;
     }
-    // With p0 the first character's place and pl the last one's, an alignment
-    // scores at most Match + Largest for each character, less Lead * p0 and
-    // Gap * (pl - p0 - (count - 1)) for the characters skipped between. As
-    // Gap >= Lead, that is largest for p0 as great as it can be, pl - (count - 1),
-    // which leaves Lead * (count - 1 - pl); and pl is at least `last`.
-    static_assert(FilterScore::Gap >= FilterScore::Lead, "a gap costs at least a leading character");
-    constexpr int Largest = std::max({FilterScore::Consecutive, FilterScore::BonusLineStartOrSlash,
-        FilterScore::BonusAfterSeparator, FilterScore::BonusCaseChange});
-    bound = count * (FilterScore::Match + Largest) + FilterScore::Lead * (count - 1 - last);
+    bound = BoundAt(count, last);
     return true;
 }
 

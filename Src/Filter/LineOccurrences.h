@@ -62,6 +62,8 @@ public:
     // least that leading characters and gaps cost given where the last one
     // can first be (a few bit steps instead of the pass).
     static bool Bound(const CLineOccurrences& occurrences, const int* term, int count, int& bound);
+    // That bound, for a term of `count` characters whose last one can first be at `last`.
+    static int BoundAt(int count, int last);
 
 private:
     // A row's cells: their positions, then their scores.

@@ -16,11 +16,13 @@ constexpr int TabStop = 4;
 
 } // namespace
 
-CTextEditor::CTextEditor(const Kestrum::CUnicodeString& initial, int maximum) : maxCharacters(maximum)
+CTextEditor::CTextEditor(const Kestrum::CUnicodeString& initial, int maximum, bool asGiven) : maxCharacters(maximum)
 {
     for (int i = 0; i < initial.Length(); ++i) {
         const wchar_t character = initial[i];
-        if (character == L'\r') {
+        if (asGiven) {
+            insert(character);
+        } else if (character == L'\r') {
             if (i + 1 >= initial.Length() || initial[i + 1] != LineFeed) {
                 insert(LineFeed);
             }

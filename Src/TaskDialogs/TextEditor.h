@@ -32,7 +32,11 @@ enum TTextEditStep : int {
 // (line feeds count; negative: no limit).
 class CTextEditor {
 public:
-    CTextEditor(const Kestrum::CUnicodeString& initial, int maxCharacters);
+    // `initial` has its controls dropped and each carriage return not
+    // before a line feed made one; with `asGiven` it is kept as it is, every
+    // control one character of one column (an edit box gives its file back
+    // as it came).
+    CTextEditor(const Kestrum::CUnicodeString& initial, int maxCharacters, bool asGiven = false);
 
     // The rows shown: `width` columns and `height` rows (each at least 1).
     void SetSize(int width, int height);

@@ -73,6 +73,31 @@ void CCharsetStreamDecoder::Finish(std::string& out)
     }
 }
 
+void CTerminalKeyBytesDecoder::Feed(const char* bytes, std::size_t count, std::string& out)
+{
+    static const char introducer[] = "\x1b[M";
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (reportBytesLeft > 0) {
+            out += bytes[i];
+            --reportBytesLeft;
+            runStart = i + 1;
+            continue;
+        }
+        const char byte = bytes[i];
+        introducerBytesSeen = byte == introducer[introducerBytesSeen] ? introducerBytesSeen + 1
+            : byte == introducer[0]                                  ? 1
+                                                                     : 0;
+        if (introducerBytesSeen == 3) {
+            text.Feed(bytes + runStart, i + 1 - runStart, out);
+            runStart = i + 1;
+            introducerBytesSeen = 0;
+            reportBytesLeft = 3;
+        }
+    }
+    text.Feed(bytes + runStart, count - runStart, out);
+}
+
 void CTerminalOutputEncoder::Feed(const char* bytes, std::size_t count, std::string& out)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
@@ -143,7 +168,7 @@ public:
 
     CCharsetConverter converter;
     CTerminalOutputEncoder encoder;
-    CCharsetStreamDecoder decoder;
+    CTerminalKeyBytesDecoder decoder;
     std::string encoded;        // one write's bytes in the set, kept for its capacity
     std::string decoded;        // one read's UTF-8 ...
     std::size_t decodedTaken = 0;  // ... and how much of it the stream has taken

@@ -1,6 +1,5 @@
 // The terminal's character set at its edge (Torvane/TerminalCharset.h): the
-// output conversion as a pure step (the input's is CCharsetStreamDecoder),
-// for the streams, the tests and the fuzz target, and what the key wait needs to know of the converting input.
+// conversions as pure steps, for the streams, the tests and the fuzz target, and what the key wait needs to know of the converting input.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +10,24 @@
 
 namespace Torvane {
 namespace ConsoleTools {
+
+// The bytes the keys send, in the terminal's set, to UTF-8, across reads:
+// characters through CCharsetStreamDecoder, except the three bytes after
+// ESC [ M, which are an X10 mouse report's button and position, not
+// characters, and reach the key decoder as they came.
+class CTerminalKeyBytesDecoder {
+public:
+    explicit CTerminalKeyBytesDecoder(CCharsetConverter& charset) : text(charset) {}
+
+    void Feed(const char* bytes, std::size_t count, std::string& out);
+    void Finish(std::string& out) { text.Finish(out); }
+    bool Pending() const noexcept { return text.Pending(); }
+
+private:
+    CCharsetStreamDecoder text;
+    int introducerBytesSeen = 0;  // of ESC [ M
+    int reportBytesLeft = 0;
+};
 
 // UTF-8 the toolkit writes to the terminal's set, across writes: ASCII as it
 // is, a character the set lacks as "?" per column, a C1 control or an

@@ -111,6 +111,10 @@ struct CBoxOptions {
     /// The focus starts on the default button even where the box has a list
     /// or a field.
     bool FocusButtonFirst = false;
+    /// In a line field (ShowInputBox, ShowFormBox, ShowPathBox, a renamed
+    /// item) Delete with nothing after the cursor erases the character
+    /// before it.
+    bool DeleteAtEndErases = false;
     int TimeoutMilliseconds = -1;  ///< the longest time with no key; negative: no limit
     int EscapeDelayMilliseconds = DefaultEscapeDelayMilliseconds;  ///< see CKeyReadOptions
     /// The colours (Torvane/Theme.h); null: the theme in effect, today's
@@ -266,9 +270,48 @@ CBoxResult ShowTextBox(const CArray<CUnicodeString>& lines, const CBoxOptions& o
 
 /// Shows `text` to edit in the window, above the buttons, with the cursor at
 /// its start: keys edit it as in the write dialog (Enter starts a new line)
-/// while it has the focus; Tab goes on to the buttons. Text gives the text
-/// as edited, for every end.
+/// while it has the focus, but Up on the first row and Down on the last
+/// leave the cursor where it is; Tab goes on to the buttons. Every character
+/// of `text` is kept: a tab, a carriage return and any other control is one
+/// character of one column, shown as its picture (U+2400 on; a C1 control
+/// as U+FFFD; without Unicode lines a tab as a space, another control as
+/// "?"), so that none reaches the terminal. Text gives the text as edited,
+/// for every end.
 CBoxResult ShowEditBox(const CUnicodeString& text, const CBoxOptions& options);
+
+// ---- A path to choose ------------------------------------------------------------------------
+
+/// What ShowPathBox lists.
+enum TPathChoice : int {
+    PC_File = 0,   ///< the directories and, beside them, the files
+    PC_Directory,  ///< the directories alone
+};
+
+/// Shows a field holding `path` below the entries of the directory it names
+/// (its text up to the last "/"; "." when it has none): the directories,
+/// "." and ".." among them, and for PC_File the other entries beside them,
+/// each list in the byte order of the names, hidden ones included, with
+/// `listRows` rows (1 at least; the window grows to hold them, within the
+/// screen). The focus starts on the field (FocusButtonFirst: on the default
+/// button) and goes round the field, the buttons, the directories and the
+/// files: Tab on, Shift-Tab back, and Down and Up likewise on the field and
+/// the buttons. On the buttons Left and Right go to the one before and after
+/// (Left stops at the first; Right goes on from the last to the
+/// directories) and, with ButtonHotkeys, a letter that begins a label
+/// activates its button. In a list Up/Down and Page Up/Page Down move the
+/// selection; Right goes from the directories to the files and from the
+/// files to the field; Space puts the selected name after the field's
+/// directory and gives the focus to the field; any other key gives the
+/// focus to the field, a typed character going in there. In the field the
+/// keys edit as in ShowInputBox, but Space completes the name: as far as
+/// all entries that begin with it agree, and with a "/" after the one
+/// directory that alone does. Whenever the field's text changes, its
+/// directory is read again when it is another, and each list selects the
+/// entry nearest the name: character by character among those that agree,
+/// else the first of those with the greatest character below the typed one
+/// (at the start only the directories do). Enter anywhere but on a button is
+/// Ok. Text gives the field's text, for every end.
+CBoxResult ShowPathBox(const CUnicodeString& path, TPathChoice choice, int listRows, const CBoxOptions& options);
 
 // ---- A gauge -----------------------------------------------------------------------------------
 
@@ -353,7 +396,8 @@ private:
 ///   end of input end the box as ever.
 /// Windows closed stay closed for the boxes after. The message box, input,
 /// list, build list, text, edit, form, number and calendar boxes take the
-/// focus so; the others draw the windows beneath them.
+/// focus so; the gauge looks at the files while its input is awaited; the
+/// others draw the windows beneath them each time they draw.
 class CBackgroundWindows {
 public:
     /// How often the files are looked at while a box waits, in milliseconds.
@@ -427,12 +471,26 @@ enum TNumberLook : int {
 };
 
 /// Shows `text` above `fields` and the buttons; the focus starts on the
-/// default button. On a number, Down and "+" add one, Up and "-" take one
-/// away, Home and End go to the least and the greatest, Page Up and Page Down
-/// move by a tenth of the range; Left and Right go to the number before and
-/// after (in NL_Range: Right goes on to the buttons). Tab goes round the
-/// buttons and then the numbers; Enter on a number is Ok. Keys gives each
-/// number with its digits, in order, for every end.
+/// default button. Keys gives each number with its digits, in order, for
+/// every end; Enter on a number is Ok.
+///
+/// NL_Clock: on a number, Down and "+" add one, Up and "-" take one away,
+/// Home and End go to the least and the greatest, Page Up and Page Down move
+/// by a tenth of the range; Left and Right go to the number before and
+/// after. Tab goes round the buttons and then the numbers.
+///
+/// NL_Range (the first field alone), as dialog's range box: the focus goes
+/// round one ring of each digit of the value (as many as the wider end of
+/// the range has, the most significant first) and then each button, Right
+/// and Tab on, Left and Shift-Tab back. Down and "+" add one in the focused
+/// digit's place (in the units' on a button), Up and "-" take it away, held
+/// to the range; a digit typed on a digit sets it, unless the value would
+/// leave the range. Home and End go to the least and the greatest; Page Down
+/// and Page Up move by the columns of the bar (the window's less 6) that a
+/// value takes while there are no more values than columns, else by one more
+/// than the values a column takes. With SpaceActivates Space activates a
+/// focused button; with ButtonHotkeys a letter that begins a label activates
+/// its button.
 CBoxResult ShowNumberBox(const CUnicodeString& text, const CArray<CNumberField>& fields, TNumberLook look,
     const CBoxOptions& options);
 

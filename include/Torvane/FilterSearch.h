@@ -75,6 +75,11 @@ public:
 
     /// Starts the search for `query` (see above).
     void SetQuery(const CFilterQuery& query);
+    /// Every match's rank will be asked for, as when all are written out:
+    /// from the next SetQuery on, each line is scored as it is found instead
+    /// of bounded until it may rank among the first (which would then cost a
+    /// second look at most of them). The ranks are the same either way.
+    void WillRankEveryMatch() { scoreEveryMatch = true; }
     /// The query searched for.
     const CFilterQuery& Query() const { return query; }
 
@@ -90,18 +95,21 @@ public:
     std::uint32_t MatchLine(std::int64_t rank);
 
 private:
-    // Lines whose score cannot reach the ScoredForFloor-th best found so far
-    // (on one share) cannot rank among so many: a bound stands for their
-    // score until they may (CFilterMatcher's Matches with `least`).
-    static constexpr std::size_t ScoredForFloor = 256;
-    class CBestScores {
+    // Each share keeps the BestKept exact matches that rank first among
+    // those it found. A line whose score cannot reach the last of them ranks
+    // after them all: a bound stands for its score until it may rank
+    // (CFilterMatcher's Matches with `least`). So the first BestKept ranks of
+    // the search are among the shares' best, and come from them alone.
+    static constexpr std::size_t BestKept = 256;
+    class CBestMatches {
     public:
         void Clear(std::size_t wanted);  // none wanted: the floor stays INT_MIN
-        void Add(int score);
-        int Floor() const { return count > 0 && scores.size() == count ? scores.front() : INT_MIN; }
+        void Add(const CFilterMatch& match);  // an exact one
+        int Floor() const { return count > 0 && matches.size() == count ? matches.front().Score : INT_MIN; }
+        const std::vector<CFilterMatch>& Matches() const { return matches; }
 
     private:
-        std::vector<int> scores;  // a heap, the least on top
+        std::vector<CFilterMatch> matches;  // a heap, the one that ranks last on top
         std::size_t count = 0;
     };
 
@@ -116,13 +124,19 @@ private:
     // Puts the matches that rank first among [from, order.end()) in [from, to).
     void selectFirst(std::vector<std::uint32_t>::iterator from, std::vector<std::uint32_t>::iterator to);
     static void score(CFilterMatcher& with, const CLineBytes& shown, CFilterMatch& match);
-    // Calls work(share, begin, end) for contiguous shares of [from, to) in
-    // order, on the search's threads when there is enough to share.
+    // How many chunks `items` lines or matches are cut into: 1 on one thread.
+    std::int64_t chunksFor(std::int64_t items) const;
+    // Calls work(share, begin, end) for contiguous chunks of [from, to), on
+    // the search's threads when there is enough to share (`share`: which
+    // thread, so that it may use what is its own).
     void split(std::int64_t from, std::int64_t to, const std::function<void(int, std::int64_t, std::int64_t)>& work);
-    // split() for Step: `work` adds share 0's matches to `found` and the
-    // others' to shareFound; those are then appended in the shares' order.
-    void findInShares(std::int64_t from, std::int64_t to, const std::function<void(int, std::int64_t, std::int64_t)>& work);
-    void keep();
+    // split() for Step: `work` adds the matches of [begin, end) to `into`,
+    // which are appended to `found` in the chunks' order.
+    using TFindWork = std::function<void(int, std::vector<CFilterMatch>&, std::int64_t, std::int64_t)>;
+    void findInShares(std::int64_t from, std::int64_t to, const TFindWork& work);
+    // Keeps the search, complete, for its query typed again (moving its
+    // matches out of `found`); false when it is not kept.
+    bool keep();
     bool takeKept(const CFilterQuery& next);
     bool allMatch() const { return query.IsEmpty(); }
     bool ranks() const { return sort && query.Ranks(); }
@@ -132,12 +146,17 @@ private:
     CFilterQuery query;
     std::unique_ptr<CFilterWorkers> workers;
     std::vector<std::unique_ptr<CFilterMatcher>> matchers;  // one for each share: a matcher keeps scratch space
-    std::vector<std::vector<CFilterMatch>> shareFound;      // what shares after the first found, to gather
-    std::vector<CBestScores> shareBest;                     // the best exact scores each share found
+    std::vector<std::vector<CFilterMatch>> chunkFound;      // what chunks found, to gather in order
+    std::vector<CBestMatches> shareBest;                    // the best exact matches each share found
+    bool scoreEveryMatch = false;  // WillRankEveryMatch: no bounds, no shares' best
+    bool bestHoldFirst = false;  // every match was offered to shareBest: the first ranks are among them
+    std::vector<CFilterMatch> firstRanks;  // the shares' best, ranked
+    std::size_t firstRanksOf = 0;          // for `found` of this size
     std::vector<CFilterMatch> found;        // in the lines' order
     std::vector<std::uint32_t> order;       // indices into `found`: the first rankedCount ranked, the rest not yet
     std::size_t rankedCount = 0;
     std::vector<std::uint32_t> candidates;  // lines to look at before `nextLine`, in order
+    std::vector<std::uint32_t> spareCandidates;  // the room of the last candidates, for the next
     std::vector<std::int32_t> candidateBounds;  // with a known gain: the most each candidate can score
     std::size_t nextCandidate = 0;
     std::int64_t nextLine = 0;  // the lines from here on are still to be looked at

@@ -20,6 +20,7 @@
 #include "commands/PlainDialogs.h"
 #include "Kestrum/String.h"
 #include "sources/FileContents.h"
+#include "sources/KeptBytes.h"
 
 namespace Torvane {
 namespace Command {
@@ -115,6 +116,10 @@ std::string resultBytes(const CPeerBox& box, const CPeerOptions& options, const 
 {
     const bool list = box.Box == TPeerBox::Menu || box.Box == TPeerBox::Checklist || box.Box == TPeerBox::RadioList
         || box.Box == TPeerBox::TreeView || box.Box == TPeerBox::BuildList || box.Box == TPeerBox::InputMenu;
+    const bool path = box.Box == TPeerBox::FileSelect || box.Box == TPeerBox::DirectorySelect;
+    if (result.End == ConsoleTools::BE_Help && path) {
+        return EncodeKeepingBytes(result.Text);  // the path as it stands, without "HELP"
+    }
     if (result.End == ConsoleTools::BE_Help) {
         // With --item-help the entry's help stands for it.
         return list ? "HELP " + (options.ItemHelp ? helpOf(box, utf8(result.Text)) : utf8(result.Text)) : std::string();
@@ -126,15 +131,20 @@ std::string resultBytes(const CPeerBox& box, const CPeerOptions& options, const 
         return std::string();
     }
     switch (box.Box) {
+    case TPeerBox::EditBox: {
+        // As dialog gives it: the bytes as edited, ending with a line feed.
+        const std::string bytes = EncodeKeepingBytes(result.Text);
+        return bytes.empty() || bytes.back() != '\n' ? bytes + "\n" : bytes;
+    }
     case TPeerBox::Menu:
     case TPeerBox::InputMenu:
     case TPeerBox::InputBox:
     case TPeerBox::PasswordBox:
-    case TPeerBox::EditBox:
     case TPeerBox::Calendar:
+        return utf8(result.Text);
     case TPeerBox::FileSelect:
     case TPeerBox::DirectorySelect:
-        return utf8(result.Text);
+        return EncodeKeepingBytes(result.Text);  // a path left as given comes back as its bytes
     case TPeerBox::RadioList:
     case TPeerBox::TreeView:
         return result.Keys.IsEmpty() ? std::string() : utf8(result.Keys[0]) + (options.SeparateOutput ? "\n" : "");

@@ -1,19 +1,17 @@
 #include "commands/PeerBoxes.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <ctime>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "cli/ExitStatus.h"
 #include "commands/CommandSupport.h"
 #include "sources/FileContents.h"
+#include "sources/KeptBytes.h"
 #include "sources/SafeText.h"
 #include "terminal/FullScreenSession.h"
 #include "Torvane/ConsoleTools.h"
@@ -64,6 +62,7 @@ CPeerLook dialogLook()
     look.ChecklistHomeEnd = true;
     look.ListGrowsToWindow = true;
     look.RadioFirstOnWins = true;
+    look.DeleteAtEndErases = true;
     return look;
 }
 
@@ -194,6 +193,7 @@ CBoxOptions boxOptions(const CCommandContext& context, const CPeerBox& box, cons
     shown.WrapButtons = look.WrapButtons;
     shown.ListTakesFocus = look.ListTakesFocus;
     shown.SpaceActivates = look.SpaceActivates;
+    shown.DeleteAtEndErases = look.DeleteAtEndErases;
     shown.TimeoutMilliseconds = options.TimeoutSeconds > 0 ? options.TimeoutSeconds * 1000 : -1;
     shown.EscapeDelayMilliseconds = context.EscapeDelayMilliseconds;
     shown.Background = background;
@@ -305,38 +305,9 @@ CArray<CNumberField> numberFields(const CPeerBox& box)
     return fields;
 }
 
-// The entries of the directory of `path` (the path itself when it ends with
-// "/"), directories first with a "/", one a line and inert; only
-// directories for a directory choice.
-CUnicodeString directoryListing(const std::string& path, bool directoriesOnly)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    std::vector<std::string> directories;
-    std::vector<std::string> files;
-    if (DIR* listing = opendir(directory.c_str())) {
-        while (const dirent* entry = readdir(listing)) {
-            const std::string name = entry->d_name;
-            if (name == "." || name == "..") {
-                continue;
-            }
-            struct stat status {};
-            const bool isDirectory = stat((directory + "/" + name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-            (isDirectory ? directories : files).push_back(isDirectory ? name + "/" : name);
-        }
-        closedir(listing);
-    }
-    std::sort(directories.begin(), directories.end());
-    std::sort(files.begin(), files.end());
-    std::string text;
-    for (const std::string& name : directories) {
-        text += name + "\n";
-    }
-    for (const std::string& name : directoriesOnly ? std::vector<std::string>() : files) {
-        text += name + "\n";
-    }
-    return PeerText(text, false);
-}
+// dialog's file and directory selection: its height is that of the lists,
+// the window grows around them; 0 gives them 6 rows.
+constexpr int AutoPathListRows = 6;
 
 // The calendar's day, month and year; today's where one is missing, 0 or less.
 CCalendarDate calendarDate(const CPeerBox& box)
@@ -445,18 +416,20 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
     }
     case TPeerBox::FileSelect:
     case TPeerBox::DirectorySelect: {
-        // The path to accept or edit, in a field below the entries of its directory.
-        CInputBoxOptions input;
-        input.InitialText = DecodedArgument(box.Text);
-        return ShowInputBox(directoryListing(box.Text, box.Box == TPeerBox::DirectorySelect), input, shown);
+        CBoxOptions around = shown;
+        around.Placement.Rows = box.Height < 0 ? -1 : 0;
+        return ShowPathBox(DecodedArgument(box.Text),
+            box.Box == TPeerBox::DirectorySelect ? PC_Directory : PC_File,
+            box.Height > 0 ? box.Height : AutoPathListRows, around);
     }
     case TPeerBox::TextBox:
         return ShowTextBox(lines, shown);
     case TPeerBox::EditBox: {
-        // The file's text as it is, its line ends kept, for the script to get back.
+        // The file's bytes as they are, controls and all, for the script to get
+        // back unchanged; the box shows none of them to the terminal.
         const CFileContents contents = ReadWholeFile(box.Text.c_str());
-        return ShowEditBox(
-            DecodeSafeText(contents.Bytes.Ptr(), contents.Bytes.Length()), shown);
+        return ShowEditBox(DecodeKeepingBytes(contents.Bytes.Ptr(), static_cast<std::size_t>(contents.Bytes.Length())),
+            shown);
     }
     case TPeerBox::Gauge: {
         CBoxResult result;

@@ -35,6 +35,7 @@ struct CPeerLook {
     bool MenuPageUpToFirstInView;  // Page Up in a menu goes to the first entry in view first
     bool RadioFirstOnWins;  // of several radio entries on at the start, the first stays on
     bool ListGrowsToWindow;
+    bool DeleteAtEndErases;  // Delete at a field's end erases the character before the cursor
 };
 
 extern const CPeerLook WhiptailLook;
