@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "CaptureStdout.h"
+#include "PtySession.h"
+#include "Screen.h"
 #include "peers/PeerRun.h"
 
 namespace TorvaneTest {
@@ -266,6 +268,33 @@ std::string wayName(const ::testing::TestParamInfo<CPlainWayCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PeerPlainWays, ::testing::ValuesIn(plainWayCases), wayName);
+
+// A tail box follows its file on lines too: what the file gains while Enter
+// is awaited shows on lines of its own, the prompt again after it.
+TEST(PeerPlainTail, TheFilesNewLinesShowWhileEnterIsAwaited)
+{
+    char pattern[] = "/tmp/torvane-peer-plain-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string directory = pattern;
+    const std::string log = directory + "/grows.log";
+    ASSERT_EQ(symlink(TORVANE_COMMAND_PATH, (directory + "/dialog").c_str()), 0);
+    ASSERT_EQ(std::system(("printf 'first line\\n' > '" + log + "'").c_str()), 0);
+    CPtySession session;
+    session.StartProgram({directory + "/dialog", "--tailbox", log, "10", "40"}, {"TERM=dumb", "LC_ALL=C.UTF-8"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.Contains("first line") && screen.Row(screen.Cursor().Row).find("OK [Enter]") == 0;
+    })) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForBlockedRead());
+    ASSERT_EQ(std::system(("printf 'second line\\n' >> '" + log + "'").c_str()), 0);
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        const int row = screen.Cursor().Row;
+        return row > 0 && screen.Row(row - 1).find("second line") == 0 && screen.Row(row).find("OK [Enter]") == 0;
+    })) << session.Screen().Dump();
+    session.Type("\r");
+    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_EQ(Printable(controlBytesIn(session.Output())), "") << Printable(session.Output());
+    EXPECT_EQ(std::system(("rm -rf '" + directory + "'").c_str()), 0);
+}
 
 } // namespace
 } // namespace TorvaneTest

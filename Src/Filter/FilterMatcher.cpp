@@ -564,12 +564,17 @@ public:
         lineBitmaps = false;
         int bound = 0;
         int last = 0;
-        const TGreedyLook look = greedyLook(lineBytes, shortLength, bound, last);
+        bool boundIsScore = false;
+        const TGreedyLook look = greedyLook(lineBytes, shortLength, bound, last, boundIsScore);
         if (look == TGreedyLook::RuledOut) {
             return false;
         }
         if (look == TGreedyLook::Placed && positions == nullptr) {
             if (findOnly) {
+                return true;
+            }
+            if (boundIsScore) {
+                score = bound;
                 return true;
             }
             if (bound < least) {
@@ -629,16 +634,19 @@ private:
     // every term is such a term and was placed whole (the line matches), with
     // `bound` the most the line can score (CSparseFuzzyPass::Bound, from the
     // same places); MayMatch when the full look decides.
-    TGreedyLook greedyLook(const unsigned char* bytes, int length, int& bound, int& lastPlaced) const
+    TGreedyLook greedyLook(const unsigned char* bytes, int length, int& bound, int& lastPlaced, bool& boundIsScore) const
     {
         bool placedAll = everyTermFuzzyAscii;
         bound = 0;
+        boundIsScore = true;
         for (const CPreparedTerm& term : terms) {
             if (term.Negated || term.Kind != FT_Fuzzy || !term.Ascii) {
                 continue;
             }
             int j = 0;
             int last = 0;
+            int first = -1;
+            bool together = true;  // each character right after the one before
             bool placed = true;
             for (const CTermCharacter& character : term.Characters) {
                 const unsigned char value = static_cast<unsigned char>(character.Value);
@@ -652,12 +660,17 @@ private:
                     placed = false;  // beyond ASCII: the full look decides
                     break;
                 }
+                together = together && (first < 0 || j == last + 1);
+                first = first < 0 ? j : first;
                 last = j++;
             }
             placedAll = placedAll && placed;
             lastPlaced = last;
             if (placedAll) {
                 bound += CSparseFuzzyPass::BoundAt(static_cast<int>(term.Characters.size()), last);
+                // Placed next to each other from a line's start or a '/', the
+                // characters score the bound itself: no alignment can score more.
+                boundIsScore = boundIsScore && together && (first == 0 || bytes[first - 1] == '/');
             }
         }
         return placedAll ? TGreedyLook::Placed : TGreedyLook::MayMatch;

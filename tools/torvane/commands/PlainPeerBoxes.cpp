@@ -2,10 +2,12 @@
 // dialog that answers as the box would (PlainDialogs.h) and gives what the
 // box on the screen gives, for the front ends to write and map as ever.
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -382,6 +384,73 @@ CPeerOutcome writeOnly(CCommandContext& context, const CPeerBox& box, const CPee
     return outcome;
 }
 
+// The complete lines `file` gained since the last call, `pending` keeping
+// the bytes after the last line feed.
+std::string newLines(int file, std::string& pending)
+{
+    char bytes[4096];
+    for (;;) {
+        const ssize_t count = read(file, bytes, sizeof bytes);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            break;
+        }
+        pending.append(bytes, static_cast<std::size_t>(count));
+    }
+    const std::size_t feed = pending.rfind('\n');
+    if (feed == std::string::npos) {
+        return std::string();
+    }
+    const std::string lines = pending.substr(0, feed + 1);
+    pending.erase(0, feed + 1);
+    return lines;
+}
+
+// A tail box on lines: the file's lines, and those it gains while Enter is
+// awaited, each time on lines of their own before the prompt again.
+TBoxEnd followUntilEnter(const CPeerBox& box, const CPeerOptions& options, const CPeerLook& look,
+    std::string& problem)
+{
+    const int file = open(box.Text.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        problem = DescribeReadError(box.Text.c_str(), errno);
+        return BE_Failed;
+    }
+    std::string pending;
+    const std::string first = newLines(file, pending);
+    WritePlainLines(first.data(), static_cast<int>(first.size()));
+    const CUnicodeString prompt = labelOr(options.OkLabel, look.OkLabel) + L" [Enter] ";
+    WritePlain(prompt);
+    const int timeout = timeoutOf(options);
+    const auto started = std::chrono::steady_clock::now();
+    TBoxEnd end = BE_Ok;
+    for (;;) {
+        FlushScreen();
+        const CLineRead read = ReadLine(STDIN_FILENO, LongestPlainAnswer, CBackgroundWindows::FollowMilliseconds);
+        if (!read.TimedOut) {
+            end = read.Ended || read.Error != 0 ? BE_InputEnded : BE_Ok;
+            break;
+        }
+        if (timeout >= 0 && std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(timeout)) {
+            end = BE_TimedOut;
+            break;
+        }
+        const std::string lines = newLines(file, pending);
+        if (!lines.empty()) {
+            WritePlain(L"\n");
+            WritePlainLines(lines.data(), static_cast<int>(lines.size()));
+            WritePlain(prompt);
+        }
+    }
+    if (end != BE_Ok) {
+        WritePlain(L"\n");
+    }
+    close(file);
+    return end;
+}
+
 // The output boxes with an OK button: what they show, then Enter.
 CBoxResult showOutputThenOk(CCommandContext& context, const CPeerBox& box, const CPeerOptions& options,
     const CPeerLook& look, const CUnicodeString& text, std::string& problem)
@@ -402,8 +471,8 @@ CBoxResult showOutputThenOk(CCommandContext& context, const CPeerBox& box, const
         int status = 0;
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
-    } else if (!writeFile(box.Text, problem)) {  // a tail box: the file as it is now
-        result.End = BE_Failed;
+    } else {
+        result.End = followUntilEnter(box, options, look, problem);
         return result;
     }
     result.End = awaitOk(box, options, look, timeoutOf(options));
