@@ -127,7 +127,8 @@ void CFilterSearch::SetQuery(const CFilterQuery& next)
         // not looked at yet have no score to start from and are scored.
         const std::vector<CFilterMatch>& previous = keptNow ? kept.front().Found : found;
         const int gain = next.ScoreGainOver(query);
-        const bool bounded = gain >= 0 && sort && next.Ranks() && candidates.size() == nextCandidate;
+        const bool bounded =
+            gain >= 0 && sort && next.Ranks() && !scoreEveryMatch && candidates.size() == nextCandidate;
         std::vector<std::uint32_t> narrowed;
         narrowed.swap(spareCandidates);  // its room from the last time
         narrowed.clear();
@@ -163,12 +164,13 @@ void CFilterSearch::SetQuery(const CFilterQuery& next)
     for (auto& matcher : matchers) {
         matcher.reset(new CFilterMatcher(query));
     }
+    const bool keepBest = ranks() && !scoreEveryMatch;
     for (CBestMatches& best : shareBest) {
-        best.Clear(ranks() ? BestKept : 0);
+        best.Clear(keepBest ? BestKept : 0);
     }
     // Every match from here on is offered to the shares' best, unless they
     // came back with a kept search.
-    bestHoldFirst = found.empty() && ranks();
+    bestHoldFirst = keepBest && found.empty();
     firstRanks.clear();
 }
 

@@ -75,6 +75,11 @@ public:
 
     /// Starts the search for `query` (see above).
     void SetQuery(const CFilterQuery& query);
+    /// Every match's rank will be asked for, as when all are written out:
+    /// from the next SetQuery on, each line is scored as it is found instead
+    /// of bounded until it may rank among the first (which would then cost a
+    /// second look at most of them). The ranks are the same either way.
+    void WillRankEveryMatch() { scoreEveryMatch = true; }
     /// The query searched for.
     const CFilterQuery& Query() const { return query; }
 
@@ -143,6 +148,7 @@ private:
     std::vector<std::unique_ptr<CFilterMatcher>> matchers;  // one for each share: a matcher keeps scratch space
     std::vector<std::vector<CFilterMatch>> chunkFound;      // what chunks found, to gather in order
     std::vector<CBestMatches> shareBest;                    // the best exact matches each share found
+    bool scoreEveryMatch = false;  // WillRankEveryMatch: no bounds, no shares' best
     bool bestHoldFirst = false;  // every match was offered to shareBest: the first ranks are among them
     std::vector<CFilterMatch> firstRanks;  // the shares' best, ranked
     std::size_t firstRanksOf = 0;          // for `found` of this size

@@ -165,6 +165,66 @@ bool WritePlain(const CUnicodeString& text)
     return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
 }
 
+namespace {
+
+// Up to six digits from `at`: false when there is none.
+bool parseNumber(const std::string& text, std::size_t& at, int& value)
+{
+    const std::size_t start = at;
+    value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 6) {
+        value = value * 10 + (text[at++] - '0');
+    }
+    return at > start;
+}
+
+bool isLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysIn(int month, int year)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
+} // namespace
+
+bool ParsePlainFields(const std::string& line, char separator, const CArray<ConsoleTools::CNumberField>& fields,
+    CArray<int>& values)
+{
+    values = CArray<int>();
+    std::size_t at = 0;
+    for (int i = 0; i < fields.Size(); ++i) {
+        int value = 0;
+        if ((i > 0 && (at >= line.size() || line[at++] != separator)) || !parseNumber(line, at, value)
+            || value < fields[i].Minimum || value > fields[i].Maximum) {
+            return false;
+        }
+        values.Add(value);
+    }
+    return at == line.size();
+}
+
+bool ParsePlainDate(const std::string& line, ConsoleTools::CCalendarDate& date)
+{
+    std::size_t at = 0;
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    const bool parsed = parseNumber(line, at, day) && at < line.size() && line[at++] == '/'
+        && parseNumber(line, at, month) && at < line.size() && line[at++] == '/' && parseNumber(line, at, year)
+        && at == line.size() && month >= 1 && month <= 12 && year >= 1 && year <= 9999 && day >= 1
+        && day <= daysIn(month, year);
+    if (parsed) {
+        date.Day = day;
+        date.Month = month;
+        date.Year = year;
+    }
+    return parsed;
+}
+
 bool ParsePlainNumbers(const std::string& line, int count, CArray<int>& numbers)
 {
     numbers = CArray<int>();

@@ -9,6 +9,7 @@
 #include "commands/Commands.h"
 #include "Kestrum/Array.h"
 #include "Kestrum/UnicodeString.h"
+#include "Torvane/Boxes.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/TaskDialogs.h"
 
@@ -136,6 +137,16 @@ bool TakePlainTerminal(CCommandContext& context, TSubcommand subcommand, bool ke
 // Writes `text` (made inert already) to the screen as UTF-8 and flushes:
 // false when the write failed.
 bool WritePlain(const Kestrum::CUnicodeString& text);
+
+// A line of numbers separated by `separator` (a time's "10:20:30", a
+// range's one number): the values, each within its field's least and
+// greatest, all of them and nothing else; false for anything else.
+bool ParsePlainFields(const std::string& line, char separator,
+    const Kestrum::CArray<ConsoleTools::CNumberField>& fields, Kestrum::CArray<int>& values);
+
+// A day typed as dd/mm/yyyy (a day or a month of one digit too): a day of
+// its month in the Gregorian calendar, years 1 to 9999; false otherwise.
+bool ParsePlainDate(const std::string& line, ConsoleTools::CCalendarDate& date);
 
 // What a number line of a plain list holds: the 1-based numbers it names,
 // separated by blanks; false for anything else (a word, 0, past `count`).
