@@ -580,8 +580,9 @@ std::int64_t CLineIndex::nextLineForward(std::uint64_t identity, const CCollect&
                 return to;  // the window holds the rest of the bytes indexed, and no candidate
             }
             const std::int64_t found = line + static_cast<std::int64_t>(counted.Count);
-            const std::size_t end = static_cast<std::size_t>(
-                std::find(bytesRead + candidate->Start, bytesRead + w.Whole, '\n') - bytesRead);
+            const void* lineFeed = std::memchr(bytesRead + candidate->Start, '\n', w.Whole - candidate->Start);
+            const std::size_t end =
+                lineFeed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - bytesRead) : w.Whole;
             if (end < w.Whole) {  // ended by a line feed, so it stays as it is while bytes are added
                 knowLine(found, w.Start + candidate->Start, w.Start + end);
             }
