@@ -410,4 +410,37 @@ TEST(ByteSearch, AMatchPastTheCutOfALongLineIsFound)
     EXPECT_EQ(byteSearchLines(index, missing, true), std::vector<std::int64_t>());
 }
 
+// -R: the source's lines keep their escapes and the viewer matches them
+// without their SGR sequences, so a text inside a sequence is no match, and
+// "&" lets through exactly the lines the reference does.
+TEST(ByteSearch, RawColorsMatchTheLinesWithoutTheirSequences)
+{
+    const std::string text = "\x1b[31mred\x1b[m alert\nred alert\n\x1b[1mbold\x1b[0m\n31m literal\nplain\n";
+    for (const CPatternSpec& spec : std::vector<CPatternSpec>{{L"31m", Literal}, {L"^red alert$", Regular},
+             {L"red", Literal}, {L"RED", Literal}, {L"\\[", Regular}, {L"bold$", Regular}}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(spec.Text)));
+        CSearchPattern pattern;
+        ASSERT_TRUE(pattern.Set(spec.Text, spec.Kind, true));
+        CFileLineSource source;
+        source.OpenLazily(std::make_unique<CMemoryBytes>(text));
+        source.KeepEscapes(true);
+        while (source.LearnMore() == Torvane::ConsoleTools::LS_Learned) {
+        }
+        std::vector<std::int64_t> expected;
+        for (std::int64_t line = 0; line < source.LineCount(); ++line) {
+            if (pattern.Matches(Torvane::ConsoleTools::searchedText(source.Line(line), true))) {
+                expected.push_back(line);
+            }
+        }
+        CFilteredLines filtered(source, pattern, true);
+        while (filtered.LearnMore() == Torvane::ConsoleTools::LS_Learned) {
+        }
+        std::vector<std::int64_t> passed;
+        for (std::int64_t i = 0; i < filtered.LineCount(); ++i) {
+            passed.push_back(filtered.SourceLine(i));
+        }
+        EXPECT_EQ(passed, expected);
+    }
+}
+
 } // namespace
