@@ -157,12 +157,42 @@ TEST_P(TorvaneTranslatedProblem, IsTheWholeSentenceInTheLanguage)
 INSTANTIATE_TEST_SUITE_P(Lines, TorvaneTranslatedProblem, ::testing::ValuesIn(translatedProblems),
     CaseName<CTranslatedProblemCase>);
 
-// The line on standard error is in the locale's character set.
-TEST_F(TorvaneCommand, TranslatedProblemLineInALatin1Locale)
+// The lines as written to standard error, in the locale's character set.
+struct CProblemOutputCase {
+    const char* Name;
+    const char* Lang;
+    std::vector<std::string> Arguments;
+    std::string Written;
+    int Status;
+};
+
+void PrintTo(const CProblemOutputCase& example, std::ostream* os)
 {
-    REQUIRE_LOCALE("de_DE.ISO-8859-1");
-    const std::string line = "unset LANGUAGE LC_ALL LC_MESSAGES; LANG=de_DE.ISO-8859-1 TORVANE_LOCALEDIR="
-        + ShellQuoted(TORVANE_BUILD_LOCALE_DIR) + " " + torvaneLine({"view", "--spool-max", "G", "-"})
+    *os << example.Name;
+}
+
+const CProblemOutputCase problemOutputs[] = {
+    {"GermanInLatin1", "de_DE.ISO-8859-1", {"view", "--spool-max", "G", "-"},
+        "torvane view: --spool-max braucht eine Gr\xf6\xdf" "e in Bytes, mit K, M, G oder T f\xfcr KiB, MiB, GiB oder "
+        "TiB (0 f\xfcr keine Grenze), nicht 'G' (siehe 'torvane view --help')\n",
+        2},
+    {"FrenchTheme", "fr_FR.UTF-8", {"--theme", "selection=purple", "menu", "1", "a"},
+        "torvane menu: --theme: \xc3\xa9l\xc3\xa9ment de th\xc3\xa8me incorrect 'selection=purple' : couleur inconnue "
+        "'purple' (voir 'torvane menu --help')\n",
+        2},
+    {"GermanDialogFrontEnd", "de_DE.UTF-8", {"dialog", "--bogus", "0", "0"},
+        "torvane dialog: unbekannte Option '--bogus'\nMit --help werden die Optionen aufgelistet.\n", 255},
+    {"EnglishInTheCLocale", "C", {"dialog", "--bogus", "0", "0"},
+        "torvane dialog: unknown option '--bogus'\nUse --help to list options.\n", 255},
+};
+
+class TorvaneProblemOutput : public TorvaneCommand, public ::testing::WithParamInterface<CProblemOutputCase> {};
+
+TEST_P(TorvaneProblemOutput, IsInTheLocalesLanguageAndCharacterSet)
+{
+    REQUIRE_LOCALE(GetParam().Lang);
+    const std::string line = std::string("unset LANGUAGE LC_ALL LC_MESSAGES; LANG=") + GetParam().Lang
+        + " TORVANE_LOCALEDIR=" + ShellQuoted(TORVANE_BUILD_LOCALE_DIR) + " " + torvaneLine(GetParam().Arguments)
         + " 2>&1 </dev/null";
     FILE* run = popen(line.c_str(), "r");
     ASSERT_NE(run, nullptr);
@@ -172,10 +202,12 @@ TEST_F(TorvaneCommand, TranslatedProblemLineInALatin1Locale)
         written.append(buffer, got);
     }
     const int status = pclose(run);
-    EXPECT_EQ(WEXITSTATUS(status), 2) << written;
-    EXPECT_EQ(written, "torvane view: --spool-max braucht eine Gr\xf6\xdf" "e in Bytes, mit K, M, G oder T f\xfcr KiB, MiB, "
-                       "GiB oder TiB (0 f\xfcr keine Grenze), nicht 'G' (siehe 'torvane view --help')\n");
+    EXPECT_EQ(WEXITSTATUS(status), GetParam().Status) << written;
+    EXPECT_EQ(written, GetParam().Written);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, TorvaneProblemOutput, ::testing::ValuesIn(problemOutputs),
+    CaseName<CProblemOutputCase>);
 
 // ---- On the terminal -------------------------------------------------------------
 

@@ -76,7 +76,7 @@ def main():
         return 2
     xgettext, source_dir, catalogs = sys.argv[1], sys.argv[2], sys.argv[3:]
     marked = templates(xgettext, source_dir)
-    if len(marked) < 30:
+    if len(marked) < 100:
         print(f"only {len(marked)} templates found: is the marker still _()?", file=sys.stderr)
         return 1
     faults = []

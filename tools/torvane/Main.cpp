@@ -1,5 +1,7 @@
 // torvane: the toolkit's dialogs for shell scripts.
 
+#include <libintl.h>
+
 #include <clocale>
 #include <cstdlib>
 #include <exception>
@@ -196,6 +198,9 @@ int main(int argc, char** argv)
     // so that numbers and character classes stay as the command parses them.
     std::setlocale(LC_MESSAGES, "");
     Kestrum::SetMessageCatalogDirectory(std::getenv("TORVANE_LOCALEDIR"));
+    // The system's reasons (strerror) as UTF-8 too, like every text of a
+    // problem line, which goes out in the locale's character set.
+    bind_textdomain_codeset("libc", "UTF-8");
     ChooseLocaleCharset();
     try {
         const std::vector<std::string> words(argv + 1, argv + argc);

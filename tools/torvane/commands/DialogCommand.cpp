@@ -274,7 +274,7 @@ int showDialogBoxes(CCommandContext& context, const CPeerRequest& request)
                 return errorStatus();
             }
             if (!WritePlainTail(box, problem)) {
-                ReportProblem(ProblemLine(TSubcommand::Dialog, problem.empty() ? "cannot write the file's lines" : problem));
+                ReportProblem(ProblemLine(TSubcommand::Dialog, problem.empty() ? _("cannot write the file's lines") : problem));
                 return errorStatus();
             }
             continue;
@@ -318,7 +318,7 @@ int RunDialog(const std::vector<std::string>& words, const char* version, bool p
 {
     const CPeerRequest request = ParseDialogArguments(words);
     if (!request.Valid) {
-        ReportProblem(ProblemLine(TSubcommand::Dialog, request.Problem) + "\nUse --help to list options.");
+        ReportProblem(ProblemLine(TSubcommand::Dialog, request.Problem) + "\n" + _("Use --help to list options."));
         return errorStatus();
     }
     if (request.Help) {
