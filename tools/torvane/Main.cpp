@@ -12,6 +12,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/HelpTexts.h"
 #include "cli/ProblemLines.h"
+#include "cli/Translated.h"
 #include "cli/Results.h"
 #include "cli/ThemeChoice.h"
 #include "commands/Commands.h"
@@ -151,10 +152,10 @@ int run(const std::vector<std::string>& words)
     }
     const CArguments& arguments = parsed.Arguments;
     if (arguments.Help) {
-        return WriteProgramText(HelpText(arguments.Subcommand), "help") ? ES_Done : ES_Failed;
+        return WriteProgramText(HelpText(arguments.Subcommand), N_("cannot write the help: {1}")) ? ES_Done : ES_Failed;
     }
     if (arguments.Version) {
-        return WriteProgramText(std::string("torvane ") + TORVANE_VERSION + "\n", "version") ? ES_Done : ES_Failed;
+        return WriteProgramText(std::string("torvane ") + TORVANE_VERSION + "\n", N_("cannot write the version: {1}")) ? ES_Done : ES_Failed;
     }
     int escapeDelay = 0;
     std::string problem;
@@ -165,7 +166,7 @@ int run(const std::vector<std::string>& words)
     const int resultDescriptor = arguments.OutputDescriptor;
     if (!IsOpenDescriptor(resultDescriptor)) {
         ReportProblem(UsageErrorLine(arguments.Subcommand,
-            "--output-fd " + std::to_string(resultDescriptor) + " is not an open descriptor"));
+            Filled(_("--output-fd {1} is not an open descriptor"), {std::to_string(resultDescriptor)})));
         return ES_UsageError;
     }
     if (!IsWritableDescriptor(resultDescriptor, problem)) {

@@ -14,6 +14,7 @@
 #include "cli/HelpTexts.h"
 #include "cli/PeerNumbers.h"
 #include "cli/ProblemLines.h"
+#include "cli/Translated.h"
 #include "cli/Results.h"
 #include "commands/PeerBoxes.h"
 #include "commands/PeerCommand.h"
@@ -321,7 +322,7 @@ int RunDialog(const std::vector<std::string>& words, const char* version, bool p
         return errorStatus();
     }
     if (request.Help) {
-        return WriteProgramText(HelpText(TSubcommand::Dialog), "help") ? 0 : errorStatus();
+        return WriteProgramText(HelpText(TSubcommand::Dialog), N_("cannot write the help: {1}")) ? 0 : errorStatus();
     }
     if (request.Version || request.PrintVersion) {
         // Both to standard error, as dialog writes them.
