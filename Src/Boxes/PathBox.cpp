@@ -243,7 +243,13 @@ private:
     int partCount() const { return 1 + buttons.Size() + (choice == PC_File ? 2 : 1); }
     int directoriesPart() const { return 1 + buttons.Size(); }
     int filesPart() const { return choice == PC_File ? 2 + buttons.Size() : -1; }
-    void step(int by) { focus = (focus + by + partCount()) % partCount(); }
+    // The next part that can take the focus that way: an empty list cannot.
+    void step(int by)
+    {
+        do {
+            focus = (focus + by + partCount()) % partCount();
+        } while ((focus == directoriesPart() && directories.IsEmpty()) || (focus == filesPart() && files.IsEmpty()));
+    }
 
     CUnicodeString name() const
     {
@@ -384,7 +390,7 @@ private:
             return;
         case KC_Right:
             // From the directories to the files; from the files back to the field.
-            focus = &list == &directories && choice == PC_File ? filesPart() : 0;
+            focus = &list == &directories && choice == PC_File && !files.IsEmpty() ? filesPart() : 0;
             return;
         default:
             break;

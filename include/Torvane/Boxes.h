@@ -294,8 +294,8 @@ enum TPathChoice : int {
 /// `listRows` rows (1 at least; the window grows to hold them, within the
 /// screen). The focus starts on the field (FocusButtonFirst: on the default
 /// button) and goes round the field, the buttons, the directories and the
-/// files: Tab on, Shift-Tab back, and Down and Up likewise on the field and
-/// the buttons. On the buttons Left and Right go to the one before and after
+/// files, passing over a list without entries: Tab on, Shift-Tab back, and
+/// Down and Up likewise on the field and the buttons. On the buttons Left and Right go to the one before and after
 /// (Left stops at the first; Right goes on from the last to the
 /// directories) and, with ButtonHotkeys, a letter that begins a label
 /// activates its button. In a list Up/Down and Page Up/Page Down move the
