@@ -429,6 +429,7 @@ const CPeerCase DialogCases[] = {
     {"fselect_button_right_to_directories", "dialog", CT_Plain, DL_FS_TREE, "notes",
         "Tab Right Right Down Space Enter"},
     {"fselect_button_left_stops", "dialog", CT_Plain, DL_FS_TREE, "notes", "Tab Left Enter"},
+    {"fselect_button_left_does_nothing", "dialog", CT_Plain, DL_FS_TREE, "notes", "Tab Right Left Enter"},
     {"fselect_button_up_to_field", "dialog", CT_Plain, DL_FS_TREE, "notes", "Tab Up z Enter"},
     {"fselect_button_hotkey", "dialog", CT_Plain, DL_FS_TREE, "notes", "Tab c"},
     {"fselect_button_space_does_nothing", "dialog", CT_Plain, DL_FS_TREE, "notes", "Tab Space Enter"},

@@ -341,16 +341,12 @@ private:
 
     bool actOnButton(const CKey& key, TBoxEnd& end)
     {
-        const int button = focus - 1;
         switch (key.Code) {
         case KC_Up:
             step(-1);
             return false;
         case KC_Down:
             step(1);
-            return false;
-        case KC_Left:
-            focus = button > 0 ? focus - 1 : focus;
             return false;
         case KC_Right:
             step(1);  // past the last button, on to the directories
