@@ -711,10 +711,22 @@ std::int64_t CLineSource::NextLineThatMayShow(const CUnicodeString& /*text*/, st
     return forward ? from : to - 1;
 }
 
-std::int64_t CLineSource::NextLineThatMayMatch(const CLineBytesMatcher& /*matcher*/, std::int64_t from, std::int64_t to,
+const CUnicodeString* CLineBytesMatcher::LiteralText(bool& ignoresCase) const
+{
+    ignoresCase = false;
+    return nullptr;
+}
+
+std::int64_t CLineSource::NextLineThatMayMatch(const CLineBytesMatcher& matcher, std::int64_t from, std::int64_t to,
     bool forward, bool& surely)
 {
     surely = false;
+    // A literal text whose case counts is what NextLineThatMayShow narrows for.
+    bool ignoresCase = false;
+    const CUnicodeString* literal = matcher.LiteralText(ignoresCase);
+    if (literal != nullptr && !ignoresCase) {
+        return NextLineThatMayShow(*literal, from, to, forward);
+    }
     return forward ? from : to - 1;
 }
 

@@ -1,10 +1,17 @@
 // The viewer on a text of a million lines: opening up to the first page
 // against one pass that finds every line feed and copies each line, a page
-// step at any size, and the memory the call holds at its peak.
+// step at any size, the memory the call holds at its peak, and pages of long
+// lines wrapped against the same pages cut.
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cwchar>
+#include <string>
 #include <map>
 #include <vector>
 
@@ -103,8 +110,67 @@ void BM_ViewerPageStep(benchmark::State& state)
     }
 }
 
+// Lines of 120 to 240 characters (two to four rows at 80 columns), words of
+// varied lengths, so that rows break at every column.
+CArray<CUnicodeString> longLines(int lineCount)
+{
+    CArray<CUnicodeString> lines;
+    std::uint32_t seed = 2028;
+    for (int line = 0; line < lineCount; ++line) {
+        std::wstring text = L"Line " + std::to_wstring(line) + L":";
+        seed = seed * 1103515245u + 12345u;
+        const std::size_t length = 120 + (seed >> 16) % 121;
+        while (text.size() < length) {
+            seed = seed * 1103515245u + 12345u;
+            text += L' ';
+            text += std::wstring(1 + (seed >> 16) % 9, static_cast<wchar_t>(L'a' + (seed >> 8) % 26));
+        }
+        text.resize(length);
+        lines.Add(CUnicodeString(text.c_str()));
+    }
+    return lines;
+}
+
+// The torvane viewer (its options all on) paging through long lines with 40
+// keys of a page each, wrapped (wrap:1) or cut (wrap:0): the keys come from a
+// file as standard input, the frames go to /dev/null (80 x 24).
+void BM_ViewerPagesOfLongLines(benchmark::State& state)
+{
+    const CArray<CUnicodeString> lines = longLines(2000);
+    CArrayLineSource source(lines);
+    CScrolledLinesOptions options;
+    options.EscapeCloses = true;
+    options.Search = true;
+    options.Sideways = true;
+    options.PositionFooter = true;
+    options.LessKeys = true;
+    options.PatternSearch = true;
+    options.WrapLines = state.range(0) != 0;
+    char path[] = "/tmp/torvane-benchmark-keys-XXXXXX";
+    const int keys = mkstemp(path);
+    const std::string typed = std::string(40, 'f') + "q";
+    if (keys < 0 || write(keys, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) {
+        state.SkipWithError("no file for the keys");
+        return;
+    }
+    unlink(path);
+    const int savedStdin = dup(STDIN_FILENO);
+    for (auto _ : state) {
+        lseek(keys, 0, SEEK_SET);
+        dup2(keys, STDIN_FILENO);
+        std::clearerr(stdin);
+        ShowScrolledLines(L"Long lines", source, options);
+        std::fflush(stdout);
+    }
+    dup2(savedStdin, STDIN_FILENO);
+    close(savedStdin);
+    close(keys);
+    std::clearerr(stdin);
+}
+
 BENCHMARK(BM_ViewerOpenToFirstPage)->Arg(1000000)->ArgName("lines")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewerReferenceFindAndCopyLines)->Arg(1000000)->ArgName("lines")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewerPageStep)->Arg(1000)->Arg(1000000)->ArgName("lines")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewerPagesOfLongLines)->Arg(0)->Arg(1)->ArgName("wrap")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -46,6 +46,9 @@ def targets(rows):
     checks.append(("menu opening at 1,000,000 entries vs one pass over the texts",
                    cpu_time(rows, "BM_MenuOpen/entries:1000000")
                    / cpu_time(rows, "BM_MenuReferencePassOverTexts/entries:1000000"), 3.0))
+    checks.append(("viewer pages of long lines, wrapped vs cut",
+                   cpu_time(rows, "BM_ViewerPagesOfLongLines/wrap:1")
+                   / cpu_time(rows, "BM_ViewerPagesOfLongLines/wrap:0"), 1.2))
     checks.append(("viewer up to the first page, 1,000,000 lines vs find-and-copy pass",
                    cpu_time(rows, "BM_ViewerOpenToFirstPage/lines:1000000")
                    / cpu_time(rows, "BM_ViewerReferenceFindAndCopyLines/lines:1000000"), 3.0))

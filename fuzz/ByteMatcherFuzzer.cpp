@@ -6,7 +6,8 @@
 // sure of matches; every answer stays within its range.
 //
 // Input: a byte of options (bit 0: literal, bit 1: smart case, bit 2: small
-// index sizes, so that short bytes cross window edges), the pattern's length
+// index sizes, so that short bytes cross window edges, bit 3: a literal
+// searched by the text filter instead), the pattern's length
 // in bytes, the pattern (UTF-8, ill-formed too), then the file's bytes.
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "StdinFromBytes.h"
 #include "ViewerRows.h"
 #include "sources/LineIndex.h"
+#include "sources/ShownTextFilter.h"
 
 namespace {
 
@@ -87,11 +89,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (index.Step() == IS_Learned) {
     }
     const std::int64_t count = index.LineCount();
-    const std::string context = ", pattern " + TorvaneFuzz::printable(patternBytes) + ", bytes " + TorvaneFuzz::printable(file);
+    std::string context = ", pattern " + TorvaneFuzz::printable(patternBytes) + ", bytes " + TorvaneFuzz::printable(file);
+    // A literal text is also searched the source's own way (bit 3): its bytes
+    // and the signs of what shows otherwise (CShownTextFilter).
+    bool ignoresCase = false;
+    const Kestrum::CUnicodeString* literal = pattern.LiteralText(ignoresCase);
+    const bool byFilter = literal != nullptr && (options & 8) != 0;
+    const CShownTextFilter filter(byFilter ? *literal : Kestrum::CUnicodeString(L"x"), ignoresCase);
+    const auto narrow = [&](std::int64_t from, std::int64_t to, bool forward, bool& surely) {
+        return byFilter ? index.NextLineThatMayShow(filter, from, to, forward, surely)
+                        : index.NextLineThatMayMatch(pattern, from, to, forward, surely);
+    };
+    context += byFilter ? ", by the text filter" : "";
     std::vector<bool> found(static_cast<std::size_t>(count), false);
     for (std::int64_t from = 0; from < count;) {
         bool surely = false;
-        const std::int64_t next = index.NextLineThatMayMatch(pattern, from, count, true, surely);
+        const std::int64_t next = narrow(from, count, true, surely);
         FUZZ_CHECK(next >= from && next <= count, "a forward answer outside its range" + context);
         if (next >= count) {
             break;
@@ -104,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<bool> foundBack(static_cast<std::size_t>(count), false);
     for (std::int64_t to = count; to > 0;) {
         bool surely = false;
-        const std::int64_t next = index.NextLineThatMayMatch(pattern, 0, to, false, surely);
+        const std::int64_t next = narrow(0, to, false, surely);
         FUZZ_CHECK(next >= -1 && next < to, "a backward answer outside its range" + context);
         if (next < 0) {
             break;

@@ -10,7 +10,7 @@
 // - a settled page fills its rows, or the whole text is shorter, and starts
 //   at a row of a line;
 // - the viewer with wrapping (less's keys, the position footer, searches,
-//   -S and -N among the keys) ends, asks for no line beyond the count, and
+//   sideways, -S and -N among the keys) ends, asks for no line beyond the count, and
 //   leaves the closing on the screen.
 //
 // Input: the width (1 to 100), the page height (1 to 30), a move, then the
@@ -117,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CScrolledLinesOptions options;
     options.EscapeCloses = true;
     options.Search = true;
+    options.Sideways = true;
     options.PositionFooter = true;
     options.LessKeys = true;
     options.PatternSearch = true;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -23,6 +24,7 @@
 #include "ViewerRows.h"
 #include "sources/FileLineSource.h"
 #include "sources/LineIndex.h"
+#include "sources/ShownTextFilter.h"
 
 namespace {
 
@@ -62,17 +64,31 @@ bool lineMatches(CLineIndex& index, const CSearchPattern& pattern, std::int64_t 
     return pattern.Matches(Torvane::ConsoleTools::shownText(Torvane::Command::ShownLine(index.LineBytes(line))));
 }
 
+// How a walk asks for the next line: the index's matcher, or its filter for a literal text.
+using TNarrow = std::function<std::int64_t(std::int64_t from, std::int64_t to, bool forward, bool& surely)>;
+
+std::vector<std::int64_t> walkedLines(CLineIndex& index, const CSearchPattern& pattern, bool forward,
+    const TNarrow& narrow);
+
 // The lines the byte search finds, walking the whole range forward or
 // backward; a candidate it is not sure of is looked at as the viewer does,
 // and one it is sure of must match.
 std::vector<std::int64_t> byteSearchLines(CLineIndex& index, const CSearchPattern& pattern, bool forward)
+{
+    return walkedLines(index, pattern, forward, [&](std::int64_t from, std::int64_t to, bool way, bool& surely) {
+        return index.NextLineThatMayMatch(pattern, from, to, way, surely);
+    });
+}
+
+std::vector<std::int64_t> walkedLines(CLineIndex& index, const CSearchPattern& pattern, bool forward,
+    const TNarrow& narrow)
 {
     std::vector<std::int64_t> lines;
     const std::int64_t count = index.LineCount();
     if (forward) {
         for (std::int64_t from = 0; from < count;) {
             bool surely = false;
-            const std::int64_t next = index.NextLineThatMayMatch(pattern, from, count, true, surely);
+            const std::int64_t next = narrow(from, count, true, surely);
             EXPECT_GE(next, from);
             EXPECT_LE(next, count);
             if (next >= count || next < from) {
@@ -90,7 +106,7 @@ std::vector<std::int64_t> byteSearchLines(CLineIndex& index, const CSearchPatter
     }
     for (std::int64_t to = count; to > 0;) {
         bool surely = false;
-        const std::int64_t next = index.NextLineThatMayMatch(pattern, 0, to, false, surely);
+        const std::int64_t next = narrow(0, to, false, surely);
         EXPECT_GE(next, -1);
         EXPECT_LT(next, to);
         if (next < 0 || next >= to) {
@@ -122,6 +138,25 @@ void expectTheSameLines(const std::string& bytes, const CPatternSpec& spec, cons
         EXPECT_EQ(byteSearchLines(index, pattern, forward), expected)
             << (forward ? "forward" : "backward") << ", pattern " << testing::PrintToString(std::wstring(spec.Text))
             << ", bytes " << TorvaneTest::Printable(bytes.substr(0, 300));
+    }
+    // A literal text: the source's own way, its bytes and the signs of what shows otherwise.
+    bool ignoresCase = false;
+    const CUnicodeString* literal = pattern.LiteralText(ignoresCase);
+    if (literal == nullptr) {
+        return;
+    }
+    const Torvane::Command::CShownTextFilter filter(*literal, ignoresCase);
+    if (!filter.Useful()) {
+        return;
+    }
+    for (const bool forward : {true, false}) {
+        EXPECT_EQ(walkedLines(index, pattern, forward,
+                      [&](std::int64_t from, std::int64_t to, bool way, bool& surely) {
+                          return index.NextLineThatMayShow(filter, from, to, way, surely);
+                      }),
+            expected)
+            << "text filter " << (forward ? "forward" : "backward") << ", pattern "
+            << testing::PrintToString(std::wstring(spec.Text)) << ", bytes " << TorvaneTest::Printable(bytes.substr(0, 300));
     }
 }
 
@@ -192,6 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ByteSearchTest,
 TEST(ByteSearch, FindsTheLinesTheDrawnLinesMatchForRandomBytes)
 {
     const std::vector<CPatternSpec> patterns = {{L"a", Literal}, {L"ak", Literal}, {L"A k", Literal},
+        {L"k", Literal}, {L"s a", Literal}, {L"^a", Literal}, {L"m-^", Literal}, {L"a\u00e9", Literal},
         {L"\u00e9", Literal}, {L"^", Literal}, {L"a.", Regular}, {L"^a", Regular}, {L"a$", Regular},
         {L"\\s$", Regular}, {L"^\\s*$", Regular}, {L"(?<=\\s)a", Regular}, {L"(?<!\\S)a", Regular},
         {L"\\Aa", Regular}, {L"a\\z", Regular}, {L"\\^[A-Z@?\\[]", Regular}, {L"M-", Regular},
@@ -372,6 +408,39 @@ TEST(ByteSearch, AMatchPastTheCutOfALongLineIsFound)
     while (index.Step() == Torvane::Command::IS_Learned) {
     }
     EXPECT_EQ(byteSearchLines(index, missing, true), std::vector<std::int64_t>());
+}
+
+// -R: the source's lines keep their escapes and the viewer matches them
+// without their SGR sequences, so a text inside a sequence is no match, and
+// "&" lets through exactly the lines the reference does.
+TEST(ByteSearch, RawColorsMatchTheLinesWithoutTheirSequences)
+{
+    const std::string text = "\x1b[31mred\x1b[m alert\nred alert\n\x1b[1mbold\x1b[0m\n31m literal\nplain\n";
+    for (const CPatternSpec& spec : std::vector<CPatternSpec>{{L"31m", Literal}, {L"^red alert$", Regular},
+             {L"red", Literal}, {L"RED", Literal}, {L"\\[", Regular}, {L"bold$", Regular}}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(spec.Text)));
+        CSearchPattern pattern;
+        ASSERT_TRUE(pattern.Set(spec.Text, spec.Kind, true));
+        CFileLineSource source;
+        source.OpenLazily(std::make_unique<CMemoryBytes>(text));
+        source.KeepEscapes(true);
+        while (source.LearnMore() == Torvane::ConsoleTools::LS_Learned) {
+        }
+        std::vector<std::int64_t> expected;
+        for (std::int64_t line = 0; line < source.LineCount(); ++line) {
+            if (pattern.Matches(Torvane::ConsoleTools::searchedText(source.Line(line), true))) {
+                expected.push_back(line);
+            }
+        }
+        CFilteredLines filtered(source, pattern, true);
+        while (filtered.LearnMore() == Torvane::ConsoleTools::LS_Learned) {
+        }
+        std::vector<std::int64_t> passed;
+        for (std::int64_t i = 0; i < filtered.LineCount(); ++i) {
+            passed.push_back(filtered.SourceLine(i));
+        }
+        EXPECT_EQ(passed, expected);
+    }
 }
 
 } // namespace

@@ -429,7 +429,8 @@ TEST(FilterDifferential, BitmapScoresAndBoundsAgreeWithTheTracedPass)
 
 // Over enough lines that the first ranks are chosen among many and every
 // slice is shared, narrowing, kept and fresh queries alike: a search on one
-// thread and on three rank as the matcher's scores sorted whole do.
+// thread, on three, and one that scores every match as found rank as the
+// matcher's scores sorted whole do.
 TEST(FilterDifferential, ThreadsRankAsOneThreadDoes)
 {
     std::mt19937 random(20270103);
@@ -440,6 +441,8 @@ TEST(FilterDifferential, ThreadsRankAsOneThreadDoes)
     }
     CFilterSearch alone(store, true);
     CFilterSearch shared(store, true, 3);
+    CFilterSearch everyScored(store, true, 2);
+    everyScored.WillRankEveryMatch();
     const auto ranks = [](CFilterSearch& search, const CFilterQuery& query, std::int64_t slice) {
         search.SetQuery(query);
         while (!search.Step(slice)) {
@@ -484,6 +487,7 @@ TEST(FilterDifferential, ThreadsRankAsOneThreadDoes)
             const std::int64_t slice = round % 3 == 0 ? 7 : 40000;
             ASSERT_EQ(ranks(alone, parsed, 40000), expected) << "'" << text << "'";
             ASSERT_EQ(ranks(shared, parsed, slice), expected) << "'" << text << "'";
+            ASSERT_EQ(ranks(everyScored, parsed, slice), expected) << "'" << text << "'";
         }
     }
 }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "CaptureStdout.h"
+#include "PtySession.h"
+#include "Screen.h"
 #include "peers/PeerRun.h"
 
 namespace TorvaneTest {
@@ -59,6 +61,7 @@ const CPlainPeerCase plainPeerCases[] = {
         "Down Enter", {"2\r"}},
     {"wt_menu_output_fd", "whiptail", "whiptail --output-fd 3 --menu Pick 15 40 3 a A b B 3>\"$OUT\"", "Pick",
         "Down Enter", {"2\r"}},
+    {"wt_menu_cancel_named", "whiptail", FD_SWAP(WT_MENU), "Alpha", "Tab Tab Enter", {"cancel\r"}},
     {"wt_checklist", "whiptail", FD_SWAP("whiptail --checklist" CHECK_ITEMS), "Alpha", "Space Down Space Enter",
         {"2 3\r"}},
     {"wt_checklist_keeps_marks", "whiptail", FD_SWAP("whiptail --checklist" CHECK_ITEMS), "Alpha", "Enter", {"\r"}},
@@ -81,6 +84,16 @@ const CPlainPeerCase plainPeerCases[] = {
     {"dlg_passwordbox", "dialog", "dialog --passwordbox Secret 10 40 2>\"$OUT\"", "Secret", "x y Enter", {"xy\r"}},
     {"dlg_menu", "dialog", DLG_MENU " 2>\"$OUT\"", "Alpha", "Down Enter", {"2\r"}},
     {"dlg_menu_end_of_input_as_esc", "dialog", DLG_MENU " 2>\"$OUT\"", "Alpha", "Esc", {"\x04"}},
+    {"dlg_menu_cancel_named", "dialog", DLG_MENU " 2>\"$OUT\"", "Alpha", "Tab Enter", {"Cancel\r"}},
+    {"dlg_menu_help_button_named", "dialog", "dialog --help-button --menu Pick 15 40 3 a Alpha b Beta 2>\"$OUT\"",
+        "Alpha", "Tab Tab Enter", {"help\r"}},
+    {"dlg_yesno_extra_button_named", "dialog",
+        "dialog --extra-button --extra-label Later --yesno Sure? 8 40 2>\"$OUT\"", "Sure?", "Right Enter",
+        {"later\r"}},
+    {"dlg_msgbox_help_button_named", "dialog", "dialog --help-button --msgbox Done 8 30 2>\"$OUT\"", "Done",
+        "Tab Enter", {"help\r"}},
+    {"dlg_checklist_cancel_named", "dialog", "dialog --checklist" CHECK_ITEMS " 2>\"$OUT\"", "Alpha", "Tab Enter",
+        {"cancel\r"}},
     {"dlg_checklist_quoting", "dialog", "dialog --checklist" CHECK_ITEMS " 2>\"$OUT\"", "Alpha",
         "Space Down Space Enter", {"2 3\r"}},
     {"dlg_radiolist", "dialog", "dialog --radiolist Pick 15 40 3 a A off b B on c C off 2>\"$OUT\"", "Pick", "Enter",
@@ -189,8 +202,9 @@ std::string caseName(const ::testing::TestParamInfo<CPlainPeerCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(Boxes, PeerPlain, ::testing::ValuesIn(plainPeerCases), caseName);
 
-// The other ways to a plain terminal: no TERM at all, and --plain before the
-// front end's name whatever TERM says.
+// Outcomes written out: the other ways to a plain terminal (no TERM at all,
+// --plain before the front end's name whatever TERM says), and answers that
+// are asked again until valid.
 struct CPlainWayCase {
     const char* Name;
     const char* Program;  // the process that reads the lines
@@ -210,6 +224,12 @@ const CPlainWayCase plainWayCases[] = {
     {"plain_option_dialog_inputbox", "torvane",
         "TERM=xterm; export TERM; \"$TORVANE\" --no-color --plain dialog --inputbox Name 8 30 2>\"$OUT\"",
         {"Ann\r"}, "0", "Ann"},
+    {"calendar_asks_until_a_day", "dialog", "dialog --calendar Day 4 40 1 2 2025 2>\"$OUT\"",
+        {"31/02/2025\r", "tomorrow\r", "3/2/2024\r"}, "0", "03/02/2024"},
+    {"timebox_asks_until_a_time", "dialog", "dialog --timebox Time 4 40 10 20 30 2>\"$OUT\"",
+        {"24:00:00\r", "7:5\r", "7:05:09\r"}, "0", "07:05:09"},
+    {"rangebox_asks_until_in_range", "dialog", "dialog --rangebox Level 6 40 0 10 5 2>\"$OUT\"", {"11\r", "10\r"},
+        "0", "10"},
 };
 
 void PrintTo(const CPlainWayCase& example, std::ostream* os)
@@ -248,6 +268,33 @@ std::string wayName(const ::testing::TestParamInfo<CPlainWayCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PeerPlainWays, ::testing::ValuesIn(plainWayCases), wayName);
+
+// A tail box follows its file on lines too: what the file gains while Enter
+// is awaited shows on lines of its own, the prompt again after it.
+TEST(PeerPlainTail, TheFilesNewLinesShowWhileEnterIsAwaited)
+{
+    char pattern[] = "/tmp/torvane-peer-plain-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string directory = pattern;
+    const std::string log = directory + "/grows.log";
+    ASSERT_EQ(symlink(TORVANE_COMMAND_PATH, (directory + "/dialog").c_str()), 0);
+    ASSERT_EQ(std::system(("printf 'first line\\n' > '" + log + "'").c_str()), 0);
+    CPtySession session;
+    session.StartProgram({directory + "/dialog", "--tailbox", log, "10", "40"}, {"TERM=dumb", "LC_ALL=C.UTF-8"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.Contains("first line") && screen.Row(screen.Cursor().Row).find("OK [Enter]") == 0;
+    })) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForBlockedRead());
+    ASSERT_EQ(std::system(("printf 'second line\\n' >> '" + log + "'").c_str()), 0);
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        const int row = screen.Cursor().Row;
+        return row > 0 && screen.Row(row - 1).find("second line") == 0 && screen.Row(row).find("OK [Enter]") == 0;
+    })) << session.Screen().Dump();
+    session.Type("\r");
+    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_EQ(Printable(controlBytesIn(session.Output())), "") << Printable(session.Output());
+    EXPECT_EQ(std::system(("rm -rf '" + directory + "'").c_str()), 0);
+}
 
 } // namespace
 } // namespace TorvaneTest

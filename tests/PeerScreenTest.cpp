@@ -4,6 +4,7 @@
 // UTF-8 locale, and a box drawn again centred after a resize.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -291,6 +292,33 @@ TEST_F(PeerScreen, DialogTailBoxInTheBackgroundShowsNewLinesWhileTheBoxWaits)
     EXPECT_EQ(rowOf(screen, "third line"), rowOf(screen, "first line") + 2) << screen.Dump();
     EXPECT_TRUE(screen.Contains("On top"));
     session.Type("\r");
+    EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+// A gauge waits for its input, not for keys: the tail window beneath it
+// shows its file's new lines meanwhile too.
+TEST_F(PeerScreen, DialogTailBoxInTheBackgroundShowsNewLinesWhileAGaugeWaits)
+{
+    const std::string log = directory + "/grows.log";
+    const std::string percentages = directory + "/percentages";
+    ASSERT_EQ(std::system(("printf 'first line\\n' > '" + log + "'").c_str()), 0);
+    ASSERT_EQ(mkfifo(percentages.c_str(), 0600), 0);
+    const int feed = open(percentages.c_str(), O_RDWR | O_CLOEXEC);  // read-write: opening waits for nobody
+    ASSERT_GE(feed, 0);
+    CPtySession session;
+    session.StartProgram({"/bin/sh", "-c",
+                             "exec \"$0\" --tailboxbg \"$1\" 12 40 --and-widget --begin 19 2 --gauge Copying 5 30 10 "
+                             "< \"$2\"",
+                             directory + "/dialog", log, percentages},
+        {"TERM=xterm", "LC_ALL=C.UTF-8"});
+    ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
+        return screen.Contains("first line") && screen.Contains("10%");
+    })) << session.Screen().Dump();
+    ASSERT_EQ(std::system(("printf 'second line\\n' >> '" + log + "'").c_str()), 0);
+    EXPECT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.Contains("second line"); }))
+        << session.Screen().Dump();
+    EXPECT_EQ(write(feed, "100\n", 4), 4);
+    close(feed);  // the gauge's input ends, and so does dialog
     EXPECT_EQ(session.WaitForExit(), 0);
 }
 

@@ -354,6 +354,7 @@ TEST_P(TorvaneCommandSuspend, CtrlZGivesTheShellItsScreenAndFgBringsTheDialogBac
     EXPECT_EQ(session.Screen().OnAlternateScreen(), example.AlternateScreen);
     ASSERT_TRUE(session.WaitForKeyRead()) << "the key-read modes did not come back";
     EXPECT_TRUE(SameModes(session.Modes(), dialogModes));
+    EXPECT_NE(session.Output().find(MouseReportingOn, putBack), std::string::npos) << "mouse reporting on again";
 
     session.Type(nextKey());
     ASSERT_TRUE(session.WaitFor(keyActed)) << "the key did not act at once\n" << session.Screen().Dump();

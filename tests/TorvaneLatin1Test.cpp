@@ -191,6 +191,35 @@ TEST_F(TorvaneLatin1, FilePickerShowsALatin1NameAndGivesItsBytes)
     expectNoUtf8(session.Output());
 }
 
+TEST_F(TorvaneLatin1, WhiptailMessageBoxDrawsAsciiLinesAroundLatin1Text)
+{
+    REQUIRE_LOCALE(Latin1Locale);
+    CPtySession session(latin1Terminal());
+    startLatin1(session, {"whiptail", "--msgbox", "Gr\xfc\xdf" "e aus K\xf6ln", "8", "30"});
+    ASSERT_TRUE(session.WaitForText("Grüße aus Köln")) << session.Screen().Dump();
+    EXPECT_NE(session.Screen().Dump().find("+----"), std::string::npos) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForBlockedRead());
+    session.Type(KeyEnter);
+    EXPECT_EQ(finish(session), 0) << session.Screen().Dump();
+    expectNoUtf8(session.Output());
+}
+
+TEST_F(TorvaneLatin1, GaugeShowsALatin1TextFromItsInput)
+{
+    REQUIRE_LOCALE(Latin1Locale);
+    CPtySession session(latin1Terminal());
+    // The input stays open until a line is typed, so the text can be read.
+    startShell(session,
+        "unset LANGUAGE LC_ALL LC_CTYPE LC_MESSAGES; { printf '50\\nGr\\374\\337e\\n'; read go; } | "
+            + torvaneLine({"gauge", "Start"}),
+        {std::string("LANG=") + Latin1Locale, "TERM=xterm"});
+    ASSERT_TRUE(session.WaitForText("Grüße")) << session.Screen().Dump();
+    EXPECT_TRUE(session.WaitForText("50%")) << session.Screen().Dump();
+    session.Type(KeyEnter);
+    EXPECT_EQ(finish(session), 0) << session.Screen().Dump();
+    expectNoUtf8(session.Output());
+}
+
 TEST_F(TorvaneLatin1, AProblemLineNamesTheArgumentInLatin1)
 {
     REQUIRE_LOCALE(Latin1Locale);

@@ -13,8 +13,6 @@
 namespace TorvaneTest {
 namespace {
 
-const std::string MouseReportingOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-
 const std::vector<std::string> fiveEntries = {"--stdout", "menu", "--no-keys", "1", "One", "2", "Two", "3", "Three",
     "4", "Four", "5", "Five"};
 
@@ -104,6 +102,25 @@ int RowOf(const CScreen& screen, const std::string& text)
         }
     }
     return -1;
+}
+
+// With the query line open, a click selects a match and a double click
+// chooses it.
+TEST_F(TorvaneCommand, AClickOnAMatchOfTheQueryLineSelectsAndChoosesIt)
+{
+    CPtySession session;
+    startShell(session, torvaneCommand(fiveEntries) + " 2>/dev/null");
+    ASSERT_TRUE(session.WaitForText("Five")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+    session.Type("/o");
+    ASSERT_TRUE(session.WaitForText("3/5")) << session.Screen().Dump();
+    const int four = RowOf(session.Screen(), "Four");
+    session.Type(ClickAt(four, 6));
+    ASSERT_TRUE(session.WaitFor([four](const CScreen& screen) { return screen.ColorsAt(four, 3).Background == 7; }))
+        << session.Screen().Dump();
+    session.Type(ClickAt(four + 3, 6) + ClickAt(four, 6));  // below the matches: nothing; then the second click
+    EXPECT_EQ(finish(session), 0);
+    EXPECT_NE(session.Output().rfind("4\r\n"), std::string::npos) << Printable(session.Output());
 }
 
 TEST_F(TorvaneCommand, AClickSelectsAnEntryAndADoubleClickChoosesIt)

@@ -104,7 +104,7 @@ TEST(ViewerOptions, EveryOptionReadsWholeKeysAndNoneKeepsTheBytes)
     EXPECT_FALSE(readsWholeKeys(delayOnly));
     for (bool CScrolledLinesOptions::*option : {&CScrolledLinesOptions::EscapeCloses, &CScrolledLinesOptions::Search,
              &CScrolledLinesOptions::Sideways, &CScrolledLinesOptions::PositionFooter,
-             &CScrolledLinesOptions::Follow}) {
+             &CScrolledLinesOptions::Follow, &CScrolledLinesOptions::WrapLines}) {
         CScrolledLinesOptions one;
         one.*option = true;
         EXPECT_TRUE(readsWholeKeys(one));

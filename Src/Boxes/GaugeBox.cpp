@@ -77,18 +77,28 @@ TBoxEnd ShowGaugeBox(const CUnicodeString& text, int percent, const CBoxOptions&
     CGaugeFeed feed(text, percent);
     CGaugeLineSplitter splitter;
     bool ended = false;
+    bool draw = true;
     while (!ended) {
-        const CBoxLayout layout = layOutBox(feed.Text(), CPoint(0, 1), shown, screen.BeginFrame());
-        drawBoxFrame(layout, shown, -1, 0);
-        if (layout.Body.Rows > 0) {
-            drawBar(layout.Body.Row, layout.Body.Column, layout.Body.Columns, feed.Percent(),
-                CUnicodeString((std::to_wstring(feed.Percent()) + L"%").c_str()), shown.Look);
+        if (draw) {
+            const CBoxLayout layout = layOutBox(feed.Text(), CPoint(0, 1), shown, screen.BeginFrame());
+            drawBoxFrame(layout, shown, -1, 0);
+            if (layout.Body.Rows > 0) {
+                drawBar(layout.Body.Row, layout.Body.Column, layout.Body.Columns, feed.Percent(),
+                    CUnicodeString((std::to_wstring(feed.Percent()) + L"%").c_str()), shown.Look);
+            }
+            SetConsoleColor(CC_Default, CC_Default);
+            MoveConsoleCursor(0, 0);
         }
-        SetConsoleColor(CC_Default, CC_Default);
-        MoveConsoleCursor(0, 0);
-        const TKeyWait wait = WaitForKey(-1);
+        draw = true;
+        // Windows beneath that follow files are looked at while no line comes.
+        const bool following = shown.Background != nullptr && shown.Background->OpenCount() > 0;
+        const TKeyWait wait = WaitForKey(following ? CBackgroundWindows::FollowMilliseconds : -1);
         if (wait == KW_TerminalChanged) {
             screen.TerminalChanged();
+            continue;
+        }
+        if (wait == KW_TimedOut) {
+            draw = shown.Background->ReadNew();
             continue;
         }
         char bytes[4096];

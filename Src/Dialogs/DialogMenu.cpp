@@ -390,6 +390,28 @@ void CDialogMenuView::Draw(CDialogScreen& screen, int selection)
     MoveConsoleCursor(0, 0);
 }
 
+int matchAtRow(CMenuQueryLine& query, int selection, int row, const CPoint& size)
+{
+    const int match = query.MatchOf(selection);
+    const CPoint menuSize(size.x, size.y - 1);
+    if (query.ActiveMatchCount() <= 0 || match < 0 || TooSmallForDialog(menuSize)) {
+        return -1;  // "no match", or no frame
+    }
+    // The window printMenuText draws for the query frame: its first match, from the first entry row on.
+    const int height = menuSize.y - MenuLayout::RowsBesidesWindow;
+    CListRows& rows = query.MatchRows();
+    rows.Measure(menuSize.x - MenuLayout::ColumnsBesidesLine);
+    long long top = MenuLayout::FirstEntryRow;
+    for (int index = recalculateFirstIndex(rows, 0, match, height); index < rows.EntryCount(); ++index) {
+        const long long next = top + rows.RowsOf(index);
+        if (row >= top && row < next && row < MenuLayout::FirstEntryRow + height) {
+            return index;
+        }
+        top = next;
+    }
+    return -1;
+}
+
 void drawMenuQueryFrame(CDialogScreen& screen, const CUnicodeString& caption, CMenuQueryLine& query, int selection)
 {
     const CPoint size = screen.BeginFrame();

@@ -107,6 +107,10 @@ private:
 // The screen is cleared first, since the list changes its length.
 void drawMenuQueryFrame(CDialogScreen& screen, const CUnicodeString& caption, CMenuQueryLine& query, int selection);
 
+// The match that drawMenuQueryFrame, on a console of `size`, draws on screen
+// row `row` with `selection` selected; -1 for none.
+int matchAtRow(CMenuQueryLine& query, int selection, int row, const CPoint& size);
+
 // What the query line's Tab, Shift-Tab and Alt-A do to an entry of a menu
 // without marks: nothing.
 struct CNoMarks {
@@ -266,9 +270,24 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CListTexts& sh
             return false;
         }
         if (query.IsOpen() && key.Code == KC_MouseReport) {
-            // A click on the query line (the last row) places its cursor.
-            if (IsLeftPress(key) && key.Mouse.Row == GetConsoleSize().y - 1) {
+            // A click on the query line (the last row) places its cursor; on a
+            // match it selects it, and a second one soon after chooses it.
+            const CPoint size = GetConsoleSize();
+            if (!IsLeftPress(key)) {
+                return false;
+            }
+            if (key.Mouse.Row == size.y - 1) {
                 query.Click(key.Mouse.Column);
+                return false;
+            }
+            const int clicked = matchAtRow(query, selection, key.Mouse.Row, size);
+            if (clicked < 0 || !query.Matches().IsActive(clicked)) {
+                return false;
+            }
+            selection = query.EntryOf(clicked);
+            if (clicks.Press(selection)) {
+                status = DS_Chosen;
+                return true;
             }
             return false;
         }

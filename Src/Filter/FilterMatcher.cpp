@@ -523,6 +523,7 @@ public:
         everyTermFuzzyAscii = std::all_of(terms.begin(), terms.end(), [](const CPreparedTerm& term) {
             return !term.Negated && term.Kind == FT_Fuzzy && term.Ascii && !term.Characters.empty();
         });
+        oneAsciiCharacter = everyTermFuzzyAscii && terms.size() == 1 && terms.front().Characters.size() == 1;
         everyScoreBounded = std::any_of(terms.begin(), terms.end(), [](const CPreparedTerm& term) { return !term.Negated; }) &&
                             std::all_of(terms.begin(), terms.end(), [](const CPreparedTerm& term) {
                                 return term.Negated || !term.Occurrences.empty();
@@ -562,7 +563,9 @@ public:
         lineBytes = reinterpret_cast<const unsigned char*>(bytes);
         lineBitmaps = false;
         int bound = 0;
-        const TGreedyLook look = greedyLook(lineBytes, shortLength, bound);
+        int last = 0;
+        bool boundIsScore = false;
+        const TGreedyLook look = greedyLook(lineBytes, shortLength, bound, last, boundIsScore);
         if (look == TGreedyLook::RuledOut) {
             return false;
         }
@@ -570,9 +573,16 @@ public:
             if (findOnly) {
                 return true;
             }
+            if (boundIsScore) {
+                score = bound;
+                return true;
+            }
             if (bound < least) {
                 score = bound;
                 bounded = true;
+                return true;
+            }
+            if (oneAsciiCharacter && scoreOneCharacter(lineBytes, shortLength, last, score)) {
                 return true;
             }
         }
@@ -624,16 +634,19 @@ private:
     // every term is such a term and was placed whole (the line matches), with
     // `bound` the most the line can score (CSparseFuzzyPass::Bound, from the
     // same places); MayMatch when the full look decides.
-    TGreedyLook greedyLook(const unsigned char* bytes, int length, int& bound) const
+    TGreedyLook greedyLook(const unsigned char* bytes, int length, int& bound, int& lastPlaced, bool& boundIsScore) const
     {
         bool placedAll = everyTermFuzzyAscii;
         bound = 0;
+        boundIsScore = true;
         for (const CPreparedTerm& term : terms) {
             if (term.Negated || term.Kind != FT_Fuzzy || !term.Ascii) {
                 continue;
             }
             int j = 0;
             int last = 0;
+            int first = -1;
+            bool together = true;  // each character right after the one before
             bool placed = true;
             for (const CTermCharacter& character : term.Characters) {
                 const unsigned char value = static_cast<unsigned char>(character.Value);
@@ -647,14 +660,43 @@ private:
                     placed = false;  // beyond ASCII: the full look decides
                     break;
                 }
+                together = together && (first < 0 || j == last + 1);
+                first = first < 0 ? j : first;
                 last = j++;
             }
             placedAll = placedAll && placed;
+            lastPlaced = last;
             if (placedAll) {
                 bound += CSparseFuzzyPass::BoundAt(static_cast<int>(term.Characters.size()), last);
+                // Placed next to each other from a line's start or a '/', the
+                // characters score the bound itself: no alignment can score more.
+                boundIsScore = boundIsScore && together && (first == 0 || bytes[first - 1] == '/');
             }
         }
         return placedAll ? TGreedyLook::Placed : TGreedyLook::MayMatch;
+    }
+
+    // The score of a query of one ASCII character whose first place in the
+    // line is `first` (all ASCII before it): only the few places after it
+    // can score more (singleCharacterScore), so when those bytes are ASCII
+    // too, the rest of the line cannot matter. False when the full look must
+    // decide.
+    bool scoreOneCharacter(const unsigned char* bytes, int length, int first, int& score) const
+    {
+        const int window = static_cast<int>(
+            std::min<std::int64_t>(length, std::int64_t(first) + FilterScore::BonusLineStartOrSlash / FilterScore::Lead + 1));
+        for (int j = first; j < window; ++j) {
+            if (bytes[j] >= 0x80) {
+                return false;
+            }
+        }
+        const CPreparedTerm& term = terms.front();
+        const CAsciiLine ascii{bytes, window};
+        int at = 0;
+        score = term.CaseSensitive
+                    ? singleCharacterScore(CAsciiSensitive{ascii}, term.Characters.front(), first, window - 1, at)
+                    : singleCharacterScore(CAsciiIgnoringCase{ascii}, term.Characters.front(), first, window - 1, at);
+        return true;
     }
 
     bool matchWide(int length, std::vector<int>* positions, int& score)
@@ -838,6 +880,7 @@ private:
     bool lineBitmaps = false;  // `occurrences` holds the bitmaps of this ASCII line
     bool everyScoreBounded = false;  // every term that scores is found through the bitmaps
     bool everyTermFuzzyAscii = false;  // greedyLook may place them all
+    bool oneAsciiCharacter = false;    // and they are one character
     int least = INT_MIN;    // MatchBytesAtLeast: below this a bound stands for the score
     bool bounded = false;   // and it did
     bool findOnly = false;  // FindBytes: every term found, none scored

@@ -33,28 +33,38 @@ CFilterSearch::CFilterSearch(const CLineStore& lines, bool sort, int threads)
     shareBest.resize(static_cast<std::size_t>(workers->Shares()));
 }
 
-void CFilterSearch::CBestScores::Clear(std::size_t wanted)
+CFilterSearch::~CFilterSearch() = default;
+
+namespace {
+
+bool matchRanksBefore(const CFilterMatch& a, const CFilterMatch& b)
 {
-    scores.clear();
+    return RanksBefore(a.Score, a.Length, a.Line, b.Score, b.Length, b.Line);
+}
+
+} // namespace
+
+void CFilterSearch::CBestMatches::Clear(std::size_t wanted)
+{
+    matches.clear();
     count = wanted;
 }
 
-void CFilterSearch::CBestScores::Add(int score)
+void CFilterSearch::CBestMatches::Add(const CFilterMatch& match)
 {
     if (count == 0) {
         return;
     }
-    if (scores.size() < count) {
-        scores.push_back(score);
-        std::push_heap(scores.begin(), scores.end(), std::greater<int>());
-    } else if (score > scores.front()) {
-        std::pop_heap(scores.begin(), scores.end(), std::greater<int>());
-        scores.back() = score;
-        std::push_heap(scores.begin(), scores.end(), std::greater<int>());
+    // A heap whose top ranks last among them.
+    if (matches.size() < count) {
+        matches.push_back(match);
+        std::push_heap(matches.begin(), matches.end(), matchRanksBefore);
+    } else if (matchRanksBefore(match, matches.front())) {
+        std::pop_heap(matches.begin(), matches.end(), matchRanksBefore);
+        matches.back() = match;
+        std::push_heap(matches.begin(), matches.end(), matchRanksBefore);
     }
 }
-
-CFilterSearch::~CFilterSearch() = default;
 
 bool CFilterSearch::keep()
 {
@@ -117,7 +127,8 @@ void CFilterSearch::SetQuery(const CFilterQuery& next)
         // not looked at yet have no score to start from and are scored.
         const std::vector<CFilterMatch>& previous = keptNow ? kept.front().Found : found;
         const int gain = next.ScoreGainOver(query);
-        const bool bounded = gain >= 0 && sort && next.Ranks() && candidates.size() == nextCandidate;
+        const bool bounded =
+            gain >= 0 && sort && next.Ranks() && !scoreEveryMatch && candidates.size() == nextCandidate;
         std::vector<std::uint32_t> narrowed;
         narrowed.swap(spareCandidates);  // its room from the last time
         narrowed.clear();
@@ -153,9 +164,14 @@ void CFilterSearch::SetQuery(const CFilterQuery& next)
     for (auto& matcher : matchers) {
         matcher.reset(new CFilterMatcher(query));
     }
-    for (CBestScores& best : shareBest) {
-        best.Clear(ranks() ? ScoredForFloor : 0);
+    const bool keepBest = ranks() && !scoreEveryMatch;
+    for (CBestMatches& best : shareBest) {
+        best.Clear(keepBest ? BestKept : 0);
     }
+    // Every match from here on is offered to the shares' best, unless they
+    // came back with a kept search.
+    bestHoldFirst = keepBest && found.empty();
+    firstRanks.clear();
 }
 
 namespace {
@@ -249,7 +265,7 @@ bool CFilterSearch::Step(std::int64_t budget)
         const std::int64_t bounded = static_cast<std::int64_t>(candidateBounds.size());
         findInShares(from, to, [&](int share, std::vector<CFilterMatch>& into, std::int64_t begin, std::int64_t end) {
             CFilterMatcher& matcher = *matchers[static_cast<std::size_t>(share)];
-            CBestScores& best = shareBest[static_cast<std::size_t>(share)];
+            CBestMatches& best = shareBest[static_cast<std::size_t>(share)];
             CLineStore::CForwardReader reader(lines);
             for (std::int64_t at = begin; at < end; ++at) {
                 const std::uint32_t line = candidateLines[at];
@@ -267,7 +283,7 @@ bool CFilterSearch::Step(std::int64_t budget)
                 bool exact = true;
                 if (matcher.Matches(shown.Data, shown.Length, floor, score, exact)) {
                     if (exact) {
-                        best.Add(score);
+                        best.Add(CFilterMatch{line, score, length, true});
                     } else if (at < bounded) {
                         score = std::min(score, bounds[at]);
                     }
@@ -287,16 +303,17 @@ bool CFilterSearch::Step(std::int64_t budget)
         const std::int64_t to = std::min({lines.Count(), nextLine + budget, std::int64_t(UINT32_MAX)});
         findInShares(nextLine, to, [this](int share, std::vector<CFilterMatch>& into, std::int64_t begin, std::int64_t end) {
             CFilterMatcher& matcher = *matchers[static_cast<std::size_t>(share)];
-            CBestScores& best = shareBest[static_cast<std::size_t>(share)];
+            CBestMatches& best = shareBest[static_cast<std::size_t>(share)];
             lines.VisitShownLines(begin, end, [&](std::int64_t line, const CLineBytes& shown) {
                 int score = 0;
                 bool exact = true;
                 if (matcher.Matches(shown.Data, shown.Length, best.Floor(), score, exact)) {
+                    const CFilterMatch match{
+                        static_cast<std::uint32_t>(line), score, static_cast<std::uint32_t>(shown.Length), exact};
                     if (exact) {
-                        best.Add(score);
+                        best.Add(match);
                     }
-                    into.push_back(CFilterMatch{
-                        static_cast<std::uint32_t>(line), score, static_cast<std::uint32_t>(shown.Length), exact});
+                    into.push_back(match);
                 }
             });
         });
@@ -441,6 +458,22 @@ std::uint32_t CFilterSearch::MatchLine(std::int64_t rankIndex)
     const std::size_t rank = static_cast<std::size_t>(rankIndex);
     if (!ranks()) {
         return found[rank].Line;
+    }
+    if (bestHoldFirst && rank < BestKept) {
+        // The first ranks come from the shares' best: every other match
+        // ranks after BestKept of one share's (see CBestMatches).
+        if (firstRanks.empty() || firstRanksOf != found.size()) {
+            firstRanks.clear();
+            for (const CBestMatches& best : shareBest) {
+                firstRanks.insert(firstRanks.end(), best.Matches().begin(), best.Matches().end());
+            }
+            std::sort(firstRanks.begin(), firstRanks.end(), matchRanksBefore);
+            firstRanks.resize(std::min(firstRanks.size(), BestKept));
+            firstRanksOf = found.size();
+        }
+        if (rank < firstRanks.size()) {
+            return firstRanks[rank].Line;
+        }
     }
     rankTo(rank + 1);
     return found[order[rank]].Line;

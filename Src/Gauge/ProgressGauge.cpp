@@ -178,12 +178,20 @@ void takeLines(CGaugeLineSplitter& splitter, const char* bytes, std::size_t coun
 
 TDialogStatus ShowProgressGauge(const Kestrum::CUnicodeString& text, int percent)
 {
+    return ShowProgressGauge(text, percent, nullptr);
+}
+
+TDialogStatus ShowProgressGauge(const Kestrum::CUnicodeString& text, int percent, CCharsetConverter* inputCharset)
+{
     // As much as a pipe holds: a producer that writes faster than the
     // terminal shows is read a pipeful at a time, between two frames.
     constexpr std::size_t ReadBytes = 64 * 1024;
     CProgressGauge gauge(text, percent);
     CGaugeLineSplitter splitter;
     std::unique_ptr<char[]> buffer(new char[ReadBytes]);
+    std::unique_ptr<CCharsetStreamDecoder> decoder(
+        inputCharset != nullptr ? new CCharsetStreamDecoder(*inputCharset) : nullptr);
+    std::string decoded;  // the UTF-8 of what was read, with a decoder
     for (;;) {
         gauge.Draw();
         if (WaitForKey(-1) == KW_TerminalChanged) {
@@ -193,11 +201,22 @@ TDialogStatus ShowProgressGauge(const Kestrum::CUnicodeString& text, int percent
         std::size_t count = 0;
         switch (readAvailable(buffer.get(), ReadBytes, count)) {
         case TRead::Bytes:
-            takeLines(splitter, buffer.get(), count, gauge);
+            if (decoder != nullptr) {
+                decoded.clear();
+                decoder->Feed(buffer.get(), count, decoded);
+                takeLines(splitter, decoded.data(), decoded.size(), gauge);
+            } else {
+                takeLines(splitter, buffer.get(), count, gauge);
+            }
             break;
         case TRead::Interrupted:
             break;
         case TRead::Ended: {
+            if (decoder != nullptr) {
+                decoded.clear();
+                decoder->Finish(decoded);
+                takeLines(splitter, decoded.data(), decoded.size(), gauge);
+            }
             CGaugeLine line;
             if (splitter.Finish(line)) {
                 applyLine(line, gauge);

@@ -22,30 +22,62 @@ inline bool needsLook(unsigned char byte) noexcept
     return (byte < 0x20 && byte != LineFeed) || byte >= 0x7F;
 }
 
-// The first byte from `at` that needs a look, or `length`: printable ASCII
-// and line feeds are passed 16 bytes a step where the vector unit allows.
-std::size_t nextToLookAt(const unsigned char* bytes, std::size_t at, std::size_t length) noexcept
-{
 #if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(0x20);
-    const __m128i del = _mm_set1_epi8(0x7F);
-    const __m128i lineFeed = _mm_set1_epi8(static_cast<char>(LineFeed));
-    for (; length - at >= 16; at += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-        // Signed: bytes from 0x80 on are negative, below a space, as the controls are.
-        const __m128i odd = _mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, del));
-        const int mask = _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(v, lineFeed), odd));
-        if (mask != 0) {
-            return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-        }
-    }
+// The bytes of a vector that need a look, as bits: one added to each byte
+// (wrapping), DEL and every byte from 0x80 become negative and the controls
+// 1 to 0x20, so one signed comparison finds them all; line feeds are taken out.
+inline unsigned lookMask(__m128i v) noexcept
+{
+    const __m128i shifted = _mm_add_epi8(v, _mm_set1_epi8(1));
+    const __m128i odd = _mm_cmplt_epi8(shifted, _mm_set1_epi8(0x21));
+    const __m128i lineFeeds = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(LineFeed)));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(lineFeeds, odd)));
+}
 #endif
-    for (; at < length; ++at) {
-        if (needsLook(bytes[at])) {
-            return at;
-        }
+
+inline bool continues(unsigned char byte) noexcept
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// The length of the well-formed character without C1 controls that starts
+// at `at`, for the common leads (two bytes, and three outside the ranges
+// E0 and ED restrict); 0 for any other, which the decoder judges.
+inline std::size_t commonCharacterLength(const unsigned char* bytes, std::size_t at, std::size_t length) noexcept
+{
+    const unsigned char lead = bytes[at];
+    if (lead >= 0xC2 && lead <= 0xDF && length - at >= 2 && continues(bytes[at + 1])) {
+        return lead == 0xC2 && bytes[at + 1] < 0xA0 ? 0 : 2;  // C2 80 to C2 9F: C1 controls
     }
-    return length;
+    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && length - at >= 3 && continues(bytes[at + 1])
+        && continues(bytes[at + 2])) {
+        return 3;
+    }
+    return 0;
+}
+
+// How many bytes from `at` (one that needs a look) stay clear: a carriage
+// return before a line feed or at the end, or a well-formed character
+// beyond ASCII that is no C1 control; 0 when the byte makes its line unclear.
+std::size_t clearBytesAt(const unsigned char* bytes, std::size_t at, std::size_t length) noexcept
+{
+    const unsigned char byte = bytes[at];
+    if (byte == CarriageReturn) {
+        return at + 1 == length || bytes[at + 1] == LineFeed ? 1 : 0;
+    }
+    if (byte < 0x80) {
+        return 0;  // another C0 control, or DEL
+    }
+    if (const std::size_t common = commonCharacterLength(bytes, at, length)) {
+        return common;
+    }
+    Kestrum::Utf8::CStepDecoder decoder;
+    std::size_t next = at;
+    Kestrum::Utf8::TStep step = decoder.Feed(bytes[next++]);
+    while (step == Kestrum::Utf8::U8_NeedMore && next < length) {
+        step = decoder.Feed(bytes[next++]);
+    }
+    return step == Kestrum::Utf8::U8_Done && decoder.Character() >= 0xA0 ? next - at : 0;
 }
 
 } // namespace
@@ -54,28 +86,36 @@ std::size_t FirstUnclearByte(const char* text, std::size_t length) noexcept
 {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
     std::size_t at = 0;
-    while ((at = nextToLookAt(bytes, at, length)) < length) {
-        const unsigned char byte = bytes[at];
-        if (byte == CarriageReturn) {
-            if (at + 1 == length || bytes[at + 1] == LineFeed) {
-                ++at;
-                continue;
+    std::size_t clearTo = 0;  // the bytes before it are judged clear
+#if defined(__SSE2__)
+    // 32 bytes a step: each byte that needs a look is judged from the step's
+    // mask, without loading the bytes again.
+    for (; length - at >= 32; at = clearTo > at + 32 ? clearTo : at + 32) {
+        unsigned mask = lookMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)))
+            | (lookMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 16))) << 16);
+        for (; mask != 0; mask &= mask - 1) {
+            const std::size_t look = at + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (look < clearTo) {
+                continue;  // a byte of the character judged before
             }
+            const std::size_t clear = clearBytesAt(bytes, look, length);
+            if (clear == 0) {
+                return look;
+            }
+            clearTo = look + clear;
+        }
+    }
+#endif
+    for (at = at > clearTo ? at : clearTo; at < length;) {
+        if (!needsLook(bytes[at])) {
+            ++at;
+            continue;
+        }
+        const std::size_t clear = clearBytesAt(bytes, at, length);
+        if (clear == 0) {
             return at;
         }
-        if (byte < 0x80) {
-            return at;  // another C0 control, or DEL
-        }
-        // A multibyte sequence: well formed and no C1 control, or the line is unclear.
-        Kestrum::Utf8::CStepDecoder decoder;
-        const std::size_t start = at;
-        Kestrum::Utf8::TStep step = decoder.Feed(bytes[at++]);
-        while (step == Kestrum::Utf8::U8_NeedMore && at < length) {
-            step = decoder.Feed(bytes[at++]);
-        }
-        if (step != Kestrum::Utf8::U8_Done || decoder.Character() < 0xA0) {
-            return start;
-        }
+        at += clear;
     }
     return length;
 }

@@ -19,14 +19,14 @@ CLineSearch::CLineSearch(const CSearchPattern& searched, bool towardsEnd, std::i
 }
 
 // The source's answer for the lines [from, to): a text is ruled out by what
-// its bytes show, a pattern by its matcher.
+// its bytes show, a pattern (a plain one too) by its matcher.
 std::int64_t CLineSearch::narrowed(CLineSource& source, std::int64_t from, std::int64_t to, bool& surely) const
 {
     surely = false;
-    if (pattern == nullptr) {
+    if (whole == nullptr) {
         return source.NextLineThatMayShow(text, from, to, forward);
     }
-    return source.NextLineThatMayMatch(*pattern, from, to, forward, surely);
+    return source.NextLineThatMayMatch(*whole, from, to, forward, surely);
 }
 
 TSearchStep CLineSearch::lookAtKnownLines(CLineSource& source)

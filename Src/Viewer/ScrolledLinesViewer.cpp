@@ -447,7 +447,7 @@ private:
     void act(const CViewerKey& key)
     {
         std::int64_t step = 0;
-        if (wrapping && relativeStep(key.Command, key.Less.Count, drawn.Page.Height, step)) {
+        if (wrapsNow() && relativeStep(key.Command, key.Less.Count, drawn.Page.Height, step)) {
             following = following && step >= 0;
             moveByRowsOnPage(step);
             return;
@@ -474,13 +474,13 @@ private:
             goToLine(firstLineAfter(key.Command, firstLine, drawn.Page.Height, lines().LineCount()));
             return;
         case TViewerCommand::Left:
-            if (wrapping) {
-                return;  // a wrapped line has nothing beyond the right edge
-            }
             column = column > halfWidth() ? column - halfWidth() : 0;
             return;
         case TViewerCommand::Right:
-            if (!wrapping && pageReachesPastRightEdge()) {
+            if (pageReachesPastRightEdge()) {
+                if (column == 0) {
+                    firstRow = 0;  // wrapped lines are cut from here on, the top line from its start
+                }
                 column += halfWidth();
             }
             return;
@@ -775,9 +775,10 @@ private:
 
     void showFound(std::int64_t line)
     {
-        goToLine(line, wrapping ? rowShowingFound(line) : 0);
+        const bool wrapped = wrapsNow();
+        goToLine(line, wrapped ? rowShowingFound(line) : 0);
         following = false;
-        if (options.Sideways && !wrapping) {
+        if (options.Sideways && !wrapped) {
             // So that the text found is in view: in half-width steps, as Left and Right go.
             column = search.ColumnShowingFound(searchedText(lines().Line(line), options.RawColors), column, consoleSize.x);
         }
@@ -830,11 +831,11 @@ private:
         wantLinesFor(request);
         hasAtLeast(LinesForFullPage(request, lines().LineCount()));
         const int width = textWidth();
-        if (wrapping) {
+        if (wrapsNow()) {
             keepTopRowAcrossWidths(width);
             request.FirstRow = firstRow;
         }
-        const CViewerPage page = wrapping ? SettleWrappedPage(request, lines().LineCount(), rowsOfLines(width))
+        const CViewerPage page = wrapsNow() ? SettleWrappedPage(request, lines().LineCount(), rowsOfLines(width))
                                           : SettlePage(request, lines().LineCount());
         firstLine = page.First;
         firstRow = page.FirstRow;
@@ -884,7 +885,7 @@ private:
         look.Highlighted = options.Search ? search.Text() : CUnicodeString();
         look.Pattern = options.Search && search.Pattern().IsSet() ? &search.Pattern() : nullptr;
         look.LeftColumn = numberColumns();
-        if (wrapping) {
+        if (wrapsNow()) {
             drawWrappedRows(look);
         } else {
             for (std::int64_t i = 0; i < drawn.Page.RowsShown; ++i) {
@@ -902,6 +903,10 @@ private:
         MoveConsoleCursor(0, 0);
         modes->ShowCursor(false);
     }
+
+    // Lines wrap while wrapping is on and the page is seen from the first
+    // column: Right cuts them, seen from further right, as less does.
+    bool wrapsNow() const { return wrapping && column == 0; }
 
     // The page's rows from its top row on, a line's rows after another's.
     void drawWrappedRows(const CRowLook& look)

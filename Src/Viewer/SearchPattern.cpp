@@ -116,6 +116,8 @@ void CSearchPattern::release()
     code = nullptr;
     matchData8 = nullptr;
     code8 = nullptr;
+    localToLines = false;
+    matchesAsText = false;
 }
 
 bool CSearchPattern::Set(const Kestrum::CUnicodeString& typed, TPatternKind patternKind, bool smartCase)
@@ -187,6 +189,14 @@ void CSearchPattern::compileForBytes(std::uint32_t options)
     code8 = compiled;
     const std::wstring wide(text.Ptr(), static_cast<std::size_t>(text.Length()));
     localToLines = literal || staysInLines(wide);
+    // An expression without metacharacters matches as its text does.
+    matchesAsText = literal || wide.find_first_of(L"\\^$.[|()?*+{") == std::wstring::npos;
+}
+
+const Kestrum::CUnicodeString* CSearchPattern::LiteralText(bool& ignoresCase) const
+{
+    ignoresCase = ignoreCase;
+    return matchesAsText && IsSet() ? &text : nullptr;
 }
 
 int CSearchPattern::lineMatches(const char* bytes, std::size_t length) const

@@ -54,6 +54,7 @@ public:
     // line is a candidate to look at.
     void LinesThatMayMatch(const char* bytes, std::size_t length, std::vector<CByteLineCandidate>& found) const override;
     std::uint64_t Identity() const override { return identity; }
+    const Kestrum::CUnicodeString* LiteralText(bool& ignoresCase) const override;
 
 private:
     void release();
@@ -78,6 +79,7 @@ private:
     // A match over many lines at once ends in the line it starts in, as the
     // line's own would: no assertion looks past a line (see SearchPattern.cpp).
     bool localToLines = false;
+    bool matchesAsText = false;  // a literal text, or an expression without metacharacters
     std::uint64_t identity = 0;
 };
 

@@ -333,42 +333,43 @@ int writeWrappedRows(int screenRow, const CUnicodeString& line, const CRowLook& 
         return 0;
     }
     const CRowText text = rowTextOf(line, look);
-    const std::vector<int> starts = wrapRowStarts(text.Shown, width);
+    std::vector<CWrappedRow> rows;
+    wrapRows(text.Shown, width, rows);
     CSgrReplay replayer(text.Styled.Changes);
     CSgrReplay* const replay = look.RawColors ? &replayer : nullptr;
     const bool plain = text.Occurrences.empty() && replay == nullptr;
     const wchar_t* chars = text.Shown.Ptr();
     int written = 0;
     for (std::int64_t index = fromRow < 0 ? 0 : fromRow;
-         index < static_cast<std::int64_t>(starts.size()) && written < rowCount; ++index, ++written) {
-        const int from = starts[static_cast<std::size_t>(index)];
-        const int end = index + 1 < static_cast<std::int64_t>(starts.size())
-            ? starts[static_cast<std::size_t>(index + 1)]
-            : text.Shown.Length();
-        int columns = 0;
-        for (int i = from; i < end; ++i) {
-            columns += columnsOf(chars[i]);
-        }
+         index < static_cast<std::int64_t>(rows.size()) && written < rowCount; ++index, ++written) {
+        const CWrappedRow& row = rows[static_cast<std::size_t>(index)];
         MoveConsoleCursor(screenRow + written, look.LeftColumn);
-        if (columns > width) {
+        if (row.Columns > width) {
             // A character wider than the whole row (one column left beside
             // the line numbers): a blank row rather than a row that wraps.
             Write(CUnicodeString(L' ', width), false);
             continue;
         }
-        if (replay != nullptr) {
-            replay->Resume(from);
-        }
+        const int fill = width - row.Columns;
         if (plain) {
-            Write(CUnicodeString(chars + from, end - from), false);
-        } else {
-            writeRuns(chars, from, end, text.Occurrences, replay);
+            // The row and its fill in one piece, as a cut row is written.
+            CUnicodeString piece;
+            wchar_t* out = piece.GetBufferSetLength(row.End - row.Start + fill);
+            std::wmemcpy(out, chars + row.Start, static_cast<std::size_t>(row.End - row.Start));
+            std::wmemset(out + (row.End - row.Start), L' ', static_cast<std::size_t>(fill));
+            piece.ReleaseBuffer(row.End - row.Start + fill);
+            Write(piece, false);
+            continue;
         }
+        if (replay != nullptr) {
+            replay->Resume(row.Start);
+        }
+        writeRuns(chars, row.Start, row.End, text.Occurrences, replay);
         if (replay != nullptr) {
             replay->Finish();
         }
-        if (columns < width) {
-            Write(CUnicodeString(L' ', width - columns), false);
+        if (fill > 0) {
+            Write(CUnicodeString(L' ', fill), false);
         }
     }
     return written;

@@ -14,21 +14,25 @@ std::int64_t saturatingSum(std::int64_t a, std::int64_t b)
     return __builtin_add_overflow(a, b, &sum) ? (b > 0 ? INT64_MAX : INT64_MIN) : sum;
 }
 
-// Calls `rowStarted(index)` for the start of every row after the first.
-template <class TRowStarted>
-void walkRows(const Kestrum::CUnicodeString& shown, int width, TRowStarted&& rowStarted)
+// Calls `rowEnded(index, columns)` at the end of every row but the last:
+// the index of the next row's first character and the columns of the row.
+// Returns the columns of the last row.
+template <class TRowEnded>
+int walkRows(const Kestrum::CUnicodeString& shown, int width, TRowEnded&& rowEnded)
 {
     const wchar_t* chars = shown.Ptr();
     const int length = shown.Length();
     int taken = 0;  // columns of the row so far
     for (int i = 0; i < length; ++i) {
-        const int columns = columnsOf(chars[i]);
-        if (columns > 0 && taken + columns > width && taken > 0) {
-            rowStarted(i);
+        const wchar_t character = chars[i];
+        const int columns = columnsOf(character);
+        if (taken + columns > width && columns > 0 && taken > 0) {
+            rowEnded(i, taken);
             taken = 0;
         }
         taken += columns;
     }
+    return taken;
 }
 
 // A line takes a row at least, whatever its source says.
@@ -43,14 +47,25 @@ std::int64_t rowsAtLeastOne(const TRowsOfLine& rowsOf, std::int64_t line)
 std::vector<int> wrapRowStarts(const Kestrum::CUnicodeString& shown, int width)
 {
     std::vector<int> starts{0};
-    walkRows(shown, width, [&starts](int index) { starts.push_back(index); });
+    walkRows(shown, width, [&starts](int index, int) { starts.push_back(index); });
     return starts;
+}
+
+void wrapRows(const Kestrum::CUnicodeString& shown, int width, std::vector<CWrappedRow>& rows)
+{
+    rows.clear();
+    int start = 0;
+    const int lastColumns = walkRows(shown, width, [&rows, &start](int index, int columns) {
+        rows.push_back(CWrappedRow{start, index, columns});
+        start = index;
+    });
+    rows.push_back(CWrappedRow{start, shown.Length(), lastColumns});
 }
 
 std::int64_t wrappedRowCount(const Kestrum::CUnicodeString& shown, int width)
 {
     std::int64_t rows = 1;
-    walkRows(shown, width, [&rows](int) { ++rows; });
+    walkRows(shown, width, [&rows](int, int) { ++rows; });
     return rows;
 }
 

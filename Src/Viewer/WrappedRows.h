@@ -21,6 +21,16 @@ namespace ConsoleTools {
 // line is one row; a character wider than `width` takes a row of its own.
 std::vector<int> wrapRowStarts(const Kestrum::CUnicodeString& shown, int width);
 
+// One row of a wrapped line: its characters [Start, End) and the columns they take.
+struct CWrappedRow {
+    int Start = 0;
+    int End = 0;
+    int Columns = 0;
+};
+
+// The rows of `shown` wrapped at `width`, as wrapRowStarts breaks them, into `rows`.
+void wrapRows(const Kestrum::CUnicodeString& shown, int width, std::vector<CWrappedRow>& rows);
+
 // The number of rows wrapRowStarts gives, without keeping them.
 std::int64_t wrappedRowCount(const Kestrum::CUnicodeString& shown, int width);
 

@@ -394,7 +394,8 @@ private:
 ///   end of input end the box as ever.
 /// Windows closed stay closed for the boxes after. The message box, input,
 /// list, build list, text, edit, form, number and calendar boxes take the
-/// focus so; the others draw the windows beneath them.
+/// focus so; the gauge looks at the files while its input is awaited; the
+/// others draw the windows beneath them each time they draw.
 class CBackgroundWindows {
 public:
     /// How often the files are looked at while a box waits, in milliseconds.

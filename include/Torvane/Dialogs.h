@@ -112,7 +112,8 @@ struct CMenuDialogResult {
 ///
 /// A mouse report (Keys.h) of a left click selects the active entry drawn
 /// under it, and a second click on it within half a second chooses it, as
-/// Enter; with the query line open, a click on it places its cursor. A wheel
+/// Enter; with the query line open, the same goes for its matches, and a
+/// click on the line places its cursor. A wheel
 /// turn moves the selection three active entries (or matches), stopping at
 /// the ends. Nothing turns the terminal's mouse reporting on: the host does
 /// (ControlSequence::MouseReportingOn).

@@ -75,6 +75,11 @@ public:
 
     /// Starts the search for `query` (see above).
     void SetQuery(const CFilterQuery& query);
+    /// Every match's rank will be asked for, as when all are written out:
+    /// from the next SetQuery on, each line is scored as it is found instead
+    /// of bounded until it may rank among the first (which would then cost a
+    /// second look at most of them). The ranks are the same either way.
+    void WillRankEveryMatch() { scoreEveryMatch = true; }
     /// The query searched for.
     const CFilterQuery& Query() const { return query; }
 
@@ -90,18 +95,21 @@ public:
     std::uint32_t MatchLine(std::int64_t rank);
 
 private:
-    // Lines whose score cannot reach the ScoredForFloor-th best found so far
-    // (on one share) cannot rank among so many: a bound stands for their
-    // score until they may (CFilterMatcher's Matches with `least`).
-    static constexpr std::size_t ScoredForFloor = 256;
-    class CBestScores {
+    // Each share keeps the BestKept exact matches that rank first among
+    // those it found. A line whose score cannot reach the last of them ranks
+    // after them all: a bound stands for its score until it may rank
+    // (CFilterMatcher's Matches with `least`). So the first BestKept ranks of
+    // the search are among the shares' best, and come from them alone.
+    static constexpr std::size_t BestKept = 256;
+    class CBestMatches {
     public:
         void Clear(std::size_t wanted);  // none wanted: the floor stays INT_MIN
-        void Add(int score);
-        int Floor() const { return count > 0 && scores.size() == count ? scores.front() : INT_MIN; }
+        void Add(const CFilterMatch& match);  // an exact one
+        int Floor() const { return count > 0 && matches.size() == count ? matches.front().Score : INT_MIN; }
+        const std::vector<CFilterMatch>& Matches() const { return matches; }
 
     private:
-        std::vector<int> scores;  // a heap, the least on top
+        std::vector<CFilterMatch> matches;  // a heap, the one that ranks last on top
         std::size_t count = 0;
     };
 
@@ -139,7 +147,11 @@ private:
     std::unique_ptr<CFilterWorkers> workers;
     std::vector<std::unique_ptr<CFilterMatcher>> matchers;  // one for each share: a matcher keeps scratch space
     std::vector<std::vector<CFilterMatch>> chunkFound;      // what chunks found, to gather in order
-    std::vector<CBestScores> shareBest;                     // the best exact scores each share found
+    std::vector<CBestMatches> shareBest;                    // the best exact matches each share found
+    bool scoreEveryMatch = false;  // WillRankEveryMatch: no bounds, no shares' best
+    bool bestHoldFirst = false;  // every match was offered to shareBest: the first ranks are among them
+    std::vector<CFilterMatch> firstRanks;  // the shares' best, ranked
+    std::size_t firstRanksOf = 0;          // for `found` of this size
     std::vector<CFilterMatch> found;        // in the lines' order
     std::vector<std::uint32_t> order;       // indices into `found`: the first rankedCount ranked, the rest not yet
     std::size_t rankedCount = 0;

@@ -19,6 +19,7 @@
 #include "Kestrum/UnicodeString.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/DialogStatus.h"
+#include "Torvane/TerminalCharset.h"
 
 namespace Torvane {
 namespace ConsoleTools {
@@ -103,6 +104,11 @@ private:
 /// counts. The screen is left cleared in the default colours and the modes as
 /// they were, on every way out. Not for a signal handler.
 TDialogStatus ShowProgressGauge(const Kestrum::CUnicodeString& text, int percent = 0);
+
+/// The same for input in `inputCharset`'s set (TerminalCharset.h), such as
+/// a locale's that is not UTF-8: the lines' texts are decoded from it, each
+/// byte that makes no character of it shown as U+FFFD. Null: UTF-8.
+TDialogStatus ShowProgressGauge(const Kestrum::CUnicodeString& text, int percent, CCharsetConverter* inputCharset);
 
 } // namespace ConsoleTools
 } // namespace Torvane

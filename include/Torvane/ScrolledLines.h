@@ -52,6 +52,12 @@ public:
     /// the candidates of bytes it looked at last for the same matcher.
     virtual std::uint64_t Identity() const = 0;
 
+    /// The text of a literal pattern, for a source that has a faster way of
+    /// its own to find a text in its bytes; `ignoresCase` says whether case
+    /// counts (it is then ignored as Unicode folds case: K also matches
+    /// U+212A). Null for a regular expression; the default.
+    virtual const Kestrum::CUnicodeString* LiteralText(bool& ignoresCase) const;
+
 protected:
     ~CLineBytesMatcher() = default;
 };
@@ -191,8 +197,9 @@ public:
     /// answers, a line "matching" as the viewer's pattern matches it as
     /// drawn. `surely` is set to true when the line given is known to match,
     /// so the viewer need not look at it (a line longer than Line() gives is
-    /// found this way); false when it must. The default passes over nothing
-    /// and is sure of nothing.
+    /// found this way); false when it must. The default is sure of nothing:
+    /// for a literal text whose case counts it answers as NextLineThatMayShow,
+    /// else it passes over nothing.
     virtual std::int64_t NextLineThatMayMatch(const CLineBytesMatcher& matcher, std::int64_t from, std::int64_t to,
         bool forward, bool& surely);
 };
@@ -304,8 +311,10 @@ struct CScrolledLinesOptions {
     /// a line's first row; a line found by a search comes to the top, or,
     /// when the match lies lower in the line than a page, the row that holds
     /// it. The footer still counts lines: the first and the last line with a
-    /// row in view. Left and Right do nothing while lines wrap; a resized
-    /// console keeps the character that began the top row on it. With
+    /// row in view. With Sideways, Right shows the lines cut (as with the
+    /// option off) from half the width further right, as less does, and
+    /// Left back at the first column wraps them again; a resized console
+    /// keeps the character that began the top row on it. With
     /// LessKeys, "-S" turns wrapping off and on while the viewer runs. Off
     /// (the default): lines are cut, as ShowScrolledText cuts them.
     bool WrapLines = false;

@@ -31,6 +31,8 @@ namespace TorvaneTest {
 // cursor shown, bracketed paste off, mouse reporting off, then the alternate
 // screen left, or the normal screen cleared without it.
 inline const std::string MouseReportingOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// What a full-screen dialog writes to turn mouse reporting on.
+inline const std::string MouseReportingOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 inline const std::string RestoringBytesOnAlternateScreen =
     "\x18\x1b[39;49m\x1b[?25h\x1b[?2004l" + MouseReportingOff + "\x1b[?1049l";
 inline const std::string RestoringBytesOnNormalScreen =

@@ -338,7 +338,7 @@ constexpr const char* viewHelp =
     "  d u                       half a page down, up\n"
     "  g G, < >, Home End        the start, the end (of what has come so far);\n"
     "                            N g: line N, N %: N percent of the lines\n"
-    "  Left Right                half a screen sideways (long lines cut)\n"
+    "  Left Right                half a screen sideways (long lines then cut)\n"
     "  / ?                       ask for a text and search forward, backward from\n"
     "                            the top line (Up, Down: the texts searched before)\n"
     "  n N                       search again, the same way, the other way\n"

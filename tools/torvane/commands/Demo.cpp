@@ -535,7 +535,7 @@ TDialogStatus plainYesNo()
     question.Text = L"Do you like what you see so far?";
     question.YesLabel = "yes";
     question.NoLabel = "no";
-    const TDialogStatus answer = AskPlainYesNo(question);
+    const TDialogStatus answer = AskPlainYesNo(question).Status;
     if (answer == ConsoleTools::DS_Chosen || answer == ConsoleTools::DS_No) {
         say(answer == ConsoleTools::DS_Chosen ? L"You answered yes." : L"You answered no.");
     }
@@ -669,7 +669,7 @@ TDialogStatus plainMoreStep(const CUnicodeString& key)
     }
     if (key == MessageKey) {
         say(L"A message box shows a text and one button; here, a line and Enter.");
-        return AwaitPlainEnter(L"Back to the menu [Enter]", -1);
+        return AwaitPlainEnter(L"Back to the menu [Enter]", -1).Status;
     }
     return plainWrite();
 }

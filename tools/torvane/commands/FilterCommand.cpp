@@ -89,6 +89,7 @@ int filterWithoutScreen(CCommandContext& context, const CLinesInput& input)
         return readProblem(input, feed.Error());
     }
     ConsoleTools::CFilterSearch search(lines, !arguments.NoSort);
+    search.WillRankEveryMatch();
     search.SetQuery(ConsoleTools::CFilterQuery(DecodedArgument(arguments.FilterQuery), arguments.Exact));
     search.Step(lines.Count());
     const int named = arguments.OutputDescriptor;

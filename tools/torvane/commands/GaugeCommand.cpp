@@ -10,6 +10,7 @@
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
 #include "commands/PlainDialogs.h"
+#include "sources/LocaleCharset.h"
 #include "terminal/FullScreenSession.h"
 #include "Torvane/ProgressGauge.h"
 
@@ -31,7 +32,7 @@ int RunGauge(CCommandContext& context)
     ConsoleTools::TDialogStatus status = ConsoleTools::DS_Failed;
     {
         CFullScreenSession screen(context.UseAlternateScreen);
-        status = ConsoleTools::ShowProgressGauge(TextArgument(context.Arguments.Text));
+        status = ConsoleTools::ShowProgressGauge(TextArgument(context.Arguments.Text), 0, LocaleCharset());
     }
     // The gauge ends at the end of its input; a read that failed is no end.
     if (std::ferror(stdin) != 0) {

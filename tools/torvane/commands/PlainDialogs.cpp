@@ -126,6 +126,31 @@ std::string trimmedAscii(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
+// "Or type: Cancel, Help." before a prompt, when a question has such buttons.
+void writeButtons(const CPlainButtons& buttons)
+{
+    if (buttons.IsEmpty()) {
+        return;
+    }
+    CUnicodeString line = L"Or type:";
+    for (int i = 0; i < buttons.Size(); ++i) {
+        line += (i > 0 ? CUnicodeString(L", ") : CUnicodeString(L" ")) + buttons[i];
+    }
+    WritePlain(line + L".\n");
+}
+
+// The button whose label `typed` names (trimmed, in either case); -1 for none.
+int buttonNamed(const std::string& typed, const CPlainButtons& buttons)
+{
+    const std::string word = lowerAscii(trimmedAscii(typed));
+    for (int i = 0; i < buttons.Size() && !word.empty(); ++i) {
+        if (lowerAscii(trimmedAscii(givenBytesOf(buttons[i]))) == word) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 bool PlainTerminalWanted(bool plainOption, const char* term)
@@ -138,6 +163,66 @@ bool WritePlain(const CUnicodeString& text)
     // UTF-8: the screen's stream writes it in the terminal's set.
     const std::string bytes = EncodeUtf8KeepingBytes(text);
     return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+}
+
+namespace {
+
+// Up to six digits from `at`: false when there is none.
+bool parseNumber(const std::string& text, std::size_t& at, int& value)
+{
+    const std::size_t start = at;
+    value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 6) {
+        value = value * 10 + (text[at++] - '0');
+    }
+    return at > start;
+}
+
+bool isLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysIn(int month, int year)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
+} // namespace
+
+bool ParsePlainFields(const std::string& line, char separator, const CArray<ConsoleTools::CNumberField>& fields,
+    CArray<int>& values)
+{
+    values = CArray<int>();
+    std::size_t at = 0;
+    for (int i = 0; i < fields.Size(); ++i) {
+        int value = 0;
+        if ((i > 0 && (at >= line.size() || line[at++] != separator)) || !parseNumber(line, at, value)
+            || value < fields[i].Minimum || value > fields[i].Maximum) {
+            return false;
+        }
+        values.Add(value);
+    }
+    return at == line.size();
+}
+
+bool ParsePlainDate(const std::string& line, ConsoleTools::CCalendarDate& date)
+{
+    std::size_t at = 0;
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    const bool parsed = parseNumber(line, at, day) && at < line.size() && line[at++] == '/'
+        && parseNumber(line, at, month) && at < line.size() && line[at++] == '/' && parseNumber(line, at, year)
+        && at == line.size() && month >= 1 && month <= 12 && year >= 1 && year <= 9999 && day >= 1
+        && day <= daysIn(month, year);
+    if (parsed) {
+        date.Day = day;
+        date.Month = month;
+        date.Year = year;
+    }
+    return parsed;
 }
 
 bool ParsePlainNumbers(const std::string& line, int count, CArray<int>& numbers)
@@ -197,6 +282,7 @@ CPlainAnswer AskPlainMenu(const CPlainList& list)
     }
     const CUnicodeString prompt = CUnicodeString(L"Number")
         + (defaultNumber > 0 ? CUnicodeString(L" [") + numberText(defaultNumber) + L"]" : CUnicodeString()) + L": ";
+    writeButtons(list.Buttons);
     CPlainAnswer answer;
     for (;;) {
         WritePlain(prompt);
@@ -214,6 +300,12 @@ CPlainAnswer AskPlainMenu(const CPlainList& list)
             return answer;
         }
         const std::string typed = givenBytesOf(line);
+        answer.Button = buttonNamed(typed, list.Buttons);
+        if (answer.Button >= 0) {
+            answer.Status = ConsoleTools::DS_Chosen;
+            answer.Text = numbered.IsEmpty() ? CUnicodeString() : entries[numbered[defaultNumber > 0 ? defaultNumber - 1 : 0]].Key;
+            return answer;
+        }
         CArray<int> numbers;
         if (isBlank(typed) && defaultNumber > 0) {
             answer.Status = ConsoleTools::DS_Chosen;
@@ -244,6 +336,7 @@ CPlainAnswer AskPlainChecklist(const CPlainList& list)
     }
     const CUnicodeString prompt = CUnicodeString(list.Radio ? L"Number" : L"Numbers, separated by spaces")
         + L" [" + onNumbers + L"]: ";
+    writeButtons(list.Buttons);
     CPlainAnswer answer;
     for (;;) {
         WritePlain(prompt);
@@ -255,8 +348,9 @@ CPlainAnswer AskPlainChecklist(const CPlainList& list)
             return answer;
         }
         const std::string typed = givenBytesOf(line);
+        answer.Button = buttonNamed(typed, list.Buttons);
         CArray<int> numbers;
-        if (!isBlank(typed)) {
+        if (!isBlank(typed) && answer.Button < 0) {
             if (!ParsePlainNumbers(typed, numbered.Size(), numbers) || (list.Radio && numbers.Size() != 1)) {
                 WritePlain(CUnicodeString(list.Radio ? L"Type one number from 1 to " : L"Type numbers from 1 to ")
                     + numberText(numbered.Size()) + L".\n");
@@ -279,8 +373,13 @@ CPlainAnswer AskPlainChecklist(const CPlainList& list)
     }
 }
 
-TDialogStatus AskPlainYesNo(const CPlainQuestion& asked)
+CPlainAnswer AskPlainYesNo(const CPlainQuestion& asked)
 {
+    CPlainAnswer answered;
+    auto ended = [&answered](TDialogStatus status) {
+        answered.Status = status;
+        return answered;
+    };
     const std::string& yesLabel = asked.YesLabel;
     const std::string& noLabel = asked.NoLabel;
     // The labels' first letters answer, as on the full screen, when they differ.
@@ -293,27 +392,32 @@ TDialogStatus AskPlainYesNo(const CPlainQuestion& asked)
     const std::string choices = defaultYes ? std::string(1, static_cast<char>(yesLetter - 'a' + 'A')) + "/" + noLetter
                                            : std::string(1, yesLetter) + "/" + static_cast<char>(noLetter - 'a' + 'A');
     const CUnicodeString question = asked.Text + L" [" + DecodedArgument(choices) + L"] ";
+    writeButtons(asked.Buttons);
     for (;;) {
         WritePlain(question);
         CUnicodeString line;
         const TDialogStatus read = readAnswer(asked.TimeoutMilliseconds, line);
         if (read == ConsoleTools::DS_TimedOut && asked.Default != TAnswer::None && asked.TimeoutTakesDefault) {
             WritePlain(L"\n");
-            return defaultYes ? ConsoleTools::DS_Chosen : ConsoleTools::DS_No;
+            return ended(defaultYes ? ConsoleTools::DS_Chosen : ConsoleTools::DS_No);
         }
         if (read != ConsoleTools::DS_Chosen) {
             WritePlain(L"\n");
-            return read;
+            return ended(read);
+        }
+        answered.Button = buttonNamed(givenBytesOf(line), asked.Buttons);
+        if (answered.Button >= 0) {
+            return ended(ConsoleTools::DS_Chosen);
         }
         const std::string answer = lowerAscii(trimmedAscii(givenBytesOf(line)));
         if (answer.empty()) {
-            return defaultYes ? ConsoleTools::DS_Chosen : ConsoleTools::DS_No;
+            return ended(defaultYes ? ConsoleTools::DS_Chosen : ConsoleTools::DS_No);
         }
         if (answer == yesLabel || answer == "yes" || (answer.size() == 1 && answer[0] == yesLetter)) {
-            return ConsoleTools::DS_Chosen;
+            return ended(ConsoleTools::DS_Chosen);
         }
         if (answer == noLabel || answer == "no" || (answer.size() == 1 && answer[0] == noLetter)) {
-            return ConsoleTools::DS_No;
+            return ended(ConsoleTools::DS_No);
         }
         WritePlain(CUnicodeString(L"Answer ") + DecodedArgument(std::string(1, yesLetter)) + L" or "
             + DecodedArgument(std::string(1, noLetter)) + L".\n");
@@ -342,15 +446,19 @@ CPlainAnswer AskPlainLine(const CPlainPrompt& asked)
     return answer;
 }
 
-TDialogStatus AwaitPlainEnter(const CUnicodeString& prompt, int timeoutMilliseconds)
+CPlainAnswer AwaitPlainEnter(const CUnicodeString& prompt, int timeoutMilliseconds, const CPlainButtons& buttons)
 {
+    writeButtons(buttons);
     WritePlain(prompt + L" ");
     CUnicodeString line;
-    const TDialogStatus read = readAnswer(timeoutMilliseconds, line);
-    if (read != ConsoleTools::DS_Chosen) {
+    CPlainAnswer answer;
+    answer.Status = readAnswer(timeoutMilliseconds, line);
+    if (answer.Status != ConsoleTools::DS_Chosen) {
         WritePlain(L"\n");
+    } else {
+        answer.Button = buttonNamed(givenBytesOf(line), buttons);
     }
-    return read;
+    return answer;
 }
 
 CPlainAnswer AskPlainText(const CUnicodeString& fallback, int timeoutMilliseconds)
@@ -542,7 +650,7 @@ int RunPlainYesNo(CCommandContext& context)
             ? givenBytesOf(Kestrum::CMessage(L"MSG_TORVANE_NO").UnicodeStr()) : arguments.NoLabel);
     question.Default = arguments.DefaultAnswer;
     question.TimeoutMilliseconds = arguments.TimeoutMilliseconds;
-    return endStatus(TSubcommand::YesNo, AskPlainYesNo(question));
+    return endStatus(TSubcommand::YesNo, AskPlainYesNo(question).Status);
 }
 
 int RunPlainInput(CCommandContext& context)
@@ -581,7 +689,7 @@ int RunPlainMessage(CCommandContext& context, bool waitsForEnter)
                                           : (arguments.ButtonLabel.empty() ? CUnicodeString(L"OK")
                                                                            : TextArgument(arguments.ButtonLabel))
             + L" [Enter]";
-    return endStatus(subcommand, AwaitPlainEnter(prompt, arguments.TimeoutMilliseconds));
+    return endStatus(subcommand, AwaitPlainEnter(prompt, arguments.TimeoutMilliseconds).Status);
 }
 
 int RunPlainForm(CCommandContext& context, const CArray<ConsoleTools::CFormField>& fields)

@@ -9,6 +9,7 @@
 #include "commands/Commands.h"
 #include "Kestrum/Array.h"
 #include "Kestrum/UnicodeString.h"
+#include "Torvane/Boxes.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/TaskDialogs.h"
 
@@ -50,7 +51,15 @@ struct CPlainAnswer {
     ConsoleTools::TDialogStatus Status = ConsoleTools::DS_InputEnded;
     Kestrum::CUnicodeString Text;
     Kestrum::CArray<Kestrum::CUnicodeString> Keys;
+    // With DS_Chosen: the other button whose label the line named (an index
+    // into the question's Buttons); -1 for none.
+    int Button = -1;
 };
+
+// Other buttons a question has beside its answers (a list's Cancel or Help):
+// a line that names one's label, in either case, ends the question with it.
+// A line before the prompt names them.
+using CPlainButtons = Kestrum::CArray<Kestrum::CUnicodeString>;
 
 // A numbered list: a menu, or with marks a checklist or a radio list.
 struct CPlainList {
@@ -61,7 +70,9 @@ struct CPlainList {
     Kestrum::CUnicodeString DefaultKey;         // a menu's entry that Enter alone (and the timeout) takes
     int TimeoutMilliseconds = -1;
     bool TimeoutTakesDefault = true;            // false: the timeout ends with DS_TimedOut
+    CPlainButtons Buttons;
 };
+// A button named gives the default entry's key (the first's without one).
 CPlainAnswer AskPlainMenu(const CPlainList& list);
 // Enter alone keeps the marks as they are; the timeout ends with DS_TimedOut.
 CPlainAnswer AskPlainChecklist(const CPlainList& list);
@@ -76,8 +87,10 @@ struct CPlainQuestion {
     TAnswer Default = TAnswer::None;
     int TimeoutMilliseconds = -1;
     bool TimeoutTakesDefault = true;  // false: the timeout ends with DS_TimedOut
+    CPlainButtons Buttons;
 };
-ConsoleTools::TDialogStatus AskPlainYesNo(const CPlainQuestion& question);
+// DS_Chosen for yes (or a button named), DS_No for no, else how the reading ended.
+CPlainAnswer AskPlainYesNo(const CPlainQuestion& question);
 
 // A prompt and a line: Enter alone keeps the default; hidden: not echoed.
 struct CPlainPrompt {
@@ -91,7 +104,8 @@ struct CPlainPrompt {
 CPlainAnswer AskPlainLine(const CPlainPrompt& prompt);
 
 // "PROMPT " and a line, for Enter: DS_Chosen, or how the reading ended.
-ConsoleTools::TDialogStatus AwaitPlainEnter(const Kestrum::CUnicodeString& prompt, int timeoutMilliseconds);
+CPlainAnswer AwaitPlainEnter(const Kestrum::CUnicodeString& prompt, int timeoutMilliseconds,
+    const CPlainButtons& buttons = CPlainButtons());
 
 // Lines typed up to the end of input (Ctrl-D on a line of its own), after a
 // line that says so: DS_Chosen with the text (lines joined by line feeds,
@@ -123,6 +137,16 @@ bool TakePlainTerminal(CCommandContext& context, TSubcommand subcommand, bool ke
 // Writes `text` (made inert already) to the screen as UTF-8 and flushes:
 // false when the write failed.
 bool WritePlain(const Kestrum::CUnicodeString& text);
+
+// A line of numbers separated by `separator` (a time's "10:20:30", a
+// range's one number): the values, each within its field's least and
+// greatest, all of them and nothing else; false for anything else.
+bool ParsePlainFields(const std::string& line, char separator,
+    const Kestrum::CArray<ConsoleTools::CNumberField>& fields, Kestrum::CArray<int>& values);
+
+// A day typed as dd/mm/yyyy (a day or a month of one digit too): a day of
+// its month in the Gregorian calendar, years 1 to 9999; false otherwise.
+bool ParsePlainDate(const std::string& line, ConsoleTools::CCalendarDate& date);
 
 // What a number line of a plain list holds: the 1-based numbers it names,
 // separated by blanks; false for anything else (a word, 0, past `count`).

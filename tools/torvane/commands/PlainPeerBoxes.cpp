@@ -2,10 +2,12 @@
 // dialog that answers as the box would (PlainDialogs.h) and gives what the
 // box on the screen gives, for the front ends to write and map as ever.
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -56,6 +58,40 @@ std::string lowerAscii(std::string text)
 CUnicodeString labelOr(const std::string& given, const wchar_t* own)
 {
     return given.empty() ? CUnicodeString(own) : SafeArgument(given);
+}
+
+// The buttons of a box beside its answers, which a line may name: Cancel
+// (not a question's No, which answers), Extra and Help, as the box shows them.
+struct CPlainPeerButtons {
+    CPlainButtons Labels;
+    CArray<int> Ends;  // the TBoxEnd of each label
+};
+
+CPlainPeerButtons otherButtons(const CPeerBox& box, const CPeerOptions& options, const CPeerLook& look, bool cancel)
+{
+    CPlainPeerButtons buttons;
+    if (cancel && !options.NoCancel && box.Box != TPeerBox::YesNo) {
+        buttons.Labels.Add(labelOr(options.CancelLabel, look.CancelLabel));
+        buttons.Ends.Add(BE_Cancel);
+    }
+    if (options.ExtraButton) {
+        buttons.Labels.Add(labelOr(options.ExtraLabel, look.ExtraLabel));
+        buttons.Ends.Add(BE_Extra);
+    }
+    if (options.HelpButton) {
+        buttons.Labels.Add(labelOr(options.HelpLabel, look.HelpLabel));
+        buttons.Ends.Add(BE_Help);
+    }
+    return buttons;
+}
+
+// How the box ends for an answer: the button it named, else as boxEnd says.
+TBoxEnd answerEnd(const CPlainAnswer& answer, const CPlainPeerButtons& buttons, TBoxEnd chosen = BE_Ok)
+{
+    if (answer.Status == DS_Chosen && answer.Button >= 0 && answer.Button < buttons.Ends.Size()) {
+        return static_cast<TBoxEnd>(buttons.Ends[answer.Button]);
+    }
+    return answer.Status == DS_Chosen ? chosen : boxEnd(answer.Status);
 }
 
 int timeoutOf(const CPeerOptions& options)
@@ -125,6 +161,8 @@ CBoxResult askList(const CPeerBox& box, const CPeerOptions& options, const CPeer
     list.Entries = plainEntries(entries, box, options);
     list.TimeoutMilliseconds = timeoutOf(options);
     list.TimeoutTakesDefault = false;
+    const CPlainPeerButtons buttons = otherButtons(box, options, look, true);
+    list.Buttons = buttons.Labels;
     CBoxResult result;
     const bool menu = box.Box == TPeerBox::Menu || box.Box == TPeerBox::InputMenu;
     if (menu) {
@@ -135,22 +173,24 @@ CBoxResult askList(const CPeerBox& box, const CPeerOptions& options, const CPeer
             }
         }
         const CPlainAnswer answer = AskPlainMenu(list);
-        result.End = boxEnd(answer.Status);
-        result.Text = answer.Status == DS_Chosen ? entries[placeOf(answer.Text)].Key : CUnicodeString();
+        result.End = answerEnd(answer, buttons);
+        result.Text = answer.Status == DS_Chosen && !answer.Text.IsEmpty() ? entries[placeOf(answer.Text)].Key
+                                                                          : CUnicodeString();
         return result;
     }
     list.Radio = box.Box == TPeerBox::RadioList || box.Box == TPeerBox::TreeView;
     list.On = startingMarks(entries, list.Radio, look);
     const CPlainAnswer answer = AskPlainChecklist(list);
-    result.End = boxEnd(answer.Status);
+    result.End = answerEnd(answer, buttons);
     for (int i = 0; i < answer.Keys.Size(); ++i) {
         result.Keys.Add(entries[placeOf(answer.Keys[i])].Key);
     }
     return result;
 }
 
-CBoxResult askYesNo(const CPeerOptions& options, const CPeerLook& look, const CUnicodeString& text)
+CBoxResult askYesNo(const CPeerBox& box, const CPeerOptions& options, const CPeerLook& look, const CUnicodeString& text)
 {
+    const CPlainPeerButtons buttons = otherButtons(box, options, look, false);
     CPlainQuestion question;
     question.Text = text;
     question.YesLabel = lowerAscii(EncodeKeepingBytes(labelOr(options.YesLabel, look.YesLabel)));
@@ -160,8 +200,9 @@ CBoxResult askYesNo(const CPeerOptions& options, const CPeerLook& look, const CU
     question.Default = no ? TAnswer::No : TAnswer::Yes;
     question.TimeoutMilliseconds = timeoutOf(options);
     question.TimeoutTakesDefault = false;
+    question.Buttons = buttons.Labels;
     CBoxResult result;
-    result.End = boxEnd(AskPlainYesNo(question));
+    result.End = answerEnd(AskPlainYesNo(question), buttons);
     return result;
 }
 
@@ -181,10 +222,14 @@ CBoxResult askLine(const CUnicodeString& prompt, const CUnicodeString& initial, 
     return result;
 }
 
-// "OK [Enter]" with the program's label, or the script's.
-TBoxEnd awaitOk(const CPeerOptions& options, const CPeerLook& look, int timeoutMilliseconds)
+// "OK [Enter]" with the program's label, or the script's; the box's other
+// buttons may be named (a pause's Cancel).
+TBoxEnd awaitOk(const CPeerBox& box, const CPeerOptions& options, const CPeerLook& look, int timeoutMilliseconds)
 {
-    return boxEnd(AwaitPlainEnter(labelOr(options.OkLabel, look.OkLabel) + L" [Enter]", timeoutMilliseconds));
+    const CPlainPeerButtons buttons = otherButtons(box, options, look, box.Box == TPeerBox::Pause);
+    return answerEnd(
+        AwaitPlainEnter(labelOr(options.OkLabel, look.OkLabel) + L" [Enter]", timeoutMilliseconds, buttons.Labels),
+        buttons);
 }
 
 CBoxResult askForm(const CPeerBox& box, const CPeerOptions& options)
@@ -217,33 +262,6 @@ std::string twoDigits(int value)
     return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
-bool parseNumber(const std::string& text, std::size_t& at, int& value)
-{
-    const std::size_t start = at;
-    value = 0;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 6) {
-        value = value * 10 + (text[at++] - '0');
-    }
-    return at > start;
-}
-
-// `text` as numbers separated by `separator` (each within its least and
-// greatest), all of them and nothing else.
-bool parseNumbers(const std::string& text, char separator, const CArray<CNumberField>& fields, CArray<int>& values)
-{
-    values = CArray<int>();
-    std::size_t at = 0;
-    for (int i = 0; i < fields.Size(); ++i) {
-        int value = 0;
-        if ((i > 0 && (at >= text.size() || text[at++] != separator)) || !parseNumber(text, at, value)
-            || value < fields[i].Minimum || value > fields[i].Maximum) {
-            return false;
-        }
-        values.Add(value);
-    }
-    return at == text.size();
-}
-
 // A time box as "hh:mm:ss", a range box as its number: asked again until
 // the line holds such numbers.
 CBoxResult askNumbers(const CPeerBox& box, const CPeerOptions& options, const CUnicodeString& text)
@@ -259,7 +277,7 @@ CBoxResult askNumbers(const CPeerBox& box, const CPeerOptions& options, const CU
     for (;;) {
         const CBoxResult line = askLine(DecodedArgument("(" + hint + ") "), DecodedArgument(shown), false, -1, options);
         CArray<int> values;
-        if (line.End != BE_Ok || parseNumbers(EncodeKeepingBytes(line.Text), ':', fields, values)) {
+        if (line.End != BE_Ok || ParsePlainFields(EncodeKeepingBytes(line.Text), ':', fields, values)) {
             CBoxResult result;
             result.End = line.End;
             for (int i = 0; i < values.Size(); ++i) {
@@ -269,17 +287,6 @@ CBoxResult askNumbers(const CPeerBox& box, const CPeerOptions& options, const CU
         }
         WritePlain(DecodedArgument("Type " + hint + ".\n"));
     }
-}
-
-bool isLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int daysIn(int month, int year)
-{
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
 }
 
 CBoxResult askDate(const CPeerBox& box, const CPeerOptions& options, const CUnicodeString& text)
@@ -292,19 +299,11 @@ CBoxResult askDate(const CPeerBox& box, const CPeerOptions& options, const CUnic
         if (line.End != BE_Ok) {
             return line;
         }
-        const std::string typed = EncodeKeepingBytes(line.Text);
-        std::size_t at = 0;
-        int day = 0;
-        int month = 0;
-        int year = 0;
-        const bool parsed = parseNumber(typed, at, day) && at < typed.size() && typed[at++] == '/'
-            && parseNumber(typed, at, month) && at < typed.size() && typed[at++] == '/' && parseNumber(typed, at, year)
-            && at == typed.size() && month >= 1 && month <= 12 && year >= 1 && year <= 9999 && day >= 1
-            && day <= daysIn(month, year);
-        if (parsed) {
+        CCalendarDate typed;
+        if (ParsePlainDate(EncodeKeepingBytes(line.Text), typed)) {
             CBoxResult result;
             result.End = BE_Ok;
-            result.Text = DecodedArgument(twoDigits(day) + "/" + twoDigits(month) + "/" + std::to_string(year));
+            result.Text = DecodedArgument(twoDigits(typed.Day) + "/" + twoDigits(typed.Month) + "/" + std::to_string(typed.Year));
             return result;
         }
         WritePlain(L"Type a date as dd/mm/yyyy.\n");
@@ -385,6 +384,73 @@ CPeerOutcome writeOnly(CCommandContext& context, const CPeerBox& box, const CPee
     return outcome;
 }
 
+// The complete lines `file` gained since the last call, `pending` keeping
+// the bytes after the last line feed.
+std::string newLines(int file, std::string& pending)
+{
+    char bytes[4096];
+    for (;;) {
+        const ssize_t count = read(file, bytes, sizeof bytes);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            break;
+        }
+        pending.append(bytes, static_cast<std::size_t>(count));
+    }
+    const std::size_t feed = pending.rfind('\n');
+    if (feed == std::string::npos) {
+        return std::string();
+    }
+    const std::string lines = pending.substr(0, feed + 1);
+    pending.erase(0, feed + 1);
+    return lines;
+}
+
+// A tail box on lines: the file's lines, and those it gains while Enter is
+// awaited, each time on lines of their own before the prompt again.
+TBoxEnd followUntilEnter(const CPeerBox& box, const CPeerOptions& options, const CPeerLook& look,
+    std::string& problem)
+{
+    const int file = open(box.Text.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        problem = DescribeReadError(box.Text.c_str(), errno);
+        return BE_Failed;
+    }
+    std::string pending;
+    const std::string first = newLines(file, pending);
+    WritePlainLines(first.data(), static_cast<int>(first.size()));
+    const CUnicodeString prompt = labelOr(options.OkLabel, look.OkLabel) + L" [Enter] ";
+    WritePlain(prompt);
+    const int timeout = timeoutOf(options);
+    const auto started = std::chrono::steady_clock::now();
+    TBoxEnd end = BE_Ok;
+    for (;;) {
+        FlushScreen();
+        const CLineRead read = ReadLine(STDIN_FILENO, LongestPlainAnswer, CBackgroundWindows::FollowMilliseconds);
+        if (!read.TimedOut) {
+            end = read.Ended || read.Error != 0 ? BE_InputEnded : BE_Ok;
+            break;
+        }
+        if (timeout >= 0 && std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(timeout)) {
+            end = BE_TimedOut;
+            break;
+        }
+        const std::string lines = newLines(file, pending);
+        if (!lines.empty()) {
+            WritePlain(L"\n");
+            WritePlainLines(lines.data(), static_cast<int>(lines.size()));
+            WritePlain(prompt);
+        }
+    }
+    if (end != BE_Ok) {
+        WritePlain(L"\n");
+    }
+    close(file);
+    return end;
+}
+
 // The output boxes with an OK button: what they show, then Enter.
 CBoxResult showOutputThenOk(CCommandContext& context, const CPeerBox& box, const CPeerOptions& options,
     const CPeerLook& look, const CUnicodeString& text, std::string& problem)
@@ -405,11 +471,11 @@ CBoxResult showOutputThenOk(CCommandContext& context, const CPeerBox& box, const
         int status = 0;
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
-    } else if (!writeFile(box.Text, problem)) {  // a tail box: the file as it is now
-        result.End = BE_Failed;
+    } else {
+        result.End = followUntilEnter(box, options, look, problem);
         return result;
     }
-    result.End = awaitOk(options, look, timeoutOf(options));
+    result.End = awaitOk(box, options, look, timeoutOf(options));
     return result;
 }
 
@@ -450,7 +516,7 @@ CPeerOutcome ShowPlainPeerBox(CCommandContext& context, const CPeerBox& box, con
     switch (box.Box) {
     case TPeerBox::YesNo:
         writeTitleAndText(options, CUnicodeString());
-        result = askYesNo(options, look, text);
+        result = askYesNo(box, options, look, text);
         break;
     case TPeerBox::InputBox:
     case TPeerBox::PasswordBox:
@@ -501,7 +567,7 @@ CPeerOutcome ShowPlainPeerBox(CCommandContext& context, const CPeerBox& box, con
     case TPeerBox::Pause:
         // The count runs out as the timeout: the box ends so on the screen too.
         writeTitleAndText(options, text);
-        result.End = awaitOk(options, look, box.Seconds > 0 ? box.Seconds * 1000 : 0);
+        result.End = awaitOk(box, options, look, box.Seconds > 0 ? box.Seconds * 1000 : 0);
         break;
     case TPeerBox::ProgramBox:
     case TPeerBox::PrgBox:
@@ -514,7 +580,7 @@ CPeerOutcome ShowPlainPeerBox(CCommandContext& context, const CPeerBox& box, con
         break;
     default:
         writeTitleAndText(options, text);
-        result.End = awaitOk(options, look, timeoutOf(options));
+        result.End = awaitOk(box, options, look, timeoutOf(options));
         break;
     }
     return outcome;

@@ -31,10 +31,13 @@ _torvane_options()
 }
 
 # Succeeds when the usage line of `"$@" --help` takes a FILE besides the options' arguments.
+# awk reads the help to its end: a help cut off by SIGPIPE would make bash
+# restore its own terminal modes under the line editor.
 _torvane_takes_files()
 {
     "$@" --help 2>/dev/null | awk '
-        /^Usage:/ { gsub(/\[--[^]]*\]/, ""); if ($0 ~ /(^|[^A-Za-z])FILE([^A-Za-z]|$)/) found = 1; exit }
+        seen { next }
+        /^Usage:/ { seen = 1; gsub(/\[--[^]]*\]/, ""); if ($0 ~ /(^|[^A-Za-z])FILE([^A-Za-z]|$)/) found = 1 }
         END { exit !found }
     '
 }

@@ -41,6 +41,8 @@ protected:
     std::unique_ptr<CLineIndex> index;
 
 private:
+    bool bytesAreUtf8() const;
+
     CSearchFilterCache filter;
     bool keepsEscapes = false;
 };

@@ -1,5 +1,6 @@
 #include "sources/ItemsEntries.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "sources/ItemsFile.h"
@@ -16,6 +17,58 @@ namespace {
 
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr std::size_t ByteOrderMarkLength = sizeof ByteOrderMark - 1;
+constexpr std::size_t NoTab = SIZE_MAX;
+constexpr std::uint64_t EveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t LowBits = 0x7F7F7F7F7F7F7F7FULL;
+
+// The high bit of each byte of `word` that is zero, and of no other: exact,
+// unlike the shorter test that only tells whether one is.
+std::uint64_t zeroBytes(std::uint64_t word)
+{
+    return ~(((word & LowBits) + LowBits) | word | LowBits);
+}
+
+// The byte of the lowest address among those `mask` marks.
+unsigned firstMarkedByte(std::uint64_t mask)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return static_cast<unsigned>(__builtin_clzll(mask)) / 8;
+#else
+    return static_cast<unsigned>(__builtin_ctzll(mask)) / 8;
+#endif
+}
+
+// The lowest-address mark of `mask` taken off.
+std::uint64_t withoutFirstMark(std::uint64_t mask)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return mask & ~(std::uint64_t(1) << (63 - __builtin_clzll(mask)));
+#else
+    return mask & (mask - 1);
+#endif
+}
+
+// Calls `visit(offset, byte)` for each line feed and tab among `bytes`, in order.
+template <class TVisit>
+void forEachLineFeedAndTab(const char* bytes, std::size_t length, TVisit&& visit)
+{
+    // Eight bytes at a time: most bytes of an items file are neither.
+    std::size_t at = 0;
+    for (; length - at >= sizeof(std::uint64_t); at += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, sizeof word);
+        for (std::uint64_t mask = zeroBytes(word ^ ('\n' * EveryByte)) | zeroBytes(word ^ ('\t' * EveryByte)); mask != 0;
+             mask = withoutFirstMark(mask)) {
+            const std::size_t offset = at + firstMarkedByte(mask);
+            visit(offset, bytes[offset]);
+        }
+    }
+    for (; at < length; ++at) {
+        if (bytes[at] == '\n' || bytes[at] == '\t') {
+            visit(at, bytes[at]);
+        }
+    }
+}
 
 } // namespace
 
@@ -52,21 +105,28 @@ bool CItemsEntries::MapItemsFile(int descriptor)
 
 void CItemsEntries::indexLines()
 {
-    const char* const data = file;
-    const std::size_t length = fileLength;
-    std::size_t start = length >= ByteOrderMarkLength && std::memcmp(data, ByteOrderMark, ByteOrderMarkLength) == 0
+    const std::size_t start = fileLength >= ByteOrderMarkLength
+            && std::memcmp(file, ByteOrderMark, ByteOrderMarkLength) == 0
         ? ByteOrderMarkLength : 0;
     firstLine = static_cast<std::uint32_t>(start);
-    // One pass over the bytes: each line's end, and where its tab is.
-    while (start < length) {
-        const void* lineFeed = std::memchr(data + start, '\n', length - start);
-        const std::size_t end = lineFeed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - data)
-                                                    : length;
+    std::size_t lineStart = start;
+    std::size_t tab = NoTab;  // the current line's first tab
+    auto endLine = [&](std::size_t end) {
         lineEnds.push_back(static_cast<std::uint32_t>(end));
-        const void* tab = std::memchr(data + start, '\t', end - start);
-        const std::size_t key = tab != nullptr ? static_cast<std::size_t>(static_cast<const char*>(tab) - data) - start : 0;
+        const std::size_t key = tab != NoTab ? tab - lineStart : 0;
         keyBytes.push_back(static_cast<std::uint8_t>(key < LongKey ? key : LongKey));
-        start = end + 1;
+        lineStart = end + 1;
+        tab = NoTab;
+    };
+    forEachLineFeedAndTab(file + start, fileLength - start, [&](std::size_t offset, char found) {
+        if (found == '\n') {
+            endLine(start + offset);
+        } else if (tab == NoTab) {
+            tab = start + offset;
+        }
+    });
+    if (lineStart < fileLength) {
+        endLine(fileLength);  // a last line without a line feed
     }
 }
 

@@ -59,10 +59,17 @@ CLineFeedsCounted countLineFeedsUpTo(const char* bytes, std::size_t length, std:
         }
         count += inRun;
     }
-    for (; at < length; ++at) {
-        if (bytes[at] == '\n' && ++count == n) {
+    // The rest, shorter than a run (the common case between two candidates): memchr from one line feed to the next.
+    while (at < length) {
+        const void* lineFeed = std::memchr(bytes + at, '\n', length - at);
+        if (lineFeed == nullptr) {
+            break;
+        }
+        at = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - bytes);
+        if (++count == n) {
             return {count, at};
         }
+        ++at;
     }
     return {count, length};
 }
@@ -397,13 +404,14 @@ void linesWithSigns(const CShownTextFilter& filter, const char* bytes, std::size
     std::vector<ConsoleTools::CByteLineCandidate>& found)
 {
     for (std::size_t at = 0; at < length;) {
-        const std::size_t sign = at + filter.FirstSign(bytes + at, length - at);
+        bool occurrence = false;
+        const std::size_t sign = at + filter.FirstSign(bytes + at, length - at, occurrence);
         if (sign >= length) {
             return;
         }
         const void* before = sign > at ? memrchr(bytes + at, '\n', sign - at) : nullptr;
         const std::size_t start = before != nullptr ? static_cast<std::size_t>(static_cast<const char*>(before) - bytes) + 1 : at;
-        found.push_back(ConsoleTools::CByteLineCandidate{start, false});
+        found.push_back(ConsoleTools::CByteLineCandidate{start, occurrence});
         const void* end = std::memchr(bytes + sign, '\n', length - sign);
         at = end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - bytes) + 1 : length;
     }
@@ -414,10 +422,17 @@ void linesWithSigns(const CShownTextFilter& filter, const char* bytes, std::size
 std::int64_t CLineIndex::NextLineThatMayShow(const CShownTextFilter& filter, std::int64_t from, std::int64_t to,
     bool forward)
 {
+    bool surely = false;
+    return NextLineThatMayShow(filter, from, to, forward, surely);
+}
+
+std::int64_t CLineIndex::NextLineThatMayShow(const CShownTextFilter& filter, std::int64_t from, std::int64_t to,
+    bool forward, bool& surely)
+{
+    surely = false;
     if (from < 0 || to > LineCount() || from >= to || !filter.Useful()) {
         return forward ? from : to - 1;
     }
-    bool surely = false;
     const CCollect collect = [&filter](const char* lines, std::size_t length,
                                  std::vector<ConsoleTools::CByteLineCandidate>& found) {
         linesWithSigns(filter, lines, length, found);
@@ -565,8 +580,9 @@ std::int64_t CLineIndex::nextLineForward(std::uint64_t identity, const CCollect&
                 return to;  // the window holds the rest of the bytes indexed, and no candidate
             }
             const std::int64_t found = line + static_cast<std::int64_t>(counted.Count);
-            const std::size_t end = static_cast<std::size_t>(
-                std::find(bytesRead + candidate->Start, bytesRead + w.Whole, '\n') - bytesRead);
+            const void* lineFeed = std::memchr(bytesRead + candidate->Start, '\n', w.Whole - candidate->Start);
+            const std::size_t end =
+                lineFeed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - bytesRead) : w.Whole;
             if (end < w.Whole) {  // ended by a line feed, so it stays as it is while bytes are added
                 knowLine(found, w.Start + candidate->Start, w.Start + end);
             }

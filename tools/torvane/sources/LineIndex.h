@@ -140,6 +140,10 @@ public:
     static constexpr int ForwardReadsPerCall = 8;
     std::int64_t NextLineThatMayShow(const class CShownTextFilter& filter, std::int64_t from, std::int64_t to,
         bool forward);
+    // The same, `surely` saying that the line given shows the text (the
+    // filter found the text's own bytes in it).
+    std::int64_t NextLineThatMayShow(const class CShownTextFilter& filter, std::int64_t from, std::int64_t to,
+        bool forward, bool& surely);
     // A line longer than a window is read whole to be looked at, up to this
     // many bytes; a longer one is not ruled out.
     static constexpr std::uint64_t LongestLineSearched = 16 * 1024 * 1024;

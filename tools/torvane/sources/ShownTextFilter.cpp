@@ -1,7 +1,13 @@
 #include "sources/ShownTextFilter.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Kestrum/String.h"
 
@@ -17,8 +23,16 @@ constexpr std::size_t MostSequencesSearchedApart = 4;
 // Whether `shown`, written somewhere in a line's shown text, can take part in
 // an occurrence of `text` that is not all in the bytes' own characters: the
 // text holds it, it holds the text, or they overlap at an end.
-bool overlaps(const std::wstring& shown, const std::wstring& text)
+bool overlaps(std::wstring shown, std::wstring text, bool ignoreCase)
 {
+    if (ignoreCase) {
+        // Caret notation is ASCII, and so is a text whose case is ignored here.
+        for (std::wstring* folded : {&shown, &text}) {
+            for (wchar_t& character : *folded) {
+                character = character >= L'A' && character <= L'Z' ? character + (L'a' - L'A') : character;
+            }
+        }
+    }
     if (text.find(shown) != std::wstring::npos || shown.find(text) != std::wstring::npos) {
         return true;
     }
@@ -82,6 +96,63 @@ int commonness(unsigned char byte)
     return byte < 0x20 || byte == 0x7F ? 5 : 40;
 }
 
+unsigned char lowerAscii(unsigned char byte)
+{
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
+}
+
+unsigned char upperAscii(unsigned char byte)
+{
+    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - ('a' - 'A')) : byte;
+}
+
+// The first of two bytes in `length` bytes (memchr for either), 16 bytes a
+// step where the vector unit allows.
+const void* firstOfEither(const char* bytes, char one, char other, std::size_t length)
+{
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(one);
+    const __m128i second = _mm_set1_epi8(other);
+    for (; length - at >= 16; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, first), _mm_cmpeq_epi8(v, second)));
+        if (mask != 0) {
+            return bytes + at + __builtin_ctz(static_cast<unsigned>(mask));
+        }
+    }
+#endif
+    for (; at < length; ++at) {
+        if (bytes[at] == one || bytes[at] == other) {
+            return bytes + at;
+        }
+    }
+    return nullptr;
+}
+
+const void* lastOfEither(const char* bytes, char one, char other, std::size_t length)
+{
+    for (std::size_t at = length; at > 0; --at) {
+        if (bytes[at - 1] == one || bytes[at - 1] == other) {
+            return bytes + at - 1;
+        }
+    }
+    return nullptr;
+}
+
+bool isAscii(const std::wstring& text)
+{
+    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return static_cast<unsigned long>(c) < 0x80; });
+}
+
+bool holdsControl(const std::wstring& text)
+{
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) {
+        const auto code = static_cast<unsigned long>(c);
+        return code < 0x20 || (code >= 0x7F && code < 0xA0);
+    });
+}
+
 std::string utf8Of(const Kestrum::CUnicodeString& text)
 {
     const Kestrum::CString encoded(text, Kestrum::CP_UTF8);
@@ -96,13 +167,36 @@ std::uint64_t nextIdentity()
 
 } // namespace
 
-CByteFinder::CByteFinder(const std::string& text) : needle(text)
+CByteFinder::CByteFinder(const std::string& text, bool caseless) : needle(text), ignoreCase(caseless)
 {
+    // Case ignored, a letter comes as often as both its cases.
+    const auto often = [this](unsigned char byte) {
+        return ignoreCase && std::isalpha(byte) ? commonness(lowerAscii(byte)) + commonness(upperAscii(byte))
+                                                : commonness(byte);
+    };
+    for (char& byte : needle) {
+        byte = ignoreCase ? static_cast<char>(lowerAscii(static_cast<unsigned char>(byte))) : byte;
+    }
     for (std::size_t i = 0; i < needle.size(); ++i) {
-        if (commonness(static_cast<unsigned char>(needle[i])) < commonness(static_cast<unsigned char>(needle[rare]))) {
+        if (often(static_cast<unsigned char>(needle[i])) < often(static_cast<unsigned char>(needle[rare]))) {
             rare = i;
         }
     }
+    const unsigned char rareByte = needle.empty() ? 0 : static_cast<unsigned char>(needle[rare]);
+    rareOther = ignoreCase && std::isalpha(rareByte) ? static_cast<char>(upperAscii(rareByte)) : 0;
+}
+
+bool CByteFinder::equalsAt(const char* at) const
+{
+    if (!ignoreCase) {
+        return std::memcmp(at, needle.data(), needle.size()) == 0;
+    }
+    for (std::size_t i = 0; i < needle.size(); ++i) {
+        if (lowerAscii(static_cast<unsigned char>(at[i])) != static_cast<unsigned char>(needle[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::size_t CByteFinder::First(const char* bytes, std::size_t length) const
@@ -113,12 +207,14 @@ std::size_t CByteFinder::First(const char* bytes, std::size_t length) const
     }
     const char* const last = bytes + (length - size);  // the last place an occurrence may start
     for (const char* at = bytes; at <= last;) {
-        const void* found = std::memchr(at + rare, needle[rare], static_cast<std::size_t>(last - at) + 1);
+        const std::size_t span = static_cast<std::size_t>(last - at) + 1;
+        const void* found = rareOther != 0 ? firstOfEither(at + rare, needle[rare], rareOther, span)
+                                           : std::memchr(at + rare, needle[rare], span);
         if (found == nullptr) {
             break;
         }
         const char* start = static_cast<const char*>(found) - rare;
-        if (std::memcmp(start, needle.data(), size) == 0) {
+        if (equalsAt(start)) {
             return static_cast<std::size_t>(start - bytes);
         }
         at = start + 1;
@@ -135,12 +231,13 @@ std::size_t CByteFinder::Last(const char* bytes, std::size_t length) const
     // Occurrences start in [0, length - size]: their rare byte is in [rare, length - size + rare].
     std::size_t end = length - size + 1;  // the starts left to look at: [0, end)
     while (end > 0) {
-        const void* found = memrchr(bytes + rare, needle[rare], end);
+        const void* found = rareOther != 0 ? lastOfEither(bytes + rare, needle[rare], rareOther, end)
+                                           : memrchr(bytes + rare, needle[rare], end);
         if (found == nullptr) {
             break;
         }
         const std::size_t start = static_cast<std::size_t>(static_cast<const char*>(found) - bytes) - rare;
-        if (std::memcmp(bytes + start, needle.data(), size) == 0) {
+        if (equalsAt(bytes + start)) {
             return start;
         }
         end = start;
@@ -148,28 +245,36 @@ std::size_t CByteFinder::Last(const char* bytes, std::size_t length) const
     return length;
 }
 
-CShownTextFilter::CShownTextFilter(const Kestrum::CUnicodeString& searched)
-    : text(searched), utf8(utf8Of(searched)), finder(utf8), identity(nextIdentity())
+CShownTextFilter::CShownTextFilter(const Kestrum::CUnicodeString& searched, bool caseless)
+    : text(searched), utf8(utf8Of(searched)), finder(utf8, caseless), ignoreCase(caseless), identity(nextIdentity())
 {
     const std::wstring wide(searched.Ptr(), static_cast<std::size_t>(searched.Length()));
-    useful = !utf8.empty() && wide.find(ReplacementCharacter) == std::wstring::npos;
+    useful = !utf8.empty() && wide.find(ReplacementCharacter) == std::wstring::npos && (!caseless || isAscii(wide));
+    occurrencesShow = !holdsControl(wide);
     // The bytes whose shown form can take part in an occurrence: a tab's
     // spaces, and the controls whose caret notation overlaps the text.
     if (wide.find(L' ') != std::wstring::npos) {
         addReplaced("\t");
     }
     for (unsigned code = 0; code < 0x20; ++code) {
-        if (code != '\t' && code != '\n' && code != '\r' && overlaps(caretNotation(code), wide)) {
+        if (code != '\t' && code != '\n' && code != '\r' && overlaps(caretNotation(code), wide, caseless)) {
             addReplaced(std::string(1, static_cast<char>(code)));
         }
     }
-    if (overlaps(caretNotation(0x7F), wide)) {
+    if (overlaps(caretNotation(0x7F), wide, caseless)) {
         addReplaced("\x7f");
     }
     for (unsigned code = 0x80; code < 0xA0; ++code) {
-        if (overlaps(caretNotation(code), wide)) {
+        if (overlaps(caretNotation(code), wide, caseless)) {
             addReplaced(std::string("\xc2") + static_cast<char>(code));  // its UTF-8
         }
+    }
+    // Case ignored, K and S match the Kelvin sign and the long s too.
+    if (caseless && utf8.find_first_of("kK") != std::string::npos) {
+        addReplaced("\xe2\x84\xaa");
+    }
+    if (caseless && utf8.find_first_of("sS") != std::string::npos) {
+        addReplaced("\xc5\xbf");
     }
 }
 
@@ -179,8 +284,10 @@ void CShownTextFilter::addReplaced(const std::string& sequence)
     const unsigned char first = static_cast<unsigned char>(sequence[0]);
     if (sequence.size() == 1) {
         replacedByte[first] = true;
-    } else {
+    } else if (sequence.size() == 2 && first == 0xC2) {
         replacedC1[static_cast<unsigned char>(sequence[1]) - 0x80] = true;
+    } else {
+        replacedOther.push_back(sequence);
     }
 }
 
@@ -192,6 +299,11 @@ bool CShownTextFilter::isReplaced(const char* bytes, std::size_t at, std::size_t
     }
     if (replacedByte[byte]) {
         return true;
+    }
+    for (const std::string& other : replacedOther) {
+        if (length - at >= other.size() && std::memcmp(bytes + at, other.data(), other.size()) == 0) {
+            return true;
+        }
     }
     if (byte != 0xC2 || at + 1 >= length) {
         return false;
@@ -267,11 +379,13 @@ std::size_t CShownTextFilter::lastReplaced(const char* bytes, std::size_t from, 
     return last;
 }
 
-std::size_t CShownTextFilter::FirstSign(const char* bytes, std::size_t length) const
+std::size_t CShownTextFilter::FirstSign(const char* bytes, std::size_t length, bool& occurrence) const
 {
     const std::size_t found = finder.First(bytes, length);
     // A replaced byte counts only before the first occurrence.
-    return firstReplaced(bytes, found, length);
+    const std::size_t first = firstReplaced(bytes, found, length);
+    occurrence = first == found && found < length && occurrencesShow;
+    return first;
 }
 
 std::size_t CShownTextFilter::LastSign(const char* bytes, std::size_t length) const

@@ -28,31 +28,48 @@ namespace Command {
 
 // Finds a string of bytes in bytes: memchr for its rarest byte (by how often
 // bytes come in text), then a comparison there. As fast as memchr where that
-// byte is rare, which it is for most texts.
+// byte is rare, which it is for most texts. With `ignoreCase`, ASCII letters
+// match either case (the rarest byte is looked for in both).
 class CByteFinder {
 public:
-    explicit CByteFinder(const std::string& text);
+    explicit CByteFinder(const std::string& text, bool ignoreCase = false);
     // Where the first occurrence starts, or `length` when there is none.
     std::size_t First(const char* bytes, std::size_t length) const;
     // Where the last occurrence starts, or `length` when there is none.
     std::size_t Last(const char* bytes, std::size_t length) const;
 
 private:
-    std::string needle;
+    bool equalsAt(const char* at) const;
+
+    std::string needle;    // in lower case when case is ignored
     std::size_t rare = 0;  // the index of its rarest byte
+    bool ignoreCase = false;
+    char rareOther = 0;    // the rarest byte's other case, when it is a letter and case is ignored
 };
 
 class CShownTextFilter {
 public:
-    explicit CShownTextFilter(const Kestrum::CUnicodeString& text);
+    // With `ignoreCase`, for a text of ASCII only: a shown line holds it in
+    // either case of its letters (as the viewer's caseless literal matches:
+    // K and S also as U+212A and U+017F, which are signs then).
+    explicit CShownTextFilter(const Kestrum::CUnicodeString& text, bool ignoreCase = false);
 
     // False when the bytes tell nothing (the text is empty or holds U+FFFD,
-    // which any ill-formed byte becomes): every line may show it.
+    // which any ill-formed byte becomes; a text beyond ASCII whose case is
+    // ignored): every line may show it.
     bool Useful() const { return useful; }
+    bool IgnoresCase() const { return ignoreCase; }
 
     // The offset of the first sign in `bytes` (see above), or `length` when
-    // there is none. A sign is never a line feed.
-    std::size_t FirstSign(const char* bytes, std::size_t length) const;
+    // there is none. A sign is never a line feed. `occurrence` is set to
+    // whether it is an occurrence of the text's bytes, which the shown line
+    // always holds: the text has no control character (else it is no sign).
+    std::size_t FirstSign(const char* bytes, std::size_t length, bool& occurrence) const;
+    std::size_t FirstSign(const char* bytes, std::size_t length) const
+    {
+        bool occurrence = false;
+        return FirstSign(bytes, length, occurrence);
+    }
 
     // The offset of the last sign, or `length` when there is none.
     std::size_t LastSign(const char* bytes, std::size_t length) const;
@@ -83,16 +100,20 @@ private:
     std::vector<CByteFinder> replaced;
     bool replacedByte[256] = {};
     bool replacedC1[32] = {};
+    bool ignoreCase = false;
+    bool occurrencesShow = false;  // an occurrence of its bytes is surely shown
+    // Other sequences whose shown form may take part: the case partners beyond ASCII.
+    std::vector<std::string> replacedOther;
     std::uint64_t identity;
 };
 
 // The filter of the text searched last, made again only for another text.
 class CSearchFilterCache {
 public:
-    const CShownTextFilter& For(const Kestrum::CUnicodeString& text)
+    const CShownTextFilter& For(const Kestrum::CUnicodeString& text, bool ignoreCase = false)
     {
-        if (!filter || !(filter->Text() == text)) {
-            filter.reset(new CShownTextFilter(text));
+        if (!filter || !(filter->Text() == text) || filter->IgnoresCase() != ignoreCase) {
+            filter.reset(new CShownTextFilter(text, ignoreCase));
         }
         return *filter;
     }
