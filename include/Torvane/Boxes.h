@@ -270,8 +270,13 @@ CBoxResult ShowTextBox(const CArray<CUnicodeString>& lines, const CBoxOptions& o
 
 /// Shows `text` to edit in the window, above the buttons, with the cursor at
 /// its start: keys edit it as in the write dialog (Enter starts a new line)
-/// while it has the focus, but Up on the first row and Down on the last
-/// leave the cursor where it is; Tab goes on to the buttons. Every character
+/// while it has the focus, but over lines as dialog's edit box has them:
+/// each line feed ends a line, the last one's too (no line follows it);
+/// Left and Right stop at a line's ends; Up, Down, Page Up and Page Down
+/// (by the rows shown) go to the same column of another line, held to the
+/// first and the last, or to its start where it is shorter; Delete at a
+/// line's end erases the character before the cursor. Tab goes on to the
+/// buttons. Every character
 /// of `text` is kept: a tab, a carriage return and any other control is one
 /// character of one column, shown as its picture (U+2400 on; a C1 control
 /// as U+FFFD; without Unicode lines a tab as a space, another control as
