@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "Kestrum/Message.h"
+#include "cli/Arguments.h"
+#include "cli/Translated.h"
 #include "MessageCatalog.h"
 #include "MessageResources.h"
 #include "LocaleSupport.h"
@@ -88,6 +93,121 @@ TEST(TorvaneCatalogChoice, EnglishInTheCLocaleAndForAnUnknownLanguage)
     EXPECT_EQ(std::wstring(Kestrum::CMessage(L"MSG_TORVANE_YES").UnicodeStr().Ptr()), L"Yes");
     Kestrum::SetMessageCatalogDirectory(nullptr);
 }
+
+// ---- torvane's own lines ---------------------------------------------------------
+
+TEST(TorvaneMessageTemplate, FillsNumberedValuesInTheTranslationsOrder)
+{
+    using Torvane::Command::Filled;
+    EXPECT_EQ(Filled("{2} before {1}", {"a", "b"}), "b before a");
+    EXPECT_EQ(Filled("{1} and {1}", {"x"}), "x and x");
+    // A value is not read again, and what is no placeholder stays.
+    EXPECT_EQ(Filled("{1}: {2}", {"{2}", "y"}), "{2}: y");
+    EXPECT_EQ(Filled("{0} {3} {x} {1", {"a", "b"}), "{0} {3} {x} {1");
+    EXPECT_EQ(Filled("", {"a"}), "");
+}
+
+struct CTranslatedProblemCase {
+    const char* Name;
+    const char* Locale;
+    std::vector<std::string> Arguments;
+    std::string Problem;
+};
+
+void PrintTo(const CTranslatedProblemCase& example, std::ostream* os)
+{
+    *os << example.Name;
+}
+
+const CTranslatedProblemCase translatedProblems[] = {
+    {"GermanHint", "de_DE.UTF-8", {"menu", "--titel", "T", "1", "a"},
+        "torvane menu: unbekannte Option '--titel'; war '--title' gemeint? (siehe 'torvane menu --help')"},
+    {"FrenchHint", "fr_FR.UTF-8", {"menu", "--titel", "T", "1", "a"},
+        "torvane menu: option inconnue '--titel' ; vouliez-vous dire '--title' ? (voir 'torvane menu --help')"},
+    {"GermanValues", "de_DE.UTF-8", {"input", "--history-size", "0", "p"},
+        "torvane input: --history-size braucht eine Zahl von Zeilen von 1 bis 1000000, nicht '0' (siehe 'torvane "
+        "input --help')"},
+    {"FrenchCount", "fr_FR.UTF-8", {"message", "a", "b"},
+        "torvane message: prend un TEXT, a reçu 2 arguments (les options viennent avant TEXT) (voir 'torvane message "
+        "--help')"},
+    {"EnglishInTheCLocale", "C", {"menu", "--titel", "T", "1", "a"},
+        "torvane menu: unknown option '--titel'; did you mean '--title'? (see 'torvane menu --help')"},
+};
+
+class TorvaneTranslatedProblem : public ::testing::TestWithParam<CTranslatedProblemCase> {
+protected:
+    void TearDown() override
+    {
+        std::setlocale(LC_MESSAGES, "C");
+        Kestrum::SetMessageCatalogDirectory(nullptr);
+    }
+};
+
+TEST_P(TorvaneTranslatedProblem, IsTheWholeSentenceInTheLanguage)
+{
+    REQUIRE_LOCALE(GetParam().Locale);
+    unsetenv("LANGUAGE");
+    ASSERT_NE(std::setlocale(LC_MESSAGES, GetParam().Locale), nullptr);
+    Kestrum::SetMessageCatalogDirectory(TORVANE_BUILD_LOCALE_DIR);
+    const Torvane::Command::CParsedArguments parsed = Torvane::Command::ParseArguments(GetParam().Arguments);
+    EXPECT_FALSE(parsed.IsValid);
+    EXPECT_EQ(parsed.Problem, GetParam().Problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, TorvaneTranslatedProblem, ::testing::ValuesIn(translatedProblems),
+    CaseName<CTranslatedProblemCase>);
+
+// The lines as written to standard error, in the locale's character set.
+struct CProblemOutputCase {
+    const char* Name;
+    const char* Lang;
+    std::vector<std::string> Arguments;
+    std::string Written;
+    int Status;
+};
+
+void PrintTo(const CProblemOutputCase& example, std::ostream* os)
+{
+    *os << example.Name;
+}
+
+const CProblemOutputCase problemOutputs[] = {
+    {"GermanInLatin1", "de_DE.ISO-8859-1", {"view", "--spool-max", "G", "-"},
+        "torvane view: --spool-max braucht eine Gr\xf6\xdf" "e in Bytes, mit K, M, G oder T f\xfcr KiB, MiB, GiB oder "
+        "TiB (0 f\xfcr keine Grenze), nicht 'G' (siehe 'torvane view --help')\n",
+        2},
+    {"FrenchTheme", "fr_FR.UTF-8", {"--theme", "selection=purple", "menu", "1", "a"},
+        "torvane menu: --theme: \xc3\xa9l\xc3\xa9ment de th\xc3\xa8me incorrect 'selection=purple' : couleur inconnue "
+        "'purple' (voir 'torvane menu --help')\n",
+        2},
+    {"GermanDialogFrontEnd", "de_DE.UTF-8", {"dialog", "--bogus", "0", "0"},
+        "torvane dialog: unbekannte Option '--bogus'\nMit --help werden die Optionen aufgelistet.\n", 255},
+    {"EnglishInTheCLocale", "C", {"dialog", "--bogus", "0", "0"},
+        "torvane dialog: unknown option '--bogus'\nUse --help to list options.\n", 255},
+};
+
+class TorvaneProblemOutput : public TorvaneCommand, public ::testing::WithParamInterface<CProblemOutputCase> {};
+
+TEST_P(TorvaneProblemOutput, IsInTheLocalesLanguageAndCharacterSet)
+{
+    REQUIRE_LOCALE(GetParam().Lang);
+    const std::string line = std::string("unset LANGUAGE LC_ALL LC_MESSAGES; LANG=") + GetParam().Lang
+        + " TORVANE_LOCALEDIR=" + ShellQuoted(TORVANE_BUILD_LOCALE_DIR) + " " + torvaneLine(GetParam().Arguments)
+        + " 2>&1 </dev/null";
+    FILE* run = popen(line.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    std::string written;
+    char buffer[512];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, run)) > 0;) {
+        written.append(buffer, got);
+    }
+    const int status = pclose(run);
+    EXPECT_EQ(WEXITSTATUS(status), GetParam().Status) << written;
+    EXPECT_EQ(written, GetParam().Written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, TorvaneProblemOutput, ::testing::ValuesIn(problemOutputs),
+    CaseName<CProblemOutputCase>);
 
 // ---- On the terminal -------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "cli/DialogOutcome.h"
 #include "cli/ExitStatus.h"
 #include "cli/ProblemLines.h"
+#include "cli/Translated.h"
 #include "cli/Results.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
@@ -268,8 +269,8 @@ int RunFilter(CCommandContext& context)
         return readProblem(input, input.Error());
     }
     if (input.FromStandardInput() && isatty(STDIN_FILENO)) {
-        ReportProblem(UsageErrorLine(TSubcommand::Filter, "reads its lines from standard input or --items FILE, "
-                                                          "not from the terminal"));
+        ReportProblem(UsageErrorLine(TSubcommand::Filter, _("reads its lines from standard input or --items FILE, "
+                                                            "not from the terminal")));
         return ES_UsageError;
     }
     if (arguments.HasFilter) {

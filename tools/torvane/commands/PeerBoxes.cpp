@@ -16,6 +16,7 @@
 #include "terminal/FullScreenSession.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/TerminalCharset.h"
+#include "cli/Translated.h"
 
 namespace Torvane {
 namespace Command {
@@ -342,14 +343,14 @@ int startCommand(const std::string& command, pid_t& child, std::string& problem)
 {
     int ends[2];
     if (pipe(ends) != 0) {
-        problem = "cannot make a pipe for the command";
+        problem = _("cannot make a pipe for the command");
         return -1;
     }
     child = fork();
     if (child < 0) {
         close(ends[0]);
         close(ends[1]);
-        problem = "cannot start the command";
+        problem = _("cannot start the command");
         return -1;
     }
     if (child == 0) {

@@ -22,6 +22,7 @@
 #include "sources/SafeText.h"
 #include "terminal/ScreenOutput.h"
 #include "terminal/TerminalGuard.h"
+#include "cli/Translated.h"
 
 namespace Torvane {
 namespace Command {
@@ -828,7 +829,7 @@ bool FollowPlainGauge(TSubcommand subcommand, int descriptor)
     for (;;) {
         const CLineRead read = ReadLine(descriptor, LongestPlainAnswer);
         if (read.Error != 0) {
-            ReportProblem(ProblemLine(subcommand, "cannot read the percentages from standard input"));
+            ReportProblem(ProblemLine(subcommand, _("cannot read the percentages from standard input")));
             return false;
         }
         if (read.Ended) {

@@ -11,6 +11,7 @@
 #include "cli/DialogOutcome.h"
 #include "cli/ExitStatus.h"
 #include "cli/ProblemLines.h"
+#include "cli/Translated.h"
 #include "cli/Results.h"
 #include "commands/CommandSupport.h"
 #include "sources/FileContents.h"
@@ -156,7 +157,7 @@ int RunView(CCommandContext& context)
     }
     // Typed text would be awaited without a word: on a terminal, '-' says that is meant.
     if (arguments.ViewPath.empty() && isatty(STDIN_FILENO)) {
-        ReportProblem(UsageErrorLine(TSubcommand::View, "needs FILE, or '-' for text typed on the terminal"));
+        ReportProblem(UsageErrorLine(TSubcommand::View, _("needs FILE, or '-' for text typed on the terminal")));
         return ES_UsageError;
     }
     if (context.Plain) {

@@ -1,0 +1,30 @@
+#include "cli/Translated.h"
+
+#include "Kestrum/Message.h"
+
+namespace Torvane {
+namespace Command {
+
+const char* _(const char* english)
+{
+    return Kestrum::CatalogText(english);
+}
+
+std::string Filled(const char* text, std::initializer_list<std::string> values)
+{
+    std::string filled;
+    for (const char* at = text; *at != '\0'; ++at) {
+        const bool placeholder = at[0] == '{' && at[1] >= '1' && at[1] <= '9' && at[2] == '}';
+        const std::size_t number = placeholder ? static_cast<std::size_t>(at[1] - '1') : values.size();
+        if (number < values.size()) {
+            filled += values.begin()[number];
+            at += 2;
+        } else {
+            filled += *at;
+        }
+    }
+    return filled;
+}
+
+} // namespace Command
+} // namespace Torvane
