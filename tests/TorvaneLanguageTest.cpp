@@ -236,6 +236,16 @@ const CLanguageScreenCase screenCases[] = {
     {"GermanMessageButton", "de_DE.UTF-8", {"message", "Gespeichert."}, "OK", "\r", 0},
     {"FrenchMessageButton", "fr_FR.UTF-8", {"message", "Enregistré."}, "Valider", "\r", 0},
     {"GermanPlainQuestion", "de_DE.UTF-8", {"--plain", "yesno", "Weiter?"}, "Weiter? [j/N]", "ja\r", 0},
+    // The front ends' buttons read as the programs show them in the language.
+    {"GermanDialogYesHotkey", "de_DE.UTF-8", {"dialog", "--yesno", "Weiter?", "0", "0"}, "< Ja >", "j", 0},
+    {"GermanDialogNoHotkey", "de_DE.UTF-8", {"dialog", "--yesno", "Weiter?", "0", "0"}, "< Nein >", "n", 1},
+    {"FrenchDialogYesHotkey", "fr_FR.UTF-8", {"dialog", "--yesno", "Continuer ?", "0", "0"}, "< Oui >", "o", 0},
+    {"FrenchDialogCancel", "fr_FR.UTF-8", {"dialog", "--inputbox", "Nom", "0", "0"}, "< Annuler >", "\t\t\r", 1},
+    {"FrenchDialogOk", "fr_FR.UTF-8", {"dialog", "--msgbox", "Fini.", "0", "0"}, "< Accepter >", "\r", 0},
+    {"GermanDialogRename", "de_DE.UTF-8", {"dialog", "--inputmenu", "Was?", "0", "0", "0", "a", "b"},
+        "< Umbenennen >", "\r", 0},
+    {"GermanWhiptailNo", "de_DE.UTF-8", {"whiptail", "--yesno", "Weiter?", "10", "40"}, "<Nein>", "\t\r", 1},
+    {"FrenchWhiptailCancel", "fr_FR.UTF-8", {"whiptail", "--inputbox", "Nom", "10", "40"}, "<Annuler>", "\t\t\r", 1},
 };
 
 class TorvaneLanguageScreen : public TorvaneCommand, public ::testing::WithParamInterface<CLanguageScreenCase> {};

@@ -243,7 +243,13 @@ private:
     int partCount() const { return 1 + buttons.Size() + (choice == PC_File ? 2 : 1); }
     int directoriesPart() const { return 1 + buttons.Size(); }
     int filesPart() const { return choice == PC_File ? 2 + buttons.Size() : -1; }
-    void step(int by) { focus = (focus + by + partCount()) % partCount(); }
+    // The next part that can take the focus that way: an empty list cannot.
+    void step(int by)
+    {
+        do {
+            focus = (focus + by + partCount()) % partCount();
+        } while ((focus == directoriesPart() && directories.IsEmpty()) || (focus == filesPart() && files.IsEmpty()));
+    }
 
     CUnicodeString name() const
     {
@@ -335,16 +341,12 @@ private:
 
     bool actOnButton(const CKey& key, TBoxEnd& end)
     {
-        const int button = focus - 1;
         switch (key.Code) {
         case KC_Up:
             step(-1);
             return false;
         case KC_Down:
             step(1);
-            return false;
-        case KC_Left:
-            focus = button > 0 ? focus - 1 : focus;
             return false;
         case KC_Right:
             step(1);  // past the last button, on to the directories
@@ -384,7 +386,7 @@ private:
             return;
         case KC_Right:
             // From the directories to the files; from the files back to the field.
-            focus = &list == &directories && choice == PC_File ? filesPart() : 0;
+            focus = &list == &directories && choice == PC_File && !files.IsEmpty() ? filesPart() : 0;
             return;
         default:
             break;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """torvane's own lines are translated: xgettext finds every template marked
-_() or N_() in the command's sources, and each catalog named must hold a
-translation of each, with the same {N} placeholders, none left fuzzy.
+_() or N_() (C_() or NC_() with a context) in the command's sources, and
+each catalog named must hold a translation of each, with the same {N}
+placeholders, none left fuzzy.
 
 check-catalogs.py XGETTEXT SOURCE_DIR PO_FILE...
 """
@@ -20,16 +21,18 @@ def unquoted(text):
 
 
 def entries(path):
-    """(msgid, msgstr, fuzzy, place) of each entry of a PO file; the header left out."""
+    """(key, msgstr, fuzzy, place) of each entry of a PO file, the key being the
+    msgid, after its msgctxt and EOT when it has one; the header left out."""
     found = []
-    msgid = msgstr = None
+    msgid = msgstr = context = None
     fuzzy = False
     place = ""
     field = None
 
     def finish():
         if msgid:
-            found.append((msgid, msgstr or "", fuzzy, place))
+            key = msgid if context is None else context + "\x04" + msgid
+            found.append((key, msgstr or "", fuzzy, place))
 
     with open(path, encoding="utf-8") as po:
         for line in po:
@@ -38,19 +41,26 @@ def entries(path):
                 fuzzy = True
             elif line.startswith("#:"):
                 place = line[2:].strip()
-            elif line.startswith("msgid "):
+            elif line.startswith("msgctxt "):
                 finish()
+                msgid, msgstr, context, field = None, None, unquoted(line[8:]), "ctxt"
+            elif line.startswith("msgid "):
+                if field != "ctxt":
+                    finish()
+                    context = None
                 msgid, msgstr, field = unquoted(line[6:]), None, "id"
             elif line.startswith("msgstr "):
                 msgstr, field = unquoted(line[7:]), "str"
             elif line.startswith('"'):
-                if field == "id":
+                if field == "ctxt":
+                    context += unquoted(line)
+                elif field == "id":
                     msgid += unquoted(line)
                 elif field == "str":
                     msgstr += unquoted(line)
             elif not line:
                 finish()
-                msgid = msgstr = field = None
+                msgid = msgstr = field = context = None
                 fuzzy = False
                 place = ""
     finish()
@@ -64,7 +74,7 @@ def templates(xgettext, source_dir):
                     for name in files if name.endswith((".cpp", ".h"))]
     with tempfile.TemporaryDirectory() as scratch:
         pot = os.path.join(scratch, "torvane.pot")
-        subprocess.run([xgettext, "--language=C++", "--from-code=UTF-8", "--keyword=_", "--keyword=N_",
+        subprocess.run([xgettext, "--language=C++", "--from-code=UTF-8", "--keyword=_", "--keyword=N_", "--keyword=C_:1c,2", "--keyword=NC_:1c,2",
                         "--no-wrap", "--sort-by-file", "-o", pot] + sorted(sources),
                        cwd=source_dir, check=True)
         return entries(pot) if os.path.exists(pot) else []

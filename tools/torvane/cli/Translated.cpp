@@ -1,5 +1,7 @@
 #include "cli/Translated.h"
 
+#include <string>
+
 #include "Kestrum/Message.h"
 
 namespace Torvane {
@@ -8,6 +10,14 @@ namespace Command {
 const char* _(const char* english)
 {
     return Kestrum::CatalogText(english);
+}
+
+const char* C_(const char* context, const char* english)
+{
+    // gettext's key of a text in a context: the context, EOT, the text.
+    const std::string key = std::string(context) + '\004' + english;
+    const char* translated = Kestrum::CatalogText(key.c_str());
+    return translated == key.c_str() || key == translated ? english : translated;
 }
 
 std::string Filled(const char* text, std::initializer_list<std::string> values)

@@ -21,6 +21,16 @@ constexpr const char* N_(const char* english)
     return english;
 }
 
+// `english` as the catalogs translate it where `context` says whose it is
+// (the same English may read otherwise there); the English text where none has it.
+const char* C_(const char* context, const char* english);
+
+// Marks a text of a context for the catalogs that is looked up later with C_().
+constexpr const char* NC_(const char*, const char* english)
+{
+    return english;
+}
+
 // `text` with each {1} ... {9} replaced by that value (the first, ...); one
 // pass, so a value's own braces stay as they are, as does any other brace.
 std::string Filled(const char* text, std::initializer_list<std::string> values);
