@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, TorvaneProblemOutput, ::testing::ValuesIn(proble
 struct CLanguageScreenCase {
     const char* Name;
     const char* Lang;
-    std::vector<std::string> Arguments;  // "LINESFILE" becomes a file of lines
+    std::vector<std::string> Arguments;  // "LINESFILE" becomes a file of lines, "<LINESFILE" the input
     const char* Shown;                   // the translated text on the screen
     std::string Keys;
     int Status;
@@ -236,6 +236,9 @@ const CLanguageScreenCase screenCases[] = {
     {"GermanMessageButton", "de_DE.UTF-8", {"message", "Gespeichert."}, "OK", "\r", 0},
     {"FrenchMessageButton", "fr_FR.UTF-8", {"message", "Enregistré."}, "Valider", "\r", 0},
     {"GermanPlainQuestion", "de_DE.UTF-8", {"--plain", "yesno", "Weiter?"}, "Weiter? [j/N]", "ja\r", 0},
+    {"FrenchPlainMenu", "fr_FR.UTF-8", {"--plain", "menu", "1", "pommes", "2", "poires"}, "Numéro", "2\r", 0},
+    {"GermanPlainPause", "de_DE.UTF-8", {"--plain", "pause", "Gleich."}, "Weiter mit Enter.", "\r", 0},
+    {"GermanPlainMessageButton", "de_DE.UTF-8", {"--plain", "message", "Fertig."}, "OK [Enter]", "\r", 0},
     // The front ends' buttons read as the programs show them in the language.
     {"GermanDialogYesHotkey", "de_DE.UTF-8", {"dialog", "--yesno", "Weiter?", "0", "0"}, "< Ja >", "j", 0},
     {"GermanDialogNoHotkey", "de_DE.UTF-8", {"dialog", "--yesno", "Weiter?", "0", "0"}, "< Nein >", "n", 1},
@@ -244,6 +247,8 @@ const CLanguageScreenCase screenCases[] = {
     {"FrenchDialogOk", "fr_FR.UTF-8", {"dialog", "--msgbox", "Fini.", "0", "0"}, "< Accepter >", "\r", 0},
     {"GermanDialogRename", "de_DE.UTF-8", {"dialog", "--inputmenu", "Was?", "0", "0", "0", "a", "b"},
         "< Umbenennen >", "\r", 0},
+    {"FrenchDialogPathLists", "fr_FR.UTF-8", {"dialog", "--fselect", "/", "14", "60"}, "Fichiers", "\x1b\x1b", 255},
+    {"GermanViewerCaptionOfStandardInput", "de_DE.UTF-8", {"view", "-", "<LINESFILE"}, "Standardeingabe", "q", 0},
     {"GermanWhiptailNo", "de_DE.UTF-8", {"whiptail", "--yesno", "Weiter?", "10", "40"}, "<Nein>", "\t\r", 1},
     {"FrenchWhiptailCancel", "fr_FR.UTF-8", {"whiptail", "--inputbox", "Nom", "10", "40"}, "<Annuler>", "\t\t\r", 1},
 };
@@ -253,14 +258,19 @@ class TorvaneLanguageScreen : public TorvaneCommand, public ::testing::WithParam
 TEST_P(TorvaneLanguageScreen, TheDialogSpeaksTheLanguage)
 {
     REQUIRE_LOCALE(GetParam().Lang);
-    std::vector<std::string> words = GetParam().Arguments;
-    for (std::string& word : words) {
+    std::vector<std::string> words;
+    std::string input;
+    for (const std::string& word : GetParam().Arguments) {
         if (word == "LINESFILE") {
-            word = writeFile("lines", "apples\npears\n");
+            words.push_back(writeFile("lines", "apples\npears\n"));
+        } else if (word == "<LINESFILE") {
+            input = " <" + ShellQuoted(writeFile("lines", "apples\npears\n"));
+        } else {
+            words.push_back(word);
         }
     }
     CPtySession session;
-    startShell(session, "unset LANGUAGE LC_ALL LC_MESSAGES; " + torvaneCommand(words) + " 2>/dev/null",
+    startShell(session, "unset LANGUAGE LC_ALL LC_MESSAGES; " + torvaneCommand(words) + input + " 2>/dev/null",
         {std::string("LANG=") + GetParam().Lang, std::string("TORVANE_LOCALEDIR=") + TORVANE_BUILD_LOCALE_DIR});
     ASSERT_TRUE(session.WaitForText(GetParam().Shown)) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForBlockedRead());
