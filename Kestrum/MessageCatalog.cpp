@@ -54,6 +54,12 @@ void SetMessageCatalogDirectory(const char* directory)
     catalogs.Bound = false;
 }
 
+const char* CatalogText(const char* english)
+{
+    bindOnce();
+    return dgettext(MessageTextDomain, english);
+}
+
 CUnicodeString TranslatedDefault(const wchar_t* english)
 {
     bindOnce();

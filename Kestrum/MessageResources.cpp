@@ -81,6 +81,9 @@ const CMessageResource defaultMessages[] = {
     // The line input's history search (Ctrl-R), before the query.
     {L"MSG_TORVANE_HISTORY_SEARCH", L"search: "},
     {L"MSG_TORVANE_HISTORY_SEARCH_FAILED", L"failed search: "},
+    // The path box's two lists, above each.
+    {L"MSG_TORVANE_PATH_DIRECTORIES", L"Directories"},
+    {L"MSG_TORVANE_PATH_FILES", L"Files"},
 };
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "MemoryBytes.h"
 #include "SearchPattern.h"
 #include "StdinFromBytes.h"
 #include "ViewerRows.h"
@@ -29,29 +30,6 @@ namespace {
 using namespace Torvane::Command;
 using Torvane::ConsoleTools::CSearchPattern;
 using Torvane::ConsoleTools::TPatternKind;
-
-class CFuzzBytes final : public CRandomAccessBytes {
-public:
-    explicit CFuzzBytes(std::string content) : content(std::move(content)) {}
-    std::size_t ReadAt(char* buffer, std::size_t length, std::uint64_t offset, int& error) override
-    {
-        error = 0;
-        if (offset >= content.size()) {
-            return 0;
-        }
-        const std::size_t got = std::min<std::size_t>(length, content.size() - static_cast<std::size_t>(offset));
-        std::memcpy(buffer, content.data() + offset, got);
-        return got;
-    }
-    std::uint64_t Size(int& error) override
-    {
-        error = 0;
-        return content.size();
-    }
-
-private:
-    std::string content;
-};
 
 bool drawnLineMatches(CLineIndex& index, const CSearchPattern& pattern, std::int64_t line)
 {
@@ -84,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sizes.FirstRead = 8;
     }
     sizes.LongestLineRead = 1 << 20;
-    CFuzzBytes bytes(file);
+    TorvaneFuzz::CMemoryBytes bytes(file);
     CLineIndex index(bytes, sizes);
     while (index.Step() == IS_Learned) {
     }

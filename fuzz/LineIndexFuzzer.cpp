@@ -24,36 +24,20 @@
 
 #include "sources/LineIndex.h"
 #include "FuzzCheck.h"
+#include "MemoryBytes.h"
 
 namespace {
 
 using Torvane::Command::CLineIndex;
 
-class CFuzzBytes final : public Torvane::Command::CRandomAccessBytes {
+class CFuzzBytes final : public TorvaneFuzz::CMemoryBytes {
 public:
-    std::size_t ReadAt(char* buffer, std::size_t length, std::uint64_t offset, int& error) override
-    {
-        error = 0;
-        if (offset >= Content.size()) {
-            return 0;
-        }
-        const std::size_t got = std::min<std::size_t>(length, Content.size() - static_cast<std::size_t>(offset));
-        std::memcpy(buffer, Content.data() + offset, got);
-        return got;
-    }
-    std::uint64_t Size(int& error) override
-    {
-        error = 0;
-        return Content.size();
-    }
     // Every run of zero bytes counts as a hole, more than a file system would say.
     std::uint64_t DataFrom(std::uint64_t offset) override
     {
         const std::size_t data = Content.find_first_not_of('\0', static_cast<std::size_t>(offset));
         return data == std::string::npos ? UINT64_MAX : data;
     }
-
-    std::string Content;
 };
 
 // The bytes with where each of their line feeds is, kept as they grow and

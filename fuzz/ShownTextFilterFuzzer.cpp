@@ -16,6 +16,7 @@
 #include "sources/LineIndex.h"
 #include "sources/ShownTextFilter.h"
 #include "FuzzCheck.h"
+#include "MemoryBytes.h"
 #include "StdinFromBytes.h"
 #include "Viewer.h"
 #include "ViewerRows.h"
@@ -23,29 +24,6 @@
 namespace {
 
 using namespace Torvane::Command;
-
-class CFuzzBytes final : public CRandomAccessBytes {
-public:
-    explicit CFuzzBytes(std::string content) : content(std::move(content)) {}
-    std::size_t ReadAt(char* buffer, std::size_t length, std::uint64_t offset, int& error) override
-    {
-        error = 0;
-        if (offset >= content.size()) {
-            return 0;
-        }
-        const std::size_t got = std::min<std::size_t>(length, content.size() - static_cast<std::size_t>(offset));
-        std::memcpy(buffer, content.data() + offset, got);
-        return got;
-    }
-    std::uint64_t Size(int& error) override
-    {
-        error = 0;
-        return content.size();
-    }
-
-private:
-    std::string content;
-};
 
 } // namespace
 
@@ -61,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.IsEmpty()) {
         return 0;
     }
-    CFuzzBytes bytes(file);
+    TorvaneFuzz::CMemoryBytes bytes(file);
     CLineIndex index(bytes);
     while (index.Step() == IS_Learned) {
     }

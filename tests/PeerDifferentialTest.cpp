@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CaptureStdout.h"
+#include "peers/PeerLinks.h"
 #include "peers/PeerRun.h"
 
 namespace TorvaneTest {
@@ -356,6 +357,22 @@ const CPeerCase DialogCases[] = {
     {"editbox_down", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "Down x Tab Enter"},
     {"editbox_cancel", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "Tab Tab Enter"},
     {"editbox_esc", "dialog", CT_Plain, DL_EDIT " 2>\"$OUT\"", "two", "Esc"},
+    // dialog's lines: the cursor stays within a line, moves to the same column of another where it is
+    // that long (else to its start), and no line follows the last line feed.
+#define DL_EDIT_LINES \
+    "printf 'one two\\nthree\\n\\nfour five six\\n' > \"$OUT.txt\"; dialog --editbox \"$OUT.txt\" 12 40 2>\"$OUT\""
+    {"editbox_down_to_shorter_line_goes_to_its_start", "dialog", CT_Plain, DL_EDIT_LINES, "four", "End Down x Tab Enter"},
+    {"editbox_down_keeps_column_that_fits", "dialog", CT_Plain, DL_EDIT_LINES, "four",
+        "Right Right Right Right Right Down x Tab Enter"},
+    {"editbox_right_stays_at_line_end", "dialog", CT_Plain, DL_EDIT_LINES, "four", "End Right x Tab Enter"},
+    {"editbox_left_stays_at_line_start", "dialog", CT_Plain, DL_EDIT_LINES, "four", "Down Left x Tab Enter"},
+    {"editbox_page_down_to_last_line", "dialog", CT_Plain, DL_EDIT_LINES, "four", "PgDn x Tab Enter"},
+    {"editbox_page_up_to_first_line", "dialog", CT_Plain, DL_EDIT_LINES, "four", "Down Down PgUp x Tab Enter"},
+    {"editbox_no_line_after_last_feed", "dialog", CT_Plain, DL_EDIT_LINES, "four", "Down Down Down Down Down x Tab Enter"},
+    {"editbox_delete_at_line_end_erases", "dialog", CT_Plain, DL_EDIT_LINES, "four", "End Del Tab Enter"},
+    {"editbox_delete_inside_line", "dialog", CT_Plain, DL_EDIT_LINES, "four", "Down Del Tab Enter"},
+    {"editbox_backspace_joins_lines", "dialog", CT_Plain, DL_EDIT_LINES, "four", "Down BS Tab Enter"},
+    {"editbox_enter_at_last_line_end", "dialog", CT_Plain, DL_EDIT_LINES, "four", "PgDn End Enter x Tab Enter"},
     // A file's tabs, controls, carriage returns and ill-formed bytes come back as they were, a line
     // feed added at the end where it has none.
 #define DL_EDIT_CONTROLS \
@@ -429,6 +446,7 @@ const CPeerCase DialogCases[] = {
     {"fselect_button_right_to_directories", "dialog", CT_Plain, DL_FS_TREE, "notes",
         "Tab Right Right Down Space Enter"},
     {"fselect_button_left_stops", "dialog", CT_Plain, DL_FS_TREE, "notes", "Tab Left Enter"},
+    {"fselect_button_left_does_nothing", "dialog", CT_Plain, DL_FS_TREE, "notes", "Tab Right Left Enter"},
     {"fselect_button_up_to_field", "dialog", CT_Plain, DL_FS_TREE, "notes", "Tab Up z Enter"},
     {"fselect_button_hotkey", "dialog", CT_Plain, DL_FS_TREE, "notes", "Tab c"},
     {"fselect_button_space_does_nothing", "dialog", CT_Plain, DL_FS_TREE, "notes", "Tab Space Enter"},
@@ -453,6 +471,10 @@ const CPeerCase DialogCases[] = {
         DL_PATH_TREE "dialog --fselect \"$OUT.d/gam\" 8 60 2>\"$OUT\"", "gam", "Tab Tab Tab Space Enter"},
     {"fselect_start_leaves_files_at_first", "dialog", CT_Plain,
         DL_PATH_TREE "dialog --fselect \"$OUT.d/no\" 8 60 2>\"$OUT\"", "d9", "Tab Tab Tab Tab Space Enter"},
+    {"fselect_directory_not_there", "dialog", CT_Stderr, "dialog --fselect /nonexistent/dir/x 8 60", "x",
+        "Tab Tab Tab Space Tab Tab Tab Tab Space x Enter"},
+    {"fselect_no_files_passed_over", "dialog", CT_Plain,
+        DL_PATH_TREE "dialog --fselect \"$OUT.d/alpha/\" 8 60 2>\"$OUT\"", "alpha", "Tab Tab Tab Tab x BackTab Space Enter"},
     {"fselect_help_button_in_ring", "dialog", CT_Plain,
         DL_PATH_TREE "dialog --help-button --fselect \"$OUT.d/\" 8 60 2>\"$OUT\"", "notes", "Tab Tab Tab Enter"},
     {"dselect_directory_down_space", "dialog", CT_Plain, DL_DS_TREE, "beta2", "Tab Tab Tab Down Down Space Enter"},
@@ -644,34 +666,8 @@ std::string scriptOf(const CPeerCase& peerCase)
     return peerCase.Command;
 }
 
-std::vector<std::string> keysOf(const char* keys)
-{
-    std::istringstream words(keys);
-    std::vector<std::string> named;
-    for (std::string word; words >> word;) {
-        named.push_back(word);
-    }
-    return named;
-}
-
-class PeerDifferential : public ::testing::TestWithParam<CPeerCase> {
+class PeerDifferential : public CPeerLinksTest<CPeerCase> {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/torvane-peer-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
-        ASSERT_EQ(mkdir((directory + "/bin").c_str(), 0700), 0);
-        for (const char* program : {"whiptail", "dialog"}) {
-            ASSERT_EQ(symlink(TORVANE_COMMAND_PATH, (directory + "/bin/" + program).c_str()), 0);
-        }
-    }
-    void TearDown() override
-    {
-        const std::string removal = "rm -rf '" + directory + "'";
-        EXPECT_EQ(std::system(removal.c_str()), 0);
-    }
-
     CPeerRunOutcome runWith(const CPeerCase& peerCase, bool torvane) const
     {
         CPeerRun run;
@@ -679,12 +675,10 @@ protected:
         run.Program = peerCase.Program;
         run.Script = scriptOf(peerCase);
         run.Ready = peerCase.Ready;
-        run.Keys = keysOf(peerCase.Keys);
+        run.Keys = KeysOf(peerCase.Keys);
         run.WorkDirectory = directory;
         return RunPeerScript(run);
     }
-
-    std::string directory;
 };
 
 TEST_P(PeerDifferential, SameStatusAndResult)

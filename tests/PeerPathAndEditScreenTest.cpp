@@ -116,6 +116,12 @@ TEST_F(PeerPathAndEditScreen, FileSelectionListsWalkAndCopyIntoTheField)
     session.Type("/");
     ASSERT_TRUE(session.WaitFor([](const CScreen& now) { return !now.Contains("notes") && !now.Contains("beta"); }))
         << session.Screen().Dump();
+    // A smaller terminal: the box drawn again within it, the lists shorter.
+    session.Resize(50, 16);
+    ASSERT_TRUE(session.WaitFor([&](const CScreen& now) {
+        return now.Contains("Directories") && now.Contains(tree.substr(tree.size() - 20)) && now.Contains("< OK >");
+    })) << session.Screen().Dump();
+    EXPECT_LT(rowOf(session.Screen(), "< OK >"), 16);
     session.Type("\r");
     EXPECT_EQ(session.WaitForExit(), 0);
 }

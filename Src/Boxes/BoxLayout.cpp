@@ -276,15 +276,20 @@ int firstFocus(const CBoxOptions& options, TBodyFocus body, const CArray<int>& b
         return 0;
     }
     const int offset = body == BF_InRing ? 1 : 0;
-    for (int i = 0; i < buttons.Size(); ++i) {
-        if (buttons[i] == options.Buttons.Default) {
-            return i + offset;
-        }
-    }
-    return buttons.Size() > 0 ? offset : 0;
+    return buttons.Size() > 0 ? defaultButtonIndex(buttons, options) + offset : 0;
 }
 
 } // namespace
+
+int defaultButtonIndex(const CArray<int>& buttons, const CBoxOptions& options)
+{
+    for (int i = 0; i < buttons.Size(); ++i) {
+        if (buttons[i] == options.Buttons.Default) {
+            return i;
+        }
+    }
+    return 0;
+}
 
 CBoxFocus::CBoxFocus(const CBoxOptions& boxOptions, TBodyFocus bodyFocus)
     : options(boxOptions), body(bodyFocus), buttons(shownButtons(boxOptions)),
@@ -337,35 +342,50 @@ int clickedButton(const CKey& key, const CBoxOptions& options, const CButtonPlac
     return ButtonAt(buttonRowOf(options, -1), place.Row, place.Column, place.Columns, key.Mouse.Row, key.Mouse.Column);
 }
 
-bool CBoxFocus::TakeFirst(const CKey& key, bool& ended, TBoxEnd& end)
+bool endsBoxAtOnce(const CKey& key, const CBoxOptions& options, const CArray<int>& buttons,
+    const CButtonPlace& drawn, TBoxEnd& end)
 {
-    ended = false;
     switch (key.Code) {
     case KC_MouseReport: {
-        const int pressed = clickedButton(key, options, buttonsDrawn);
+        const int pressed = clickedButton(key, options, drawn);
         if (pressed < 0) {
             return false;
         }
-        ended = true;
-        end = endOfButton(pressed);
+        end = endOfButtonKind(buttons[pressed]);
         return true;
     }
     case KC_Escape:
     case KC_EndOfInput:
     case KC_TimedOut:
-        ended = true;
         end = endOfKey(key.Code);
         return true;
+    default:
+        return false;
+    }
+}
+
+void stepRingByTab(CFocusRing& ring, const CKey& tab)
+{
+    if ((tab.Modifiers & KM_Shift) != 0) {
+        ring.Previous();
+    } else {
+        ring.Next();
+    }
+}
+
+bool CBoxFocus::TakeFirst(const CKey& key, bool& ended, TBoxEnd& end)
+{
+    ended = endsBoxAtOnce(key, options, buttons, buttonsDrawn, end);
+    if (ended) {
+        return true;
+    }
+    switch (key.Code) {
     case KC_Enter:
         ended = true;
         end = FocusedButton() < 0 ? BE_Ok : endOfButton(FocusedButton());
         return true;
     case KC_Tab:
-        if ((key.Modifiers & KM_Shift) != 0) {
-            ring.Previous();
-        } else {
-            ring.Next();
-        }
+        stepRingByTab(ring, key);
         return true;
     default:
         return false;

@@ -117,6 +117,18 @@ void drawBar(int row, int column, int columns, int percent, const CUnicodeString
 // The box's end for a key that no box takes otherwise.
 TBoxEnd endOfKey(TKeyCode code);
 
+// The shown button (an index into `buttons`, shownButtons of `options`)
+// that options.Buttons.Default names; 0 when it names none of them.
+int defaultButtonIndex(const CArray<int>& buttons, const CBoxOptions& options);
+
+// Escape, the end of input, the timeout and a left click on one of
+// `buttons` drawn at `drawn`: true when `key` ends the box so, with `end`.
+bool endsBoxAtOnce(const CKey& key, const CBoxOptions& options, const CArray<int>& buttons,
+    const CButtonPlace& drawn, TBoxEnd& end);
+
+// Tab focuses the next part of `ring`, Shift-Tab the one before.
+void stepRingByTab(CFocusRing& ring, const CKey& tab);
+
 // How the box ends when the button (a TBoxButton of shownButtons) is pressed.
 TBoxEnd endOfButtonKind(int button);
 

@@ -130,12 +130,7 @@ CBoxResult ShowCalendarBox(const CUnicodeString& text, const CCalendarDate& star
     const CArray<int> buttons = shownButtons(options);
     const int buttonCount = buttons.Size();
     constexpr int Parts = 3;  // the month, the year, the days
-    CFocusRing ring(buttonCount + Parts);
-    for (int i = 0; i < buttonCount; ++i) {
-        if (buttons[i] == options.Buttons.Default) {
-            ring.Focus(i);
-        }
-    }
+    CFocusRing ring(buttonCount + Parts, defaultButtonIndex(buttons, options));
     auto endOf = [&](int button) { return endOfButtonKind(buttons[button]); };
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
@@ -154,26 +149,15 @@ CBoxResult ShowCalendarBox(const CUnicodeString& text, const CCalendarDate& star
         },
         [&](const CKey& key) {
             const int part = ring.Current() - buttonCount;  // negative on a button
-            const int pressed = clickedButton(key, options, buttonsDrawn);
-            if (pressed >= 0) {
-                result.End = endOf(pressed);
+            if (endsBoxAtOnce(key, options, buttons, buttonsDrawn, result.End)) {
                 return true;
             }
             switch (key.Code) {
-            case KC_Escape:
-            case KC_EndOfInput:
-            case KC_TimedOut:
-                result.End = endOfKey(key.Code);
-                return true;
             case KC_Enter:
                 result.End = part < 0 ? endOf(ring.Current()) : BE_Ok;
                 return true;
             case KC_Tab:
-                if ((key.Modifiers & KM_Shift) != 0) {
-                    ring.Previous();
-                } else {
-                    ring.Next();
-                }
+                stepRingByTab(ring, key);
                 return false;
             default:
                 break;

@@ -42,6 +42,102 @@ CUnicodeString rowText(const CUnicodeString& text, const CMenuRow& row, bool uni
     return shown;
 }
 
+// dialog's lines of a text: each line feed ends one, the last one's too
+// (no line follows it); the cursor moves as in dialog over them.
+class CEditLines {
+public:
+    explicit CEditLines(const CUnicodeString& text) : text(text)
+    {
+        starts.Add(0);
+        for (int i = 0; i + 1 < text.Length(); ++i) {
+            if (text[i] == L'\n') {
+                starts.Add(i + 1);
+            }
+        }
+    }
+    int LineOf(int index) const
+    {
+        int line = 0;
+        while (line + 1 < starts.Size() && starts[line + 1] <= index) {
+            ++line;
+        }
+        return line;
+    }
+    int Start(int line) const { return starts[line]; }
+    // Where the line's text ends: at its line feed, or at the text's end.
+    int End(int line) const
+    {
+        const int next = line + 1 < starts.Size() ? starts[line + 1] : text.Length();
+        return next > starts[line] && text[next - 1] == L'\n' ? next - 1 : next;
+    }
+    // The cursor `by` lines on (back when negative), held to the lines: on
+    // the same column where the line is that long, else at its start.
+    int Moved(int cursor, int by) const
+    {
+        const int line = LineOf(cursor);
+        const int column = cursor - starts[line];
+        long long target = static_cast<long long>(line) + by;
+        target = target < 0 ? 0 : (target >= starts.Size() ? starts.Size() - 1 : target);
+        const int to = static_cast<int>(target);
+        return Start(to) + (column <= End(to) - Start(to) ? column : 0);
+    }
+
+private:
+    const CUnicodeString& text;
+    CArray<int> starts;
+};
+
+// Takes a key the way dialog's edit box does where that differs from the
+// editor's: lines end at their line feed (the cursor goes on neither past a
+// line's end nor before its start with Left and Right), Up, Down and the
+// page keys move by lines as CEditLines says, and Delete at a line's end
+// erases the character before the cursor. False for the other keys.
+bool takeLineKey(const CKey& key, CTextEditor& editor, int pageRows)
+{
+    const CUnicodeString text = editor.Text();
+    const CEditLines lines(text);
+    const int cursor = editor.Cursor();
+    const int line = lines.LineOf(cursor);
+    if (key.Modifiers != KM_None && key.Modifiers != KM_Shift) {
+        return false;
+    }
+    switch (key.Code) {
+    case KC_Left:
+        return cursor <= lines.Start(line);
+    case KC_Right:
+        return cursor >= lines.End(line);
+    case KC_Up:
+    case KC_Down:
+        editor.SetCursor(lines.Moved(cursor, key.Code == KC_Up ? -1 : 1));
+        return true;
+    case KC_PageUp:
+    case KC_PageDown: {
+        const int page = pageRows > 0 ? pageRows : 1;
+        editor.SetCursor(lines.Moved(cursor, key.Code == KC_PageUp ? -page : page));
+        return true;
+    }
+    case KC_Delete:
+        if (cursor >= lines.End(line)) {
+            CKey erasing = key;
+            erasing.Code = KC_Backspace;
+            editor.Apply(erasing);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+// The cursor held to dialog's lines: never after the line feed that ends the last.
+void holdToLines(CTextEditor& editor)
+{
+    const CUnicodeString text = editor.Text();
+    if (text.Length() > 0 && editor.Cursor() == text.Length() && text[text.Length() - 1] == L'\n') {
+        editor.SetCursor(text.Length() - 1);
+    }
+}
+
 } // namespace
 
 CBoxResult ShowEditBox(const CUnicodeString& text, const CBoxOptions& options)
@@ -51,6 +147,7 @@ CBoxResult ShowEditBox(const CUnicodeString& text, const CBoxOptions& options)
     start.Code = KC_Home;
     start.Modifiers = KM_Control;  // dialog's edit box starts at the text's start
     editor.Apply(start);
+    int pageRows = 1;
     CDialogScreen screen(TDialogCursor::InsertionPoint);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxFocus focus(options, BF_InRing);
@@ -69,6 +166,7 @@ CBoxResult ShowEditBox(const CUnicodeString& text, const CBoxOptions& options)
                 return;
             }
             editor.SetSize(body.Columns, body.Rows);
+            pageRows = body.Rows;
             const CArray<CMenuRow>& rows = editor.Rows();
             const CUnicodeString shown = editor.Text();
             const int first = editor.FirstShownRow();
@@ -93,6 +191,7 @@ CBoxResult ShowEditBox(const CUnicodeString& text, const CBoxOptions& options)
             // Enter in the text starts a new line; Ctrl-D submits nothing here: there are buttons for that.
             if (focus.BodyActive() && key.Code == KC_Enter) {
                 editor.Apply(key);
+                holdToLines(editor);
                 return false;
             }
             if (focus.TakeFirst(key, ended, result.End)) {
@@ -105,16 +204,15 @@ CBoxResult ShowEditBox(const CUnicodeString& text, const CBoxOptions& options)
                     && mouse.Column >= bodyDrawn.Column && mouse.Column < bodyDrawn.Column + bodyDrawn.Columns) {
                     focus.FocusBody();
                     editor.PlaceCursorAt(mouse.Row - bodyDrawn.Row, mouse.Column - bodyDrawn.Column);
+                    holdToLines(editor);
                 }
                 return false;
             }
             if (focus.BodyActive()) {
-                // As in dialog, Up on the first row and Down on the last leave the cursor where it is.
-                const bool pastEnd = (key.Code == KC_Up && editor.CursorRow() == 0)
-                    || (key.Code == KC_Down && editor.CursorRow() + 1 >= editor.Rows().Size());
-                if (!pastEnd && !(key.Code == KC_Control && key.Character == L'D')) {
+                if (!takeLineKey(key, editor, pageRows) && !(key.Code == KC_Control && key.Character == L'D')) {
                     editor.Apply(key);
                 }
+                holdToLines(editor);
                 return false;
             }
             return focus.TakeRest(key, ended, result.End) && ended;

@@ -132,12 +132,8 @@ bool withDigit(const CNumberField& field, long long unit, int digit, long long& 
 CBoxResult showRange(const CUnicodeString& text, CNumberField field, const CBoxOptions& options)
 {
     const CArray<int> buttons = shownButtons(options);
-    int firstButton = 0;
-    for (int i = 0; i < buttons.Size(); ++i) {
-        firstButton = buttons[i] == options.Buttons.Default ? i : firstButton;
-    }
     const int digits = std::max(digitsOf(field.Minimum), digitsOf(field.Maximum));
-    CRangeFocus focus(digits, buttons.Size(), firstButton);
+    CRangeFocus focus(digits, buttons.Size(), defaultButtonIndex(buttons, options));
     long long value = heldIn(field, field.Value);
     int barColumns = 1;
     CDialogScreen screen(TDialogCursor::Hidden);
@@ -177,19 +173,12 @@ CBoxResult showRange(const CUnicodeString& text, CNumberField field, const CBoxO
             MoveConsoleCursor(0, 0);
         },
         [&](const CKey& key) {
-            const int pressed = clickedButton(key, options, buttonsDrawn);
-            if (pressed >= 0) {
-                result.End = endOfButtonKind(buttons[pressed]);
+            if (endsBoxAtOnce(key, options, buttons, buttonsDrawn, result.End)) {
                 return true;
             }
             const bool plus = key.Code == KC_Character && key.Character == L'+';
             const bool minus = key.Code == KC_Character && key.Character == L'-';
             switch (key.Code) {
-            case KC_Escape:
-            case KC_EndOfInput:
-            case KC_TimedOut:
-                result.End = endOfKey(key.Code);
-                return true;
             case KC_Enter:
                 result.End = focus.OnDigit() ? BE_Ok : endOfButtonKind(buttons[focus.Button()]);
                 return true;
@@ -260,12 +249,7 @@ CBoxResult ShowNumberBox(const CUnicodeString& text, const CArray<CNumberField>&
     const CArray<int> buttons = shownButtons(options);
     const int buttonCount = buttons.Size();
     // The ring: the buttons first, then each number.
-    CFocusRing ring(buttonCount + fields.Size());
-    for (int i = 0; i < buttonCount; ++i) {
-        if (buttons[i] == options.Buttons.Default) {
-            ring.Focus(i);
-        }
-    }
+    CFocusRing ring(buttonCount + fields.Size(), defaultButtonIndex(buttons, options));
     auto numberFocused = [&]() { return ring.Current() >= buttonCount ? ring.Current() - buttonCount : -1; };
     auto endOf = [&](int button) { return endOfButtonKind(buttons[button]); };
     CDialogScreen screen(TDialogCursor::Hidden);
@@ -299,26 +283,15 @@ CBoxResult ShowNumberBox(const CUnicodeString& text, const CArray<CNumberField>&
         },
         [&](const CKey& key) {
             const int number = numberFocused();
-            const int pressed = clickedButton(key, options, buttonsDrawn);
-            if (pressed >= 0) {
-                result.End = endOf(pressed);
+            if (endsBoxAtOnce(key, options, buttons, buttonsDrawn, result.End)) {
                 return true;
             }
             switch (key.Code) {
-            case KC_Escape:
-            case KC_EndOfInput:
-            case KC_TimedOut:
-                result.End = endOfKey(key.Code);
-                return true;
             case KC_Enter:
                 result.End = ring.Current() < buttonCount ? endOf(ring.Current()) : BE_Ok;
                 return true;
             case KC_Tab:
-                if ((key.Modifiers & KM_Shift) != 0) {
-                    ring.Previous();
-                } else {
-                    ring.Next();
-                }
+                stepRingByTab(ring, key);
                 return false;
             case KC_Left:
                 if (number >= 0) {

@@ -10,6 +10,7 @@
 #include "FieldKeys.h"
 #include "DirectoryListing.h"
 #include "LineEditor.h"
+#include "Kestrum/Message.h"
 #include "Kestrum/String.h"
 #include "Torvane/Boxes.h"
 #include "Torvane/ConsoleTools.h"
@@ -183,11 +184,14 @@ public:
         }
         const int listColumns = body.Columns / lists;
         CPoint cursor(layout.Inside.Column, layout.ButtonRow >= 0 ? layout.ButtonRow : 0);
-        drawList(directories, L"Directories", CWindowRect{body.Row + LabelRows, body.Column, shownRows + FrameRows,
-            listColumns}, focus == directoriesPart(), cursor);
+        drawList(directories, Kestrum::CMessage(L"MSG_TORVANE_PATH_DIRECTORIES").UnicodeStr(),
+            CWindowRect{body.Row + LabelRows, body.Column, shownRows + FrameRows, listColumns},
+            focus == directoriesPart(), cursor);
         if (choice == PC_File) {
-            drawList(files, L"Files", CWindowRect{body.Row + LabelRows, body.Column + listColumns,
-                shownRows + FrameRows, body.Columns - listColumns}, focus == filesPart(), cursor);
+            drawList(files, Kestrum::CMessage(L"MSG_TORVANE_PATH_FILES").UnicodeStr(),
+                CWindowRect{body.Row + LabelRows, body.Column + listColumns, shownRows + FrameRows,
+                    body.Columns - listColumns},
+                focus == filesPart(), cursor);
         }
         const CWindowRect field{body.Row + LabelRows + FrameRows + shownRows, body.Column, FieldRows, body.Columns};
         DrawWindow(field, CUnicodeString(), options.Look);
@@ -243,7 +247,13 @@ private:
     int partCount() const { return 1 + buttons.Size() + (choice == PC_File ? 2 : 1); }
     int directoriesPart() const { return 1 + buttons.Size(); }
     int filesPart() const { return choice == PC_File ? 2 + buttons.Size() : -1; }
-    void step(int by) { focus = (focus + by + partCount()) % partCount(); }
+    // The next part that can take the focus that way: an empty list cannot.
+    void step(int by)
+    {
+        do {
+            focus = (focus + by + partCount()) % partCount();
+        } while ((focus == directoriesPart() && directories.IsEmpty()) || (focus == filesPart() && files.IsEmpty()));
+    }
 
     CUnicodeString name() const
     {
@@ -335,16 +345,12 @@ private:
 
     bool actOnButton(const CKey& key, TBoxEnd& end)
     {
-        const int button = focus - 1;
         switch (key.Code) {
         case KC_Up:
             step(-1);
             return false;
         case KC_Down:
             step(1);
-            return false;
-        case KC_Left:
-            focus = button > 0 ? focus - 1 : focus;
             return false;
         case KC_Right:
             step(1);  // past the last button, on to the directories
@@ -384,7 +390,7 @@ private:
             return;
         case KC_Right:
             // From the directories to the files; from the files back to the field.
-            focus = &list == &directories && choice == PC_File ? filesPart() : 0;
+            focus = &list == &directories && choice == PC_File && !files.IsEmpty() ? filesPart() : 0;
             return;
         default:
             break;
@@ -403,7 +409,7 @@ private:
         }
     }
 
-    void drawList(CNameList& list, const wchar_t* label, const CWindowRect& frame, bool focused, CPoint& cursor)
+    void drawList(CNameList& list, const CUnicodeString& label, const CWindowRect& frame, bool focused, CPoint& cursor)
     {
         const CWindowLook& look = options.Look;
         UseWindowColors(WP_Window, look);

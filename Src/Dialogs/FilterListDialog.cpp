@@ -24,7 +24,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::int64_t SliceLines = 16384;  // a few milliseconds of matching between looks for a key
+constexpr std::int64_t SliceLines = 32768;  // a millisecond or two of matching between looks for a key
 constexpr int FeedStepsPerSlice = 16;       // up to 1 MiB of input between looks for a key
 constexpr int RedrawWhileReadingMilliseconds = 50;
 const Kestrum::CMessage MSG_TORVANE_NO_MATCH(L"MSG_TORVANE_NO_MATCH");

@@ -136,17 +136,35 @@ void CFilterSearch::SetQuery(const CFilterQuery& next)
         if (bounded) {
             candidateBounds.reserve(previous.size());
         }
-        std::size_t pending = nextCandidate;
-        for (const CFilterMatch& match : previous) {
-            while (pending < candidates.size() && candidates[pending] < match.Line) {
-                narrowed.push_back(candidates[pending++]);
-            }
-            narrowed.push_back(match.Line);
+        if (nextCandidate == candidates.size()) {
+            // The usual case, the last search complete: its matches are the
+            // candidates, one for one, copied on every thread.
+            narrowed.resize(previous.size());
             if (bounded) {
-                candidateBounds.push_back(match.Score + gain);
+                candidateBounds.resize(previous.size());
             }
+            split(0, static_cast<std::int64_t>(previous.size()), [&](int, std::int64_t begin, std::int64_t end) {
+                for (std::int64_t i = begin; i < end; ++i) {
+                    const CFilterMatch& match = previous[static_cast<std::size_t>(i)];
+                    narrowed[static_cast<std::size_t>(i)] = match.Line;
+                    if (bounded) {
+                        candidateBounds[static_cast<std::size_t>(i)] = match.Score + gain;
+                    }
+                }
+            });
+        } else {
+            std::size_t pending = nextCandidate;
+            for (const CFilterMatch& match : previous) {
+                while (pending < candidates.size() && candidates[pending] < match.Line) {
+                    narrowed.push_back(candidates[pending++]);
+                }
+                narrowed.push_back(match.Line);
+                if (bounded) {
+                    candidateBounds.push_back(match.Score + gain);
+                }
+            }
+            narrowed.insert(narrowed.end(), candidates.begin() + static_cast<std::ptrdiff_t>(pending), candidates.end());
         }
-        narrowed.insert(narrowed.end(), candidates.begin() + static_cast<std::ptrdiff_t>(pending), candidates.end());
         candidates.swap(narrowed);
         spareCandidates.swap(narrowed);
         found.clear();

@@ -126,6 +126,16 @@ void CTextEditor::PlaceCursorAt(int windowRow, int column)
     goalColumn = -1;
 }
 
+void CTextEditor::SetCursor(int index)
+{
+    if (inPaste) {
+        return;
+    }
+    index = index < 0 ? 0 : (index > text.Size() ? text.Size() : index);
+    cursor = index < text.Size() ? stepStart(index + 1) : index;
+    goalColumn = -1;
+}
+
 int CTextEditor::stepStart(int index) const
 {
     if (index <= 0) {

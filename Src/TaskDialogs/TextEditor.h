@@ -60,6 +60,10 @@ public:
     // text below it. Nothing during a paste.
     void PlaceCursorAt(int windowRow, int column);
 
+    // The cursor before character `index` of the text (held to it), at the
+    // start of the step that holds it. Nothing during a paste.
+    void SetCursor(int index);
+
 private:
     void layOut();
     void insert(wchar_t character);

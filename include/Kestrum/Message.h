@@ -39,4 +39,9 @@ void ResetMessageText(const wchar_t* key);
 /// empty for the installed ones (the default). Copied; later lookups use it.
 void SetMessageCatalogDirectory(const char* directory);
 
+/// `english` (UTF-8, a msgid of the "torvane" domain) in the language the
+/// catalogs give for the locale, as UTF-8; `english` itself where no catalog
+/// holds it. The text lives as long as the process (or as `english`).
+const char* CatalogText(const char* english);
+
 } // namespace Kestrum

@@ -270,8 +270,13 @@ CBoxResult ShowTextBox(const CArray<CUnicodeString>& lines, const CBoxOptions& o
 
 /// Shows `text` to edit in the window, above the buttons, with the cursor at
 /// its start: keys edit it as in the write dialog (Enter starts a new line)
-/// while it has the focus, but Up on the first row and Down on the last
-/// leave the cursor where it is; Tab goes on to the buttons. Every character
+/// while it has the focus, but over lines as dialog's edit box has them:
+/// each line feed ends a line, the last one's too (no line follows it);
+/// Left and Right stop at a line's ends; Up, Down, Page Up and Page Down
+/// (by the rows shown) go to the same column of another line, held to the
+/// first and the last, or to its start where it is shorter; Delete at a
+/// line's end erases the character before the cursor. Tab goes on to the
+/// buttons. Every character
 /// of `text` is kept: a tab, a carriage return and any other control is one
 /// character of one column, shown as its picture (U+2400 on; a C1 control
 /// as U+FFFD; without Unicode lines a tab as a space, another control as
@@ -288,29 +293,27 @@ enum TPathChoice : int {
 };
 
 /// Shows a field holding `path` below the entries of the directory it names
-/// (its text up to the last "/"; "." when it has none): the directories,
-/// "." and ".." among them, and for PC_File the other entries beside them,
-/// each list in the byte order of the names, hidden ones included, with
-/// `listRows` rows (1 at least; the window grows to hold them, within the
-/// screen). The focus starts on the field (FocusButtonFirst: on the default
-/// button) and goes round the field, the buttons, the directories and the
-/// files: Tab on, Shift-Tab back, and Down and Up likewise on the field and
-/// the buttons. On the buttons Left and Right go to the one before and after
-/// (Left stops at the first; Right goes on from the last to the
-/// directories) and, with ButtonHotkeys, a letter that begins a label
-/// activates its button. In a list Up/Down and Page Up/Page Down move the
-/// selection; Right goes from the directories to the files and from the
-/// files to the field; Space puts the selected name after the field's
-/// directory and gives the focus to the field; any other key gives the
-/// focus to the field, a typed character going in there. In the field the
-/// keys edit as in ShowInputBox, but Space completes the name: as far as
-/// all entries that begin with it agree, and with a "/" after the one
-/// directory that alone does. Whenever the field's text changes, its
-/// directory is read again when it is another, and each list selects the
-/// entry nearest the name: character by character among those that agree,
-/// else the first of those with the greatest character below the typed one
-/// (at the start only the directories do). Enter anywhere but on a button is
-/// Ok. Text gives the field's text, for every end.
+/// (its text up to the last "/"; "." when it has none): the directories, "."
+/// and ".." among them, and for PC_File the other entries beside them, each
+/// list in the byte order of the names, hidden ones included, with `listRows`
+/// rows (1 at least; the window grows to hold them, within the screen). The
+/// focus starts on the field (FocusButtonFirst: on the default button) and goes
+/// round the field, the buttons, the directories and the files, passing over a
+/// list without entries: Tab on, Shift-Tab back, and Down and Up likewise on
+/// the field and the buttons. On the buttons Right goes on as Tab does, Left
+/// does nothing (as in dialog), and with ButtonHotkeys a letter that begins a
+/// label activates its button. In a list Up/Down and Page Up/Page Down move the
+/// selection; Right goes from the directories to the files and from the files
+/// to the field; Space puts the selected name after the field's directory and
+/// gives the focus to the field; any other key gives the focus to the field, a
+/// typed character going in there. In the field the keys edit as in
+/// ShowInputBox, but Space completes the name: as far as all entries that begin
+/// with it agree, and with a "/" after the one directory that alone does.
+/// Whenever the field's text changes, its directory is read again when it is
+/// another, and each list selects the entry nearest the name: character by
+/// character among those that agree, else the first of those with the greatest
+/// character below the typed one (at the start only the directories do). Enter
+/// anywhere but on a button is Ok. Text gives the field's text, for every end.
 CBoxResult ShowPathBox(const CUnicodeString& path, TPathChoice choice, int listRows, const CBoxOptions& options);
 
 // ---- A gauge -----------------------------------------------------------------------------------

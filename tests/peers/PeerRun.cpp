@@ -98,25 +98,76 @@ bool inApplicationCursorMode(const std::string& output)
     return on != std::string::npos && (off == std::string::npos || off < on);
 }
 
+// Where the script writes its result and its status, emptied before it runs.
+struct CScriptFiles {
+    std::string Out;
+    std::string Status;
+};
+
+// Starts `run`'s script on `session` with TERM=`term` and `more` in its
+// environment, the program's directory first on PATH.
+CScriptFiles startScript(CPtySession& session, const CPeerRun& run, const std::string& term,
+    const std::vector<std::string>& more)
+{
+    const CScriptFiles files{run.WorkDirectory + "/out", run.WorkDirectory + "/status"};
+    std::remove(files.Out.c_str());
+    std::remove(files.Status.c_str());
+    const std::string path = (run.ProgramDirectory.empty() ? "" : run.ProgramDirectory + ":") + "/usr/bin:/bin";
+    std::vector<std::string> environment = {"PATH=" + path, "TERM=" + term, "OUT=" + files.Out,
+        "STATUS=" + files.Status, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+    environment.insert(environment.end(), more.begin(), more.end());
+    session.StartProgram({"/bin/sh", "-c", run.Script + "\necho $? > \"$STATUS\""}, environment);
+    return files;
+}
+
+// `outcome` with `problem` and the screen it went wrong on.
+CPeerRunOutcome failed(CPeerRunOutcome outcome, const std::string& problem, CPtySession& session)
+{
+    outcome.Problem = problem;
+    outcome.Screen = session.Screen().Dump();
+    return outcome;
+}
+
+// Waits for the script's end; what it left in `files` and on the terminal.
+CPeerRunOutcome finishScript(CPtySession& session, const CScriptFiles& files)
+{
+    CPeerRunOutcome outcome;
+    const int exited = session.WaitForExit(std::chrono::seconds(20));
+    if (exited != 0) {
+        return failed(outcome, "the script ended with " + std::to_string(exited), session);
+    }
+    outcome.Status = readFile(files.Status);
+    while (!outcome.Status.empty() && outcome.Status.back() == '\n') {
+        outcome.Status.pop_back();
+    }
+    outcome.Result = readFile(files.Out);
+    outcome.Ran = !outcome.Status.empty();
+    outcome.Screen = session.Screen().Dump();
+    outcome.Output = session.Output();
+    if (!outcome.Ran) {
+        outcome.Problem = "the script wrote no status";
+    }
+    return outcome;
+}
+
 } // namespace
+
+std::vector<std::string> KeysOf(const std::string& words)
+{
+    std::istringstream split(words);
+    std::vector<std::string> keys;
+    for (std::string word; split >> word;) {
+        keys.push_back(word);
+    }
+    return keys;
+}
 
 CPeerRunOutcome RunPeerScript(const CPeerRun& run)
 {
-    CPeerRunOutcome outcome;
-    const std::string out = run.WorkDirectory + "/out";
-    const std::string status = run.WorkDirectory + "/status";
-    std::remove(out.c_str());
-    std::remove(status.c_str());
     CPtySession session;
-    const std::string path = (run.ProgramDirectory.empty() ? "" : run.ProgramDirectory + ":") + "/usr/bin:/bin";
-    session.StartProgram({"/bin/sh", "-c", run.Script + "\necho $? > \"$STATUS\""},
-        {"PATH=" + path, "TERM=xterm", "OUT=" + out, "STATUS=" + status, "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
-            "TORVANE_ESCAPE_DELAY_MS=50", "ESCDELAY=50"});
-    auto fail = [&](const std::string& problem) {
-        outcome.Problem = problem;
-        outcome.Screen = session.Screen().Dump();
-        return outcome;
-    };
+    const CScriptFiles files =
+        startScript(session, run, "xterm", {"TORVANE_ESCAPE_DELAY_MS=50", "ESCDELAY=50"});
+    auto fail = [&](const std::string& problem) { return failed(CPeerRunOutcome(), problem, session); };
     if (!run.Ready.empty()) {
         pid_t peer = -1;
         if (!session.WaitFor([&](const CScreen& screen) {
@@ -136,40 +187,14 @@ CPeerRunOutcome RunPeerScript(const CPeerRun& run)
             }
         }
     }
-    const int exited = session.WaitForExit(std::chrono::seconds(20));
-    if (exited != 0) {
-        return fail("the script ended with " + std::to_string(exited));
-    }
-    outcome.Status = readFile(status);
-    while (!outcome.Status.empty() && outcome.Status.back() == '\n') {
-        outcome.Status.pop_back();
-    }
-    outcome.Result = readFile(out);
-    outcome.Ran = !outcome.Status.empty();
-    outcome.Screen = session.Screen().Dump();
-    outcome.Output = session.Output();
-    if (!outcome.Ran) {
-        outcome.Problem = "the script wrote no status";
-    }
-    return outcome;
+    return finishScript(session, files);
 }
 
 CPeerRunOutcome RunPlainPeerScript(const CPeerRun& run, const std::vector<std::string>& lines)
 {
-    CPeerRunOutcome outcome;
-    const std::string out = run.WorkDirectory + "/out";
-    const std::string status = run.WorkDirectory + "/status";
-    std::remove(out.c_str());
-    std::remove(status.c_str());
     CPtySession session;
-    const std::string path = (run.ProgramDirectory.empty() ? "" : run.ProgramDirectory + ":") + "/usr/bin:/bin";
-    session.StartProgram({"/bin/sh", "-c", run.Script + "\necho $? > \"$STATUS\""},
-        {"PATH=" + path, "TERM=dumb", "OUT=" + out, "STATUS=" + status, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
-    auto fail = [&](const std::string& problem) {
-        outcome.Problem = problem;
-        outcome.Screen = session.Screen().Dump();
-        return outcome;
-    };
+    const CScriptFiles files = startScript(session, run, "dumb", {});
+    auto fail = [&](const std::string& problem) { return failed(CPeerRunOutcome(), problem, session); };
     pid_t peer = -1;
     for (const std::string& line : lines) {
         // A line is read in the terminal's own line mode, once the program sleeps waiting for it.
@@ -186,22 +211,7 @@ CPeerRunOutcome RunPlainPeerScript(const CPeerRun& run, const std::vector<std::s
             return fail("the line \"" + line + "\" was never read");
         }
     }
-    const int exited = session.WaitForExit(std::chrono::seconds(20));
-    if (exited != 0) {
-        return fail("the script ended with " + std::to_string(exited));
-    }
-    outcome.Status = readFile(status);
-    while (!outcome.Status.empty() && outcome.Status.back() == '\n') {
-        outcome.Status.pop_back();
-    }
-    outcome.Result = readFile(out);
-    outcome.Ran = !outcome.Status.empty();
-    outcome.Screen = session.Screen().Dump();
-    outcome.Output = session.Output();
-    if (!outcome.Ran) {
-        outcome.Problem = "the script wrote no status";
-    }
-    return outcome;
+    return finishScript(session, files);
 }
 
 } // namespace TorvaneTest

@@ -1,5 +1,7 @@
 // torvane: the toolkit's dialogs for shell scripts.
 
+#include <libintl.h>
+
 #include <clocale>
 #include <cstdlib>
 #include <exception>
@@ -12,6 +14,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/HelpTexts.h"
 #include "cli/ProblemLines.h"
+#include "cli/Translated.h"
 #include "cli/Results.h"
 #include "cli/ThemeChoice.h"
 #include "commands/Commands.h"
@@ -151,10 +154,10 @@ int run(const std::vector<std::string>& words)
     }
     const CArguments& arguments = parsed.Arguments;
     if (arguments.Help) {
-        return WriteProgramText(HelpText(arguments.Subcommand), "help") ? ES_Done : ES_Failed;
+        return WriteProgramText(HelpText(arguments.Subcommand), N_("cannot write the help: {1}")) ? ES_Done : ES_Failed;
     }
     if (arguments.Version) {
-        return WriteProgramText(std::string("torvane ") + TORVANE_VERSION + "\n", "version") ? ES_Done : ES_Failed;
+        return WriteProgramText(std::string("torvane ") + TORVANE_VERSION + "\n", N_("cannot write the version: {1}")) ? ES_Done : ES_Failed;
     }
     int escapeDelay = 0;
     std::string problem;
@@ -165,7 +168,7 @@ int run(const std::vector<std::string>& words)
     const int resultDescriptor = arguments.OutputDescriptor;
     if (!IsOpenDescriptor(resultDescriptor)) {
         ReportProblem(UsageErrorLine(arguments.Subcommand,
-            "--output-fd " + std::to_string(resultDescriptor) + " is not an open descriptor"));
+            Filled(_("--output-fd {1} is not an open descriptor"), {std::to_string(resultDescriptor)})));
         return ES_UsageError;
     }
     if (!IsWritableDescriptor(resultDescriptor, problem)) {
@@ -195,6 +198,9 @@ int main(int argc, char** argv)
     // so that numbers and character classes stay as the command parses them.
     std::setlocale(LC_MESSAGES, "");
     Kestrum::SetMessageCatalogDirectory(std::getenv("TORVANE_LOCALEDIR"));
+    // The system's reasons (strerror) as UTF-8 too, like every text of a
+    // problem line, which goes out in the locale's character set.
+    bind_textdomain_codeset("libc", "UTF-8");
     ChooseLocaleCharset();
     try {
         const std::vector<std::string> words(argv + 1, argv + argc);

@@ -6,6 +6,7 @@
 
 #include "cli/NearestName.h"
 #include "cli/ProblemLines.h"
+#include "cli/Translated.h"
 
 namespace Torvane {
 namespace Command {
@@ -229,7 +230,7 @@ private:
             return true;
         }
         if (reader.AtEnd()) {
-            fail("option " + name + " needs a value");
+            fail(Filled(_("option {1} needs a value"), {name}));
             return false;
         }
         value = reader.Take();
@@ -244,7 +245,7 @@ private:
             if (ParseWholeNumber(value, INT_MAX, descriptor)) {
                 arguments().OutputDescriptor = static_cast<int>(descriptor);
             } else {
-                fail("--output-fd needs a descriptor number, not " + QuotedInProblem(value));
+                fail(Filled(_("--output-fd needs a descriptor number, not {1}"), {QuotedInProblem(value)}));
             }
         }
     }
@@ -282,7 +283,7 @@ private:
         } else if (name == "--stdout" || name == "--no-alternate-screen" || name == "--no-color"
             || name == "--plain" || name == "--no-mouse") {
             if (hasAttached) {
-                fail("option " + name + " takes no value");
+                fail(Filled(_("option {1} takes no value"), {name}));
             } else if (name == "--stdout") {
                 arguments().OutputDescriptor = 1;
             } else if (name == "--no-color") {
@@ -303,7 +304,7 @@ private:
     void parseSubcommand()
     {
         if (reader.AtEnd()) {
-            fail("no command given");
+            fail(_("no command given"));
             return;
         }
         const std::string name = reader.Take();
@@ -313,7 +314,7 @@ private:
             }
         }
         if (arguments().Subcommand == TSubcommand::None) {
-            fail("unknown command " + QuotedInProblem(name));
+            fail(Filled(_("unknown command {1}"), {QuotedInProblem(name)}));
             return;
         }
         std::vector<std::string> positional;
@@ -336,8 +337,9 @@ private:
             }
         }
         const std::string nearest = NearestName(name, known);
-        fail("unknown option " + QuotedInProblem(name)
-            + (nearest.empty() ? std::string() : "; did you mean " + QuotedInProblem(nearest) + "?"));
+        fail(nearest.empty() ? Filled(_("unknown option {1}"), {QuotedInProblem(name)})
+                             : Filled(_("unknown option {1}; did you mean {2}?"),
+                                 {QuotedInProblem(name), QuotedInProblem(nearest)}));
     }
 
     // The option `name` of the command, or null when it has none of that name.
@@ -384,7 +386,7 @@ private:
             }
             if (option->Kind == TOptionKind::Flag) {
                 if (hasAttached) {
-                    fail("option " + name + " takes no value");
+                    fail(Filled(_("option {1} takes no value"), {name}));
                     return;
                 }
                 applyFlag(name);
@@ -454,7 +456,7 @@ private:
             applyDefault(value);
         } else if (name == "--items") {
             if (value.empty()) {
-                fail("--items needs a file name");
+                fail(_("--items needs a file name"));
             }
             arguments().ItemsPath = value;
         } else if (name == "--query") {
@@ -470,14 +472,14 @@ private:
                     arguments().TimeoutMilliseconds = -1;  // 0 is no timeout, as in dialog and whiptail
                 }
             } else {
-                fail("--timeout needs a number of seconds from 0 to " + std::to_string(LongestTimeoutSeconds)
-                    + ", with at most three decimals, not " + QuotedInProblem(value));
+                fail(Filled(_("--timeout needs a number of seconds from 0 to {1}, with at most three decimals, not {2}"),
+                    {std::to_string(LongestTimeoutSeconds), QuotedInProblem(value)}));
             }
         } else if (name == "--spool-max") {
             if (!parseSize(value, arguments().SpoolMaxBytes)) {
-                fail("--spool-max needs a size in bytes, with K, M, G or T for KiB, MiB, GiB or TiB (0 for no "
-                     "limit), not "
-                    + QuotedInProblem(value));
+                fail(Filled(_("--spool-max needs a size in bytes, with K, M, G or T for KiB, MiB, GiB or TiB (0 for "
+                              "no limit), not {1}"),
+                    {QuotedInProblem(value)}));
             }
         } else if (name == "--separator") {
             if (value == "\\t" || value == "\t") {
@@ -485,7 +487,7 @@ private:
             } else if (value.size() == 1 && value != "\"" && value != "\n" && value != "\r") {
                 arguments().Separator = value[0];
             } else {
-                fail("--separator needs one character (or \\t for a tab), not " + QuotedInProblem(value));
+                fail(Filled(_("--separator needs one character (or \\t for a tab), not {1}"), {QuotedInProblem(value)}));
             }
         } else if (name == "--columns") {
             std::size_t start = 0;
@@ -498,12 +500,12 @@ private:
             }
         } else if (name == "--file") {
             if (value.empty()) {
-                fail("--file needs a file name");
+                fail(_("--file needs a file name"));
             }
             arguments().TablePath = value;
         } else if (name == "--log") {
             if (value.empty()) {
-                fail("--log needs a file name");
+                fail(_("--log needs a file name"));
             }
             arguments().LogPath = value;
         } else if (name == "--button") {
@@ -514,7 +516,7 @@ private:
             arguments().RequiredLabels.push_back(value);
         } else if (name == "--history") {
             if (value.empty()) {
-                fail("--history needs a file name");
+                fail(_("--history needs a file name"));
             }
             arguments().HistoryPath = value;
         } else if (name == "--history-size") {
@@ -522,8 +524,8 @@ private:
             if (ParseWholeNumber(value, LargestHistorySize, lines) && lines > 0) {
                 arguments().HistorySize = static_cast<int>(lines);
             } else {
-                fail("--history-size needs a number of lines from 1 to " + std::to_string(LargestHistorySize)
-                    + ", not " + QuotedInProblem(value));
+                fail(Filled(_("--history-size needs a number of lines from 1 to {1}, not {2}"),
+                    {std::to_string(LargestHistorySize), QuotedInProblem(value)}));
             }
         } else if (name == "--max") {
             long long characters = 0;
@@ -531,8 +533,8 @@ private:
                 arguments().MaxCharacters = static_cast<int>(characters);
                 arguments().MaxGiven = true;
             } else {
-                fail("--max needs a number of characters from 1 to " + std::to_string(LargestInputLine) + ", not "
-                    + QuotedInProblem(value));
+                fail(Filled(_("--max needs a number of characters from 1 to {1}, not {2}"),
+                    {std::to_string(LargestInputLine), QuotedInProblem(value)}));
             }
         }
     }
@@ -557,7 +559,7 @@ private:
             if (value == "yes" || value == "no") {
                 arguments().DefaultAnswer = value == "yes" ? TAnswer::Yes : TAnswer::No;
             } else {
-                fail("--default needs yes or no, not " + QuotedInProblem(value));
+                fail(Filled(_("--default needs yes or no, not {1}"), {QuotedInProblem(value)}));
             }
             break;
         case TSubcommand::Input:
@@ -579,7 +581,7 @@ private:
         case TSubcommand::View:
             for (const std::string& path : positional) {
                 if (positional.size() > 1 && (path == "-" || path.empty())) {
-                    fail("'-' (standard input) is shown alone, not among other files");
+                    fail(_("'-' (standard input) is shown alone, not among other files"));
                 }
             }
             if (!positional.empty()) {
@@ -587,7 +589,7 @@ private:
                 arguments().ViewPaths = positional;
             }
             if (arguments().FollowName && (positional.size() != 1 || positional[0] == "-")) {
-                fail("--follow-name follows one file by its name: give that FILE alone");
+                fail(_("--follow-name follows one file by its name: give that FILE alone"));
             }
             break;
         case TSubcommand::Checklist:
@@ -595,7 +597,7 @@ private:
             break;
         case TSubcommand::Input:
             if (!arguments().HistoryPath.empty() && arguments().Echo != TInputEcho::Text) {
-                fail("--history would keep a password in a file: leave it out with --password and --password-stars");
+                fail(_("--history would keep a password in a file: leave it out with --password and --password-stars"));
                 break;
             }
             [[fallthrough]];
@@ -603,8 +605,9 @@ private:
         case TSubcommand::YesNo:
         case TSubcommand::Gauge:
             if (positional.size() != 1) {
-                fail(std::string(arguments().Subcommand == TSubcommand::Input ? "needs one PROMPT" : "needs one TEXT")
-                    + ", got " + std::to_string(positional.size()) + " arguments");
+                fail(Filled(arguments().Subcommand == TSubcommand::Input ? _("needs one PROMPT, got {1} arguments")
+                                                                         : _("needs one TEXT, got {1} arguments"),
+                    {std::to_string(positional.size())}));
             } else {
                 arguments().Text = positional[0];
             }
@@ -612,9 +615,10 @@ private:
         case TSubcommand::Message:
         case TSubcommand::Info:
             if (positional.size() != 1) {
-                fail(positional.empty() ? std::string("needs one TEXT")
-                                        : "takes one TEXT, got " + std::to_string(positional.size())
-                                            + " arguments (options go before TEXT)");
+                fail(positional.empty()
+                        ? std::string(_("needs one TEXT"))
+                        : Filled(_("takes one TEXT, got {1} arguments (options go before TEXT)"),
+                            {std::to_string(positional.size())}));
             } else {
                 arguments().Text = positional[0];
             }
@@ -624,31 +628,31 @@ private:
             break;
         case TSubcommand::File:
             if (positional.size() > 1) {
-                fail("takes one DIR, got " + std::to_string(positional.size()) + " arguments (options go before DIR)");
+                fail(Filled(_("takes one DIR, got {1} arguments (options go before DIR)"), {std::to_string(positional.size())}));
             } else if (!positional.empty()) {
                 arguments().StartDirectory = positional[0];
             }
             break;
         case TSubcommand::Table:
             if (!positional.empty()) {
-                fail("takes no arguments, got " + QuotedInProblem(positional[0]) + ": read a file with --file FILE");
+                fail(Filled(_("takes no arguments, got {1}: read a file with --file FILE"), {QuotedInProblem(positional[0])}));
             }
             break;
         case TSubcommand::Spin:
             if (positional.empty()) {
-                fail("needs a COMMAND to run, after '--'");
+                fail(_("needs a COMMAND to run, after '--'"));
             }
             arguments().CommandWords = positional;
             break;
         case TSubcommand::Write:
             if (!positional.empty()) {
-                fail("takes no arguments, got " + QuotedInProblem(positional[0]) + ": the caption is --caption TEXT");
+                fail(Filled(_("takes no arguments, got {1}: the caption is --caption TEXT"), {QuotedInProblem(positional[0])}));
             }
             break;
         case TSubcommand::Demo:
         case TSubcommand::Filter:
             if (!positional.empty()) {
-                fail("takes no arguments");
+                fail(_("takes no arguments"));
             }
             break;
         case TSubcommand::Whiptail:  // never parsed here
@@ -661,11 +665,11 @@ private:
     void checkFormFields(const std::vector<std::string>& positional)
     {
         if (!positional.empty()) {
-            fail("takes no arguments, got " + QuotedInProblem(positional[0]) + ": give each field with --field LABEL");
+            fail(Filled(_("takes no arguments, got {1}: give each field with --field LABEL"), {QuotedInProblem(positional[0])}));
             return;
         }
         if (arguments().FormFields.empty()) {
-            fail("no fields: give at least one --field LABEL[=DEFAULT] or --password-field LABEL");
+            fail(_("no fields: give at least one --field LABEL[=DEFAULT] or --password-field LABEL"));
             return;
         }
         for (const std::string& label : arguments().RequiredLabels) {
@@ -674,7 +678,7 @@ private:
                 found = found || field.Label == label;
             }
             if (!found) {
-                fail("--required " + QuotedInProblem(label) + " names no field");
+                fail(Filled(_("--required {1} names no field"), {QuotedInProblem(label)}));
                 return;
             }
         }
@@ -683,11 +687,11 @@ private:
     void checkMenuPairs(const std::vector<std::string>& positional)
     {
         if (positional.size() % 2 != 0) {
-            fail("key " + QuotedInProblem(positional.back()) + " has no TEXT");
+            fail(Filled(_("key {1} has no TEXT"), {QuotedInProblem(positional.back())}));
             return;
         }
         if (positional.empty() && arguments().ItemsPath.empty()) {
-            fail("no entries: give KEY TEXT pairs or --items FILE");
+            fail(_("no entries: give KEY TEXT pairs or --items FILE"));
             return;
         }
         for (std::size_t i = 0; i < positional.size(); i += 2) {

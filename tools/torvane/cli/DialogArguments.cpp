@@ -4,6 +4,7 @@
 
 #include "cli/PeerNumbers.h"
 #include "cli/ProblemLines.h"
+#include "cli/Translated.h"
 
 namespace Torvane {
 namespace Command {
@@ -131,7 +132,7 @@ public:
             takeWord();
         }
         if (request.Valid && !request.Help && !request.Version && !request.PrintVersion && request.Boxes.empty()) {
-            fail("no box given");
+            fail(_("no box given"));
         }
         request.Options = options;
         return request;
@@ -150,7 +151,7 @@ private:
     bool takeValue(const std::string& name, std::string& value)
     {
         if (at >= words.size()) {
-            fail(name + " needs a value");
+            fail(Filled(_("{1} needs a value"), {name}));
             return false;
         }
         value = words[at++];
@@ -164,7 +165,7 @@ private:
             return false;
         }
         if (!ParsePeerNumber(text, value)) {
-            fail(name + ": " + QuotedInProblem(text) + " is not a number");
+            fail(Filled(_("{1}: {2} is not a number"), {name, QuotedInProblem(text)}));
             return false;
         }
         return true;
@@ -186,13 +187,13 @@ private:
         }
         for (const char* option : OptionsNotBuilt) {
             if (word == option) {
-                return fail(word + " is an option of dialog's that torvane does not build yet");
+                return fail(Filled(_("{1} is an option of dialog's that torvane does not build yet"), {word}));
             }
         }
         if (word.compare(0, 2, "--") == 0) {
-            return fail("unknown option " + QuotedInProblem(word));
+            return fail(Filled(_("unknown option {1}"), {QuotedInProblem(word)}));
         }
-        fail("expected a box option, got " + QuotedInProblem(word));
+        fail(Filled(_("expected a box option, got {1}"), {QuotedInProblem(word)}));
     }
 
     bool takeOption(const std::string& word)
@@ -215,7 +216,7 @@ private:
         }
         if (word == "--output-fd") {
             if (takeNumber(word, options.OutputDescriptor) && options.OutputDescriptor < 0) {
-                fail("--output-fd needs a descriptor");
+                fail(_("--output-fd needs a descriptor"));
             }
             return true;
         }
@@ -269,12 +270,12 @@ private:
                 + std::to_string(operands.size()));
         }
         if (kind.PerEntry == 0 && operands.size() > fixed) {
-            return fail(box.Option + " takes at most " + std::to_string(fixed) + " arguments, got "
-                + std::to_string(operands.size()));
+            return fail(Filled(_("{1} takes at most {2} arguments, got {3}"),
+                {box.Option, std::to_string(fixed), std::to_string(operands.size())}));
         }
         box.Text = operands[0];
         if (!ParsePeerNumber(operands[1], box.Height) || !ParsePeerNumber(operands[2], box.Width)) {
-            return fail(box.Option + ": the height and the width must be numbers");
+            return fail(Filled(_("{1}: the height and the width must be numbers"), {box.Option}));
         }
         if (!takeBoxExtra(kind, operands, box)) {
             return;
@@ -293,7 +294,7 @@ private:
             return true;
         case TPeerBox::Gauge:
             if (operands.size() > 3 && !ParsePeerNumber(operands[3], box.Percent)) {
-                fail(box.Option + ": the percentage must be a number");
+                fail(Filled(_("{1}: the percentage must be a number"), {box.Option}));
                 return false;
             }
             return true;
@@ -305,7 +306,7 @@ private:
             for (std::size_t i = 3; i < operands.size(); ++i) {
                 int number = 0;
                 if (!ParsePeerNumber(operands[i], number)) {
-                    fail(box.Option + ": " + QuotedInProblem(operands[i]) + " is not a number");
+                    fail(Filled(_("{1}: {2} is not a number"), {box.Option, QuotedInProblem(operands[i])}));
                     return false;
                 }
                 box.Numbers.push_back(number);
@@ -316,7 +317,7 @@ private:
             return true;
         case TPeerBox::Pause:
             if (!ParsePeerNumber(operands[3], box.Seconds)) {
-                fail(box.Option + ": the seconds must be a number");
+                fail(Filled(_("{1}: the seconds must be a number"), {box.Option}));
                 return false;
             }
             return true;
@@ -335,7 +336,7 @@ private:
             return true;
         }
         if (!ParsePeerNumber(operands[3], box.ListHeight)) {
-            fail(box.Option + ": the list height must be a number");
+            fail(Filled(_("{1}: the list height must be a number"), {box.Option}));
             return false;
         }
         const bool menu = kind.Box == TPeerBox::Menu || kind.Box == TPeerBox::InputMenu;
@@ -344,7 +345,7 @@ private:
             + (options.ItemHelp && !tree ? 1 : 0);
         const std::size_t left = operands.size() - fixed;
         if (left % perEntry != 0) {
-            fail(box.Option + ": each entry takes " + std::to_string(perEntry) + " arguments");
+            fail(Filled(_("{1}: each entry takes {2} arguments"), {box.Option, std::to_string(perEntry)}));
             return false;
         }
         for (std::size_t entry = fixed; entry < operands.size(); entry += perEntry) {
@@ -358,7 +359,7 @@ private:
                 item.On = strcasecmp(operands[next++].c_str(), "on") == 0;
             }
             if (tree && !ParsePeerNumber(operands[next++], item.Depth)) {
-                fail(box.Option + ": " + QuotedInProblem(operands[next - 1]) + " is no depth");
+                fail(Filled(_("{1}: {2} is no depth"), {box.Option, QuotedInProblem(operands[next - 1])}));
                 return false;
             }
             if (options.ItemHelp && !tree) {
@@ -373,11 +374,11 @@ private:
     bool takeMixedGauge(const std::vector<std::string>& operands, CPeerBox& box)
     {
         if (!ParsePeerNumber(operands[3], box.Percent)) {
-            fail(box.Option + ": the percentage must be a number");
+            fail(Filled(_("{1}: the percentage must be a number"), {box.Option}));
             return false;
         }
         if ((operands.size() - 4) % 2 != 0) {
-            fail(box.Option + ": each entry takes 2 arguments");
+            fail(Filled(_("{1}: each entry takes {2} arguments"), {box.Option, "2"}));
             return false;
         }
         for (std::size_t at = 4; at < operands.size(); at += 2) {
@@ -405,7 +406,7 @@ private:
             box.Command = operands[next++];
         }
         if (!ParsePeerNumber(operands[next], box.Height) || !ParsePeerNumber(operands[next + 1], box.Width)) {
-            return fail(box.Option + ": the height and the width must be numbers");
+            return fail(Filled(_("{1}: the height and the width must be numbers"), {box.Option}));
         }
         request.Boxes.push_back(box);
         request.BoxOptions.push_back(options);
@@ -417,11 +418,11 @@ private:
         const std::size_t fixed = 4;
         const std::size_t perField = static_cast<std::size_t>(kind.PerEntry);
         if (!ParsePeerNumber(operands[3], box.FormHeight)) {
-            fail(box.Option + ": the form height must be a number");
+            fail(Filled(_("{1}: the form height must be a number"), {box.Option}));
             return false;
         }
         if ((operands.size() - fixed) % perField != 0) {
-            fail(box.Option + ": each field takes " + std::to_string(perField) + " arguments");
+            fail(Filled(_("{1}: each field takes {2} arguments"), {box.Option, std::to_string(perField)}));
             return false;
         }
         for (std::size_t at = fixed; at < operands.size(); at += perField) {
@@ -432,7 +433,7 @@ private:
                 &field.FieldColumns, &field.MaxCharacters, &field.Kind};
             for (std::size_t i = 1; i < perField; ++i) {
                 if (numbers[i - 1] != nullptr && !ParsePeerNumber(operands[at + i], *numbers[i - 1])) {
-                    fail(box.Option + ": " + QuotedInProblem(operands[at + i]) + " is not a number");
+                    fail(Filled(_("{1}: {2} is not a number"), {box.Option, QuotedInProblem(operands[at + i])}));
                     return false;
                 }
             }

@@ -10,6 +10,7 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/ProblemLines.h"
+#include "cli/Translated.h"
 #include "cli/Results.h"
 #include "terminal/ScreenOutput.h"
 
@@ -37,7 +38,7 @@ bool keysTerminalHungUp()
 int HungUpStatus(TSubcommand subcommand)
 {
     raise(SIGHUP);
-    ReportProblem(ProblemLine(subcommand, "the terminal hung up"));
+    ReportProblem(ProblemLine(subcommand, _("the terminal hung up")));
     return ES_Failed;
 }
 
@@ -55,7 +56,7 @@ int DialogExitStatus(TSubcommand subcommand, ConsoleTools::TDialogStatus status)
 {
     if (status == ConsoleTools::DS_Failed) {
         // The commands check their entries first: this is a broken invariant.
-        ReportProblem(ProblemLine(subcommand, "the dialog has nothing that can be chosen"));
+        ReportProblem(ProblemLine(subcommand, _("the dialog has nothing that can be chosen")));
         return ES_Failed;
     }
     if (status == ConsoleTools::DS_InputEnded && keysTerminalHungUp()) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "cli/ProblemLines.h"
+#include "cli/Translated.h"
 #include "Torvane/Keys.h"
 
 namespace Torvane {
@@ -42,8 +43,8 @@ bool EscapeDelayFromEnvironment(int& milliseconds, std::string& problem)
         milliseconds = static_cast<int>(value);
         return true;
     }
-    problem = "TORVANE_ESCAPE_DELAY_MS needs a number of milliseconds from 0 to "
-        + std::to_string(LongestEscapeDelayMilliseconds) + ", not " + QuotedInProblem(setting);
+    problem = Filled(_("TORVANE_ESCAPE_DELAY_MS needs a number of milliseconds from 0 to {1}, not {2}"),
+        {std::to_string(LongestEscapeDelayMilliseconds), QuotedInProblem(setting)});
     return false;
 }
 

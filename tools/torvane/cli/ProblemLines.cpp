@@ -1,4 +1,5 @@
 #include "cli/ProblemLines.h"
+#include "cli/Translated.h"
 
 #include "sources/SafeText.h"
 #include "Kestrum/String.h"
@@ -26,7 +27,7 @@ std::string ProblemLine(TSubcommand subcommand, const std::string& problem)
 
 std::string UsageErrorLine(TSubcommand subcommand, const std::string& problem)
 {
-    return ProblemLine(subcommand, problem) + " (see '" + programName(subcommand) + " --help')";
+    return ProblemLine(subcommand, Filled(_("{1} (see '{2} --help')"), {problem, programName(subcommand)}));
 }
 
 std::string QuotedInProblem(const std::string& argument)

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "cli/ProblemLines.h"
+#include "cli/Translated.h"
 #include "sources/KeptBytes.h"
 #include "sources/LocaleCharset.h"
 #include "sources/SafeText.h"
@@ -34,9 +35,9 @@ int writeAll(int descriptor, const char* bytes, std::size_t length)
     return 0;
 }
 
-std::string descriptorName(int number)
+std::string resultWriteProblem(int number, const char* reason)
 {
-    return "descriptor " + std::to_string(number);
+    return Filled(_("cannot write the result to descriptor {1}: {2}"), {std::to_string(number), reason});
 }
 
 } // namespace
@@ -50,7 +51,8 @@ bool IsWritableDescriptor(int descriptor, std::string& problem)
 {
     const int flags = fcntl(descriptor, F_GETFL);
     if (flags != -1 && (flags & O_ACCMODE) == O_RDONLY) {
-        problem = "cannot write the result to " + descriptorName(descriptor) + ": it is open for reading only";
+        problem = Filled(_("cannot write the result to descriptor {1}: it is open for reading only"),
+            {std::to_string(descriptor)});
         return false;
     }
     return true;
@@ -73,8 +75,7 @@ bool WriteResultBytes(int descriptor, int shownNumber, const std::string& bytes,
     }
     const int error = writeAll(descriptor, text.data(), text.size());
     if (error != 0) {
-        ReportProblem(ProblemLine(subcommand,
-            "cannot write the result to " + descriptorName(shownNumber) + ": " + std::strerror(error)));
+        ReportProblem(ProblemLine(subcommand, resultWriteProblem(shownNumber, std::strerror(error))));
         return false;
     }
     return true;
@@ -97,8 +98,7 @@ bool WriteResultLines(int descriptor, int shownNumber, const Kestrum::CArray<Kes
     }
     const int error = writeAll(descriptor, text.data(), text.size());
     if (error != 0) {
-        ReportProblem(ProblemLine(subcommand,
-            "cannot write the result to " + descriptorName(shownNumber) + ": " + std::strerror(error)));
+        ReportProblem(ProblemLine(subcommand, resultWriteProblem(shownNumber, std::strerror(error))));
         return false;
     }
     return true;
@@ -139,21 +139,20 @@ bool CResultLineWriter::Finish()
 {
     flush();
     if (error != 0) {
-        ReportProblem(ProblemLine(subcommand,
-            "cannot write the result to " + descriptorName(shownNumber) + ": " + std::strerror(error)));
+        ReportProblem(ProblemLine(subcommand, resultWriteProblem(shownNumber, std::strerror(error))));
         return false;
     }
     return true;
 }
 
-bool WriteProgramText(const std::string& text, const char* what)
+bool WriteProgramText(const std::string& text, const char* problemTemplate)
 {
     std::fputs(InLocaleCharset(text).c_str(), stdout);
     if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
         return true;
     }
     const int error = errno;
-    ReportProblem(ProblemLine(TSubcommand::None, std::string("cannot write the ") + what + ": " + std::strerror(error)));
+    ReportProblem(ProblemLine(TSubcommand::None, Filled(_(problemTemplate), {std::strerror(error)})));
     return false;
 }
 

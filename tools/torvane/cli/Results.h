@@ -65,8 +65,9 @@ private:
 };
 
 // Writes a help text or the version to standard output and flushes it.
-// Returns false after reporting "cannot write the TEXT: REASON".
-bool WriteProgramText(const std::string& text, const char* what);
+// Returns false after reporting `problemTemplate` (English, marked N_(), {1}
+// for the system's reason) in the user's language.
+bool WriteProgramText(const std::string& text, const char* problemTemplate);
 
 // Writes `line` (see ProblemLines.h) and a line feed to standard error, after
 // flushing standard output. If standard error cannot be written either,

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "cli/ThemeText.h"
+#include "cli/Translated.h"
 #include "sources/FileContents.h"
 
 namespace Torvane {
@@ -49,11 +50,11 @@ bool ChooseTheme(const CColorOptions& options, ConsoleTools::CTheme& theme, std:
         if (file.Error == 0) {
             const std::string text(file.Bytes.Ptr(), static_cast<std::size_t>(file.Bytes.Length()));
             if (text.size() > LargestThemeFile) {
-                problem = "theme file '" + path + "' is larger than 64 KiB";
+                problem = Filled(_("theme file '{1}' is larger than 64 KiB"), {path});
                 return false;
             }
             if (!ApplyThemeText(text, palette, theme, problem)) {
-                problem = "theme file '" + path + "': " + problem;
+                problem = Filled(_("theme file '{1}': {2}"), {path, problem});
                 return false;
             }
         } else if (file.Error != ENOENT && file.Error != ENOTDIR) {

@@ -1,6 +1,7 @@
 // Theme text to roles and colours.
 
 #include "cli/ThemeText.h"
+#include "cli/Translated.h"
 
 #include <cstring>
 
@@ -105,13 +106,13 @@ bool applyItem(const std::string& item, int paletteSize, CTheme& theme, std::str
 {
     const std::size_t equals = item.find('=');
     if (equals == std::string::npos) {
-        reason = "no '=' after the role";
+        reason = _("no '=' after the role");
         return false;
     }
     const std::string roleName = trimmed(item.substr(0, equals));
     TThemeRole role = ConsoleTools::TR_Text;
     if (!roleNamed(roleName, role)) {
-        reason = "unknown role '" + shownItem(roleName) + "'";
+        reason = Filled(_("unknown role '{1}'"), {shownItem(roleName)});
         return false;
     }
     const std::string colors = item.substr(equals + 1);
@@ -119,19 +120,19 @@ bool applyItem(const std::string& item, int paletteSize, CTheme& theme, std::str
     const std::string foreground = trimmed(colors.substr(0, comma));
     const std::string background = comma == std::string::npos ? std::string() : trimmed(colors.substr(comma + 1));
     if (comma != std::string::npos && background.find(',') != std::string::npos) {
-        reason = "more than two colours";
+        reason = _("more than two colours");
         return false;
     }
     CThemeColor parsed[2];
     const std::string* names[2] = {&foreground, &background};
     for (int i = 0; i < 2; ++i) {
         if (!colorNamed(*names[i], paletteSize, parsed[i])) {
-            reason = "unknown colour '" + shownItem(*names[i]) + "'";
+            reason = Filled(_("unknown colour '{1}'"), {shownItem(*names[i])});
             return false;
         }
     }
     if (!parsed[0].IsSet() && !parsed[1].IsSet()) {
-        reason = "no colour";
+        reason = _("no colour");
         return false;
     }
     theme.Roles[role].Foreground = parsed[0];
@@ -198,7 +199,7 @@ bool ApplyThemeText(const std::string& text, int paletteSize, CTheme& theme, std
             start = end + 1;
             std::string reason;
             if (!item.empty() && !applyItem(item, paletteSize, theme, reason)) {
-                problem = "bad theme item '" + shownItem(item) + "': " + reason;
+                problem = Filled(_("bad theme item '{1}': {2}"), {shownItem(item), reason});
                 return false;
             }
         }

@@ -4,6 +4,7 @@
 
 #include "cli/PeerNumbers.h"
 #include "cli/ProblemLines.h"
+#include "cli/Translated.h"
 
 namespace Torvane {
 namespace Command {
@@ -119,11 +120,11 @@ void takeBoxWords(const std::vector<std::string>& operands, const CPeerOptions& 
 {
     auto usage = [&request](const std::string& problem) { fail(request, WhiptailErrorStatus, problem, true); };
     if (operands.size() < 3) {
-        return usage(box.Option + " needs a text, a height and a width");
+        return usage(Filled(_("{1} needs a text, a height and a width"), {box.Option}));
     }
     box.Text = operands[0];
     if (!ParsePeerNumber(operands[1], box.Height) || !ParsePeerNumber(operands[2], box.Width)) {
-        return usage(box.Option + ": the height and the width must be numbers");
+        return usage(Filled(_("{1}: the height and the width must be numbers"), {box.Option}));
     }
     std::size_t next = 3;
     switch (box.Box) {
@@ -135,7 +136,7 @@ void takeBoxWords(const std::vector<std::string>& operands, const CPeerOptions& 
         return;
     case TPeerBox::Gauge:
         if (operands.size() <= next) {
-            return usage(box.Option + " needs a percentage");
+            return usage(Filled(_("{1} needs a percentage"), {box.Option}));
         }
         // As whiptail reads it: what is no number counts 0.
         if (!ParsePeerNumber(operands[next], box.Percent)) {
@@ -150,7 +151,7 @@ void takeBoxWords(const std::vector<std::string>& operands, const CPeerOptions& 
         return;  // words after the width are ignored, as whiptail ignores them
     }
     if (operands.size() <= next || !ParsePeerNumber(operands[next], box.ListHeight)) {
-        return usage(box.Option + " needs a list height");
+        return usage(Filled(_("{1} needs a list height"), {box.Option}));
     }
     ++next;
     const bool menu = box.Box == TPeerBox::Menu;
@@ -158,7 +159,7 @@ void takeBoxWords(const std::vector<std::string>& operands, const CPeerOptions& 
     const std::size_t perEntry = menu ? 2 : (options.NoItem ? 2 : 3);
     const std::size_t left = operands.size() - next;
     if (left == 0 || left % perEntry != 0) {
-        return usage(box.Option + ": the entries must come in " + (perEntry == 2 ? "pairs" : "threes"));
+        return usage(Filled(perEntry == 2 ? _("{1}: the entries must come in pairs") : _("{1}: the entries must come in threes"), {box.Option}));
     }
     for (std::size_t at = next; at < operands.size(); at += perEntry) {
         CPeerItem item;
@@ -199,7 +200,7 @@ CPeerRequest ParseWhiptailArguments(const std::vector<std::string>& words)
         const TPeerBox named = boxNamed(name);
         if (named != TPeerBox::None && !hasValue) {
             if (box.Box != TPeerBox::None) {
-                fail(request, WhiptailErrorStatus, "only one box at a time: " + box.Option + " and " + name, true);
+                fail(request, WhiptailErrorStatus, Filled(_("only one box at a time: {1} and {2}"), {box.Option, name}), true);
             }
             box.Box = named;
             box.Option = name;
@@ -211,7 +212,7 @@ CPeerRequest ParseWhiptailArguments(const std::vector<std::string>& words)
         bool known = false;
         std::string* field = valueField(name, options, known);
         if (!known) {
-            fail(request, OptionErrorStatus, QuotedInProblem(name) + ": unknown option", false);
+            fail(request, OptionErrorStatus, Filled(_("{1}: unknown option"), {QuotedInProblem(name)}), false);
             continue;
         }
         std::string value;
@@ -220,20 +221,20 @@ CPeerRequest ParseWhiptailArguments(const std::vector<std::string>& words)
         } else if (i + 1 < words.size()) {
             value = words[++i];
         } else {
-            fail(request, OptionErrorStatus, name + ": missing argument", false);
+            fail(request, OptionErrorStatus, Filled(_("{1}: missing argument"), {name}), false);
             continue;
         }
         if (field != nullptr) {
             *field = value;
         } else if (!ParsePeerNumber(value, options.OutputDescriptor) || options.OutputDescriptor < 0) {
-            fail(request, OptionErrorStatus, QuotedInProblem(value) + ": invalid numeric value", false);
+            fail(request, OptionErrorStatus, Filled(_("{1}: invalid numeric value"), {QuotedInProblem(value)}), false);
         }
     }
     if (!request.Valid || request.Help || request.Version) {
         return request;
     }
     if (box.Box == TPeerBox::None) {
-        fail(request, WhiptailErrorStatus, "no box given", true);
+        fail(request, WhiptailErrorStatus, _("no box given"), true);
         return request;
     }
     takeBoxWords(operands, options, box, request);

@@ -10,6 +10,7 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/ProblemLines.h"
+#include "cli/Translated.h"
 #include "cli/Results.h"
 #include "sources/FileContents.h"
 #include "sources/ItemsEntries.h"
@@ -119,7 +120,8 @@ bool HiddenResultWouldShow(const CCommandContext& context, TSubcommand subcomman
         return false;
     }
     ReportProblem(UsageErrorLine(subcommand,
-        "the password would be shown on the terminal: send the result to a pipe or a file, as with " + example));
+        Filled(_("the password would be shown on the terminal: send the result to a pipe or a file, as with {1}"),
+            {example})));
     return true;
 }
 
@@ -139,8 +141,8 @@ bool CollectEntries(const CArguments& arguments, TSubcommand subcommand, CItemsE
     }
     if (!ConsoleTools::HasActiveEntry(entries)) {
         ReportProblem(UsageErrorLine(subcommand, entries.Count() == 0
-                ? "no entry to choose: there are no entries"
-                : "no entry to choose: every entry is a comment or a separator"));
+                ? _("no entry to choose: there are no entries")
+                : _("no entry to choose: every entry is a comment or a separator")));
         status = ES_UsageError;
         return false;
     }

@@ -14,6 +14,7 @@
 #include "cli/HelpTexts.h"
 #include "cli/PeerNumbers.h"
 #include "cli/ProblemLines.h"
+#include "cli/Translated.h"
 #include "cli/Results.h"
 #include "commands/PeerBoxes.h"
 #include "commands/PeerCommand.h"
@@ -273,7 +274,7 @@ int showDialogBoxes(CCommandContext& context, const CPeerRequest& request)
                 return errorStatus();
             }
             if (!WritePlainTail(box, problem)) {
-                ReportProblem(ProblemLine(TSubcommand::Dialog, problem.empty() ? "cannot write the file's lines" : problem));
+                ReportProblem(ProblemLine(TSubcommand::Dialog, problem.empty() ? _("cannot write the file's lines") : problem));
                 return errorStatus();
             }
             continue;
@@ -317,11 +318,11 @@ int RunDialog(const std::vector<std::string>& words, const char* version, bool p
 {
     const CPeerRequest request = ParseDialogArguments(words);
     if (!request.Valid) {
-        ReportProblem(ProblemLine(TSubcommand::Dialog, request.Problem) + "\nUse --help to list options.");
+        ReportProblem(ProblemLine(TSubcommand::Dialog, request.Problem) + "\n" + _("Use --help to list options."));
         return errorStatus();
     }
     if (request.Help) {
-        return WriteProgramText(HelpText(TSubcommand::Dialog), "help") ? 0 : errorStatus();
+        return WriteProgramText(HelpText(TSubcommand::Dialog), N_("cannot write the help: {1}")) ? 0 : errorStatus();
     }
     if (request.Version || request.PrintVersion) {
         // Both to standard error, as dialog writes them.

@@ -13,6 +13,7 @@
 #include "sources/LocaleCharset.h"
 #include "terminal/FullScreenSession.h"
 #include "Torvane/ProgressGauge.h"
+#include "cli/Translated.h"
 
 namespace Torvane {
 namespace Command {
@@ -36,7 +37,7 @@ int RunGauge(CCommandContext& context)
     }
     // The gauge ends at the end of its input; a read that failed is no end.
     if (std::ferror(stdin) != 0) {
-        ReportProblem(ProblemLine(TSubcommand::Gauge, "cannot read the percentages from standard input"));
+        ReportProblem(ProblemLine(TSubcommand::Gauge, _("cannot read the percentages from standard input")));
         return ES_Failed;
     }
     return DialogExitStatus(TSubcommand::Gauge, status);

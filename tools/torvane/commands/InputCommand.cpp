@@ -13,6 +13,7 @@
 #include "cli/DialogOutcome.h"
 #include "cli/ExitStatus.h"
 #include "cli/ProblemLines.h"
+#include "cli/Translated.h"
 #include "cli/Results.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
@@ -62,8 +63,8 @@ void saveToHistory(const CArguments& arguments, const Kestrum::CUnicodeString& l
 {
     const int error = AppendToHistory(arguments.HistoryPath, utf8Of(line), arguments.HistorySize);
     if (error != 0) {
-        ReportProblem(ProblemLine(TSubcommand::Input, "cannot save the line in the history "
-            + QuotedInProblem(arguments.HistoryPath) + ": " + std::strerror(error)));
+        ReportProblem(ProblemLine(TSubcommand::Input, Filled(_("cannot save the line in the history {1}: {2}"),
+            {QuotedInProblem(arguments.HistoryPath), std::strerror(error)})));
     }
 }
 
@@ -123,7 +124,7 @@ int readPlainLine(CCommandContext& context)
         if (status != ES_Declined) {
             return status;
         }
-        ReportProblem(ProblemLine(TSubcommand::Input, std::string("cannot read the line: ") + std::strerror(read.Error)));
+        ReportProblem(ProblemLine(TSubcommand::Input, Filled(_("cannot read the line: {1}"), {std::strerror(read.Error)})));
         return ES_Failed;
     }
     const int status =

@@ -16,6 +16,7 @@
 #include "terminal/FullScreenSession.h"
 #include "Torvane/ConsoleTools.h"
 #include "Torvane/TerminalCharset.h"
+#include "cli/Translated.h"
 
 namespace Torvane {
 namespace Command {
@@ -31,12 +32,12 @@ CPeerLook whiptailLook()
 {
     CPeerLook look{};
     look.Program = TSubcommand::Whiptail;
-    look.OkLabel = L"Ok";
-    look.CancelLabel = L"Cancel";
-    look.YesLabel = L"Yes";
-    look.NoLabel = L"No";
-    look.ExtraLabel = L"Extra";
-    look.HelpLabel = L"Help";
+    look.OkLabel = NC_("whiptail", "Ok");
+    look.CancelLabel = NC_("whiptail", "Cancel");
+    look.YesLabel = NC_("whiptail", "Yes");
+    look.NoLabel = NC_("whiptail", "No");
+    look.ExtraLabel = NC_("whiptail", "Extra");
+    look.HelpLabel = NC_("whiptail", "Help");
     look.ButtonStyle = BS_Compact;
     look.ListTakesFocus = true;
     look.MenuPageUpToFirstInView = true;
@@ -47,12 +48,12 @@ CPeerLook dialogLook()
 {
     CPeerLook look{};
     look.Program = TSubcommand::Dialog;
-    look.OkLabel = L"OK";
-    look.CancelLabel = L"Cancel";
-    look.YesLabel = L"Yes";
-    look.NoLabel = L"No";
-    look.ExtraLabel = L"Extra";
-    look.HelpLabel = L"Help";
+    look.OkLabel = NC_("dialog", "OK");
+    look.CancelLabel = NC_("dialog", "Cancel");
+    look.YesLabel = NC_("dialog", "Yes");
+    look.NoLabel = NC_("dialog", "No");
+    look.ExtraLabel = NC_("dialog", "Extra");
+    look.HelpLabel = NC_("dialog", "Help");
     look.ButtonStyle = BS_Padded;
     look.ButtonDivider = true;
     look.ButtonHotkeys = true;
@@ -70,6 +71,12 @@ CPeerLook dialogLook()
 
 const CPeerLook WhiptailLook = whiptailLook();
 const CPeerLook DialogLook = dialogLook();
+
+CUnicodeString OwnLabel(const CPeerLook& look, const char* english)
+{
+    // Each program's words are a context of the catalogs: dialog's OK reads otherwise than torvane's.
+    return Kestrum::CString(C_(SubcommandName(look.Program), english)).CreateUnicodeString(Kestrum::CP_UTF8);
+}
 
 CUnicodeString PeerText(const std::string& text, bool expandNewlines)
 {
@@ -144,9 +151,9 @@ bool environmentIsUtf8()
     return IsUtf8Codeset(EnvironmentCodeset().c_str());
 }
 
-CUnicodeString labelOr(const std::string& given, const wchar_t* own)
+CUnicodeString labelOr(const std::string& given, const CPeerLook& look, const char* own)
 {
-    return given.empty() ? CUnicodeString(own) : DecodedArgument(given);
+    return given.empty() ? OwnLabel(look, own) : DecodedArgument(given);
 }
 
 bool isQuestion(TPeerBox box)
@@ -203,11 +210,12 @@ CBoxOptions boxOptions(const CCommandContext& context, const CPeerBox& box, cons
 
     const bool question = isQuestion(box.Box);
     CBoxButtons& buttons = shown.Buttons;
-    buttons.Labels[BB_Ok] = question ? labelOr(options.YesLabel, look.YesLabel) : labelOr(options.OkLabel, look.OkLabel);
+    buttons.Labels[BB_Ok] =
+        question ? labelOr(options.YesLabel, look, look.YesLabel) : labelOr(options.OkLabel, look, look.OkLabel);
     buttons.Labels[BB_Cancel] =
-        question ? labelOr(options.NoLabel, look.NoLabel) : labelOr(options.CancelLabel, look.CancelLabel);
-    buttons.Labels[BB_Extra] = labelOr(options.ExtraLabel, look.ExtraLabel);
-    buttons.Labels[BB_Help] = labelOr(options.HelpLabel, look.HelpLabel);
+        question ? labelOr(options.NoLabel, look, look.NoLabel) : labelOr(options.CancelLabel, look, look.CancelLabel);
+    buttons.Labels[BB_Extra] = labelOr(options.ExtraLabel, look, look.ExtraLabel);
+    buttons.Labels[BB_Help] = labelOr(options.HelpLabel, look, look.HelpLabel);
     const bool oneButton = box.Box == TPeerBox::MessageBox || box.Box == TPeerBox::TextBox
         || box.Box == TPeerBox::TailBox || box.Box == TPeerBox::TailBoxBackground || box.Box == TPeerBox::ProgramBox || box.Box == TPeerBox::PrgBox;
     buttons.Shown[BB_Cancel] = question || (!oneButton && !options.NoCancel);
@@ -342,14 +350,14 @@ int startCommand(const std::string& command, pid_t& child, std::string& problem)
 {
     int ends[2];
     if (pipe(ends) != 0) {
-        problem = "cannot make a pipe for the command";
+        problem = _("cannot make a pipe for the command");
         return -1;
     }
     child = fork();
     if (child < 0) {
         close(ends[0]);
         close(ends[1]);
-        problem = "cannot start the command";
+        problem = _("cannot start the command");
         return -1;
     }
     if (child == 0) {
@@ -410,7 +418,7 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
         // An input menu's extra button is Rename, always there.
         CBoxOptions renaming = shown;
         renaming.Buttons.Shown[BB_Extra] = true;
-        renaming.Buttons.Labels[BB_Extra] = options.ExtraLabel.empty() ? CUnicodeString(L"Rename")
+        renaming.Buttons.Labels[BB_Extra] = options.ExtraLabel.empty() ? OwnLabel(look, NC_("dialog", "Rename"))
                                                                          : DecodedArgument(options.ExtraLabel);
         return showListBox(box, options, look, renaming);
     }

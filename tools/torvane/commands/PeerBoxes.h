@@ -18,12 +18,13 @@ namespace Command {
 // How one of the two programs draws and takes keys.
 struct CPeerLook {
     TSubcommand Program;
-    const wchar_t* OkLabel;
-    const wchar_t* CancelLabel;
-    const wchar_t* YesLabel;
-    const wchar_t* NoLabel;
-    const wchar_t* ExtraLabel;
-    const wchar_t* HelpLabel;
+    // The buttons' own labels, English (UTF-8); shown through OwnLabel.
+    const char* OkLabel;
+    const char* CancelLabel;
+    const char* YesLabel;
+    const char* NoLabel;
+    const char* ExtraLabel;
+    const char* HelpLabel;
     ConsoleTools::TButtonStyle ButtonStyle;
     bool ButtonDivider;
     bool ButtonHotkeys;
@@ -40,6 +41,10 @@ struct CPeerLook {
 
 extern const CPeerLook WhiptailLook;
 extern const CPeerLook DialogLook;
+
+// One of the look's own labels (or another of the program's words) in the
+// user's language, as that program shows it there.
+Kestrum::CUnicodeString OwnLabel(const CPeerLook& look, const char* english);
 
 // How a shown box ended, and what it gave.
 struct CPeerOutcome {

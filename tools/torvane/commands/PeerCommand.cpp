@@ -8,6 +8,7 @@
 #include "cli/ProblemLines.h"
 #include "cli/Results.h"
 #include "commands/PlainDialogs.h"
+#include "cli/Translated.h"
 
 namespace Torvane {
 namespace Command {
@@ -38,7 +39,8 @@ int WithPeerContext(TSubcommand program, int outputDescriptor, int errorStatus, 
         return errorStatus;
     }
     if (!IsOpenDescriptor(outputDescriptor)) {
-        ReportProblem(ProblemLine(program, "--output-fd " + std::to_string(outputDescriptor) + " is not an open descriptor"));
+        ReportProblem(ProblemLine(program,
+            Filled(_("--output-fd {1} is not an open descriptor"), {std::to_string(outputDescriptor)})));
         return errorStatus;
     }
     if (!IsWritableDescriptor(outputDescriptor, problem)) {

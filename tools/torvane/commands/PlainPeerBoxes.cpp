@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cli/ExitStatus.h"
+#include "cli/Translated.h"
 #include "commands/CommandSupport.h"
 #include "commands/PeerBoxes.h"
 #include "commands/PlainDialogs.h"
@@ -55,9 +56,9 @@ std::string lowerAscii(std::string text)
     return text;
 }
 
-CUnicodeString labelOr(const std::string& given, const wchar_t* own)
+CUnicodeString labelOr(const std::string& given, const CPeerLook& look, const char* own)
 {
-    return given.empty() ? CUnicodeString(own) : SafeArgument(given);
+    return given.empty() ? OwnLabel(look, own) : SafeArgument(given);
 }
 
 // The buttons of a box beside its answers, which a line may name: Cancel
@@ -71,15 +72,15 @@ CPlainPeerButtons otherButtons(const CPeerBox& box, const CPeerOptions& options,
 {
     CPlainPeerButtons buttons;
     if (cancel && !options.NoCancel && box.Box != TPeerBox::YesNo) {
-        buttons.Labels.Add(labelOr(options.CancelLabel, look.CancelLabel));
+        buttons.Labels.Add(labelOr(options.CancelLabel, look, look.CancelLabel));
         buttons.Ends.Add(BE_Cancel);
     }
     if (options.ExtraButton) {
-        buttons.Labels.Add(labelOr(options.ExtraLabel, look.ExtraLabel));
+        buttons.Labels.Add(labelOr(options.ExtraLabel, look, look.ExtraLabel));
         buttons.Ends.Add(BE_Extra);
     }
     if (options.HelpButton) {
-        buttons.Labels.Add(labelOr(options.HelpLabel, look.HelpLabel));
+        buttons.Labels.Add(labelOr(options.HelpLabel, look, look.HelpLabel));
         buttons.Ends.Add(BE_Help);
     }
     return buttons;
@@ -193,8 +194,8 @@ CBoxResult askYesNo(const CPeerBox& box, const CPeerOptions& options, const CPee
     const CPlainPeerButtons buttons = otherButtons(box, options, look, false);
     CPlainQuestion question;
     question.Text = text;
-    question.YesLabel = lowerAscii(EncodeKeepingBytes(labelOr(options.YesLabel, look.YesLabel)));
-    question.NoLabel = lowerAscii(EncodeKeepingBytes(labelOr(options.NoLabel, look.NoLabel)));
+    question.YesLabel = lowerAscii(EncodeKeepingBytes(labelOr(options.YesLabel, look, look.YesLabel)));
+    question.NoLabel = lowerAscii(EncodeKeepingBytes(labelOr(options.NoLabel, look, look.NoLabel)));
     // Enter alone answers as the focused button does on the screen.
     const bool no = options.DefaultNo || options.DefaultButton == "no" || options.DefaultButton == "cancel";
     question.Default = no ? TAnswer::No : TAnswer::Yes;
@@ -228,7 +229,7 @@ TBoxEnd awaitOk(const CPeerBox& box, const CPeerOptions& options, const CPeerLoo
 {
     const CPlainPeerButtons buttons = otherButtons(box, options, look, box.Box == TPeerBox::Pause);
     return answerEnd(
-        AwaitPlainEnter(labelOr(options.OkLabel, look.OkLabel) + L" [Enter]", timeoutMilliseconds, buttons.Labels),
+        AwaitPlainEnter(labelOr(options.OkLabel, look, look.OkLabel) + L" [Enter]", timeoutMilliseconds, buttons.Labels),
         buttons);
 }
 
@@ -306,7 +307,7 @@ CBoxResult askDate(const CPeerBox& box, const CPeerOptions& options, const CUnic
             result.Text = DecodedArgument(twoDigits(typed.Day) + "/" + twoDigits(typed.Month) + "/" + std::to_string(typed.Year));
             return result;
         }
-        WritePlain(L"Type a date as dd/mm/yyyy.\n");
+        WritePlain(DialogText(_("Type a date as dd/mm/yyyy.")) + L"\n");
     }
 }
 
@@ -421,7 +422,7 @@ TBoxEnd followUntilEnter(const CPeerBox& box, const CPeerOptions& options, const
     std::string pending;
     const std::string first = newLines(file, pending);
     WritePlainLines(first.data(), static_cast<int>(first.size()));
-    const CUnicodeString prompt = labelOr(options.OkLabel, look.OkLabel) + L" [Enter] ";
+    const CUnicodeString prompt = labelOr(options.OkLabel, look, look.OkLabel) + L" [Enter] ";
     WritePlain(prompt);
     const int timeout = timeoutOf(options);
     const auto started = std::chrono::steady_clock::now();
@@ -527,7 +528,7 @@ CPeerOutcome ShowPlainPeerBox(CCommandContext& context, const CPeerBox& box, con
     case TPeerBox::FileSelect:
     case TPeerBox::DirectorySelect:
         writeTitleAndText(options, CUnicodeString());
-        result = askLine(box.Box == TPeerBox::FileSelect ? CUnicodeString(L"File: ") : CUnicodeString(L"Directory: "),
+        result = askLine(DialogText(box.Box == TPeerBox::FileSelect ? _("File") : _("Directory")) + L": ",
             DecodedArgument(box.Text), false, -1, options);
         break;
     case TPeerBox::Menu:

@@ -12,6 +12,7 @@
 #include "cli/DialogOutcome.h"
 #include "cli/ExitStatus.h"
 #include "cli/ProblemLines.h"
+#include "cli/Translated.h"
 #include "cli/Results.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
@@ -95,12 +96,12 @@ int statusOf(const CArguments& arguments, const ConsoleTools::CRunCommandResult&
 {
     if (ran.Status == ConsoleTools::DS_Failed) {
         ReportProblem(ProblemLine(TSubcommand::Spin,
-            "cannot run " + QuotedInProblem(arguments.CommandWords[0]) + ": " + std::strerror(ran.Error)));
+            Filled(_("cannot run {1}: {2}"), {QuotedInProblem(arguments.CommandWords[0]), std::strerror(ran.Error)})));
         return ran.Error == ENOENT ? NotFoundStatus : NotRunnableStatus;
     }
     if (ran.LogError != 0) {
         ReportProblem(ProblemLine(TSubcommand::Spin,
-            "cannot write the log " + QuotedInProblem(arguments.LogPath) + ": " + std::strerror(ran.LogError)));
+            Filled(_("cannot write the log {1}: {2}"), {QuotedInProblem(arguments.LogPath), std::strerror(ran.LogError)})));
     }
     return ran.ExitStatus;
 }
@@ -113,7 +114,7 @@ int RunSpin(CCommandContext& context)
     CLogFile log;
     if (!log.Open(arguments.LogPath)) {
         ReportProblem(ProblemLine(TSubcommand::Spin,
-            "cannot open the log " + QuotedInProblem(arguments.LogPath) + ": " + std::strerror(errno)));
+            Filled(_("cannot open the log {1}: {2}"), {QuotedInProblem(arguments.LogPath), std::strerror(errno)})));
         return ES_FileError;
     }
     std::string noTerminal;

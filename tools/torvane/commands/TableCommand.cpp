@@ -19,6 +19,7 @@
 #include "sources/FileContents.h"
 #include "terminal/FullScreenSession.h"
 #include "Torvane/TaskDialogs.h"
+#include "cli/Translated.h"
 
 namespace Torvane {
 namespace Command {
@@ -76,7 +77,7 @@ int RunTable(CCommandContext& context)
         return ES_FileError;
     }
     if (arguments.TablePath.empty() && isatty(STDIN_FILENO)) {
-        ReportProblem(UsageErrorLine(TSubcommand::Table, "no rows: give --file FILE, or pipe the CSV in"));
+        ReportProblem(UsageErrorLine(TSubcommand::Table, _("no rows: give --file FILE, or pipe the CSV in")));
         return ES_UsageError;
     }
     if (!TakeDialogTerminal(context, TSubcommand::Table)) {

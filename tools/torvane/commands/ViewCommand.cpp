@@ -11,6 +11,7 @@
 #include "cli/DialogOutcome.h"
 #include "cli/ExitStatus.h"
 #include "cli/ProblemLines.h"
+#include "cli/Translated.h"
 #include "cli/Results.h"
 #include "commands/CommandSupport.h"
 #include "sources/FileContents.h"
@@ -156,7 +157,7 @@ int RunView(CCommandContext& context)
     }
     // Typed text would be awaited without a word: on a terminal, '-' says that is meant.
     if (arguments.ViewPath.empty() && isatty(STDIN_FILENO)) {
-        ReportProblem(UsageErrorLine(TSubcommand::View, "needs FILE, or '-' for text typed on the terminal"));
+        ReportProblem(UsageErrorLine(TSubcommand::View, _("needs FILE, or '-' for text typed on the terminal")));
         return ES_UsageError;
     }
     if (context.Plain) {
@@ -165,7 +166,7 @@ int RunView(CCommandContext& context)
     const bool fromStandardInput = arguments.ViewPath.empty() || arguments.ViewPath == "-";
     const char* shownPath = fromStandardInput ? "-" : arguments.ViewPath.c_str();
     const CUnicodeString caption = !arguments.Caption.empty() ? TextArgument(arguments.Caption)
-        : SafeArgument(fromStandardInput ? std::string("standard input") : arguments.ViewPath);
+        : (fromStandardInput ? DialogText(_("standard input")) : SafeArgument(arguments.ViewPath));
     if (arguments.FollowName) {
         return showFollowedByName(context, caption, shownPath);
     }

@@ -4,6 +4,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/HelpTexts.h"
 #include "cli/ProblemLines.h"
+#include "cli/Translated.h"
 #include "cli/Results.h"
 #include "cli/WhiptailArguments.h"
 #include "cli/DialogOutcome.h"
@@ -104,10 +105,10 @@ int RunWhiptail(const std::vector<std::string>& words, const char* version, bool
         return request.ErrorStatus;
     }
     if (request.Help) {
-        return WriteProgramText(HelpText(TSubcommand::Whiptail), "help") ? 0 : WhiptailErrorStatus;
+        return WriteProgramText(HelpText(TSubcommand::Whiptail), N_("cannot write the help: {1}")) ? 0 : WhiptailErrorStatus;
     }
     if (request.Version) {
-        return WriteProgramText(std::string("whiptail (torvane) ") + version + "\n", "version")
+        return WriteProgramText(std::string("whiptail (torvane) ") + version + "\n", N_("cannot write the version: {1}"))
             ? 0
             : WhiptailErrorStatus;
     }

@@ -11,6 +11,7 @@
 #include "Kestrum/String.h"
 #include "sources/SafeText.h"
 #include "Torvane/InertText.h"
+#include "cli/Translated.h"
 
 namespace Torvane {
 namespace Command {
@@ -61,9 +62,9 @@ bool CCsvTableRows::readChunk()
     ended = true;
     if (got < 0) {
         readError = errno;
-        problem = std::string("cannot read the table: ") + std::strerror(errno);
+        problem = Filled(_("cannot read the table: {1}"), {std::strerror(errno)});
     } else if (!reader.Finish(records)) {
-        problem = "line " + std::to_string(reader.UnclosedQuoteLine()) + ": a quoted field is not closed";
+        problem = Filled(_("line {1}: a quoted field is not closed"), {std::to_string(reader.UnclosedQuoteLine())});
     }
     return false;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "sources/SafeText.h"
+#include "cli/Translated.h"
 
 namespace Torvane {
 namespace Command {
@@ -99,11 +100,7 @@ std::string DescribeReadError(const char* path, int error)
 {
     const int pathLength = static_cast<int>(std::strlen(path));
     const Kestrum::CString shownPath(DecodeSafeText(path, pathLength), Kestrum::CP_UTF8);
-    std::string description = "cannot read '";
-    description += shownPath.Ptr();
-    description += "': ";
-    description += std::strerror(error);
-    return description;
+    return Filled(_("cannot read '{1}': {2}"), {shownPath.Ptr(), std::strerror(error)});
 }
 
 } // namespace Command

@@ -13,6 +13,7 @@
 
 #include "sources/FileContents.h"
 #include "sources/SafeText.h"
+#include "cli/Translated.h"
 
 namespace Torvane {
 namespace Command {
@@ -28,7 +29,7 @@ bool CSpooledLineSource::fail(TSpoolFailure what, int why)
 {
     failure = what;
     error = why;
-    const std::string reason = std::string("cut short: ") + std::strerror(why);
+    const std::string reason = Filled(_("cut short: {1}"), {std::strerror(why)});
     notice = Kestrum::CString(reason.c_str()).CreateUnicodeString(Kestrum::CP_UTF8);
     closeInput();
     return false;
@@ -196,7 +197,7 @@ TLearnStep CSpooledLineSource::LearnMore()
     if (room == 0) {
         // The input stays open and unread: its producer waits until the viewer closes.
         reachedLimit = true;
-        const std::string reason = "cut short at --spool-max " + DescribeSize(limit);
+        const std::string reason = Filled(_("cut short at --spool-max {1}"), {DescribeSize(limit)});
         notice = Kestrum::CString(reason.c_str()).CreateUnicodeString(Kestrum::CP_UTF8);
         return ConsoleTools::LS_Failed;
     }
@@ -257,8 +258,8 @@ std::string DescribeSpoolFailure(const char* path, const CSpooledLineSource& sou
     if (source.Failure() != SF_CannotStore) {
         return DescribeReadError(path, source.Error());
     }
-    return "cannot keep '" + shown(path) + "' in a temporary file in '" + shown(source.Folder())
-        + "': " + std::strerror(source.Error());
+    return Filled(_("cannot keep '{1}' in a temporary file in '{2}': {3}"),
+        {shown(path), shown(source.Folder()), std::strerror(source.Error())});
 }
 
 TLearnStep LearnAllLines(ConsoleTools::CLineSource& source)

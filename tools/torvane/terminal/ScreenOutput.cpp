@@ -1,4 +1,5 @@
 #include "terminal/ScreenOutput.h"
+#include "cli/Translated.h"
 
 #include <signal.h>
 
@@ -43,10 +44,8 @@ bool ScreenWriteFailed(std::string& problem)
     if (FlushScreen() && std::ferror(stdout) == 0 && firstWriteError == 0) {
         return false;
     }
-    problem = "cannot write the screen";
-    if (firstWriteError > 0) {
-        problem += std::string(": ") + std::strerror(firstWriteError);
-    }
+    problem = firstWriteError > 0 ? Filled(_("cannot write the screen: {1}"), {std::strerror(firstWriteError)})
+                                  : std::string(_("cannot write the screen"));
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "terminal/TerminalRouting.h"
+#include "cli/Translated.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,8 +21,8 @@ int keptCopy(int descriptor)
 
 std::string openProblem(bool forKeys, const char* what, int error)
 {
-    return std::string(forKeys ? "no terminal to read keys from" : "no terminal to draw on") + ": " + what + ": "
-        + std::strerror(error);
+    return Filled(forKeys ? _("no terminal to read keys from: {1}: {2}") : _("no terminal to draw on: {1}: {2}"),
+        {what, std::strerror(error)});
 }
 
 } // namespace
@@ -54,7 +55,7 @@ bool CTerminalRouting::attach(bool needsKeys, bool needsScreen, std::string& pro
     const int input = needsKeys ? keptCopy(STDIN_FILENO) : -1;
     const int output = needsScreen ? keptCopy(STDOUT_FILENO) : -1;
     if ((needsKeys && input < 0) || (needsScreen && output < 0)) {
-        problem = openProblem(needsKeys, "cannot keep the original descriptor", errno);
+        problem = openProblem(needsKeys, _("cannot keep the original descriptor"), errno);
         for (const int copy : {input, output, terminal}) {
             if (copy >= 0) {
                 close(copy);
