@@ -62,9 +62,11 @@ TEST_P(TorvaneCatalog, TranslatesEveryTextOfTheDialogs)
     for (std::size_t i = 0; i < count; ++i) {
         const std::wstring english = texts[i].Text;
         const Kestrum::CUnicodeString shown = Kestrum::CMessage(texts[i].Key).UnicodeStr();
-        // The one text that reads the same in German.
-        if (english == L"OK" && std::string(GetParam().Name) == "German") {
-            EXPECT_EQ(std::wstring(shown.Ptr()), L"OK");
+        // The texts that read the same in German.
+        const bool sameInGerman = english == L"OK" || english == L"April" || english == L"August"
+            || english == L"September" || english == L"November";
+        if (sameInGerman && std::string(GetParam().Name) == "German") {
+            EXPECT_EQ(std::wstring(shown.Ptr()), english);
             continue;
         }
         EXPECT_NE(std::wstring(shown.Ptr()), english) << "not translated: " << std::string(english.begin(), english.end());
@@ -249,6 +251,10 @@ const CLanguageScreenCase screenCases[] = {
         "< Umbenennen >", "\r", 0},
     {"FrenchDialogPathLists", "fr_FR.UTF-8", {"dialog", "--fselect", "/", "14", "60"}, "Fichiers", "\x1b\x1b", 255},
     {"GermanViewerCaptionOfStandardInput", "de_DE.UTF-8", {"view", "-", "<LINESFILE"}, "Standardeingabe", "q", 0},
+    {"GermanDialogCalendarMonth", "de_DE.UTF-8", {"dialog", "--calendar", "Wann?", "0", "0", "1", "3", "2027"},
+        "März 2027", "\r", 0},
+    {"FrenchDialogCalendarWeekdays", "fr_FR.UTF-8", {"dialog", "--calendar", "Quand ?", "0", "0", "1", "3", "2027"},
+        "lu ma me je ve sa di", "\r", 0},
     {"GermanWhiptailNo", "de_DE.UTF-8", {"whiptail", "--yesno", "Weiter?", "10", "40"}, "<Nein>", "\t\r", 1},
     {"FrenchWhiptailCancel", "fr_FR.UTF-8", {"whiptail", "--inputbox", "Nom", "10", "40"}, "<Annuler>", "\t\t\r", 1},
 };

@@ -1,11 +1,13 @@
 // The box of a date (dialog's calendar).
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
 #include "BoxLayout.h"
 #include "DialogSession.h"
 #include "Torvane/Boxes.h"
+#include "Kestrum/Message.h"
 #include "Kestrum/String.h"
 #include "Torvane/ConsoleTools.h"
 
@@ -85,16 +87,37 @@ CUnicodeString formatted(const CCalendarDate& date)
     return CUnicodeString(Kestrum::CString(text).CreateUnicodeString(Kestrum::CP_UTF8));
 }
 
+// The weekdays' names (separated by spaces) each above its column of days,
+// whatever their lengths in the language: two columns each at most.
+void drawWeekdays(const CWindowRect& body, const CUnicodeString& names)
+{
+    const wchar_t* at = names.Ptr();
+    for (int day = 0; day < DaysInWeek && body.Columns > day * 3; ++day) {
+        while (*at == L' ') {
+            ++at;
+        }
+        const wchar_t* end = at;
+        while (*end != L'\0' && *end != L' ') {
+            ++end;
+        }
+        DrawTextCut(body.Row + 1, body.Column + day * 3, CUnicodeString(at, static_cast<int>(end - at)),
+            std::min(2, body.Columns - day * 3));
+        at = end;
+    }
+}
+
 void drawMonth(const CBoxLayout& layout, const CCalendarDate& date, int part, const CWindowLook& look)
 {
-    static const wchar_t* const names[] = {L"January", L"February", L"March", L"April", L"May", L"June", L"July",
-        L"August", L"September", L"October", L"November", L"December"};
+    static const wchar_t* const months[] = {L"MSG_TORVANE_MONTH_1", L"MSG_TORVANE_MONTH_2", L"MSG_TORVANE_MONTH_3",
+        L"MSG_TORVANE_MONTH_4", L"MSG_TORVANE_MONTH_5", L"MSG_TORVANE_MONTH_6", L"MSG_TORVANE_MONTH_7",
+        L"MSG_TORVANE_MONTH_8", L"MSG_TORVANE_MONTH_9", L"MSG_TORVANE_MONTH_10", L"MSG_TORVANE_MONTH_11",
+        L"MSG_TORVANE_MONTH_12"};
     const CWindowRect& body = layout.Body;
     if (body.Rows < 1) {
         return;
     }
     UseWindowColors(part == 0 ? WP_Selection : WP_Window, look);
-    const int used = DrawTextCut(body.Row, body.Column, names[date.Month - 1], body.Columns);
+    const int used = DrawTextCut(body.Row, body.Column, Kestrum::CMessage(months[date.Month - 1]).UnicodeStr(), body.Columns);
     UseWindowColors(part == 1 ? WP_Selection : WP_Window, look);
     char year[8];
     std::snprintf(year, sizeof year, "%04d", date.Year);
@@ -104,7 +127,7 @@ void drawMonth(const CBoxLayout& layout, const CCalendarDate& date, int part, co
     if (body.Rows < 2) {
         return;
     }
-    DrawTextCut(body.Row + 1, body.Column, L"Mo Tu We Th Fr Sa Su", body.Columns);
+    drawWeekdays(body, Kestrum::CMessage(L"MSG_TORVANE_CALENDAR_WEEKDAYS").UnicodeStr());
     CCalendarDate first = date;
     first.Day = 1;
     const int offset = weekdayOf(first);
