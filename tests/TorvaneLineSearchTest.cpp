@@ -263,7 +263,7 @@ TEST(ShownTextFilter, SignsAreOnlyBytesThatCanMakeTheText)
 
 } // namespace
 
-// The vector scan stops where a byte at a time would: sets of every size
+// The vector scan, and the scan without it, stop where a byte at a time would: sets of every size
 // (more than 8 groups of high nibbles make the tables a wider set), pairs
 // near and far, in either case, over bytes that hold many of them.
 TEST(StopBytes, StopsWhereAByteAtATimeWould)
@@ -311,6 +311,8 @@ TEST(StopBytes, StopsWhereAByteAtATimeWould)
             }
             ASSERT_EQ(stops.Next(bytes.data(), from, bytes.size()), expected)
                 << "round " << round << " from " << from << " bytes " << TorvaneTest::Printable(bytes);
+            ASSERT_EQ(stops.NextWithoutVectors(bytes.data(), from, bytes.size()), expected)
+                << "without vectors, round " << round << " from " << from << " bytes " << TorvaneTest::Printable(bytes);
         }
     }
 }

@@ -150,40 +150,27 @@ void drawMonth(const CBoxLayout& layout, const CCalendarDate& date, int part, co
 CBoxResult ShowCalendarBox(const CUnicodeString& text, const CCalendarDate& start, const CBoxOptions& options)
 {
     CCalendarDate date = held(start);
-    const CArray<int> buttons = shownButtons(options);
-    const int buttonCount = buttons.Size();
     constexpr int Parts = 3;  // the month, the year, the days
-    CFocusRing ring(buttonCount + Parts, defaultButtonIndex(buttons, options));
-    auto endOf = [&](int button) { return endOfButtonKind(buttons[button]); };
+    CButtonsFirstFocus focus(options, Parts);
+    const int buttonCount = focus.ButtonCount();
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxResult result;
-    CButtonPlace buttonsDrawn;
     runBoxKeyLoop(
         screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(text, CPoint(GridColumns, 8), options, screen.BeginFrame());
-            const int focused = ring.Current() < buttonCount ? ring.Current() : -1;
-            drawBoxFrame(layout, options, focused, 0);
-            buttonsDrawn = buttonPlaceOf(layout);
-            drawMonth(layout, date, ring.Current() - buttonCount, options.Look);
+            drawBoxFrame(layout, options, focus.FocusedButton(), 0);
+            focus.NoteButtons(layout);
+            drawMonth(layout, date, focus.FocusedPart(), options.Look);
             SetConsoleColor(CC_Default, CC_Default);
             MoveConsoleCursor(0, 0);
         },
         [&](const CKey& key) {
-            const int part = ring.Current() - buttonCount;  // negative on a button
-            if (endsBoxAtOnce(key, options, buttons, buttonsDrawn, result.End)) {
-                return true;
-            }
-            switch (key.Code) {
-            case KC_Enter:
-                result.End = part < 0 ? endOf(ring.Current()) : BE_Ok;
-                return true;
-            case KC_Tab:
-                stepRingByTab(ring, key);
-                return false;
-            default:
-                break;
+            const int part = focus.FocusedPart();
+            bool ended = false;
+            if (focus.TakeFirst(key, ended, result.End)) {
+                return ended;
             }
             const bool up = key.Code == KC_Up;
             const bool down = key.Code == KC_Down;
@@ -195,7 +182,7 @@ CBoxResult ShowCalendarBox(const CUnicodeString& text, const CCalendarDate& star
                 const int days = up ? -DaysInWeek : (down ? DaysInWeek : (key.Code == KC_Left ? -1 : 1));
                 date = movedByDays(date, days);
             } else if (part < 0 && (key.Code == KC_Left || key.Code == KC_Right) && buttonCount > 0) {
-                ring.Focus((ring.Current() + (key.Code == KC_Left ? buttonCount - 1 : 1)) % buttonCount);
+                focus.FocusButton((focus.FocusedButton() + (key.Code == KC_Left ? buttonCount - 1 : 1)) % buttonCount);
             }
             return false;
         });

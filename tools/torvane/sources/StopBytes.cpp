@@ -1,6 +1,7 @@
 #include "sources/StopBytes.h"
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -9,9 +10,23 @@
 namespace Torvane {
 namespace Command {
 
+void CStopBytes::look(unsigned char byte)
+{
+    for (unsigned i = 0; i < lookedCount && i < MostLookedApart; ++i) {
+        if (looked[i] == byte) {
+            return;
+        }
+    }
+    if (lookedCount < MostLookedApart) {
+        looked[lookedCount] = byte;
+    }
+    lookedCount = lookedCount <= MostLookedApart ? lookedCount + 1 : lookedCount;
+}
+
 void CStopBytes::Add(unsigned char byte)
 {
     stops[byte] = true;
+    look(byte);
     // Made again from the whole set: the high nibbles grouped by the low nibbles they go with.
     std::uint16_t lows[16] = {};
     for (unsigned b = 0; b < 256; ++b) {
@@ -64,6 +79,10 @@ void CStopBytes::AddPair(unsigned char one, unsigned char other, std::size_t dis
     };
     hasPair = true;
     mark(pairFirst, one);
+    look(isLetter(one) ? static_cast<unsigned char>(one | 0x20) : one);
+    if (isLetter(one)) {
+        look(static_cast<unsigned char>(one & ~0x20));
+    }
     mark(pairSecond, other);
     pairDistance = distance;
     firstFold = isLetter(one) ? 0x20 : 0;
@@ -206,6 +225,27 @@ std::size_t CStopBytes::nextByVectors(const char* bytes, std::size_t from, std::
 }
 #endif
 
+std::size_t CStopBytes::NextWithoutVectors(const char* bytes, std::size_t from, std::size_t length) const
+{
+    if (lookedCount > MostLookedApart) {
+        return nextByTable(bytes, from, length);
+    }
+    // The nearest of the bytes looked for; a pair's first without its second is passed.
+    for (std::size_t at = from; at < length;) {
+        std::size_t nearest = length;
+        for (unsigned i = 0; i < lookedCount; ++i) {
+            if (const void* found = std::memchr(bytes + at, looked[i], nearest - at)) {
+                nearest = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+            }
+        }
+        if (nearest >= length || stopsAt(bytes, nearest, length)) {
+            return nearest;
+        }
+        at = nearest + 1;
+    }
+    return length;
+}
+
 std::size_t CStopBytes::Next(const char* bytes, std::size_t from, std::size_t length) const
 {
     if (from >= length) {
@@ -216,7 +256,7 @@ std::size_t CStopBytes::Next(const char* bytes, std::size_t from, std::size_t le
         return nextByVectors(bytes, from, length);
     }
 #endif
-    return nextByTable(bytes, from, length);
+    return NextWithoutVectors(bytes, from, length);
 }
 
 } // namespace Command

@@ -21,8 +21,12 @@ public:
 
     // The offset of the first stop in [from, length), or `length`.
     std::size_t Next(const char* bytes, std::size_t from, std::size_t length) const;
+    // The same without the vector unit, as where the processor has no AVX2:
+    // memchr for each byte that may stop while they are few, else a table.
+    std::size_t NextWithoutVectors(const char* bytes, std::size_t from, std::size_t length) const;
 
 private:
+    void look(unsigned char byte);
     bool stopsAt(const char* bytes, std::size_t at, std::size_t length) const;
     std::size_t nextByTable(const char* bytes, std::size_t from, std::size_t length) const;
 #if defined(__x86_64__)
@@ -30,6 +34,10 @@ private:
 #endif
 
     bool stops[256] = {};
+    // The bytes that may stop the scan (the pair's first in both cases too), while they are few.
+    static constexpr unsigned MostLookedApart = 6;
+    unsigned char looked[MostLookedApart] = {};
+    unsigned lookedCount = 0;  // MostLookedApart + 1 when there are more
     bool hasPair = false;
     bool pairFirst[256] = {};
     bool pairSecond[256] = {};
