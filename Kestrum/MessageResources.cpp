@@ -81,6 +81,24 @@ const CMessageResource defaultMessages[] = {
     // The line input's history search (Ctrl-R), before the query.
     {L"MSG_TORVANE_HISTORY_SEARCH", L"search: "},
     {L"MSG_TORVANE_HISTORY_SEARCH_FAILED", L"failed search: "},
+    // The path box's two lists, above each.
+    {L"MSG_TORVANE_PATH_DIRECTORIES", L"Directories"},
+    {L"MSG_TORVANE_PATH_FILES", L"Files"},
+    // The calendar box's months, and its weekdays: seven names, Monday first,
+    // separated by spaces, each shown in the two columns above its days.
+    {L"MSG_TORVANE_MONTH_1", L"January"},
+    {L"MSG_TORVANE_MONTH_2", L"February"},
+    {L"MSG_TORVANE_MONTH_3", L"March"},
+    {L"MSG_TORVANE_MONTH_4", L"April"},
+    {L"MSG_TORVANE_MONTH_5", L"May"},
+    {L"MSG_TORVANE_MONTH_6", L"June"},
+    {L"MSG_TORVANE_MONTH_7", L"July"},
+    {L"MSG_TORVANE_MONTH_8", L"August"},
+    {L"MSG_TORVANE_MONTH_9", L"September"},
+    {L"MSG_TORVANE_MONTH_10", L"October"},
+    {L"MSG_TORVANE_MONTH_11", L"November"},
+    {L"MSG_TORVANE_MONTH_12", L"December"},
+    {L"MSG_TORVANE_CALENDAR_WEEKDAYS", L"Mo Tu We Th Fr Sa Su"},
 };
 
 } // namespace

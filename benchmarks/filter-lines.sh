@@ -16,23 +16,15 @@
 # 1000000 (about 60 MB), REPEAT to 5.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-filterOnce=${1:-$root/build/benchmark/benchmarks/filter-once}
-lines=${2:-1000000}
-repeat=${3:-5}
-[ -x "$filterOnce" ] || { echo "filter-lines: no $filterOnce (cmake --build --preset benchmark)" >&2; exit 2; }
-
-work=$(mktemp -d -t torvane-filter-lines.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-export ROOT=$root WORK=$work LINES_WANTED=$lines REPEAT=$repeat FILTER_ONCE=$filterOnce
+source "$(dirname "${BASH_SOURCE[0]}")/against-grep.sh"
+startAgainstGrep filter-lines filter-once "$@"
 python3 - <<'PY'
-import os, statistics, subprocess, sys, time
+import os, subprocess, sys
 sys.path.insert(0, os.path.join(os.environ["ROOT"], "benchmarks"))
-from peers.inputs import write_varied_text
+from peers.against_grep import median_wall, settings, write_planted_text
 
-work, lines, repeat = os.environ["WORK"], int(os.environ["LINES_WANTED"]), int(os.environ["REPEAT"])
-filter_once = os.environ["FILTER_ONCE"]
-path = write_varied_text(work, lines, [(lines - lines // 1000, "near the end: Near The End, end-of-file, Marker! and Z\u00fcrich Ende")])
+work, lines, repeat, filter_once = settings()
+path, _ = write_planted_text(work, lines)
 # (the expression, whether smart case ignores case)
 expressions = [("xyz+zy", True), ("near the end: .*marker", True), ("Z\u00fcrich", False), ("[0-9]{5}$", True),
                ("ra", True), ("caf\u00e9|\u00fcber", True), ("^[a-z]+ [a-z]+", True)]
@@ -40,12 +32,7 @@ expressions = [("xyz+zy", True), ("near the end: .*marker", True), ("Z\u00fcrich
 # Output to a pipe, not /dev/null: GNU grep stops at the first match when
 # what it writes goes nowhere, and a count needs every line looked at.
 def wall(command, environment=None):
-    times = []
-    for _ in range(repeat):
-        started = time.monotonic()
-        subprocess.run(command, stdout=subprocess.PIPE, env=environment, check=False)
-        times.append(time.monotonic() - started)
-    return statistics.median(times)
+    return median_wall(command, repeat, environment, subprocess.PIPE)
 
 grep_environment = dict(os.environ, LC_ALL="C.UTF-8")
 print("&PATTERN over %d varied lines (%.1f MB), whole runs, medians of %d:" % (

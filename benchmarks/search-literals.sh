@@ -18,25 +18,15 @@
 # 1000000 (about 60 MB), REPEAT to 5. Without valgrind only the times are given.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-searchOnce=${1:-$root/build/benchmark/benchmarks/search-once}
-lines=${2:-1000000}
-repeat=${3:-5}
-[ -x "$searchOnce" ] || { echo "search-literals: no $searchOnce (cmake --build --preset benchmark)" >&2; exit 2; }
-
-work=$(mktemp -d -t torvane-literals.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-export ROOT=$root WORK=$work LINES_WANTED=$lines REPEAT=$repeat SEARCH_ONCE=$searchOnce
+source "$(dirname "${BASH_SOURCE[0]}")/against-grep.sh"
+startAgainstGrep search-literals search-once "$@"
 python3 - <<'PY'
-import os, shutil, statistics, subprocess, sys, time
+import os, shutil, statistics, subprocess, sys
 sys.path.insert(0, os.path.join(os.environ["ROOT"], "benchmarks"))
-from peers.inputs import write_varied_text
+from peers.against_grep import settings, wall_times, write_planted_text
 
-work, lines, repeat = os.environ["WORK"], int(os.environ["LINES_WANTED"]), int(os.environ["REPEAT"])
-search_once = os.environ["SEARCH_ONCE"]
-near_end = lines - lines // 1000
-planted = "near the end: Near The End, end-of-file, Marker! and Z\u00fcrich Ende"
-path = write_varied_text(work, lines, [(near_end, planted)])
+work, lines, repeat, search_once = settings()
+path, near_end = write_planted_text(work, lines)
 # (the text, whether the file holds it near its end)
 texts = [("xyzzy", False), ("Xyzzy Plugh", False), ("no-such: Thing!", False), ("\u00c6r\u00f8sk\u00f8bing", False),
          ("no such thing, here", False), ("Near The End", True), ("end-of-file, Marker!", True),
@@ -44,11 +34,7 @@ texts = [("xyzzy", False), ("Xyzzy Plugh", False), ("no-such: Thing!", False), (
 grep_environment = dict(os.environ, LC_ALL="C")
 
 def wall(command, environment=None):
-    times = []
-    for _ in range(repeat):
-        started = time.monotonic()
-        subprocess.run(command, stdout=subprocess.DEVNULL, env=environment, check=False)
-        times.append(time.monotonic() - started)
+    times = wall_times(command, repeat, environment)
     return statistics.median(times), (max(times) - min(times))
 
 def instructions(command, environment=None):

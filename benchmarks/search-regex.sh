@@ -13,35 +13,21 @@
 # 1000000 (about 60 MB), REPEAT to 5.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-searchOnce=${1:-$root/build/benchmark/benchmarks/search-once}
-lines=${2:-1000000}
-repeat=${3:-5}
-[ -x "$searchOnce" ] || { echo "search-regex: no $searchOnce (cmake --build --preset benchmark)" >&2; exit 2; }
-
-work=$(mktemp -d -t torvane-regex.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-export ROOT=$root WORK=$work LINES_WANTED=$lines REPEAT=$repeat SEARCH_ONCE=$searchOnce
+source "$(dirname "${BASH_SOURCE[0]}")/against-grep.sh"
+startAgainstGrep search-regex search-once "$@"
 python3 - <<'PY'
-import os, statistics, subprocess, sys, time
+import os, subprocess, sys
 sys.path.insert(0, os.path.join(os.environ["ROOT"], "benchmarks"))
-from peers.inputs import write_varied_text
+from peers.against_grep import median_wall, settings, write_planted_text
 
-work, lines, repeat = os.environ["WORK"], int(os.environ["LINES_WANTED"]), int(os.environ["REPEAT"])
-search_once = os.environ["SEARCH_ONCE"]
-near_end = lines - lines // 1000
-path = write_varied_text(work, lines, [(near_end, "near the end: Near The End, end-of-file, Marker! and Z\u00fcrich Ende")])
+work, lines, repeat, search_once = settings()
+path, near_end = write_planted_text(work, lines)
 # (the expression, whether smart case ignores case, whether a line near the end matches)
 expressions = [("xyz+zy", True, False), ("[0-9]{7}q", True, False), ("Plugh|Xyzzy", False, False),
                ("near the end: .*marker", True, True), ("Z\u00fcrich (Ende|Anfang)$", False, True)]
 
 def wall(command, environment=None):
-    times = []
-    for _ in range(repeat):
-        started = time.monotonic()
-        subprocess.run(command, stdout=subprocess.DEVNULL, env=environment, check=False)
-        times.append(time.monotonic() - started)
-    return statistics.median(times)
+    return median_wall(command, repeat, environment)
 
 grep_environment = dict(os.environ, LC_ALL="C.UTF-8")
 print("search for regular expressions in %d varied lines (%.1f MB), whole runs, medians of %d:" % (

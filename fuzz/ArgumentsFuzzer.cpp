@@ -15,24 +15,12 @@
 
 #include "cli/Arguments.h"
 #include "FuzzCheck.h"
+#include "StdinFromBytes.h"
 
 namespace {
 
 using namespace Torvane::Command;
 using namespace TorvaneFuzz;
-
-std::vector<std::string> wordsOf(const std::uint8_t* data, std::size_t size)
-{
-    std::vector<std::string> words(1);
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0) {
-            words.emplace_back();
-        } else {
-            words.back() += static_cast<char>(data[i]);
-        }
-    }
-    return words;
-}
 
 bool allDigits(const std::string& text)
 {

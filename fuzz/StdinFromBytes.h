@@ -1,10 +1,13 @@
 // Standard input read from bytes in memory while the object lives: the
 // stream itself is swapped, so getchar and fgets read the bytes, then meet
-// the end of input.
+// the end of input. Also the fuzz input taken apart: bytes from its front
+// (CByteReader), or words (wordsOf).
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "FuzzCheck.h"
 
@@ -48,5 +51,19 @@ private:
     std::size_t size;
     std::size_t at = 0;
 };
+
+// The input as command-line words, split at its zero bytes.
+inline std::vector<std::string> wordsOf(const unsigned char* data, std::size_t size)
+{
+    std::vector<std::string> words(1);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0) {
+            words.emplace_back();
+        } else {
+            words.back() += static_cast<char>(data[i]);
+        }
+    }
+    return words;
+}
 
 } // namespace TorvaneFuzz

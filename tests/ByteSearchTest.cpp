@@ -234,7 +234,8 @@ TEST(ByteSearch, FindsTheLinesTheDrawnLinesMatchForRandomBytes)
         {L"\\x{FFFD}", Regular}, {L"[^a ]", Regular}, {L"\\W\\W", Regular}, {L"\u00e9|\u00c9", Regular},
         {L"(?i)k", Regular}, {L"a(?>\\s*)$", Regular}, {L"a\\s*+$", Regular}, {L"\\bA\\b", Regular},
         {L"\\R", Regular}, {L"\\N{3}", Regular}, {L".{6,}", Regular}, {L"\\p{Lu}", Regular},
-        {L"(a|k)\\1", Regular}, {L"s", Regular}, {L"a *k", Regular}};
+        {L"(a|k)\\1", Regular}, {L"s", Regular}, {L"a *k", Regular}, {L"a\tk", Literal}, {L"-ak s", Literal},
+        {L"a-k M", Literal}, {L"sa\u00e9", Literal}};
     const std::string alphabet = std::string("aAkKsM-^?@_ \t\r\x01\x1b\x7f\xc2\x9b\xc3\xa9\xc3\x89\xe2\x84\xaa"
                                              "\xc5\xbf\xff\x80\xed\xa0\x80",
         33);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CaptureStdout.h"
+#include "peers/PeerLinks.h"
 #include "peers/PeerRun.h"
 
 namespace TorvaneTest {
@@ -668,34 +669,8 @@ std::string scriptOf(const CPeerCase& peerCase)
     return peerCase.Command;
 }
 
-std::vector<std::string> keysOf(const char* keys)
-{
-    std::istringstream words(keys);
-    std::vector<std::string> named;
-    for (std::string word; words >> word;) {
-        named.push_back(word);
-    }
-    return named;
-}
-
-class PeerDifferential : public ::testing::TestWithParam<CPeerCase> {
+class PeerDifferential : public CPeerLinksTest<CPeerCase> {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/torvane-peer-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
-        ASSERT_EQ(mkdir((directory + "/bin").c_str(), 0700), 0);
-        for (const char* program : {"whiptail", "dialog"}) {
-            ASSERT_EQ(symlink(TORVANE_COMMAND_PATH, (directory + "/bin/" + program).c_str()), 0);
-        }
-    }
-    void TearDown() override
-    {
-        const std::string removal = "rm -rf '" + directory + "'";
-        EXPECT_EQ(std::system(removal.c_str()), 0);
-    }
-
     CPeerRunOutcome runWith(const CPeerCase& peerCase, bool torvane) const
     {
         CPeerRun run;
@@ -703,12 +678,10 @@ protected:
         run.Program = peerCase.Program;
         run.Script = scriptOf(peerCase);
         run.Ready = peerCase.Ready;
-        run.Keys = keysOf(peerCase.Keys);
+        run.Keys = KeysOf(peerCase.Keys);
         run.WorkDirectory = directory;
         return RunPeerScript(run);
     }
-
-    std::string directory;
 };
 
 TEST_P(PeerDifferential, SameStatusAndResult)

@@ -15,6 +15,7 @@
 #include "CaptureStdout.h"
 #include "PtySession.h"
 #include "Screen.h"
+#include "peers/PeerLinks.h"
 #include "peers/PeerRun.h"
 
 namespace TorvaneTest {
@@ -145,24 +146,8 @@ std::string controlBytesIn(const std::string& output)
     return found;
 }
 
-class PeerPlain : public ::testing::TestWithParam<CPlainPeerCase> {
+class PeerPlain : public CPeerLinksTest<CPlainPeerCase> {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/torvane-peer-plain-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
-        ASSERT_EQ(mkdir((directory + "/bin").c_str(), 0700), 0);
-        for (const char* program : {"whiptail", "dialog"}) {
-            ASSERT_EQ(symlink(TORVANE_COMMAND_PATH, (directory + "/bin/" + program).c_str()), 0);
-        }
-    }
-    void TearDown() override
-    {
-        const std::string removal = "rm -rf '" + directory + "'";
-        EXPECT_EQ(std::system(removal.c_str()), 0);
-    }
-
     CPeerRun run(bool torvane) const
     {
         CPeerRun run;
@@ -170,15 +155,10 @@ protected:
         run.Program = GetParam().Program;
         run.Script = GetParam().Script;
         run.Ready = GetParam().Ready;
-        std::istringstream words(GetParam().Keys);
-        for (std::string word; words >> word;) {
-            run.Keys.push_back(word);
-        }
+        run.Keys = KeysOf(GetParam().Keys);
         run.WorkDirectory = directory;
         return run;
     }
-
-    std::string directory;
 };
 
 TEST_P(PeerPlain, LinesOnlyAndTheProgramsStatusAndResult)
@@ -242,20 +222,15 @@ using PeerPlainWays = ::testing::TestWithParam<CPlainWayCase>;
 TEST_P(PeerPlainWays, LinesOnly)
 {
     const CPlainWayCase& example = GetParam();
-    char pattern[] = "/tmp/torvane-peer-plain-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string directory = pattern;
-    ASSERT_EQ(mkdir((directory + "/bin").c_str(), 0700), 0);
-    for (const char* program : {"whiptail", "dialog"}) {
-        ASSERT_EQ(symlink(TORVANE_COMMAND_PATH, (directory + "/bin/" + program).c_str()), 0);
-    }
+    std::string directory;
+    ASSERT_NO_FATAL_FAILURE(MakePeerLinks(directory));
     CPeerRun run;
     run.ProgramDirectory = directory + "/bin";
     run.Program = example.Program;
     run.Script = std::string("TORVANE='") + TORVANE_COMMAND_PATH + "'; " + example.Script;
     run.WorkDirectory = directory;
     const CPeerRunOutcome plain = RunPlainPeerScript(run, example.Lines);
-    EXPECT_EQ(std::system(("rm -rf '" + directory + "'").c_str()), 0);
+    RemovePeerLinks(directory);
     ASSERT_TRUE(plain.Ran) << plain.Problem << "\n" << plain.Screen;
     EXPECT_EQ(plain.Status, example.Status) << plain.Screen;
     EXPECT_EQ(Printable(plain.Result), Printable(example.Result)) << plain.Screen;

@@ -402,6 +402,25 @@ struct CDemoStep {
     const char* Message;
 };
 
+// Chooses `step` from the demo's menu, ends it with its keys, puts its
+// message away, and waits until the menu (showing `menu`) reads a key again.
+void walkDemoStep(CPtySession& session, const CDemoStep& step, const char* menu)
+{
+    session.Type(step.Choose);
+    ASSERT_TRUE(session.WaitForText(step.Shown)) << session.Screen().Dump();
+    if (!step.LineMode) {
+        ASSERT_TRUE(session.WaitForKeyRead());
+    }
+    session.Type(step.Keys);
+    if (step.Message != nullptr) {
+        ASSERT_TRUE(session.WaitForText(step.Message)) << session.Screen().Dump();
+        ASSERT_TRUE(session.WaitForKeyRead());
+        session.Type(" ");
+    }
+    ASSERT_TRUE(session.WaitForText(menu)) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForKeyRead());
+}
+
 TEST_F(TorvaneCommand, DemoLeadsToEveryDialogAndBackUntilQuit)
 {
     CPtySession session;
@@ -420,19 +439,7 @@ TEST_F(TorvaneCommand, DemoLeadsToEveryDialogAndBackUntilQuit)
     };
     for (const CDemoStep& step : steps) {
         SCOPED_TRACE(step.Shown);
-        session.Type(step.Choose);
-        ASSERT_TRUE(session.WaitForText(step.Shown)) << session.Screen().Dump();
-        if (!step.LineMode) {
-            ASSERT_TRUE(session.WaitForKeyRead());
-        }
-        session.Type(step.Keys);
-        if (step.Message != nullptr) {
-            ASSERT_TRUE(session.WaitForText(step.Message)) << session.Screen().Dump();
-            ASSERT_TRUE(session.WaitForKeyRead());
-            session.Type(" ");
-        }
-        ASSERT_TRUE(session.WaitForText("Quit")) << session.Screen().Dump();
-        ASSERT_TRUE(session.WaitForKeyRead());
+        ASSERT_NO_FATAL_FAILURE(walkDemoStep(session, step, "Quit"));
     }
     session.Type(KeyEnd + KeyEnter);
     EXPECT_EQ(finish(session), 0);
@@ -454,21 +461,11 @@ TEST_F(TorvaneCommand, DemoLeadsToTheTaskDialogsFromItsSecondMenu)
         {KeyDown + KeyEnter, "Fruit and where it comes from", false, KeyDown + KeyEnter, "You chose Banana."},
         {KeyDown + KeyEnter, "Enter: open/choose", false, KeyEscape, "You cancelled the file picker."},
     };
+    ASSERT_TRUE(session.WaitForKeyRead());
     for (const CDemoStep& step : steps) {
         SCOPED_TRACE(step.Shown);
-        ASSERT_TRUE(session.WaitForKeyRead());
-        session.Type(step.Choose);
-        ASSERT_TRUE(session.WaitForText(step.Shown)) << session.Screen().Dump();
-        ASSERT_TRUE(session.WaitForKeyRead());
-        session.Type(step.Keys);
-        if (step.Message != nullptr) {
-            ASSERT_TRUE(session.WaitForText(step.Message)) << session.Screen().Dump();
-            ASSERT_TRUE(session.WaitForKeyRead());
-            session.Type(" ");
-        }
-        ASSERT_TRUE(session.WaitForText("More dialogs (Esc: back)")) << session.Screen().Dump();
+        ASSERT_NO_FATAL_FAILURE(walkDemoStep(session, step, "More dialogs (Esc: back)"));
     }
-    ASSERT_TRUE(session.WaitForKeyRead());
     session.Type(KeyEscape);
     ASSERT_TRUE(session.WaitForText("Quit")) << "Esc goes back to the first menu\n" << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());

@@ -62,9 +62,11 @@ TEST_P(TorvaneCatalog, TranslatesEveryTextOfTheDialogs)
     for (std::size_t i = 0; i < count; ++i) {
         const std::wstring english = texts[i].Text;
         const Kestrum::CUnicodeString shown = Kestrum::CMessage(texts[i].Key).UnicodeStr();
-        // The one text that reads the same in German.
-        if (english == L"OK" && std::string(GetParam().Name) == "German") {
-            EXPECT_EQ(std::wstring(shown.Ptr()), L"OK");
+        // The texts that read the same in German.
+        const bool sameInGerman = english == L"OK" || english == L"April" || english == L"August"
+            || english == L"September" || english == L"November";
+        if (sameInGerman && std::string(GetParam().Name) == "German") {
+            EXPECT_EQ(std::wstring(shown.Ptr()), english);
             continue;
         }
         EXPECT_NE(std::wstring(shown.Ptr()), english) << "not translated: " << std::string(english.begin(), english.end());
@@ -214,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, TorvaneProblemOutput, ::testing::ValuesIn(proble
 struct CLanguageScreenCase {
     const char* Name;
     const char* Lang;
-    std::vector<std::string> Arguments;  // "LINESFILE" becomes a file of lines
+    std::vector<std::string> Arguments;  // "LINESFILE" becomes a file of lines, "<LINESFILE" the input
     const char* Shown;                   // the translated text on the screen
     std::string Keys;
     int Status;
@@ -236,6 +238,9 @@ const CLanguageScreenCase screenCases[] = {
     {"GermanMessageButton", "de_DE.UTF-8", {"message", "Gespeichert."}, "OK", "\r", 0},
     {"FrenchMessageButton", "fr_FR.UTF-8", {"message", "Enregistré."}, "Valider", "\r", 0},
     {"GermanPlainQuestion", "de_DE.UTF-8", {"--plain", "yesno", "Weiter?"}, "Weiter? [j/N]", "ja\r", 0},
+    {"FrenchPlainMenu", "fr_FR.UTF-8", {"--plain", "menu", "1", "pommes", "2", "poires"}, "Numéro", "2\r", 0},
+    {"GermanPlainPause", "de_DE.UTF-8", {"--plain", "pause", "Gleich."}, "Weiter mit Enter.", "\r", 0},
+    {"GermanPlainMessageButton", "de_DE.UTF-8", {"--plain", "message", "Fertig."}, "OK [Enter]", "\r", 0},
     // The front ends' buttons read as the programs show them in the language.
     {"GermanDialogYesHotkey", "de_DE.UTF-8", {"dialog", "--yesno", "Weiter?", "0", "0"}, "< Ja >", "j", 0},
     {"GermanDialogNoHotkey", "de_DE.UTF-8", {"dialog", "--yesno", "Weiter?", "0", "0"}, "< Nein >", "n", 1},
@@ -244,6 +249,12 @@ const CLanguageScreenCase screenCases[] = {
     {"FrenchDialogOk", "fr_FR.UTF-8", {"dialog", "--msgbox", "Fini.", "0", "0"}, "< Accepter >", "\r", 0},
     {"GermanDialogRename", "de_DE.UTF-8", {"dialog", "--inputmenu", "Was?", "0", "0", "0", "a", "b"},
         "< Umbenennen >", "\r", 0},
+    {"FrenchDialogPathLists", "fr_FR.UTF-8", {"dialog", "--fselect", "/", "14", "60"}, "Fichiers", "\x1b\x1b", 255},
+    {"GermanViewerCaptionOfStandardInput", "de_DE.UTF-8", {"view", "-", "<LINESFILE"}, "Standardeingabe", "q", 0},
+    {"GermanDialogCalendarMonth", "de_DE.UTF-8", {"dialog", "--calendar", "Wann?", "0", "0", "1", "3", "2027"},
+        "März 2027", "\r", 0},
+    {"FrenchDialogCalendarWeekdays", "fr_FR.UTF-8", {"dialog", "--calendar", "Quand ?", "0", "0", "1", "3", "2027"},
+        "lu ma me je ve sa di", "\r", 0},
     {"GermanWhiptailNo", "de_DE.UTF-8", {"whiptail", "--yesno", "Weiter?", "10", "40"}, "<Nein>", "\t\r", 1},
     {"FrenchWhiptailCancel", "fr_FR.UTF-8", {"whiptail", "--inputbox", "Nom", "10", "40"}, "<Annuler>", "\t\t\r", 1},
 };
@@ -253,14 +264,19 @@ class TorvaneLanguageScreen : public TorvaneCommand, public ::testing::WithParam
 TEST_P(TorvaneLanguageScreen, TheDialogSpeaksTheLanguage)
 {
     REQUIRE_LOCALE(GetParam().Lang);
-    std::vector<std::string> words = GetParam().Arguments;
-    for (std::string& word : words) {
+    std::vector<std::string> words;
+    std::string input;
+    for (const std::string& word : GetParam().Arguments) {
         if (word == "LINESFILE") {
-            word = writeFile("lines", "apples\npears\n");
+            words.push_back(writeFile("lines", "apples\npears\n"));
+        } else if (word == "<LINESFILE") {
+            input = " <" + ShellQuoted(writeFile("lines", "apples\npears\n"));
+        } else {
+            words.push_back(word);
         }
     }
     CPtySession session;
-    startShell(session, "unset LANGUAGE LC_ALL LC_MESSAGES; " + torvaneCommand(words) + " 2>/dev/null",
+    startShell(session, "unset LANGUAGE LC_ALL LC_MESSAGES; " + torvaneCommand(words) + input + " 2>/dev/null",
         {std::string("LANG=") + GetParam().Lang, std::string("TORVANE_LOCALEDIR=") + TORVANE_BUILD_LOCALE_DIR});
     ASSERT_TRUE(session.WaitForText(GetParam().Shown)) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForBlockedRead());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <random>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "sources/FileLineSource.h"
 #include "sources/ShownTextFilter.h"
+#include "sources/StopBytes.h"
 #include "CaptureStdout.h"
 #include "LineSearch.h"
 #include "LineSourceTestHelpers.h"
@@ -260,3 +262,57 @@ TEST(ShownTextFilter, SignsAreOnlyBytesThatCanMakeTheText)
 }
 
 } // namespace
+
+// The vector scan, and the scan without it, stop where a byte at a time would: sets of every size
+// (more than 8 groups of high nibbles make the tables a wider set), pairs
+// near and far, in either case, over bytes that hold many of them.
+TEST(StopBytes, StopsWhereAByteAtATimeWould)
+{
+    std::mt19937 random(20270102);
+    for (int round = 0; round < 400; ++round) {
+        Torvane::Command::CStopBytes stops;
+        bool stopping[256] = {};
+        const int setSize = std::uniform_int_distribution<int>(0, round % 4 == 0 ? 60 : 5)(random);
+        for (int i = 0; i < setSize; ++i) {
+            const auto byte = static_cast<unsigned char>(std::uniform_int_distribution<int>(0, 255)(random));
+            stops.Add(byte);
+            stopping[byte] = true;
+        }
+        const bool pair = round % 3 != 0;
+        const bool caseless = round % 2 == 0;
+        const unsigned char first = "aZ-\xc3"[round % 4];
+        const unsigned char second = "k!Q\x80"[(round / 4) % 4];
+        const std::size_t distance = static_cast<std::size_t>(std::uniform_int_distribution<int>(0, 70)(random));
+        if (pair) {
+            stops.AddPair(first, second, distance, caseless);
+        }
+        const auto same = [caseless](unsigned char byte, unsigned char wanted) {
+            const auto lower = [](unsigned char b) { return b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b + 32) : b; };
+            return byte == wanted || (caseless && std::isalpha(wanted) && lower(byte) == lower(wanted));
+        };
+        const std::string alphabet = std::string("aAzZkKqQ!-\r\n\t\x05\xc2\x85\xc3\x80\xe2\x84\xaa\x7f", 24);
+        std::string bytes;
+        const int length = std::uniform_int_distribution<int>(0, 400)(random);
+        for (int i = 0; i < length; ++i) {
+            const bool any = std::uniform_int_distribution<int>(0, 3)(random) == 0;
+            bytes += any ? static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random))
+                         : alphabet[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, 23)(random))];
+        }
+        const auto stopsAt = [&](std::size_t at) {
+            const auto byte = static_cast<unsigned char>(bytes[at]);
+            return stopping[byte]
+                || (pair && same(byte, first) && at + distance < bytes.size()
+                    && same(static_cast<unsigned char>(bytes[at + distance]), second));
+        };
+        for (std::size_t from = 0; from <= bytes.size(); ++from) {
+            std::size_t expected = from;
+            while (expected < bytes.size() && !stopsAt(expected)) {
+                ++expected;
+            }
+            ASSERT_EQ(stops.Next(bytes.data(), from, bytes.size()), expected)
+                << "round " << round << " from " << from << " bytes " << TorvaneTest::Printable(bytes);
+            ASSERT_EQ(stops.NextWithoutVectors(bytes.data(), from, bytes.size()), expected)
+                << "without vectors, round " << round << " from " << from << " bytes " << TorvaneTest::Printable(bytes);
+        }
+    }
+}

@@ -147,22 +147,27 @@ std::string largeInputLine(long index)
     return std::string(line, 64);
 }
 
+// The first `lines` lines of the large input to `output`, in blocks of 64
+// KiB, until a write fails (the reader went away).
+void writeLargeInput(int output, long lines)
+{
+    std::string block;
+    for (long i = 0; i < lines; ++i) {
+        block += largeInputLine(i);
+        if (block.size() >= 1 << 16 || i == lines - 1) {
+            if (!WriteAll(output, block)) {
+                return;
+            }
+            block.clear();
+        }
+    }
+}
+
 TEST(SpooledInput, KeepsAnyAmountOfInputInBoundedMemory)
 {
     constexpr long Lines = 2L << 20;  // 128 MiB
     const CTemporaryFolder folder;
-    const CProducer producer([](int output) {
-        std::string block;
-        for (long i = 0; i < Lines; ++i) {
-            block += largeInputLine(i);
-            if (block.size() >= 1 << 16 || i == Lines - 1) {
-                if (!WriteAll(output, block)) {
-                    return;
-                }
-                block.clear();
-            }
-        }
-    });
+    const CProducer producer([](int output) { writeLargeInput(output, Lines); });
     CSpooledLineSource source;
     const std::size_t before = HeapInUse();
     std::size_t peak = before;
@@ -290,18 +295,7 @@ TEST(SpooledInput, ReadsOnlyItsReadAheadPastTheLinesWanted)
 {
     constexpr long Lines = 1L << 18;  // 16 MiB of 64-byte lines
     const CTemporaryFolder folder;
-    const CProducer producer([](int output) {
-        std::string block;
-        for (long i = 0; i < Lines; ++i) {
-            block += largeInputLine(i);
-            if (block.size() >= 1 << 16 || i == Lines - 1) {
-                if (!WriteAll(output, block)) {
-                    return;
-                }
-                block.clear();
-            }
-        }
-    });
+    const CProducer producer([](int output) { writeLargeInput(output, Lines); });
     CSpooledLineSource source;
     ASSERT_TRUE(source.Open(producer.ReadEnd, folder.Path()));
     // A page of 21 lines: the read-ahead past them, and not a step more.

@@ -373,6 +373,31 @@ void stepRingByTab(CFocusRing& ring, const CKey& tab)
     }
 }
 
+CButtonsFirstFocus::CButtonsFirstFocus(const CBoxOptions& boxOptions, int parts)
+    : options(boxOptions), buttons(shownButtons(boxOptions)),
+      ring(buttons.Size() + parts, defaultButtonIndex(buttons, boxOptions))
+{
+}
+
+bool CButtonsFirstFocus::TakeFirst(const CKey& key, bool& ended, TBoxEnd& end)
+{
+    ended = endsBoxAtOnce(key, options, buttons, buttonsDrawn, end);
+    if (ended) {
+        return true;
+    }
+    switch (key.Code) {
+    case KC_Enter:
+        ended = true;
+        end = FocusedButton() < 0 ? BE_Ok : endOfButtonKind(buttons[FocusedButton()]);
+        return true;
+    case KC_Tab:
+        stepRingByTab(ring, key);
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CBoxFocus::TakeFirst(const CKey& key, bool& ended, TBoxEnd& end)
 {
     ended = endsBoxAtOnce(key, options, buttons, buttonsDrawn, end);

@@ -110,6 +110,35 @@ private:
     CButtonPlace buttonsDrawn;  // no Row before the first frame
 };
 
+// The focus of a box that goes round its buttons first and then `parts`
+// parts of its body (the number and calendar boxes, as dialog orders
+// them), the default button focused first.
+class CButtonsFirstFocus {
+public:
+    CButtonsFirstFocus(const CBoxOptions& options, int parts);
+
+    int ButtonCount() const { return buttons.Size(); }
+    // The focused button as an index into the shown buttons; -1 on a part.
+    int FocusedButton() const { return ring.Current() < buttons.Size() ? ring.Current() : -1; }
+    // The focused part of the body, from 0; -1 on a button.
+    int FocusedPart() const { return ring.Current() >= buttons.Size() ? ring.Current() - buttons.Size() : -1; }
+    void FocusButton(int button) { ring.Focus(button); }
+    void FocusPart(int part) { ring.Focus(buttons.Size() + part); }
+    // Where the last frame drew the buttons, so that a click presses the one under it.
+    void NoteButtons(const CBoxLayout& layout) { buttonsDrawn = buttonPlaceOf(layout); }
+
+    // Escape, the end of input, the timeout, a click on a button (endsBoxAtOnce),
+    // Enter (the focused button, or Ok on a part) and Tab: true when the key
+    // was one of them; `ended` then says whether the box ends, with `end`.
+    bool TakeFirst(const CKey& key, bool& ended, TBoxEnd& end);
+
+private:
+    const CBoxOptions& options;
+    CArray<int> buttons;  // TBoxButton values, left to right
+    CFocusRing ring;
+    CButtonPlace buttonsDrawn;  // no Row before the first frame
+};
+
 // A bar `columns` wide from (`row`, `column`), filled to `percent` (held
 // to 0 to 100), with `label` in its middle.
 void drawBar(int row, int column, int columns, int percent, const CUnicodeString& label, const CWindowLook& look);

@@ -1,11 +1,13 @@
 // The box of a date (dialog's calendar).
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
 #include "BoxLayout.h"
 #include "DialogSession.h"
 #include "Torvane/Boxes.h"
+#include "Kestrum/Message.h"
 #include "Kestrum/String.h"
 #include "Torvane/ConsoleTools.h"
 
@@ -85,16 +87,37 @@ CUnicodeString formatted(const CCalendarDate& date)
     return CUnicodeString(Kestrum::CString(text).CreateUnicodeString(Kestrum::CP_UTF8));
 }
 
+// The weekdays' names (separated by spaces) each above its column of days,
+// whatever their lengths in the language: two columns each at most.
+void drawWeekdays(const CWindowRect& body, const CUnicodeString& names)
+{
+    const wchar_t* at = names.Ptr();
+    for (int day = 0; day < DaysInWeek && body.Columns > day * 3; ++day) {
+        while (*at == L' ') {
+            ++at;
+        }
+        const wchar_t* end = at;
+        while (*end != L'\0' && *end != L' ') {
+            ++end;
+        }
+        DrawTextCut(body.Row + 1, body.Column + day * 3, CUnicodeString(at, static_cast<int>(end - at)),
+            std::min(2, body.Columns - day * 3));
+        at = end;
+    }
+}
+
 void drawMonth(const CBoxLayout& layout, const CCalendarDate& date, int part, const CWindowLook& look)
 {
-    static const wchar_t* const names[] = {L"January", L"February", L"March", L"April", L"May", L"June", L"July",
-        L"August", L"September", L"October", L"November", L"December"};
+    static const wchar_t* const months[] = {L"MSG_TORVANE_MONTH_1", L"MSG_TORVANE_MONTH_2", L"MSG_TORVANE_MONTH_3",
+        L"MSG_TORVANE_MONTH_4", L"MSG_TORVANE_MONTH_5", L"MSG_TORVANE_MONTH_6", L"MSG_TORVANE_MONTH_7",
+        L"MSG_TORVANE_MONTH_8", L"MSG_TORVANE_MONTH_9", L"MSG_TORVANE_MONTH_10", L"MSG_TORVANE_MONTH_11",
+        L"MSG_TORVANE_MONTH_12"};
     const CWindowRect& body = layout.Body;
     if (body.Rows < 1) {
         return;
     }
     UseWindowColors(part == 0 ? WP_Selection : WP_Window, look);
-    const int used = DrawTextCut(body.Row, body.Column, names[date.Month - 1], body.Columns);
+    const int used = DrawTextCut(body.Row, body.Column, Kestrum::CMessage(months[date.Month - 1]).UnicodeStr(), body.Columns);
     UseWindowColors(part == 1 ? WP_Selection : WP_Window, look);
     char year[8];
     std::snprintf(year, sizeof year, "%04d", date.Year);
@@ -104,7 +127,7 @@ void drawMonth(const CBoxLayout& layout, const CCalendarDate& date, int part, co
     if (body.Rows < 2) {
         return;
     }
-    DrawTextCut(body.Row + 1, body.Column, L"Mo Tu We Th Fr Sa Su", body.Columns);
+    drawWeekdays(body, Kestrum::CMessage(L"MSG_TORVANE_CALENDAR_WEEKDAYS").UnicodeStr());
     CCalendarDate first = date;
     first.Day = 1;
     const int offset = weekdayOf(first);
@@ -127,40 +150,27 @@ void drawMonth(const CBoxLayout& layout, const CCalendarDate& date, int part, co
 CBoxResult ShowCalendarBox(const CUnicodeString& text, const CCalendarDate& start, const CBoxOptions& options)
 {
     CCalendarDate date = held(start);
-    const CArray<int> buttons = shownButtons(options);
-    const int buttonCount = buttons.Size();
     constexpr int Parts = 3;  // the month, the year, the days
-    CFocusRing ring(buttonCount + Parts, defaultButtonIndex(buttons, options));
-    auto endOf = [&](int button) { return endOfButtonKind(buttons[button]); };
+    CButtonsFirstFocus focus(options, Parts);
+    const int buttonCount = focus.ButtonCount();
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxResult result;
-    CButtonPlace buttonsDrawn;
     runBoxKeyLoop(
         screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(text, CPoint(GridColumns, 8), options, screen.BeginFrame());
-            const int focused = ring.Current() < buttonCount ? ring.Current() : -1;
-            drawBoxFrame(layout, options, focused, 0);
-            buttonsDrawn = buttonPlaceOf(layout);
-            drawMonth(layout, date, ring.Current() - buttonCount, options.Look);
+            drawBoxFrame(layout, options, focus.FocusedButton(), 0);
+            focus.NoteButtons(layout);
+            drawMonth(layout, date, focus.FocusedPart(), options.Look);
             SetConsoleColor(CC_Default, CC_Default);
             MoveConsoleCursor(0, 0);
         },
         [&](const CKey& key) {
-            const int part = ring.Current() - buttonCount;  // negative on a button
-            if (endsBoxAtOnce(key, options, buttons, buttonsDrawn, result.End)) {
-                return true;
-            }
-            switch (key.Code) {
-            case KC_Enter:
-                result.End = part < 0 ? endOf(ring.Current()) : BE_Ok;
-                return true;
-            case KC_Tab:
-                stepRingByTab(ring, key);
-                return false;
-            default:
-                break;
+            const int part = focus.FocusedPart();
+            bool ended = false;
+            if (focus.TakeFirst(key, ended, result.End)) {
+                return ended;
             }
             const bool up = key.Code == KC_Up;
             const bool down = key.Code == KC_Down;
@@ -172,7 +182,7 @@ CBoxResult ShowCalendarBox(const CUnicodeString& text, const CCalendarDate& star
                 const int days = up ? -DaysInWeek : (down ? DaysInWeek : (key.Code == KC_Left ? -1 : 1));
                 date = movedByDays(date, days);
             } else if (part < 0 && (key.Code == KC_Left || key.Code == KC_Right) && buttonCount > 0) {
-                ring.Focus((ring.Current() + (key.Code == KC_Left ? buttonCount - 1 : 1)) % buttonCount);
+                focus.FocusButton((focus.FocusedButton() + (key.Code == KC_Left ? buttonCount - 1 : 1)) % buttonCount);
             }
             return false;
         });

@@ -246,24 +246,19 @@ CBoxResult ShowNumberBox(const CUnicodeString& text, const CArray<CNumberField>&
     for (int i = 0; i < fields.Size(); ++i) {
         fields[i].Value = held(fields[i], fields[i].Value);
     }
-    const CArray<int> buttons = shownButtons(options);
-    const int buttonCount = buttons.Size();
     // The ring: the buttons first, then each number.
-    CFocusRing ring(buttonCount + fields.Size(), defaultButtonIndex(buttons, options));
-    auto numberFocused = [&]() { return ring.Current() >= buttonCount ? ring.Current() - buttonCount : -1; };
-    auto endOf = [&](int button) { return endOfButtonKind(buttons[button]); };
+    CButtonsFirstFocus focus(options, fields.Size());
+    const int buttonCount = focus.ButtonCount();
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CBoxResult result;
-    CButtonPlace buttonsDrawn;
     runBoxKeyLoop(
         screen, keys, options, result.End,
         [&] {
             const CBoxLayout layout = layOutBox(text, CPoint(5 * fields.Size(), 1), options,
                 screen.BeginFrame());
-            const int focusedButton = ring.Current() < buttonCount ? ring.Current() : -1;
-            drawBoxFrame(layout, options, focusedButton, 0);
-            buttonsDrawn = buttonPlaceOf(layout);
+            drawBoxFrame(layout, options, focus.FocusedButton(), 0);
+            focus.NoteButtons(layout);
             const CWindowRect& body = layout.Body;
             if (body.Rows > 0) {
                 int column = body.Column;
@@ -272,7 +267,7 @@ CBoxResult ShowNumberBox(const CUnicodeString& text, const CArray<CNumberField>&
                         UseWindowColors(WP_Window, options.Look);
                         column += DrawTextCut(body.Row, column, L":", body.Column + body.Columns - column);
                     }
-                    UseWindowColors(numberFocused() == i ? WP_Selection : WP_Field, options.Look);
+                    UseWindowColors(focus.FocusedPart() == i ? WP_Selection : WP_Field, options.Look);
                     column += DrawTextCut(body.Row, column, CUnicodeString(shown(fields[i]).c_str()),
                         body.Column + body.Columns - column);
                 }
@@ -282,29 +277,24 @@ CBoxResult ShowNumberBox(const CUnicodeString& text, const CArray<CNumberField>&
             MoveConsoleCursor(0, 0);
         },
         [&](const CKey& key) {
-            const int number = numberFocused();
-            if (endsBoxAtOnce(key, options, buttons, buttonsDrawn, result.End)) {
-                return true;
+            const int number = focus.FocusedPart();
+            bool ended = false;
+            if (focus.TakeFirst(key, ended, result.End)) {
+                return ended;
             }
             switch (key.Code) {
-            case KC_Enter:
-                result.End = ring.Current() < buttonCount ? endOf(ring.Current()) : BE_Ok;
-                return true;
-            case KC_Tab:
-                stepRingByTab(ring, key);
-                return false;
             case KC_Left:
                 if (number >= 0) {
-                    ring.Focus(buttonCount + (number > 0 ? number - 1 : 0));
-                } else if (ring.Current() > 0) {
-                    ring.Focus(ring.Current() - 1);
+                    focus.FocusPart(number > 0 ? number - 1 : 0);
+                } else if (focus.FocusedButton() > 0) {
+                    focus.FocusButton(focus.FocusedButton() - 1);
                 }
                 return false;
             case KC_Right:
                 if (number >= 0) {
-                    ring.Focus(number + 1 < fields.Size() ? buttonCount + number + 1 : buttonCount + number);
+                    focus.FocusPart(number + 1 < fields.Size() ? number + 1 : number);
                 } else if (buttonCount > 0) {
-                    ring.Focus((ring.Current() + 1) % buttonCount);
+                    focus.FocusButton((focus.FocusedButton() + 1) % buttonCount);
                 }
                 return false;
             default:

@@ -10,6 +10,7 @@
 #include "FieldKeys.h"
 #include "DirectoryListing.h"
 #include "LineEditor.h"
+#include "Kestrum/Message.h"
 #include "Kestrum/String.h"
 #include "Torvane/Boxes.h"
 #include "Torvane/ConsoleTools.h"
@@ -190,11 +191,14 @@ public:
         }
         const int listColumns = body.Columns / lists;
         CPoint cursor(layout.Inside.Column, layout.ButtonRow >= 0 ? layout.ButtonRow : 0);
-        drawList(directories, L"Directories", CWindowRect{body.Row + LabelRows, body.Column, shownRows + FrameRows,
-            listColumns}, focus == directoriesPart(), cursor);
+        drawList(directories, Kestrum::CMessage(L"MSG_TORVANE_PATH_DIRECTORIES").UnicodeStr(),
+            CWindowRect{body.Row + LabelRows, body.Column, shownRows + FrameRows, listColumns},
+            focus == directoriesPart(), cursor);
         if (choice == PC_File) {
-            drawList(files, L"Files", CWindowRect{body.Row + LabelRows, body.Column + listColumns,
-                shownRows + FrameRows, body.Columns - listColumns}, focus == filesPart(), cursor);
+            drawList(files, Kestrum::CMessage(L"MSG_TORVANE_PATH_FILES").UnicodeStr(),
+                CWindowRect{body.Row + LabelRows, body.Column + listColumns, shownRows + FrameRows,
+                    body.Columns - listColumns},
+                focus == filesPart(), cursor);
         }
         const CWindowRect field{body.Row + LabelRows + FrameRows + shownRows, body.Column, FieldRows, body.Columns};
         DrawWindow(field, CUnicodeString(), options.Look);
@@ -412,7 +416,7 @@ private:
         }
     }
 
-    void drawList(CNameList& list, const wchar_t* label, const CWindowRect& frame, bool focused, CPoint& cursor)
+    void drawList(CNameList& list, const CUnicodeString& label, const CWindowRect& frame, bool focused, CPoint& cursor)
     {
         const CWindowLook& look = options.Look;
         UseWindowColors(WP_Window, look);

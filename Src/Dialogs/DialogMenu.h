@@ -247,15 +247,8 @@ TDialogStatus runMenuKeyLoop(const CUnicodeString& caption, const CListTexts& sh
         // A key read without a frame before it was waiting already: typed ahead.
         const bool typedAhead = !drawnBeforeKey;
         drawnBeforeKey = false;
-        switch (key.Code) {
-        case KC_EndOfInput:
-            status = DS_InputEnded;
+        if (EndsAnyDialog(key, status)) {
             return true;
-        case KC_TimedOut:
-            status = DS_TimedOut;
-            return true;
-        default:
-            break;
         }
         if (IsWheelTurn(key)) {
             // Three entries (or matches) on or back, stopping at the ends: a wheel does not go round.

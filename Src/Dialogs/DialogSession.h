@@ -9,6 +9,7 @@
 #include "Deadline.h"
 #include "FullScreenKeys.h"
 #include "Torvane/ConsoleTools.h"
+#include "Torvane/DialogStatus.h"
 #include "Torvane/Keys.h"
 
 namespace Torvane {
@@ -116,6 +117,23 @@ private:
 
 // The entries or rows one turn of the mouse wheel moves a list by.
 constexpr int MouseWheelStep = 3;
+
+// The keys that end every dialog, whatever it shows: the timeout with
+// DS_TimedOut, the end of input with DS_InputEnded. True when `key` is one,
+// `status` then set.
+inline bool EndsAnyDialog(const CKey& key, TDialogStatus& status)
+{
+    switch (key.Code) {
+    case KC_TimedOut:
+        status = DS_TimedOut;
+        return true;
+    case KC_EndOfInput:
+        status = DS_InputEnded;
+        return true;
+    default:
+        return false;
+    }
+}
 
 // True for a report of a turn of the mouse wheel.
 inline bool IsWheelTurn(const CKey& key)

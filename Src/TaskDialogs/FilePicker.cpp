@@ -411,16 +411,7 @@ CFilePickerResult ShowFilePicker(const Kestrum::CUnicodeString& caption, const C
     CDialogScreen screen(TDialogCursor::Hidden);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     runKeyLoop(screen, keys, [&] { picker.Draw(screen); }, [&](const CKey& key) {
-        switch (key.Code) {
-        case KC_TimedOut:
-            result.Status = DS_TimedOut;
-            return true;
-        case KC_EndOfInput:
-            result.Status = DS_InputEnded;
-            return true;
-        default:
-            return !picker.Act(key, result);
-        }
+        return EndsAnyDialog(key, result.Status) || !picker.Act(key, result);
     });
     return result;
 }

@@ -81,15 +81,8 @@ CFormResult ShowForm(const Kestrum::CUnicodeString& caption, const Kestrum::CArr
             }
             return false;
         }
-        switch (key.Code) {
-        case KC_TimedOut:
-            result.Status = DS_TimedOut;
+        if (EndsAnyDialog(key, result.Status)) {
             return true;
-        case KC_EndOfInput:
-            result.Status = DS_InputEnded;
-            return true;
-        default:
-            break;
         }
         switch (list.Apply(key)) {
         case FL_Submitted:

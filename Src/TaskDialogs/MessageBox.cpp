@@ -160,6 +160,9 @@ TDialogStatus ShowMessageBox(const Kestrum::CUnicodeString& text, const CMessage
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     TDialogStatus status = DS_Failed;
     runKeyLoop(screen, keys, [&] { box.Draw(screen); }, [&](const CKey& key) {
+        if (EndsAnyDialog(key, status)) {
+            return true;
+        }
         switch (key.Code) {
         case KC_Enter:
         case KC_Escape:
@@ -171,12 +174,6 @@ TDialogStatus ShowMessageBox(const Kestrum::CUnicodeString& text, const CMessage
                 return true;
             }
             return false;
-        case KC_EndOfInput:
-            status = DS_InputEnded;
-            return true;
-        case KC_TimedOut:
-            status = DS_TimedOut;
-            return true;
         case KC_MouseReport:
             if (IsLeftPress(key) && box.ButtonAtCell(key.Mouse)) {
                 status = DS_Chosen;  // the button pressed

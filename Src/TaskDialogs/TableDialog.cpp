@@ -334,15 +334,8 @@ CTableResult ShowTable(const Kestrum::CUnicodeString& caption, CTableRows& rows,
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
     CTableResult result;
     runKeyLoop(screen, keys, [&] { view.Draw(screen); }, [&](const CKey& key) {
-        switch (key.Code) {
-        case KC_TimedOut:
-            result.Status = DS_TimedOut;
+        if (EndsAnyDialog(key, result.Status)) {
             return true;
-        case KC_EndOfInput:
-            result.Status = DS_InputEnded;
-            return true;
-        default:
-            break;
         }
         bool chosen = false;
         const bool goesOn = view.Act(key, chosen);

@@ -92,15 +92,10 @@ CTextEditorResult ShowTextEditor(const Kestrum::CUnicodeString& caption, const C
             }
             return false;
         }
-        switch (key.Code) {
-        case KC_TimedOut:
-            result = resultOf(DS_TimedOut);
+        TDialogStatus ended = DS_Chosen;
+        if (EndsAnyDialog(key, ended)) {
+            result = resultOf(ended);
             return true;
-        case KC_EndOfInput:
-            result = resultOf(DS_InputEnded);
-            return true;
-        default:
-            break;
         }
         if (asking) {
             asking = false;

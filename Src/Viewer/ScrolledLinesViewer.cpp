@@ -28,6 +28,7 @@
 #include "FilteredLines.h"
 #include "ViewerCommands.h"
 #include "ViewerPage.h"
+#include "SaturatingSum.h"
 #include "ViewerRows.h"
 #include "ViewerSearch.h"
 #include "WrappedRows.h"
@@ -76,12 +77,6 @@ int millisecondsUntil(Clock::time_point when)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(when - Clock::now()).count() + 1;
     return left < 0 ? 0 : left > INT_MAX ? INT_MAX : static_cast<int>(left);
-}
-
-std::int64_t saturatingSum(std::int64_t a, std::int64_t b)
-{
-    std::int64_t sum = 0;
-    return __builtin_add_overflow(a, b, &sum) ? (b > 0 ? INT64_MAX : INT64_MIN) : sum;
 }
 
 // The terminal's modes while the viewer reads whole keys: the cursor hidden

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "SaturatingSum.h"
 #include "Torvane/KeyBytes.h"
 
 namespace Torvane {
@@ -93,20 +94,6 @@ TViewerCommand viewerCommandOfKey(const CKey& key, const CScrolledLinesOptions& 
     }
 }
 
-namespace {
-
-// a + b, held at the ends of the 64-bit range instead of overflowing.
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) noexcept
-{
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b > 0 ? INT64_MAX : INT64_MIN;
-    }
-    return sum;
-}
-
-} // namespace
-
 bool relativeStep(TViewerCommand command, std::int64_t count, int pageHeight, std::int64_t& step) noexcept
 {
     const std::int64_t pageStep = static_cast<std::int64_t>(pageHeight) - 1;
@@ -142,7 +129,7 @@ std::int64_t firstLineAfter(TViewerCommand command, std::int64_t firstLine, int 
     std::int64_t step = 0;
     if (command != TViewerCommand::HalfPageUp && command != TViewerCommand::HalfPageDown
         && relativeStep(command, -1, pageHeight, step)) {
-        return saturatingAdd(firstLine, step);
+        return saturatingSum(firstLine, step);
     }
     switch (command) {
     case TViewerCommand::Start:
@@ -302,7 +289,7 @@ std::int64_t firstLineAfterLess(const CLessAction& action, std::int64_t firstLin
 {
     std::int64_t step = 0;
     if (relativeStep(action.Command, action.Count, pageHeight, step)) {
-        return saturatingAdd(firstLine, step);
+        return saturatingSum(firstLine, step);
     }
     switch (action.Command) {
     case TViewerCommand::GoToLine:

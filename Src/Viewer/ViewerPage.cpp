@@ -2,17 +2,12 @@
 
 #include <algorithm>
 
+#include "SaturatingSum.h"
 #include "Viewer.h"
 
 namespace Torvane {
 namespace ConsoleTools {
 namespace {
-
-std::int64_t saturatingSum(std::int64_t a, std::int64_t b)
-{
-    std::int64_t sum = 0;
-    return __builtin_add_overflow(a, b, &sum) ? (b > 0 ? INT64_MAX : INT64_MIN) : sum;
-}
 
 std::int64_t wantedFirstLine(const CPageRequest& request, std::int64_t lineCount)
 {

@@ -3,16 +3,11 @@
 #include <algorithm>
 
 #include "Columns.h"
+#include "SaturatingSum.h"
 
 namespace Torvane {
 namespace ConsoleTools {
 namespace {
-
-std::int64_t saturatingSum(std::int64_t a, std::int64_t b)
-{
-    std::int64_t sum = 0;
-    return __builtin_add_overflow(a, b, &sum) ? (b > 0 ? INT64_MAX : INT64_MIN) : sum;
-}
 
 // Calls `rowEnded(index, columns)` at the end of every row but the last:
 // the index of the next row's first character and the columns of the row.

@@ -152,6 +152,16 @@ CPeerRunOutcome finishScript(CPtySession& session, const CScriptFiles& files)
 
 } // namespace
 
+std::vector<std::string> KeysOf(const std::string& words)
+{
+    std::istringstream split(words);
+    std::vector<std::string> keys;
+    for (std::string word; split >> word;) {
+        keys.push_back(word);
+    }
+    return keys;
+}
+
 CPeerRunOutcome RunPeerScript(const CPeerRun& run)
 {
     CPtySession session;

@@ -31,6 +31,9 @@ struct CPeerRun {
 
 CPeerRunOutcome RunPeerScript(const CPeerRun& run);
 
+// The keys of a case table's entry, words apart ("Down Space Enter").
+std::vector<std::string> KeysOf(const std::string& words);
+
 // The same script on a plain terminal (TERM=dumb): each of `lines` typed
 // once the program waits to read a line (run.Ready and run.Keys unused),
 // the next once it has read the one before and waits again.

@@ -34,6 +34,13 @@ class Suite:
         print about it once every input is written."""
         raise NotImplementedError
 
+    def mark_first_line(self, path):
+        """Takes first_marker from the start of the first line of the text at
+        `path`, which the first frame shows; returns `path`."""
+        with open(path, encoding="utf-8") as text:
+            self.first_marker = text.readline()[:20].encode()
+        return path
+
     def commands(self, torvane, path, options):
         """(name, argv, key bytes, exit key name, slow) per program; torvane's
         only when `torvane` (its binary) is not None."""

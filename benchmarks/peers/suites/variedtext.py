@@ -39,10 +39,7 @@ class VariedTextSuite(Suite):
         return "%d varied text lines" % options.varied_lines
 
     def write_input(self, directory, options):
-        path = write_varied_text(directory, options.varied_lines, name="varied-view.txt")
-        with open(path, encoding="utf-8") as text:
-            self.first_marker = text.readline()[:20].encode()
-        return path, []
+        return self.mark_first_line(write_varied_text(directory, options.varied_lines, name="varied-view.txt")), []
 
     def commands(self, torvane, path, options):
         if torvane is not None:

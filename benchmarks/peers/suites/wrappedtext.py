@@ -31,10 +31,7 @@ class WrappedTextSuite(Suite):
         return "%d long varied lines" % options.wrapped_lines
 
     def write_input(self, directory, options):
-        path = write_wrapped_text(directory, options.wrapped_lines)
-        with open(path, encoding="utf-8") as text:
-            self.first_marker = text.readline()[:20].encode()
-        return path, []
+        return self.mark_first_line(write_wrapped_text(directory, options.wrapped_lines)), []
 
     def commands(self, torvane, path, options):
         if torvane is not None:

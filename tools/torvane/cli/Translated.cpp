@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Kestrum/Message.h"
+#include "Kestrum/String.h"
 
 namespace Torvane {
 namespace Command {
@@ -34,6 +35,17 @@ std::string Filled(const char* text, std::initializer_list<std::string> values)
         }
     }
     return filled;
+}
+
+Kestrum::CUnicodeString DialogText(const std::string& utf8)
+{
+    return Kestrum::CString(utf8.c_str()).CreateUnicodeString(Kestrum::CP_UTF8);
+}
+
+std::string Utf8Of(const Kestrum::CUnicodeString& text)
+{
+    const Kestrum::CString bytes(text, Kestrum::CP_UTF8);
+    return std::string(bytes.Ptr(), static_cast<std::size_t>(bytes.Length()));
 }
 
 } // namespace Command

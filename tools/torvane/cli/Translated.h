@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "Kestrum/UnicodeString.h"
+
 namespace Torvane {
 namespace Command {
 
@@ -34,6 +36,12 @@ constexpr const char* NC_(const char*, const char* english)
 // `text` with each {1} ... {9} replaced by that value (the first, ...); one
 // pass, so a value's own braces stay as they are, as does any other brace.
 std::string Filled(const char* text, std::initializer_list<std::string> values);
+
+// A text of the catalogs (UTF-8), filled or not, as a dialog shows it.
+Kestrum::CUnicodeString DialogText(const std::string& utf8);
+
+// A dialog's text as UTF-8, to fill in.
+std::string Utf8Of(const Kestrum::CUnicodeString& text);
 
 } // namespace Command
 } // namespace Torvane

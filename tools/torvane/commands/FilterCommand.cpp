@@ -12,6 +12,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/ProblemLines.h"
 #include "cli/Translated.h"
+#include "Kestrum/Message.h"
 #include "cli/Results.h"
 #include "commands/CommandSupport.h"
 #include "commands/Commands.h"
@@ -133,9 +134,9 @@ std::int64_t printPlainMatches(ConsoleTools::CFilterSearch& search, const CLineS
             + DecodeSafeUtf8Text(line.Data, static_cast<int>(line.Length)) + L"\n");
     }
     if (matches == 0) {
-        WritePlain(L"no match\n");
+        WritePlain(Kestrum::CMessage(L"MSG_TORVANE_NO_MATCH").UnicodeStr() + L"\n");
     } else if (matches > shown) {
-        WritePlain(DecodedArgument(std::to_string(matches - shown)) + L" more: type a longer query\n");
+        WritePlain(DialogText(Filled(_("{1} more: type a longer query"), {std::to_string(matches - shown)})) + L"\n");
     }
     return shown;
 }
@@ -158,7 +159,7 @@ int filterPlain(CCommandContext& context, const CLinesInput& input)
     ConsoleTools::CFilterSearch search(lines, !arguments.NoSort);
     std::string query = arguments.Query;
     bool asked = !query.empty();
-    const CUnicodeString prompt = arguments.HasPrompt ? SafeArgument(arguments.Prompt) : CUnicodeString(L"Query: ");
+    const CUnicodeString prompt = arguments.HasPrompt ? SafeArgument(arguments.Prompt) : DialogText(_("Query")) + L": ";
     if (!arguments.Caption.empty()) {
         WritePlain(SafeArgument(arguments.Caption) + L"\n");
     }
@@ -188,7 +189,7 @@ int filterPlain(CCommandContext& context, const CLinesInput& input)
         if (shown == 0) {
             continue;
         }
-        WritePlain(CUnicodeString(arguments.Multi ? L"Numbers, or a new query: " : L"Number, or a new query: "));
+        WritePlain(DialogText(arguments.Multi ? _("Numbers, or a new query") : _("Number, or a new query")) + L": ");
         FlushScreen();
         const CLineRead read = ReadLine(STDIN_FILENO, LongestPlainAnswer);
         if (read.Ended || read.Error != 0) {

@@ -333,10 +333,12 @@ CCalendarDate calendarDate(const CPeerBox& box)
 // A mixed gauge's state as dialog names its numbers; "-N" is N percent.
 CUnicodeString gaugeState(const std::string& code)
 {
-    static const wchar_t* const names[] = {L"Succeeded", L"Failed", L"Passed", L"Completed", L"Checked", L"Done",
-        L"Skipped", L"In Progress", L"", L"N/A"};
+    static const char* const names[] = {NC_("dialog", "Succeeded"), NC_("dialog", "Failed"),
+        NC_("dialog", "Passed"), NC_("dialog", "Completed"), NC_("dialog", "Checked"), NC_("dialog", "Done"),
+        NC_("dialog", "Skipped"), NC_("dialog", "In Progress"), nullptr, NC_("dialog", "N/A")};
     if (code.size() == 1 && code[0] >= '0' && code[0] <= '9') {
-        return names[code[0] - '0'];
+        const char* name = names[code[0] - '0'];
+        return name != nullptr ? OwnLabel(DialogLook, name) : CUnicodeString();
     }
     if (code.size() > 1 && code[0] == '-') {
         return PeerText(code.substr(1) + "%", false);

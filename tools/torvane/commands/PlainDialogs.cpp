@@ -133,11 +133,11 @@ void writeButtons(const CPlainButtons& buttons)
     if (buttons.IsEmpty()) {
         return;
     }
-    CUnicodeString line = L"Or type:";
+    std::string names;
     for (int i = 0; i < buttons.Size(); ++i) {
-        line += (i > 0 ? CUnicodeString(L", ") : CUnicodeString(L" ")) + buttons[i];
+        names += (i > 0 ? ", " : "") + Utf8Of(buttons[i]);
     }
-    WritePlain(line + L".\n");
+    WritePlain(DialogText(Filled(_("Or type: {1}."), {names})) + L"\n");
 }
 
 // The button whose label `typed` names (trimmed, in either case); -1 for none.
@@ -281,7 +281,7 @@ CPlainAnswer AskPlainMenu(const CPlainList& list)
             defaultNumber = n + 1;
         }
     }
-    const CUnicodeString prompt = CUnicodeString(L"Number")
+    const CUnicodeString prompt = DialogText(_("Number"))
         + (defaultNumber > 0 ? CUnicodeString(L" [") + numberText(defaultNumber) + L"]" : CUnicodeString()) + L": ";
     writeButtons(list.Buttons);
     CPlainAnswer answer;
@@ -318,7 +318,7 @@ CPlainAnswer AskPlainMenu(const CPlainList& list)
             answer.Text = entries[numbered[numbers[0] - 1]].Key;
             return answer;
         }
-        WritePlain(CUnicodeString(L"Type one number from 1 to ") + numberText(numbered.Size()) + L".\n");
+        WritePlain(DialogText(Filled(_("Type one number from 1 to {1}."), {std::to_string(numbered.Size())})) + L"\n");
     }
 }
 
@@ -335,7 +335,7 @@ CPlainAnswer AskPlainChecklist(const CPlainList& list)
             onNumbers += (onNumbers.IsEmpty() ? CUnicodeString() : CUnicodeString(L" ")) + numberText(n + 1);
         }
     }
-    const CUnicodeString prompt = CUnicodeString(list.Radio ? L"Number" : L"Numbers, separated by spaces")
+    const CUnicodeString prompt = DialogText(list.Radio ? _("Number") : _("Numbers, separated by spaces"))
         + L" [" + onNumbers + L"]: ";
     writeButtons(list.Buttons);
     CPlainAnswer answer;
@@ -353,8 +353,10 @@ CPlainAnswer AskPlainChecklist(const CPlainList& list)
         CArray<int> numbers;
         if (!isBlank(typed) && answer.Button < 0) {
             if (!ParsePlainNumbers(typed, numbered.Size(), numbers) || (list.Radio && numbers.Size() != 1)) {
-                WritePlain(CUnicodeString(list.Radio ? L"Type one number from 1 to " : L"Type numbers from 1 to ")
-                    + numberText(numbered.Size()) + L".\n");
+                WritePlain(DialogText(Filled(list.Radio ? _("Type one number from 1 to {1}.")
+                                                        : _("Type numbers from 1 to {1}."),
+                               {std::to_string(numbered.Size())}))
+                    + L"\n");
                 continue;
             }
             for (int n = 0; n < numbered.Size(); ++n) {
@@ -420,8 +422,9 @@ CPlainAnswer AskPlainYesNo(const CPlainQuestion& asked)
         if (answer == noLabel || answer == "no" || (answer.size() == 1 && answer[0] == noLetter)) {
             return ended(ConsoleTools::DS_No);
         }
-        WritePlain(CUnicodeString(L"Answer ") + DecodedArgument(std::string(1, yesLetter)) + L" or "
-            + DecodedArgument(std::string(1, noLetter)) + L".\n");
+        WritePlain(DialogText(Filled(_("Answer {1} or {2}."), {Utf8Of(DecodedArgument(std::string(1, yesLetter))),
+                       Utf8Of(DecodedArgument(std::string(1, noLetter)))}))
+            + L"\n");
     }
 }
 
@@ -464,7 +467,7 @@ CPlainAnswer AwaitPlainEnter(const CUnicodeString& prompt, int timeoutMillisecon
 
 CPlainAnswer AskPlainText(const CUnicodeString& fallback, int timeoutMilliseconds)
 {
-    WritePlain(L"End the text with Ctrl-D on a line of its own.\n");
+    WritePlain(DialogText(_("End the text with Ctrl-D on a line of its own.")) + L"\n");
     CPlainAnswer answer;
     bool any = false;
     for (;;) {
@@ -685,9 +688,9 @@ int RunPlainMessage(CCommandContext& context, bool waitsForEnter)
     }
     const CArguments& arguments = context.Arguments;
     const bool isPause = subcommand == TSubcommand::Pause;
-    const CUnicodeString prompt = isPause ? (arguments.Prompt.empty() ? CUnicodeString(L"Press Enter to go on.")
+    const CUnicodeString prompt = isPause ? (arguments.Prompt.empty() ? DialogText(_("Press Enter to go on."))
                                                                       : TextArgument(arguments.Prompt))
-                                          : (arguments.ButtonLabel.empty() ? CUnicodeString(L"OK")
+                                          : (arguments.ButtonLabel.empty() ? Kestrum::CMessage(L"MSG_TORVANE_OK").UnicodeStr()
                                                                            : TextArgument(arguments.ButtonLabel))
             + L" [Enter]";
     return endStatus(subcommand, AwaitPlainEnter(prompt, arguments.TimeoutMilliseconds).Status);
@@ -726,7 +729,7 @@ int RunPlainForm(CCommandContext& context, const CArray<ConsoleTools::CFormField
                 values.Add(line);
                 break;
             }
-            WritePlain(field.Label + L" is required.\n");
+            WritePlain(DialogText(Filled(_("{1} is required."), {Utf8Of(field.Label)})) + L"\n");
         }
     }
     return DeliverLines(context, TSubcommand::Form, values);
@@ -768,7 +771,7 @@ int RunPlainTable(CCommandContext& context, ConsoleTools::CTableRows& rows, int&
         return endStatus(TSubcommand::Table, ConsoleTools::DS_Failed);
     }
     for (;;) {
-        WritePlain(L"Number: ");
+        WritePlain(DialogText(_("Number")) + L": ");
         CUnicodeString line;
         const TDialogStatus read = readAnswer(context.Arguments.TimeoutMilliseconds, line);
         if (read != ConsoleTools::DS_Chosen) {
@@ -780,7 +783,7 @@ int RunPlainTable(CCommandContext& context, ConsoleTools::CTableRows& rows, int&
             chosen = numbers[0] - 1;
             return ES_Done;
         }
-        WritePlain(CUnicodeString(L"Type one number from 1 to ") + numberText(count) + L".\n");
+        WritePlain(DialogText(Filled(_("Type one number from 1 to {1}."), {std::to_string(count)})) + L"\n");
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cli/ExitStatus.h"
+#include "cli/Translated.h"
 #include "commands/CommandSupport.h"
 #include "commands/PeerBoxes.h"
 #include "commands/PlainDialogs.h"
@@ -306,7 +307,7 @@ CBoxResult askDate(const CPeerBox& box, const CPeerOptions& options, const CUnic
             result.Text = DecodedArgument(twoDigits(typed.Day) + "/" + twoDigits(typed.Month) + "/" + std::to_string(typed.Year));
             return result;
         }
-        WritePlain(L"Type a date as dd/mm/yyyy.\n");
+        WritePlain(DialogText(_("Type a date as dd/mm/yyyy.")) + L"\n");
     }
 }
 
@@ -527,7 +528,7 @@ CPeerOutcome ShowPlainPeerBox(CCommandContext& context, const CPeerBox& box, con
     case TPeerBox::FileSelect:
     case TPeerBox::DirectorySelect:
         writeTitleAndText(options, CUnicodeString());
-        result = askLine(box.Box == TPeerBox::FileSelect ? CUnicodeString(L"File: ") : CUnicodeString(L"Directory: "),
+        result = askLine(DialogText(box.Box == TPeerBox::FileSelect ? _("File") : _("Directory")) + L": ",
             DecodedArgument(box.Text), false, -1, options);
         break;
     case TPeerBox::Menu:

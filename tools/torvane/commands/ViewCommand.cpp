@@ -166,7 +166,7 @@ int RunView(CCommandContext& context)
     const bool fromStandardInput = arguments.ViewPath.empty() || arguments.ViewPath == "-";
     const char* shownPath = fromStandardInput ? "-" : arguments.ViewPath.c_str();
     const CUnicodeString caption = !arguments.Caption.empty() ? TextArgument(arguments.Caption)
-        : SafeArgument(fromStandardInput ? std::string("standard input") : arguments.ViewPath);
+        : (fromStandardInput ? DialogText(_("standard input")) : SafeArgument(arguments.ViewPath));
     if (arguments.FollowName) {
         return showFollowedByName(context, caption, shownPath);
     }

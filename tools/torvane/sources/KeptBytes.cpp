@@ -67,25 +67,35 @@ Kestrum::CUnicodeString decodeCharsetKeepingBytes(
     return text;
 }
 
-std::string encodeCharsetKeepingBytes(ConsoleTools::CCharsetConverter& charset, const Kestrum::CUnicodeString& text)
+// `text` with each kept byte as itself and every other character as
+// `appendEncoded(character, bytes)` appends it.
+template <class TAppendEncoded>
+std::string encodeKeepingBytesBy(const Kestrum::CUnicodeString& text, TAppendEncoded&& appendEncoded)
 {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.Length()));
-    char encoded[ConsoleTools::CCharsetConverter::MaxEncodedLength];
     for (int i = 0; i < text.Length(); ++i) {
         const std::uint32_t character = static_cast<std::uint32_t>(text[i]);
         if (isKeptByte(character)) {
             bytes += static_cast<char>(character - FirstKeptByte);
             continue;
         }
+        appendEncoded(character, bytes);
+    }
+    return bytes;
+}
+
+std::string encodeCharsetKeepingBytes(ConsoleTools::CCharsetConverter& charset, const Kestrum::CUnicodeString& text)
+{
+    char encoded[ConsoleTools::CCharsetConverter::MaxEncodedLength];
+    return encodeKeepingBytesBy(text, [&](std::uint32_t character, std::string& bytes) {
         const std::size_t length = charset.EncodeOne(character, encoded);
         if (length == 0) {
             bytes += '?';  // typed, and not in the locale's set
         } else {
             bytes.append(encoded, length);
         }
-    }
-    return bytes;
+    });
 }
 
 } // namespace
@@ -145,18 +155,10 @@ std::string EncodeKeepingBytes(const Kestrum::CUnicodeString& text)
 
 std::string EncodeUtf8KeepingBytes(const Kestrum::CUnicodeString& text)
 {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.Length()));
     char encoded[Kestrum::Utf8::MaxEncodedLength];
-    for (int i = 0; i < text.Length(); ++i) {
-        const std::uint32_t character = static_cast<std::uint32_t>(text[i]);
-        if (isKeptByte(character)) {
-            bytes += static_cast<char>(character - FirstKeptByte);
-            continue;
-        }
+    return encodeKeepingBytesBy(text, [&](std::uint32_t character, std::string& bytes) {
         bytes.append(encoded, Kestrum::Utf8::EncodeOne(character, encoded));
-    }
-    return bytes;
+    });
 }
 
 } // namespace Command

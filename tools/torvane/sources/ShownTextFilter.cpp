@@ -182,8 +182,24 @@ CByteFinder::CByteFinder(const std::string& text, bool caseless) : needle(text),
             rare = i;
         }
     }
+    rareSecond = needle.size() > 1 && rare == 0 ? 1 : 0;
+    for (std::size_t i = 0; i < needle.size(); ++i) {
+        if (i != rare && often(static_cast<unsigned char>(needle[i])) < often(static_cast<unsigned char>(needle[rareSecond]))) {
+            rareSecond = i;
+        }
+    }
     const unsigned char rareByte = needle.empty() ? 0 : static_cast<unsigned char>(needle[rare]);
     rareOther = ignoreCase && std::isalpha(rareByte) ? static_cast<char>(upperAscii(rareByte)) : 0;
+}
+
+void CByteFinder::AddAnchorTo(CStopBytes& stops) const
+{
+    if (!needle.empty()) {
+        const std::size_t one = std::min(rare, rareSecond);
+        const std::size_t other = std::max(rare, rareSecond);
+        stops.AddPair(static_cast<unsigned char>(needle[one]), static_cast<unsigned char>(needle[other]), other - one,
+            ignoreCase);
+    }
 }
 
 bool CByteFinder::equalsAt(const char* at) const
@@ -276,12 +292,15 @@ CShownTextFilter::CShownTextFilter(const Kestrum::CUnicodeString& searched, bool
     if (caseless && utf8.find_first_of("sS") != std::string::npos) {
         addReplaced("\xc5\xbf");
     }
+    finder.AddAnchorTo(stops);
+    stops.Add('\r');
 }
 
 void CShownTextFilter::addReplaced(const std::string& sequence)
 {
     replaced.emplace_back(sequence);
     const unsigned char first = static_cast<unsigned char>(sequence[0]);
+    stops.Add(first);
     if (sequence.size() == 1) {
         replacedByte[first] = true;
     } else if (sequence.size() == 2 && first == 0xC2) {
@@ -320,29 +339,15 @@ bool CShownTextFilter::carriageReturnJoins(const char* bytes, std::size_t at, st
     return at + 1 >= length || (bytes[at + 1] != '\n' && bytes[at + 1] != '\r');
 }
 
-std::size_t CShownTextFilter::firstReplaced(const char* bytes, std::size_t end, std::size_t length) const
+std::size_t CShownTextFilter::occurrenceIn(const char* bytes, std::size_t from, std::size_t before,
+    std::size_t length) const
 {
-    std::size_t first = end;
-    if (replaced.size() > MostSequencesSearchedApart) {
-        for (std::size_t at = 0; at < end; ++at) {
-            if (isReplaced(bytes, at, length)) {
-                return at;
-            }
+    for (std::size_t start = from; start < before; ++start) {
+        if (finder.StartsAt(bytes, start, length)) {
+            return start;
         }
-        return end;
     }
-    // One fast pass for each, each over what is left before the first found so far.
-    for (const CByteFinder& sequence : replaced) {
-        first = sequence.First(bytes, first);
-    }
-    for (std::size_t at = 0; at < first;) {
-        const std::size_t carriageReturn = offsetOf(std::memchr(bytes + at, '\r', first - at), bytes, first);
-        if (carriageReturn >= first || carriageReturnJoins(bytes, carriageReturn, length)) {
-            return carriageReturn < first ? carriageReturn : first;
-        }
-        at = carriageReturn + 1;
-    }
-    return first;
+    return before;
 }
 
 std::size_t CShownTextFilter::lastReplaced(const char* bytes, std::size_t from, std::size_t length) const
@@ -379,13 +384,26 @@ std::size_t CShownTextFilter::lastReplaced(const char* bytes, std::size_t from, 
     return last;
 }
 
+// One pass for every byte where a sign may begin. A replaced byte counts
+// only before the first occurrence, and an occurrence that starts before a
+// replaced byte has its anchor after it when the anchor is not its first
+// byte: those few starts are tried there.
 std::size_t CShownTextFilter::FirstSign(const char* bytes, std::size_t length, bool& occurrence) const
 {
-    const std::size_t found = finder.First(bytes, length);
-    // A replaced byte counts only before the first occurrence.
-    const std::size_t first = firstReplaced(bytes, found, length);
-    occurrence = first == found && found < length && occurrencesShow;
-    return first;
+    occurrence = false;
+    const std::size_t anchor = finder.AnchorIndex();
+    for (std::size_t at = stops.Next(bytes, 0, length); at < length; at = stops.Next(bytes, at + 1, length)) {
+        if (stops.Holds(static_cast<unsigned char>(bytes[at])) && isReplaced(bytes, at, length)) {
+            const std::size_t start = occurrenceIn(bytes, at > anchor ? at - anchor : 0, at, length);
+            occurrence = start < at && occurrencesShow;
+            return start;
+        }
+        if (at >= anchor && finder.StartsAt(bytes, at - anchor, length)) {
+            occurrence = occurrencesShow;
+            return at - anchor;
+        }
+    }
+    return length;
 }
 
 std::size_t CShownTextFilter::LastSign(const char* bytes, std::size_t length) const

@@ -15,6 +15,7 @@
 // with capitals, spaces or punctuation is searched as fast as a lowercase word.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "Kestrum/UnicodeString.h"
+#include "sources/StopBytes.h"
 
 namespace Torvane {
 namespace Command {
@@ -37,12 +39,23 @@ public:
     std::size_t First(const char* bytes, std::size_t length) const;
     // Where the last occurrence starts, or `length` when there is none.
     std::size_t Last(const char* bytes, std::size_t length) const;
+    // Whether an occurrence starts at `at` and ends by `length`.
+    bool StartsAt(const char* bytes, std::size_t at, std::size_t length) const
+    {
+        return !needle.empty() && at <= length && length - at >= needle.size() && equalsAt(bytes + at);
+    }
+
+    // The two rarest bytes as a pair for a scan to stop at: the scan stops
+    // where the text's byte at AnchorIndex() would be.
+    std::size_t AnchorIndex() const { return std::min(rare, rareSecond); }
+    void AddAnchorTo(CStopBytes& stops) const;
 
 private:
     bool equalsAt(const char* at) const;
 
     std::string needle;    // in lower case when case is ignored
     std::size_t rare = 0;  // the index of its rarest byte
+    std::size_t rareSecond = 0;  // of the rarest at another index (the same for a text of one byte)
     bool ignoreCase = false;
     char rareOther = 0;    // the rarest byte's other case, when it is a letter and case is ignored
 };
@@ -84,8 +97,8 @@ private:
     void addReplaced(const std::string& sequence);
     bool isReplaced(const char* bytes, std::size_t at, std::size_t length) const;
     static bool carriageReturnJoins(const char* bytes, std::size_t at, std::size_t length);
-    // The first replaced byte that counts in bytes [0, end) (of `length`), or `end`.
-    std::size_t firstReplaced(const char* bytes, std::size_t end, std::size_t length) const;
+    // The first occurrence that starts in [from, before), or `before`.
+    std::size_t occurrenceIn(const char* bytes, std::size_t from, std::size_t before, std::size_t length) const;
     // The last one in [from, length), or `length`.
     std::size_t lastReplaced(const char* bytes, std::size_t from, std::size_t length) const;
 
@@ -100,6 +113,9 @@ private:
     std::vector<CByteFinder> replaced;
     bool replacedByte[256] = {};
     bool replacedC1[32] = {};
+    // Where a sign may begin: the finder's anchor in either case, a carriage
+    // return and the first byte of each replaced sequence, found in one pass.
+    CStopBytes stops;
     bool ignoreCase = false;
     bool occurrencesShow = false;  // an occurrence of its bytes is surely shown
     // Other sequences whose shown form may take part: the case partners beyond ASCII.
