@@ -185,6 +185,8 @@ TEST_F(PeerScreen, TinyTerminalsEndEveryBoxCleanly)
         {{"dialog", "--buildlist", "Pick", "0", "0", "0", "a", "A", "on", "b", "B", "off"}, " \r", 0},
         {{"dialog", "--editbox", "/etc/hostname", "0", "0"}, "\t\r", 0},
         {{"dialog", "--inputmenu", "Pick", "0", "0", "0", "a", "A"}, "\r", 0},
+        {{"dialog", "--fselect", "/etc/", "0", "0"}, "\t\t\t\x1b[B \r", 0},
+        {{"dialog", "--dselect", "/", "0", "0"}, "x\r", 0},
         {{"dialog", "--pause", "Wait", "0", "0", "30"}, "\r", 0},
         {{"dialog", "--begin", "50", "50", "--msgbox", "Placed far off", "5", "20"}, "\r", 0},
     };

@@ -37,13 +37,19 @@ struct CNameList {
     bool IsEmpty() const { return Names.empty(); }
 };
 
-CUnicodeString decodedName(const std::string& bytes)
+CUnicodeString decodedName(const std::string& bytes, const CPathNames& names)
 {
+    if (names.Decode) {
+        return names.Decode(bytes);
+    }
     return Kestrum::CString(bytes.data(), static_cast<int>(bytes.size())).CreateUnicodeString(Kestrum::CP_UTF8);
 }
 
-std::string encodedPath(const CUnicodeString& text)
+std::string encodedPath(const CUnicodeString& text, const CPathNames& names)
 {
+    if (names.Encode) {
+        return names.Encode(text);
+    }
     const Kestrum::CString bytes(text, Kestrum::CP_UTF8);
     return std::string(bytes.Ptr(), static_cast<std::size_t>(bytes.Length()));
 }
@@ -154,8 +160,9 @@ int topFor(int top, int selection, int rows, int count)
 // button, the directories, the files.
 class CPathBox {
 public:
-    CPathBox(const CUnicodeString& path, TPathChoice choice, int listRows, const CBoxOptions& options)
-        : choice(choice), wantedRows(listRows > 0 ? listRows : LeastListRows), options(options),
+    CPathBox(const CUnicodeString& path, TPathChoice choice, int listRows, const CBoxOptions& options,
+        const CPathNames& names)
+        : choice(choice), wantedRows(listRows > 0 ? listRows : LeastListRows), options(options), names(names),
           buttons(shownButtons(options)), editor(path, -1, LE_Text)
     {
         read();
@@ -277,7 +284,7 @@ private:
         std::vector<std::string> fileNames;
         CDirectoryListing listing;
         int error = 0;
-        if (listing.Read(directory.IsEmpty() ? std::string(".") : encodedPath(directory), choice == PC_Directory, error)) {
+        if (listing.Read(directory.IsEmpty() ? std::string(".") : encodedPath(directory, names), choice == PC_Directory, error)) {
             directoryNames = {".", ".."};
             listing.ShowHidden(true);
             for (int i = 0; i < listing.Count(); ++i) {
@@ -290,11 +297,11 @@ private:
         fill(files, fileNames);
     }
 
-    static void fill(CNameList& list, const std::vector<std::string>& names)
+    void fill(CNameList& list, const std::vector<std::string>& read) const
     {
         list.Names.clear();
-        for (const std::string& name : names) {
-            list.Names.push_back(decodedName(name));
+        for (const std::string& name : read) {
+            list.Names.push_back(decodedName(name, names));
         }
         list.Selection = 0;
         list.Top = 0;
@@ -440,6 +447,7 @@ private:
     const TPathChoice choice;
     const int wantedRows;
     const CBoxOptions& options;
+    const CPathNames& names;
     const CArray<int> buttons;
     CLineEditor editor;
     CNameList directories;
@@ -453,12 +461,13 @@ private:
 
 } // namespace
 
-CBoxResult ShowPathBox(const CUnicodeString& path, TPathChoice choice, int listRows, const CBoxOptions& options)
+CBoxResult ShowPathBox(const CUnicodeString& path, TPathChoice choice, int listRows, const CBoxOptions& options,
+    const CPathNames& names)
 {
     const CThemeScope theme(options.Theme);
     CDialogScreen screen(TDialogCursor::InsertionPoint);
     CDialogKeys keys(options.TimeoutMilliseconds, options.EscapeDelayMilliseconds);
-    CPathBox box(path, choice, listRows, options);
+    CPathBox box(path, choice, listRows, options, names);
     CBoxResult result;
     runBoxKeyLoop(
         screen, keys, options, result.End, [&] { box.Draw(screen.BeginFrame()); },

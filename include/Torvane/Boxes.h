@@ -38,6 +38,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Kestrum/Array.h"
 #include "Kestrum/UnicodeString.h"
@@ -292,6 +293,14 @@ enum TPathChoice : int {
     PC_Directory,  ///< the directories alone
 };
 
+/// How ShowPathBox turns the field's text into the bytes of a path and the
+/// bytes of a name into text. Either empty: UTF-8 (a byte that is no part
+/// of it read as U+FFFD).
+struct CPathNames {
+    std::function<std::string(const CUnicodeString&)> Encode;  ///< text to the path's bytes
+    std::function<CUnicodeString(const std::string&)> Decode;  ///< a name's bytes to text
+};
+
 /// Shows a field holding `path` below the entries of the directory it names
 /// (its text up to the last "/"; "." when it has none): the directories, "."
 /// and ".." among them, and for PC_File the other entries beside them, each
@@ -314,7 +323,8 @@ enum TPathChoice : int {
 /// character among those that agree, else the first of those with the greatest
 /// character below the typed one (at the start only the directories do). Enter
 /// anywhere but on a button is Ok. Text gives the field's text, for every end.
-CBoxResult ShowPathBox(const CUnicodeString& path, TPathChoice choice, int listRows, const CBoxOptions& options);
+CBoxResult ShowPathBox(const CUnicodeString& path, TPathChoice choice, int listRows, const CBoxOptions& options,
+    const CPathNames& names = CPathNames());
 
 // ---- A gauge -----------------------------------------------------------------------------------
 

@@ -428,9 +428,13 @@ CBoxResult showOnScreen(CCommandContext& context, const CPeerBox& box, const CPe
     case TPeerBox::DirectorySelect: {
         CBoxOptions around = shown;
         around.Placement.Rows = box.Height < 0 ? -1 : 0;
+        // Names and the path as the argument came: in the locale's set, each other byte kept.
+        CPathNames names;
+        names.Encode = [](const CUnicodeString& text) { return EncodeKeepingBytes(text); };
+        names.Decode = [](const std::string& bytes) { return DecodeKeepingBytes(bytes.data(), bytes.size()); };
         return ShowPathBox(DecodedArgument(box.Text),
             box.Box == TPeerBox::DirectorySelect ? PC_Directory : PC_File,
-            box.Height > 0 ? box.Height : AutoPathListRows, around);
+            box.Height > 0 ? box.Height : AutoPathListRows, around, names);
     }
     case TPeerBox::TextBox:
         return ShowTextBox(lines, shown);
