@@ -89,6 +89,7 @@ TEST_F(PeerPathAndEditScreen, FileSelectionListsWalkAndCopyIntoTheField)
     start(session, {"--title", "Pick", "--fselect", tree, "8", "60"});
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.Contains("zeta.txt"); }))
         << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForFrame()) << "the box never waited for a key";
     const CScreen& screen = session.Screen();
     const int labels = rowOf(screen, "Directories");
     ASSERT_GE(labels, 0) << screen.Dump();
@@ -104,20 +105,20 @@ TEST_F(PeerPathAndEditScreen, FileSelectionListsWalkAndCopyIntoTheField)
     // Tab, Tab, Tab: past OK and Cancel to the directories; Down twice to "alpha".
     const int nameColumn = columnOf(screen, alpha, "alpha");
     const CCellColors plain = screen.ColorsAt(alpha, nameColumn);
-    session.Type("\t\t\t\x1b[B\x1b[B");
+    ASSERT_TRUE(session.TypeAndWaitForFrame("\t\t\t\x1b[B\x1b[B"));
     ASSERT_TRUE(session.WaitFor([&](const CScreen& now) {
         return !(now.ColorsAt(alpha, nameColumn) == plain) && now.Cursor().Row == alpha;
     })) << "the selection did not reach alpha\n" << session.Screen().Dump();
-    session.Type(" ");
+    ASSERT_TRUE(session.TypeAndWaitForFrame(" "));
     ASSERT_TRUE(session.WaitFor([&](const CScreen& now) { return now.Contains(tree + "alpha "); }))
         << "Space did not copy the name into the field\n" << session.Screen().Dump();
     EXPECT_EQ(session.Screen().Cursor().Row, field) << "the focus is back on the field";
     // A "/" reads the directory it now names: "alpha" is empty but for "." and "..".
-    session.Type("/");
+    ASSERT_TRUE(session.TypeAndWaitForFrame("/"));
     ASSERT_TRUE(session.WaitFor([](const CScreen& now) { return !now.Contains("notes") && !now.Contains("beta"); }))
         << session.Screen().Dump();
     // A smaller terminal: the box drawn again within it, the lists shorter.
-    session.Resize(50, 16);
+    ASSERT_TRUE(session.ResizeAndWaitForFrame(50, 16));
     ASSERT_TRUE(session.WaitFor([&](const CScreen& now) {
         return now.Contains("Directories") && now.Contains(tree.substr(tree.size() - 20)) && now.Contains("< OK >");
     })) << session.Screen().Dump();
@@ -136,6 +137,7 @@ TEST_F(PeerPathAndEditScreen, ControlsInNamesNeverReachTheTerminal)
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
         return screen.Contains("odd^[[2Jname") && screen.Contains("bell^G.txt");
     })) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForFrame()) << "the box never waited for a key";
     EXPECT_GE(rowOf(session.Screen(), "Directories"), 0) << "the screen was cleared\n" << session.Screen().Dump();
     session.Type("\x1b");
     EXPECT_EQ(session.WaitForExit(), 255);
@@ -149,6 +151,7 @@ TEST_F(PeerPathAndEditScreen, EditBoxShowsTabsAndControlsAsPictures)
     start(session, {"--editbox", file, "12", "40"});
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.Contains("last line"); }))
         << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForFrame()) << "the box never waited for a key";
     const CScreen& screen = session.Screen();
     EXPECT_GE(rowOf(screen, "a\u2409b"), 0) << "the tab as one cell\n" << screen.Dump();
     EXPECT_GE(rowOf(screen, "\u2401c\u241b[2Jd\u2421e\u240d"), 0) << screen.Dump();
@@ -156,7 +159,7 @@ TEST_F(PeerPathAndEditScreen, EditBoxShowsTabsAndControlsAsPictures)
     EXPECT_EQ(screen.Cursor().Row, first) << "the cursor starts at the text's start";
     EXPECT_EQ(screen.Cursor().Column, columnOf(screen, first, "a\u2409b"));
     // Right twice goes over the tab as over one character.
-    session.Type("\x1b[C\x1b[C");
+    ASSERT_TRUE(session.TypeAndWaitForFrame("\x1b[C\x1b[C"));
     ASSERT_TRUE(session.WaitFor([&](const CScreen& now) {
         return now.Cursor().Column == columnOf(now, first, "a\u2409b") + 2;
     })) << session.Screen().Dump();
@@ -170,15 +173,16 @@ TEST_F(PeerPathAndEditScreen, RangeBoxMarksTheFocusedDigit)
     start(session, {"--rangebox", "Level", "8", "40", "0", "1000", "500"});
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.Contains(" 500"); }))
         << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForFrame()) << "the box never waited for a key";
     const int row = rowOf(session.Screen(), " 500");
     const int hundreds = columnOf(session.Screen(), row, " 500") + 1;
     const CCellColors unfocused = session.Screen().ColorsAt(row, hundreds);
     EXPECT_TRUE(session.Screen().ColorsAt(row, hundreds + 1) == unfocused) << "no digit marked on a button";
-    session.Type("\x1b[D\x1b[D\x1b[D");  // from OK to the units, the tens, the hundreds
+    ASSERT_TRUE(session.TypeAndWaitForFrame("\x1b[D\x1b[D\x1b[D"));  // from OK to the units, the tens, the hundreds
     ASSERT_TRUE(session.WaitFor([&](const CScreen& now) { return !(now.ColorsAt(row, hundreds) == unfocused); }))
         << session.Screen().Dump();
     EXPECT_TRUE(session.Screen().ColorsAt(row, hundreds + 1) == unfocused) << "one digit marked";
-    session.Type("\x1b[A");  // Up takes a hundred away
+    ASSERT_TRUE(session.TypeAndWaitForFrame("\x1b[A"));  // Up takes a hundred away
     ASSERT_TRUE(session.WaitFor([](const CScreen& now) { return now.Contains(" 400"); })) << session.Screen().Dump();
     session.Type("\r");
     EXPECT_EQ(session.WaitForExit(), 0);

@@ -290,13 +290,15 @@ TEST(StopBytes, StopsWhereAByteAtATimeWould)
             const auto lower = [](unsigned char b) { return b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b + 32) : b; };
             return byte == wanted || (caseless && std::isalpha(wanted) && lower(byte) == lower(wanted));
         };
-        const std::string alphabet = std::string("aAzZkKqQ!-\r\n\t\x05\xc2\x85\xc3\x80\xe2\x84\xaa\x7f", 24);
+        // With its closing NUL: a NUL is a byte like any other here.
+        const char alphabetBytes[] = "aAzZkKqQ!-\r\n\t\x05\xc2\x85\xc3\x80\xe2\x84\xaa\x7f";
+        const std::string alphabet(alphabetBytes, sizeof alphabetBytes);
         std::string bytes;
         const int length = std::uniform_int_distribution<int>(0, 400)(random);
         for (int i = 0; i < length; ++i) {
             const bool any = std::uniform_int_distribution<int>(0, 3)(random) == 0;
             bytes += any ? static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random))
-                         : alphabet[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, 23)(random))];
+                         : alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
         }
         const auto stopsAt = [&](std::size_t at) {
             const auto byte = static_cast<unsigned char>(bytes[at]);

@@ -101,6 +101,18 @@ public:
     bool WaitForChildBytesRead(unsigned long long atLeast, std::chrono::milliseconds timeout = 10s,
         pid_t process = -1);
 
+    // Waits until the child sleeps waiting for input, then reads all it wrote
+    // before: a dialog that waits for its next key shows its whole frame,
+    // cursor included, never a frame cut where one read of the master ended.
+    bool WaitForFrame(std::chrono::milliseconds timeout = 10s);
+    // Types `bytes`, then waits until the child has read every one of them
+    // and waits for more, with all it drew for them read (WaitForFrame).
+    bool TypeAndWaitForFrame(const std::string& bytes, std::chrono::milliseconds timeout = 10s);
+    // Resizes, then waits until the child has taken the change (a program of
+    // the toolkit reads a byte of its own pipe for it) and waits for input
+    // again, its new frame read (WaitForFrame).
+    bool ResizeAndWaitForFrame(int columns, int rows, std::chrono::milliseconds timeout = 10s);
+
     // Reads what the child has written so far, without waiting. Once it
     // sleeps waiting for input (WaitForBlockedRead), that is all it wrote
     // before: a read of the master takes in what is still on its way from
