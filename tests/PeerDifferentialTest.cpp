@@ -450,6 +450,8 @@ const CPeerCase DialogCases[] = {
     {"fselect_button_up_to_field", "dialog", CT_Plain, DL_FS_TREE, "notes", "Tab Up z Enter"},
     {"fselect_button_hotkey", "dialog", CT_Plain, DL_FS_TREE, "notes", "Tab c"},
     {"fselect_button_space_does_nothing", "dialog", CT_Plain, DL_FS_TREE, "notes", "Tab Space Enter"},
+    {"fselect_button_space_completes_a_name", "dialog", CT_Plain, DL_FS_TREE, "notes", "b Tab Down Space c Enter"},
+    {"fselect_button_space_completes_a_directory", "dialog", CT_Plain, DL_FS_TREE, "notes", "g Tab Space Enter"},
     {"fselect_typed_selects_directory", "dialog", CT_Plain, DL_FS_TREE, "notes", "g Tab Tab Tab Space Enter"},
     {"fselect_typed_selects_file", "dialog", CT_Plain, DL_FS_TREE, "notes", "n Tab Tab Tab Tab Space Enter"},
     {"fselect_typed_nearest_below", "dialog", CT_Plain, DL_FS_TREE, "notes", "c Tab Tab Tab Space Enter"},

@@ -317,6 +317,18 @@ private:
         files.Selection = nearestEntry(files.Names, typed);
     }
 
+    bool anyEntryBegins(const CUnicodeString& typed) const
+    {
+        for (const CNameList* list : {&directories, &files}) {
+            for (const CUnicodeString& entry : list->Names) {
+                if (entry.Length() >= typed.Length() && entry.Left(typed.Length()) == typed) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     void replaceName(const CUnicodeString& replacement)
     {
         const CUnicodeString path = editor.Text();
@@ -363,6 +375,14 @@ private:
             step(1);  // past the last button, on to the directories
             return false;
         case KC_Character: {
+            if (key.Character == L' ' && key.Modifiers == KM_None) {
+                // As in dialog: with a name in the field that an entry begins with, Space completes it there.
+                if (!name().IsEmpty() && anyEntryBegins(name())) {
+                    focus = 0;
+                    actInField(key);
+                }
+                return false;
+            }
             const wchar_t typed = FoldedCase(key.Character);
             for (int i = 0; i < buttons.Size() && options.ButtonHotkeys && key.Modifiers == KM_None; ++i) {
                 const CUnicodeString& label = options.Buttons.Labels[buttons[i]];

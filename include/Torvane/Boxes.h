@@ -310,19 +310,21 @@ struct CPathNames {
 /// round the field, the buttons, the directories and the files, passing over a
 /// list without entries: Tab on, Shift-Tab back, and Down and Up likewise on
 /// the field and the buttons. On the buttons Right goes on as Tab does, Left
-/// does nothing (as in dialog), and with ButtonHotkeys a letter that begins a
-/// label activates its button. In a list Up/Down and Page Up/Page Down move the
-/// selection; Right goes from the directories to the files and from the files
-/// to the field; Space puts the selected name after the field's directory and
-/// gives the focus to the field; any other key gives the focus to the field, a
-/// typed character going in there. In the field the keys edit as in
-/// ShowInputBox, but Space completes the name: as far as all entries that begin
-/// with it agree, and with a "/" after the one directory that alone does.
-/// Whenever the field's text changes, its directory is read again when it is
-/// another, and each list selects the entry nearest the name: character by
-/// character among those that agree, else the first of those with the greatest
-/// character below the typed one (at the start only the directories do). Enter
-/// anywhere but on a button is Ok. Text gives the field's text, for every end.
+/// does nothing (as in dialog), Space, when entries begin with the field's
+/// name, gives the field the focus and completes there, and with ButtonHotkeys
+/// a letter that begins a label activates its button. In a list Up/Down and
+/// Page Up/Page Down move the selection; Right goes from the directories to the
+/// files and from the files to the field; Space puts the selected name after
+/// the field's directory and gives the focus to the field; any other key gives
+/// the focus to the field, a typed character going in there. In the field the
+/// keys edit as in ShowInputBox, but Space completes the name: as far as all
+/// entries that begin with it agree, and with a "/" after the one directory
+/// that alone does. Whenever the field's text changes, its directory is read
+/// again when it is another, and each list selects the entry nearest the name:
+/// character by character among those that agree, else the first of those with
+/// the greatest character below the typed one (at the start only the
+/// directories do). Enter anywhere but on a button is Ok. Text gives the
+/// field's text, for every end.
 CBoxResult ShowPathBox(const CUnicodeString& path, TPathChoice choice, int listRows, const CBoxOptions& options,
     const CPathNames& names = CPathNames());
 
