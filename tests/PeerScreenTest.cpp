@@ -78,6 +78,7 @@ TEST_F(PeerScreen, WhiptailYesNoFrameTitleAndFocus)
                        "8", "40"});
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.Contains("<Yes>"); }))
         << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForFrame()) << "the box never waited for a key";
     const CScreen& screen = session.Screen();
     EXPECT_EQ(screen.TrimmedRow(0), " Setup");
     // 8 x 40 centred below the back title's two rows: rows 9 to 16, columns 20 to 59.
@@ -96,7 +97,7 @@ TEST_F(PeerScreen, WhiptailYesNoFrameTitleAndFocus)
     ASSERT_GT(no, yes);
     const CCellColors focused = screen.ColorsAt(buttons, yes);
     EXPECT_FALSE(focused == screen.ColorsAt(buttons, no)) << "Yes, focused, looks as No does";
-    session.Type("\t");
+    ASSERT_TRUE(session.TypeAndWaitForFrame("\t"));
     ASSERT_TRUE(session.WaitFor([&](const CScreen& now) { return now.ColorsAt(buttons, no) == focused; }))
         << "Tab did not move the focus to No\n" << session.Screen().Dump();
     EXPECT_FALSE(session.Screen().ColorsAt(buttons, yes) == focused);
@@ -111,6 +112,7 @@ TEST_F(PeerScreen, DialogMenuSelectionButtonsAndDivider)
                        "c", "Cherry", "d", "Date"});
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.Contains("< OK >"); }))
         << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForFrame()) << "the box never waited for a key";
     const CScreen& screen = session.Screen();
     const int apple = rowOf(screen, "Apple");
     ASSERT_GE(apple, 0);
@@ -134,6 +136,7 @@ TEST_F(PeerScreen, AsciiLinesOutsideUtf8)
     start(session, {"whiptail", "--title", "Plain", "--msgbox", "Done", "7", "30"}, "C");
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.Contains("<Ok>"); }))
         << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForFrame()) << "the box never waited for a key";
     const CScreen& screen = session.Screen();
     EXPECT_EQ(screen.Text(8, 25, 1), "+");
     EXPECT_EQ(screen.Text(8, 54, 1), "+");
@@ -150,9 +153,10 @@ TEST_F(PeerScreen, ResizeDrawsTheBoxAgainCentred)
     start(session, {"whiptail", "--title", "Sized", "--msgbox", "Still here", "7", "30"});
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.Contains("Still here"); }))
         << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForFrame()) << "the box never waited for a key";
     // 7 x 30 centred on 80 x 24: its top-left corner at row 8, column 25.
     EXPECT_EQ(session.Screen().Text(8, 25, 1), "\u250c");
-    session.Resize(60, 15);
+    ASSERT_TRUE(session.ResizeAndWaitForFrame(60, 15));
     // On 60 x 15: row 4, column 15; nothing of the old frame is left.
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
         return screen.Text(4, 15, 1) == "\u250c" && screen.Text(10, 44, 1) == "\u2518" && screen.Contains("Still here");
@@ -216,6 +220,7 @@ TEST_F(PeerScreen, DialogColorCodesBoldAndUnderline)
         "\\Zbbold\\ZB flat \\Zuunder\\ZU both\\Zb\\Zu \\Z1redbold\\Zn after", "8", "60"});
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.Contains("after"); }))
         << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForFrame()) << "the box never waited for a key";
     const CScreen& screen = session.Screen();
     EXPECT_FALSE(screen.Contains("\\Z")) << screen.Dump();
     const int row = rowOf(screen, "bold flat");
@@ -256,6 +261,7 @@ TEST_F(PeerScreen, DialogTailBoxInTheBackgroundBeneathTheNextBox)
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
         return screen.Contains("first line") && screen.Contains("second line") && screen.Contains("On top");
     })) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForFrame()) << "the box never waited for a key";
     const int tailRow = rowOf(session.Screen(), "first line");
     const int boxRow = rowOf(session.Screen(), "On top");
     EXPECT_LT(tailRow, boxRow) << "the message box is drawn over the tail window";
@@ -364,6 +370,7 @@ TEST_F(PeerScreen, DialogColorCodesColourTheText)
     start(session, {"dialog", "--colors", "--msgbox", "\\Z1red\\Zn plain \\Zrback\\ZR done", "8", "40"});
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.Contains("red plain back done"); }))
         << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForFrame()) << "the box never waited for a key";
     const CScreen& screen = session.Screen();
     EXPECT_FALSE(screen.Contains("\\Z")) << screen.Dump();
     const int row = [&] {

@@ -88,18 +88,20 @@ TEST(ScreenModelOutputTest, AMenuLooksAsWithoutItForAFractionOfTheBytes)
     withoutModel.Start(showThirty);
     ASSERT_TRUE(waitForSelection(withModel, 0)) << withModel.Screen().Dump();
     ASSERT_TRUE(waitForSelection(withoutModel, 0)) << withoutModel.Screen().Dump();
+    ASSERT_TRUE(withModel.WaitForFrame());
+    ASSERT_TRUE(withoutModel.WaitForFrame());
     const std::size_t modelFirstFrame = withModel.Output().size();
     const std::size_t fullFirstFrame = withoutModel.Output().size();
     // Down past the window's end, so that it scrolls, then a Page Down.
     for (int selection = 1; selection <= 25; ++selection) {
-        withModel.Type("\x1b[B");
-        withoutModel.Type("\x1b[B");
+        ASSERT_TRUE(withModel.TypeAndWaitForFrame("\x1b[B"));
+        ASSERT_TRUE(withoutModel.TypeAndWaitForFrame("\x1b[B"));
         ASSERT_TRUE(waitForSelection(withModel, selection)) << withModel.Screen().Dump();
         ASSERT_TRUE(waitForSelection(withoutModel, selection)) << withoutModel.Screen().Dump();
         ASSERT_EQ(differences(withoutModel.Screen(), withModel.Screen()), "") << "after " << selection << " Down";
     }
-    withModel.Type("\x1b[6~");
-    withoutModel.Type("\x1b[6~");
+    ASSERT_TRUE(withModel.TypeAndWaitForFrame("\x1b[6~"));
+    ASSERT_TRUE(withoutModel.TypeAndWaitForFrame("\x1b[6~"));
     ASSERT_TRUE(waitForSelection(withModel, 10)) << withModel.Screen().Dump();  // 25 + 15 wraps round to 10
     ASSERT_TRUE(waitForSelection(withoutModel, 10)) << withoutModel.Screen().Dump();
     EXPECT_EQ(differences(withoutModel.Screen(), withModel.Screen()), "");
@@ -149,19 +151,17 @@ TEST(ScreenModelOutputTest, NotifyTerminalChangedMakesTheNextFrameFull)
         return showThirtyThroughTheModel();
     });
     ASSERT_TRUE(waitForSelection(session, 0)) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForFrame());
     std::size_t before = session.Output().size();
-    session.Type("\x1b[B");
+    ASSERT_TRUE(session.TypeAndWaitForFrame("\x1b[B"));
     ASSERT_TRUE(waitForSelection(session, 1)) << session.Screen().Dump();
     const std::size_t aKey = session.Output().size() - before;
     // The menu draws its frame again at once, on a cleared screen. Nothing on
     // it changed, yet the terminal gets it whole: an erase and every row.
-    ASSERT_TRUE(session.WaitForBlockedRead());
-    session.ReadWritten();
     before = session.Output().size();
     session.Signal(SIGUSR1);
     ASSERT_TRUE(session.WaitForSignalsTaken());
-    ASSERT_TRUE(session.WaitForBlockedRead());
-    session.ReadWritten();
+    ASSERT_TRUE(session.WaitForFrame());
     const std::string afterChange = session.Output().substr(before);
     EXPECT_NE(afterChange.find(ControlSequence::EraseDisplay), std::string::npos) << TorvaneTest::Printable(afterChange);
     for (int entry = 0; entry <= 20; ++entry) {
@@ -171,7 +171,7 @@ TEST(ScreenModelOutputTest, NotifyTerminalChangedMakesTheNextFrameFull)
     EXPECT_TRUE(waitForSelection(session, 1)) << session.Screen().Dump();
     // After that frame, a key costs what it did before.
     before = session.Output().size();
-    session.Type("\x1b[B");
+    ASSERT_TRUE(session.TypeAndWaitForFrame("\x1b[B"));
     ASSERT_TRUE(waitForSelection(session, 2)) << session.Screen().Dump();
     EXPECT_LE(session.Output().size() - before, 2 * aKey);
     session.Type("\r");

@@ -577,18 +577,19 @@ TEST_F(TorvaneCommandDialog, GaugeShowsItsInputAndEndsWithIt)
     CPtySession session(gaugeTerminal(80, 24));
     startDialog(session, {"gauge", "Copying files"});
     ASSERT_TRUE(session.WaitForText("0%")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForFrame()) << "the gauge never waited for its input";
     EXPECT_TRUE(session.Screen().OnAlternateScreen());
     EXPECT_EQ(session.Screen().TrimmedRow(1), "    Copying files");
     EXPECT_EQ(HighlightedRun(session.Screen(), 3).Length, 0);
 
-    session.Type("42\n");
+    ASSERT_TRUE(session.TypeAndWaitForFrame("42\n"));
     ASSERT_TRUE(session.WaitForText("42%")) << session.Screen().Dump();
     // The bar spans columns 2 to 78; 42% of its 77 cells are filled.
     EXPECT_EQ(HighlightedRun(session.Screen(), 3).First, 2);
     EXPECT_EQ(HighlightedRun(session.Screen(), 3).Length, 77 * 42 / 100);
     EXPECT_EQ(session.Screen().Text(3, 39, 3), "42%") << session.Screen().Dump();
 
-    session.Type("Almost done\n100\n");
+    ASSERT_TRUE(session.TypeAndWaitForFrame("Almost done\n100\n"));
     ASSERT_TRUE(session.WaitForText("100%")) << session.Screen().Dump();
     EXPECT_EQ(session.Screen().TrimmedRow(1), "    Almost done") << "a line that is no number is the new text";
     EXPECT_EQ(HighlightedRun(session.Screen(), 3).Length, 77);
@@ -603,10 +604,10 @@ TEST_F(TorvaneCommandDialog, GaugeStepRewritesOnlyWhatChanged)
 {
     CPtySession session(gaugeTerminal(80, 24));
     startDialog(session, {"gauge", "Copying files"});
-    session.Type("41\n");
+    ASSERT_TRUE(session.TypeAndWaitForFrame("41\n"));
     ASSERT_TRUE(session.WaitForText("41%")) << session.Screen().Dump();
     const std::size_t before = session.Output().size();
-    session.Type("42\n");
+    ASSERT_TRUE(session.TypeAndWaitForFrame("42\n"));
     ASSERT_TRUE(session.WaitForText("42%")) << session.Screen().Dump();
     // One more filled cell, one digit: cursor moves, colours, a few characters.
     const std::string step = session.Output().substr(before);
@@ -620,11 +621,11 @@ TEST_F(TorvaneCommandDialog, GaugeFitsTheTerminalAfterAResize)
 {
     CPtySession session(gaugeTerminal(80, 24));
     startDialog(session, {"gauge", "Copying files"});
-    session.Type("60\n");
+    ASSERT_TRUE(session.TypeAndWaitForFrame("60\n"));
     ASSERT_TRUE(session.WaitForText("60%")) << session.Screen().Dump();
     session.Resize(40, 10);
     // The new size shows with the next line of input.
-    session.Type("61\n");
+    ASSERT_TRUE(session.TypeAndWaitForFrame("61\n"));
     ASSERT_TRUE(session.WaitForText("61%")) << session.Screen().Dump();
     const CRun bar = HighlightedRun(session.Screen(), 3);
     EXPECT_EQ(bar.First, 2);

@@ -58,7 +58,7 @@ TEST_F(TorvaneFile, ListsDirectoriesFirstAndShowsOddNamesInert)
     CPtySession session;
     startFile(session, {tree});
     ASSERT_TRUE(session.WaitForText("readme.txt")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForFrame());
     const CScreen& screen = session.Screen();
     EXPECT_EQ(screen.TrimmedRow(1), "    " + tree) << "the path is the caption";
     EXPECT_TRUE(rowIs(screen, 3, "  docs/")) << screen.Dump();
@@ -82,7 +82,7 @@ TEST_F(TorvaneFile, DoubleClicksOpenAndChooseAndTheWheelStopsAtTheEnds)
     CPtySession session;
     startFile(session, {tree});
     ASSERT_TRUE(session.WaitForText("readme.txt")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForFrame());
     session.Type("\x1b[<64;5;5M\x1b[<65;5;5M");  // away from the user at the first row, nothing; then towards
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.ColorsAt(6, 2).Background == 7; }))
         << "three rows on: dangling@\n" << session.Screen().Dump();
@@ -115,7 +115,7 @@ TEST_P(TorvaneFileKeys, ChooseThePathTheKeysLeadTo)
     options.push_back(tree);
     startFile(session, options);
     ASSERT_TRUE(session.WaitForText("src/")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForFrame());
     session.Type(GetParam().Keys);
     EXPECT_EQ(finish(session), 0);
     EXPECT_EQ(readFile("result"), tree + GetParam().Chosen + "\n");
@@ -141,13 +141,13 @@ TEST_F(TorvaneFile, SlashFiltersTheEntriesAndOpeningADirectoryClearsTheQuery)
     CPtySession session;
     startFile(session, {tree});
     ASSERT_TRUE(session.WaitForText("readme.txt")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
-    session.Type("/src");
+    ASSERT_TRUE(session.WaitForFrame());
+    ASSERT_TRUE(session.TypeAndWaitForFrame("/src"));
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) {
         return screen.TrimmedRow(23) == "  /src" && !screen.Contains("readme.txt");
     })) << session.Screen().Dump();
     EXPECT_TRUE(rowIs(session.Screen(), 3, "  src/"));
-    session.Type(KeyEnter);  // opens src: the query line closes
+    ASSERT_TRUE(session.TypeAndWaitForFrame(KeyEnter));  // opens src: the query line closes
     ASSERT_TRUE(session.WaitForText("main.c")) << session.Screen().Dump();
     EXPECT_NE(session.Screen().TrimmedRow(23).find("Enter: open/choose"), std::string::npos);
     session.Type(KeyEnter);
@@ -174,7 +174,7 @@ TEST_F(TorvaneFile, EntriesGoneWhileShownAreToldAndReadAgain)
     CPtySession session(options);
     startFile(session, {tree});
     ASSERT_TRUE(session.WaitForText("docs/")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForFrame());
     ASSERT_EQ(rmdir((tree + "/docs").c_str()), 0);
     session.Type(KeyEnter);  // docs, gone since the listing was read
     ASSERT_TRUE(session.WaitForText("cannot open " + tree + "/docs: No such")) << session.Screen().Dump();
@@ -203,7 +203,7 @@ TEST_F(TorvaneFile, AHundredThousandEntriesShowAndEndReachesTheLast)
     CPtySession session;
     startFile(session, {big});
     ASSERT_TRUE(session.WaitForText("f000000", std::chrono::seconds(30))) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForFrame());
     session.Type(KeyEnd + KeyEnter);
     EXPECT_EQ(finish(session), 0);
     EXPECT_EQ(readFile("result"), big + "/f099999\n");

@@ -222,7 +222,7 @@ TEST_F(TorvaneCommand, TheTablesWheelScrollsAndClicksSelectAndChoose)
     ASSERT_TRUE(session.WaitFor([&](const CScreen& screen) {
         return screen.TrimmedRow(2).rfind("  row4 ", 0) == 0 && highlighted(2)(screen);
     })) << "three rows on, the selection with the window's first row\n" << session.Screen().Dump();
-    session.Type(ClickAt(5, 10));
+    ASSERT_TRUE(session.TypeAndWaitForFrame(ClickAt(5, 10)));
     ASSERT_TRUE(session.WaitFor(highlighted(5))) << session.Screen().Dump();
     EXPECT_TRUE(session.Screen().Contains("row 7 of")) << session.Screen().Dump();
     session.Type("\x1b[<64;5;5M\x1b[<64;5;5M");  // back, no further than the first row

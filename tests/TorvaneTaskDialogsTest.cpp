@@ -53,7 +53,7 @@ TEST_F(TorvaneTaskDialog, MessageWrapsBetweenWordsAndShowsItsButton)
     CPtySession session(options);
     startWithResultToFile(session, {"message", "--button", "Continue", "The backup is done: 1,204 files copied."});
     ASSERT_TRUE(session.WaitForText("Continue")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForFrame());
     EXPECT_EQ(ScreenRows(session.Screen(), 0, 6),
         "\n    The backup is done:\n    1,204 files copied.\n\n     Continue\n\n")
         << session.Screen().Dump();
@@ -84,7 +84,7 @@ TEST_P(TorvaneMessageClose, EndsWithItsStatus)
     CPtySession session;
     startWithResultToFile(session, {"message", "Done."});
     ASSERT_TRUE(session.WaitForText("OK")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForFrame());
     session.Type("x");  // an other key does nothing
     session.Type(GetParam().Key);
     EXPECT_EQ(finish(session), GetParam().Status);
@@ -107,9 +107,9 @@ TEST_F(TorvaneTaskDialog, MessageTallerThanTheScreenScrollsAndKeepsItsButton)
     }
     startWithResultToFile(session, {"message", text});
     ASSERT_TRUE(session.WaitForText("line 4")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForFrame());
     EXPECT_FALSE(session.Screen().Contains("line 5"));
-    session.Type(KeyEnd);
+    ASSERT_TRUE(session.TypeAndWaitForFrame(KeyEnd));
     ASSERT_TRUE(session.WaitForText("line 10")) << session.Screen().Dump();
     EXPECT_EQ(ScreenRows(session.Screen(), 0, 7), "\n    line 7\n    line 8\n    line 9\n    line 10\n\n     OK\n")
         << session.Screen().Dump();
@@ -218,7 +218,7 @@ TEST_F(TorvaneTaskDialog, FormAlignsItsLabelsAndWritesOneLinePerField)
     startWithResultToFile(session, {"form", "--caption", "Your account", "--field", "User=ada", "--field",
                                        "Full name", "--password-field", "Password", "--field", "Note=a=b"});
     ASSERT_TRUE(session.WaitForText("Password")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForFrame());
     EXPECT_EQ(ScreenRows(session.Screen(), 0, 7),
         "\n    Your account\n\n    User      ada\n    Full name\n    Password\n    Note      a=b\n")
         << session.Screen().Dump();
@@ -226,7 +226,7 @@ TEST_F(TorvaneTaskDialog, FormAlignsItsLabelsAndWritesOneLinePerField)
     EXPECT_FALSE(Highlighted(session.Screen(), 4, 13));
     EXPECT_EQ(session.Screen().Cursor().Row, 3);
     EXPECT_EQ(session.Screen().Cursor().Column, 17) << "the cursor at the end of the default";
-    session.Type("!" + KeyEnter + "Ada Lovelace" + KeyTab + "pw");
+    ASSERT_TRUE(session.TypeAndWaitForFrame("!" + KeyEnter + "Ada Lovelace" + KeyTab + "pw"));
     ASSERT_TRUE(session.WaitForText("**")) << session.Screen().Dump();
     EXPECT_FALSE(session.Screen().Contains("pw")) << "a password shows stars";
     session.Type(KeyCtrlD);
@@ -252,7 +252,7 @@ TEST_P(TorvaneFormKeys, MoveBetweenFieldsAndSubmit)
     CPtySession session;
     startWithResultToFile(session, {"form", "--field", "A", "--field", "B", "--field", "C"});
     ASSERT_TRUE(session.WaitForText("C")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForFrame());
     session.Type(GetParam().Keys);
     EXPECT_EQ(finish(session), 0);
     EXPECT_EQ(readFile("result"), GetParam().Result);
@@ -275,8 +275,8 @@ TEST_F(TorvaneTaskDialog, FormRequiredFieldKeepsTheFormOpenUntilFilled)
     CPtySession session(options);
     startWithResultToFile(session, {"form", "--field", "User", "--field", "Host", "--required", "Host"});
     ASSERT_TRUE(session.WaitForText("Host")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
-    session.Type("ada" + KeyCtrlD);
+    ASSERT_TRUE(session.WaitForFrame());
+    ASSERT_TRUE(session.TypeAndWaitForFrame("ada" + KeyCtrlD));
     ASSERT_TRUE(session.WaitForText("Fill in the fields marked with *")) << session.Screen().Dump();
     EXPECT_EQ(session.Screen().TrimmedRow(4), "  * Host") << session.Screen().Dump();
     EXPECT_EQ(session.Screen().Cursor().Row, 4) << "the focus on the missing field";
@@ -298,8 +298,8 @@ TEST_F(TorvaneTaskDialog, FormTallerThanTheScreenScrollsWithTheFocus)
     }
     startWithResultToFile(session, arguments);
     ASSERT_TRUE(session.WaitForText("F2")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
-    session.Type(KeyUp);  // round to the last field
+    ASSERT_TRUE(session.WaitForFrame());
+    ASSERT_TRUE(session.TypeAndWaitForFrame(KeyUp));  // round to the last field
     ASSERT_TRUE(session.WaitForText("F6")) << session.Screen().Dump();
     EXPECT_FALSE(session.Screen().Contains("F1"));
     EXPECT_EQ(session.Screen().Cursor().Row, 5) << "on the last of the rows 3 to 5\n" << session.Screen().Dump();
@@ -321,9 +321,9 @@ TEST_F(TorvaneTaskDialog, WriteWrapsAtTheWidthAndKeepsOnlyTheLineFeedsTyped)
     CPtySession session(options);
     startWithResultToFile(session, {"write", "--caption", "Notes"});
     ASSERT_TRUE(session.WaitForText("Ctrl-D: done")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForFrame());
     EXPECT_NE(session.Output().find("\x1b[?2004h"), std::string::npos) << "bracketed paste on";
-    session.Type("The quick brown fox jumps over" + KeyEnter + "the dog");
+    ASSERT_TRUE(session.TypeAndWaitForFrame("The quick brown fox jumps over" + KeyEnter + "the dog"));
     ASSERT_TRUE(session.WaitForText("the dog")) << session.Screen().Dump();
     EXPECT_EQ(ScreenRows(session.Screen(), 3, 3), "  The quick brown fox\n  jumps over\n  the dog\n")
         << session.Screen().Dump();
@@ -363,7 +363,7 @@ TEST_P(TorvaneWriteKeys, EditTheText)
     arguments.insert(arguments.end(), GetParam().Options.begin(), GetParam().Options.end());
     startWithResultToFile(session, arguments);
     ASSERT_TRUE(session.WaitForText("Ctrl-D")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForFrame());
     session.Type(GetParam().Keys + KeyCtrlD);
     EXPECT_EQ(finish(session), 0);
     EXPECT_EQ(readFile("result"), GetParam().Result);
@@ -398,10 +398,10 @@ TEST_F(TorvaneTaskDialog, WriteEscapeAsksBeforeDiscardingAChange)
     CPtySession session;
     startWithResultToFile(session, {"write", "--default", "draft"});
     ASSERT_TRUE(session.WaitForText("draft")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForFrame());
     session.Type("!" + KeyEscape);
     ASSERT_TRUE(session.WaitForText("Discard the changes?")) << session.Screen().Dump();
-    session.Type("n");
+    ASSERT_TRUE(session.TypeAndWaitForFrame("n"));
     ASSERT_TRUE(session.WaitForText("Ctrl-D: done")) << "back to the text\n" << session.Screen().Dump();
     EXPECT_TRUE(session.Screen().Contains("draft!")) << "the key only closed the question";
     EXPECT_FALSE(session.Screen().Contains("draft!n"));
@@ -417,7 +417,7 @@ TEST_F(TorvaneTaskDialog, WriteEscapeWithoutAChangeCancelsAtOnce)
     CPtySession session;
     startWithResultToFile(session, {"write", "--default", "draft"});
     ASSERT_TRUE(session.WaitForText("draft")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForFrame());
     session.Type("!" + KeyBackspace + KeyEscape);  // changed and changed back
     EXPECT_EQ(finish(session), 1);
     EXPECT_EQ(readFile("result"), "");
@@ -428,7 +428,7 @@ TEST_F(TorvaneTaskDialog, WriteEndedByASignalTurnsBracketedPasteOff)
     CPtySession session;
     startWithResultToFile(session, {"write"});
     ASSERT_TRUE(session.WaitForText("Ctrl-D: done")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForFrame());
     const std::size_t before = session.Output().size();
     session.Signal(SIGTERM);
     EXPECT_EQ(finish(session), 128 + SIGTERM);

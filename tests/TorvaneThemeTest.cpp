@@ -346,7 +346,7 @@ protected:
     {
         startShell(session, torvaneCommand(arguments()) + " 2>/dev/null", environment);
         ASSERT_TRUE(session.WaitForText(GetParam().Shown)) << session.Screen().Dump();
-        ASSERT_TRUE(session.WaitForKeyRead());
+        ASSERT_TRUE(session.WaitForFrame());
         ASSERT_TRUE(FindOnScreen(session.Screen(), GetParam().Highlighted, row, column)) << session.Screen().Dump();
     }
 
@@ -378,7 +378,7 @@ TEST_P(TorvaneDialogColors, TheNoColorOptionDoesTheSame)
     words.insert(words.begin(), "--no-color");
     startShell(session, torvaneCommand(words) + " 2>/dev/null", {"TORVANE_COLORS=selection=red"});
     ASSERT_TRUE(session.WaitForText(GetParam().Shown)) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForFrame());
     ASSERT_TRUE(FindOnScreen(session.Screen(), GetParam().Highlighted, row, column)) << session.Screen().Dump();
     EXPECT_TRUE(session.Screen().NegativeImageAt(row, column)) << session.Screen().Dump();
     end(session);

@@ -216,8 +216,9 @@ TEST_F(TorvaneView, LeftAndRightScrollLongLinesByHalfTheWidth)
         writeFile("wide", "short\n" + std::string(100, 'a') + "\xe6\x97\xa5" + std::string(40, 'b') + "\n");
     CPtySession session;
     startView(session, torvaneCommand({"view", "--chop", file}));
+    ASSERT_TRUE(session.WaitForFrame());
     EXPECT_EQ(session.Screen().TrimmedRow(3), std::string(77, 'a') + "...");
-    session.Type(KeyRight);
+    ASSERT_TRUE(session.TypeAndWaitForFrame(KeyRight));
     ASSERT_TRUE(session.WaitFor([](const CScreen& screen) { return screen.TrimmedRow(2).empty(); }))
         << session.Screen().Dump();
     EXPECT_EQ(session.Screen().TrimmedRow(3), std::string(60, 'a') + "\xe6\x97\xa5" + std::string(15, 'b') + "...");
@@ -478,6 +479,7 @@ TEST_F(TorvaneView, ANamedPipeShowsAndTakesKeysWhileItsWriterIsAwaited)
         // No writer ever: an empty page that says more is coming, and q closes it.
         CPtySession session;
         startView(session, torvaneCommand({"view", fifo}), "lines 0 of \xe2\x89\xa5 0");
+        ASSERT_TRUE(session.WaitForFrame());
         EXPECT_EQ(session.Screen().TrimmedRow(23), "lines 0 of \xe2\x89\xa5 0 (\xe2\x89\xa4 100%), more coming");
         session.Type("q");
         EXPECT_EQ(finish(session), 0);

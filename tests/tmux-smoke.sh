@@ -96,7 +96,9 @@ scrolled() {
 }
 menu_steps() {
     keys_then Down 40 "$(line_of 41 "$work/lines")"
-    keys_then Up 20 "$(line_of 21 "$work/lines")"
+    # Line 21 is in the window already when the bar is on 41: the count
+    # in the corner is what only the last Up's frame shows.
+    keys_then Up 20 "21/300"
 }
 scrolled "'$torvane' menu --no-keys --caption Scrolled --items '$work/entries'" "$(line_of 1 "$work/lines")" menu_steps
 viewer_steps() {

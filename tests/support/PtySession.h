@@ -107,6 +107,8 @@ public:
     bool WaitForFrame(std::chrono::milliseconds timeout = 10s);
     // Types `bytes`, then waits until the child has read every one of them
     // and waits for more, with all it drew for them read (WaitForFrame).
+    // Not for bytes that end in a lone Escape: the child waits for the
+    // escape delay as it waits for input, before it takes the key.
     bool TypeAndWaitForFrame(const std::string& bytes, std::chrono::milliseconds timeout = 10s);
     // Resizes, then waits until the child has taken the change (a program of
     // the toolkit reads a byte of its own pipe for it) and waits for input
