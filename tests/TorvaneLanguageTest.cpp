@@ -255,6 +255,9 @@ const CLanguageScreenCase screenCases[] = {
         "März 2027", "\r", 0},
     {"FrenchDialogCalendarWeekdays", "fr_FR.UTF-8", {"dialog", "--calendar", "Quand ?", "0", "0", "1", "3", "2027"},
         "lu ma me je ve sa di", "\r", 0},
+    {"DialogTextBoxExit", "C.UTF-8", {"dialog", "--textbox", "LINESFILE", "10", "40"}, "< EXIT >", "\r", 0},
+    {"GermanDialogTextBoxExit", "de_DE.UTF-8", {"dialog", "--textbox", "LINESFILE", "10", "40"}, "< VERLASSEN >", "\r", 0},
+    {"FrenchDialogTailBoxExit", "fr_FR.UTF-8", {"dialog", "--tailbox", "LINESFILE", "10", "40"}, "< QUITTER >", "\r", 0},
     {"GermanWhiptailNo", "de_DE.UTF-8", {"whiptail", "--yesno", "Weiter?", "10", "40"}, "<Nein>", "\t\r", 1},
     {"FrenchWhiptailCancel", "fr_FR.UTF-8", {"whiptail", "--inputbox", "Nom", "10", "40"}, "<Annuler>", "\t\t\r", 1},
 };

@@ -107,7 +107,7 @@ TEST_P(TorvaneCommandModes, CtrlLDrawsTheWholeScreenAgain)
     close(other);
     ASSERT_TRUE(session.WaitForText("STRAY OUTPUT")) << session.Screen().Dump();
     session.Type("\x0c");
-    EXPECT_TRUE(session.WaitFor([this](const CScreen& screen) {
+    EXPECT_TRUE(session.WaitFor([](const CScreen& screen) {
         return !screen.Contains("STRAY") && screen.Contains(GetParam().Shown);
     })) << session.Screen().Dump();
     EXPECT_EQ(session.Screen().CursorVisible(), !GetParam().CursorHidden) << "the modes after the repaint";

@@ -33,6 +33,7 @@ CPeerLook whiptailLook()
     CPeerLook look{};
     look.Program = TSubcommand::Whiptail;
     look.OkLabel = NC_("whiptail", "Ok");
+    look.ExitLabel = look.OkLabel;
     look.CancelLabel = NC_("whiptail", "Cancel");
     look.YesLabel = NC_("whiptail", "Yes");
     look.NoLabel = NC_("whiptail", "No");
@@ -49,6 +50,7 @@ CPeerLook dialogLook()
     CPeerLook look{};
     look.Program = TSubcommand::Dialog;
     look.OkLabel = NC_("dialog", "OK");
+    look.ExitLabel = NC_("dialog", "EXIT");
     look.CancelLabel = NC_("dialog", "Cancel");
     look.YesLabel = NC_("dialog", "Yes");
     look.NoLabel = NC_("dialog", "No");
@@ -210,8 +212,10 @@ CBoxOptions boxOptions(const CCommandContext& context, const CPeerBox& box, cons
 
     const bool question = isQuestion(box.Box);
     CBoxButtons& buttons = shown.Buttons;
+    const bool showsFile = box.Box == TPeerBox::TextBox || box.Box == TPeerBox::TailBox;
+    const char* okLabel = showsFile ? look.ExitLabel : look.OkLabel;
     buttons.Labels[BB_Ok] =
-        question ? labelOr(options.YesLabel, look, look.YesLabel) : labelOr(options.OkLabel, look, look.OkLabel);
+        question ? labelOr(options.YesLabel, look, look.YesLabel) : labelOr(options.OkLabel, look, okLabel);
     buttons.Labels[BB_Cancel] =
         question ? labelOr(options.NoLabel, look, look.NoLabel) : labelOr(options.CancelLabel, look, look.CancelLabel);
     buttons.Labels[BB_Extra] = labelOr(options.ExtraLabel, look, look.ExtraLabel);

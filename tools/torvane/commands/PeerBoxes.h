@@ -20,6 +20,7 @@ struct CPeerLook {
     TSubcommand Program;
     // The buttons' own labels, English (UTF-8); shown through OwnLabel.
     const char* OkLabel;
+    const char* ExitLabel;  // the button of a box that only shows a file's text
     const char* CancelLabel;
     const char* YesLabel;
     const char* NoLabel;

@@ -18,8 +18,6 @@ namespace {
 constexpr wchar_t ReplacementCharacter = L'\uFFFD';
 // More byte sequences than this to look for, and one pass that tests every
 // byte is faster than a pass for each.
-constexpr std::size_t MostSequencesSearchedApart = 4;
-
 // Whether `shown`, written somewhere in a line's shown text, can take part in
 // an occurrence of `text` that is not all in the bytes' own characters: the
 // text holds it, it holds the text, or they overlap at an end.
@@ -56,11 +54,6 @@ std::wstring caretNotation(unsigned code)
         return L"M-" + caretNotation(code - 0x80);
     }
     return std::wstring(L"^") + static_cast<wchar_t>(code + 0x40);
-}
-
-std::size_t offsetOf(const void* found, const char* bytes, std::size_t none)
-{
-    return found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes) : none;
 }
 
 // How often a byte comes in text, roughly, from 0 (never) up: the finder
@@ -298,7 +291,6 @@ CShownTextFilter::CShownTextFilter(const Kestrum::CUnicodeString& searched, bool
 
 void CShownTextFilter::addReplaced(const std::string& sequence)
 {
-    replaced.emplace_back(sequence);
     const unsigned char first = static_cast<unsigned char>(sequence[0]);
     stops.Add(first);
     if (sequence.size() == 1) {
@@ -350,40 +342,6 @@ std::size_t CShownTextFilter::occurrenceIn(const char* bytes, std::size_t from, 
     return before;
 }
 
-std::size_t CShownTextFilter::lastReplaced(const char* bytes, std::size_t from, std::size_t length) const
-{
-    if (replaced.size() > MostSequencesSearchedApart) {
-        for (std::size_t at = length; at > from; --at) {
-            if (isReplaced(bytes, at - 1, length)) {
-                return at - 1;
-            }
-        }
-        return length;
-    }
-    std::size_t last = length;  // none
-    const auto later = [&](std::size_t offset) {
-        if (offset < length && (last == length || offset > last)) {
-            last = offset;
-        }
-    };
-    for (const CByteFinder& sequence : replaced) {
-        const std::size_t found = sequence.Last(bytes + from, length - from);
-        later(found < length - from ? from + found : length);
-    }
-    for (std::size_t end = length; end > from;) {
-        const std::size_t carriageReturn = offsetOf(memrchr(bytes + from, '\r', end - from), bytes, length);
-        if (carriageReturn >= length) {
-            break;
-        }
-        if (carriageReturnJoins(bytes, carriageReturn, length)) {
-            later(carriageReturn);
-            break;
-        }
-        end = carriageReturn;
-    }
-    return last;
-}
-
 // One pass for every byte where a sign may begin. A replaced byte counts
 // only before the first occurrence, and an occurrence that starts before a
 // replaced byte has its anchor after it when the anchor is not its first
@@ -404,15 +362,6 @@ std::size_t CShownTextFilter::FirstSign(const char* bytes, std::size_t length, b
         }
     }
     return length;
-}
-
-std::size_t CShownTextFilter::LastSign(const char* bytes, std::size_t length) const
-{
-    const std::size_t last = finder.Last(bytes, length);
-    // A replaced byte counts only after the last occurrence.
-    const std::size_t from = last == length ? 0 : last + 1;
-    const std::size_t replacedLast = lastReplaced(bytes, from, length);
-    return replacedLast < length ? replacedLast : last;
 }
 
 } // namespace Command

@@ -84,9 +84,6 @@ public:
         return FirstSign(bytes, length, occurrence);
     }
 
-    // The offset of the last sign, or `length` when there is none.
-    std::size_t LastSign(const char* bytes, std::size_t length) const;
-
     const Kestrum::CUnicodeString& Text() const { return text; }
 
     // Tells filters apart, for a search that keeps what it found with one:
@@ -99,8 +96,6 @@ private:
     static bool carriageReturnJoins(const char* bytes, std::size_t at, std::size_t length);
     // The first occurrence that starts in [from, before), or `before`.
     std::size_t occurrenceIn(const char* bytes, std::size_t from, std::size_t before, std::size_t length) const;
-    // The last one in [from, length), or `length`.
-    std::size_t lastReplaced(const char* bytes, std::size_t from, std::size_t length) const;
 
     Kestrum::CUnicodeString text;
     std::string utf8;
@@ -110,7 +105,6 @@ private:
     // a tab when the text holds a space, the controls (one byte; a C1 control
     // its two bytes of UTF-8) whose caret notation overlaps the text. Most
     // texts have one or two: "Error" only "\x05" (^E) and C2 85 (M-^E).
-    std::vector<CByteFinder> replaced;
     bool replacedByte[256] = {};
     bool replacedC1[32] = {};
     // Where a sign may begin: the finder's anchor in either case, a carriage
