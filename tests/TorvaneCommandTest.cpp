@@ -384,8 +384,8 @@ TEST_F(TorvaneCommand, PauseShowsTheMessageAndWaitsForOneKey)
     CPtySession session;
     startShell(session, torvaneCommand({"pause", "Saved \x1b[31mall"}));
     ASSERT_TRUE(session.WaitForText("Press any key")) << session.Screen().Dump();
+    ASSERT_TRUE(session.WaitForFrame());
     EXPECT_EQ(ScreenRows(session.Screen(), 0, 2), "Saved ^[[31mall\nPress any key to continue...\n");
-    ASSERT_TRUE(session.WaitForKeyRead());
     session.Type("x");
     EXPECT_EQ(finish(session), 0);
 }

@@ -323,6 +323,8 @@ TEST_P(TorvaneCommandSuspend, CtrlZGivesTheShellItsScreenAndFgBringsTheDialogBac
     runInShell(session, arguments());
     ASSERT_TRUE(session.WaitFor(shown)) << session.Screen().Dump();
     ASSERT_TRUE(session.WaitForKeyRead());
+    // The frame drawn again after fg is compared with this one: all of it.
+    ASSERT_TRUE(session.WaitForFrame(job(session))) << "the dialog never waited for a key";
     const termios dialogModes = session.Modes();
     const std::vector<std::string> dialogRows = screenRows(session.Screen());
     EXPECT_EQ(session.Screen().OnAlternateScreen(), example.AlternateScreen);

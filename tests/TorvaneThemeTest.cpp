@@ -433,7 +433,7 @@ TEST_F(TorvaneCommand, TheThemeOptionAmongTheCommandsOptions)
     CPtySession session;
     startShell(session, torvaneCommand({"yesno", "--theme=focused-button=black,green", "Sure?"}) + " 2>/dev/null");
     ASSERT_TRUE(session.WaitForText("Sure?")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForFrame());
     int row = 0;
     int column = 0;
     ASSERT_TRUE(FindOnScreen(session.Screen(), "Yes", row, column));
@@ -449,7 +449,7 @@ TEST_F(TorvaneCommand, TheThemeFileColoursEveryDialog)
     CPtySession session;
     startShell(session, torvaneCommand({"menu", "--no-keys", "1", "Apples"}) + " 2>/dev/null");
     ASSERT_TRUE(session.WaitForText("Apples")) << session.Screen().Dump();
-    ASSERT_TRUE(session.WaitForKeyRead());
+    ASSERT_TRUE(session.WaitForFrame());
     int row = 0;
     int column = 0;
     ASSERT_TRUE(FindOnScreen(session.Screen(), "Apples", row, column));

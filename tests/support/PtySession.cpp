@@ -630,9 +630,9 @@ bool CPtySession::WaitForChildBytesRead(unsigned long long atLeast, std::chrono:
     return pumpUntil([&] { return ChildBytesRead(process) >= atLeast; }, timeout, 2ms) || reaped;
 }
 
-bool CPtySession::WaitForFrame(std::chrono::milliseconds timeout)
+bool CPtySession::WaitForFrame(pid_t process, std::chrono::milliseconds timeout)
 {
-    const bool waits = WaitForBlockedRead(-1, timeout);
+    const bool waits = WaitForBlockedRead(process, timeout);
     ReadWritten();
     return waits;
 }
@@ -643,14 +643,14 @@ bool CPtySession::TypeAndWaitForFrame(const std::string& bytes, std::chrono::mil
     Type(bytes);
     // A carriage return reaches a program in raw mode as one byte, and in
     // cooked mode as a line feed: one byte all the same.
-    return WaitForChildBytesRead(before + bytes.size(), timeout) && WaitForFrame(timeout);
+    return WaitForChildBytesRead(before + bytes.size(), timeout) && WaitForFrame(-1, timeout);
 }
 
 bool CPtySession::ResizeAndWaitForFrame(int columns, int rows, std::chrono::milliseconds timeout)
 {
     const unsigned long long before = ChildBytesRead();
     Resize(columns, rows);
-    return WaitForChildBytesRead(before + 1, timeout) && WaitForFrame(timeout);
+    return WaitForChildBytesRead(before + 1, timeout) && WaitForFrame(-1, timeout);
 }
 
 termios CPtySession::Modes() const

@@ -104,7 +104,8 @@ public:
     // Waits until the child sleeps waiting for input, then reads all it wrote
     // before: a dialog that waits for its next key shows its whole frame,
     // cursor included, never a frame cut where one read of the master ended.
-    bool WaitForFrame(std::chrono::milliseconds timeout = 10s);
+    // `process`: one of the child's own children instead (a job of a shell).
+    bool WaitForFrame(pid_t process = -1, std::chrono::milliseconds timeout = 10s);
     // Types `bytes`, then waits until the child has read every one of them
     // and waits for more, with all it drew for them read (WaitForFrame).
     // Not for bytes that end in a lone Escape: the child waits for the
