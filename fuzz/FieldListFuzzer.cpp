@@ -24,6 +24,8 @@
 namespace {
 
 using namespace TorvaneFuzz;
+
+constexpr int MostCheckedLength = 1 << 10;
 using namespace Torvane::ConsoleTools;
 
 std::vector<CKey> decodeKeys(const std::uint8_t* bytes, std::size_t count)
@@ -133,6 +135,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int first = list.FirstShown(height);
         FUZZ_CHECK(first <= list.Focus() && list.Focus() < first + height, "the focused field out of the window" + at);
         if (step == FL_Submitted || step == FL_Cancelled) {
+            break;
+        }
+        // Without a maximum, kills and yanks grow a field without end (each
+        // Ctrl-U Ctrl-Y... round multiplies it); past this the checks above
+        // learn nothing new and only cost time.
+        if (maximum < 0 && list.Editor(list.Focus()).Length() > MostCheckedLength) {
             break;
         }
     }
