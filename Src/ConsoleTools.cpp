@@ -269,12 +269,19 @@ int selectionAfterKey(CArray<CMenuItem>& entries, int selection, int character)
 
 } // namespace
 
-int calculateFirstActiveIndex(const CMenuEntries& entries, const CUnicodeString& defaultKey)
+namespace {
+
+// The default key's entry if it is active, else the first active entry. One
+// rule for entries read through the interface and for an array, whose keys
+// are compared where they are: copying each key out costs more than the
+// comparison.
+template <typename TIsActive, typename TKeyIs>
+int firstActiveIndex(int count, TIsActive isActive, TKeyIs keyIs, const CUnicodeString& defaultKey)
 {
     int result = -1;
     const bool anyKey = defaultKey.IsEmpty();  // no key to look for: the first active entry, no key read
-    for (int i = 0; i < entries.Count(); ++i) {
-        if (!entries.IsActive(i)) {
+    for (int i = 0; i < count; ++i) {
+        if (!isActive(i)) {
             continue;
         }
         if (result == -1) {
@@ -282,7 +289,7 @@ int calculateFirstActiveIndex(const CMenuEntries& entries, const CUnicodeString&
             if (anyKey) {
                 break;
             }
-        } else if (entryKeyIs(entries, i, defaultKey)) {
+        } else if (keyIs(i)) {
             result = i;
         }
     }
@@ -292,9 +299,20 @@ int calculateFirstActiveIndex(const CMenuEntries& entries, const CUnicodeString&
     return result;
 }
 
+} // namespace
+
+int calculateFirstActiveIndex(const CMenuEntries& entries, const CUnicodeString& defaultKey)
+{
+    return firstActiveIndex(
+        entries.Count(), [&](int i) { return entries.IsActive(i); },
+        [&](int i) { return entryKeyIs(entries, i, defaultKey); }, defaultKey);
+}
+
 int calculateFirstActiveIndex(const CArray<CMenuItem>& entries, const CUnicodeString& defaultKey)
 {
-    return calculateFirstActiveIndex(CMenuItemEntries(entries), defaultKey);
+    return firstActiveIndex(
+        entries.Size(), [&](int i) { return entries[i].IsActive(); },
+        [&](int i) { return entries[i].Key == defaultKey; }, defaultKey);
 }
 
 bool HasActiveEntry(const CArray<CMenuItem>& entries)
