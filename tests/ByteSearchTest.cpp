@@ -40,7 +40,7 @@ using Torvane::ConsoleTools::TPatternKind;
 using Torvane::ConsoleTools::TSearchStep;
 using TorvaneTest::CMemoryBytes;
 
-struct CPatternSpec {
+struct CPatternCase {
     const wchar_t* Text;
     TPatternKind Kind;
 };
@@ -123,10 +123,10 @@ std::vector<std::int64_t> walkedLines(CLineIndex& index, const CSearchPattern& p
     return lines;
 }
 
-void expectTheSameLines(const std::string& bytes, const CPatternSpec& spec, const CLineIndexSizes& sizes)
+void expectTheSameLines(const std::string& bytes, const CPatternCase& example, const CLineIndexSizes& sizes)
 {
     CSearchPattern pattern;
-    if (!pattern.Set(spec.Text, spec.Kind, true)) {
+    if (!pattern.Set(example.Text, example.Kind, true)) {
         return;  // nothing to compare: it matches nothing either way
     }
     CMemoryBytes memory(bytes);
@@ -136,7 +136,7 @@ void expectTheSameLines(const std::string& bytes, const CPatternSpec& spec, cons
     const std::vector<std::int64_t> expected = referenceLines(index, pattern);
     for (const bool forward : {true, false}) {
         EXPECT_EQ(byteSearchLines(index, pattern, forward), expected)
-            << (forward ? "forward" : "backward") << ", pattern " << testing::PrintToString(std::wstring(spec.Text))
+            << (forward ? "forward" : "backward") << ", pattern " << testing::PrintToString(std::wstring(example.Text))
             << ", bytes " << TorvaneTest::Printable(bytes.substr(0, 300));
     }
     // A literal text: the source's own way, its bytes and the signs of what shows otherwise.
@@ -156,7 +156,7 @@ void expectTheSameLines(const std::string& bytes, const CPatternSpec& spec, cons
                       }),
             expected)
             << "text filter " << (forward ? "forward" : "backward") << ", pattern "
-            << testing::PrintToString(std::wstring(spec.Text)) << ", bytes " << TorvaneTest::Printable(bytes.substr(0, 300));
+            << testing::PrintToString(std::wstring(example.Text)) << ", bytes " << TorvaneTest::Printable(bytes.substr(0, 300));
     }
 }
 
@@ -176,7 +176,7 @@ const TPatternKind Literal = TPatternKind::Literal;
 struct CByteCase {
     const char* Name;
     std::string Bytes;
-    CPatternSpec Pattern;
+    CPatternCase Pattern;
 };
 
 class ByteSearchTest : public testing::TestWithParam<CByteCase> {};
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ByteSearchTest,
 // Random lines of bytes that trip the byte search, with patterns of every kind.
 TEST(ByteSearch, FindsTheLinesTheDrawnLinesMatchForRandomBytes)
 {
-    const std::vector<CPatternSpec> patterns = {{L"a", Literal}, {L"ak", Literal}, {L"A k", Literal},
+    const std::vector<CPatternCase> patterns = {{L"a", Literal}, {L"ak", Literal}, {L"A k", Literal},
         {L"k", Literal}, {L"s a", Literal}, {L"^a", Literal}, {L"m-^", Literal}, {L"a\u00e9", Literal},
         {L"\u00e9", Literal}, {L"^", Literal}, {L"a.", Regular}, {L"^a", Regular}, {L"a$", Regular},
         {L"\\s$", Regular}, {L"^\\s*$", Regular}, {L"(?<=\\s)a", Regular}, {L"(?<!\\S)a", Regular},
@@ -247,7 +247,7 @@ TEST(ByteSearch, FindsTheLinesTheDrawnLinesMatchForRandomBytes)
             const int pick = std::uniform_int_distribution<int>(0, static_cast<int>(alphabet.size()) + 2)(random);
             bytes += pick >= static_cast<int>(alphabet.size()) ? '\n' : alphabet[static_cast<std::size_t>(pick)];
         }
-        for (const CPatternSpec& pattern : patterns) {
+        for (const CPatternCase& pattern : patterns) {
             expectTheSameLines(bytes, pattern, round % 2 == 0 ? smallSizes() : CLineIndexSizes());
             if (HasFailure()) {
                 return;
@@ -316,11 +316,11 @@ std::string textWithPlantedLines(int lines, const std::vector<std::pair<int, std
 TEST(ByteSearch, FilterAndSearchOfAFileAgreeWithTheDrawnLines)
 {
     const std::string text = textWithPlantedLines(30000, {{7, "the Needle here"}, {29990, "needle\tat the end"}});
-    for (const CPatternSpec& spec : std::vector<CPatternSpec>{{L"needle", Literal}, {L"n[e]+dle", Regular},
+    for (const CPatternCase& example : std::vector<CPatternCase>{{L"needle", Literal}, {L"n[e]+dle", Regular},
              {L"^(lorem|zed)$", Regular}, {L"x\\^ay", Regular}, {L"caf\u00c9", Literal}, {L"amet$", Regular}}) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(spec.Text)));
+        SCOPED_TRACE(testing::PrintToString(std::wstring(example.Text)));
         CSearchPattern pattern;
-        ASSERT_TRUE(pattern.Set(spec.Text, spec.Kind, true));
+        ASSERT_TRUE(pattern.Set(example.Text, example.Kind, true));
         CMemoryBytes memory(text);
         CLineIndex index(memory);
         while (index.Step() == Torvane::Command::IS_Learned) {
@@ -380,11 +380,11 @@ TEST(ByteSearch, ALastLineThatGrowsIsLookedAtAgain)
 TEST(ByteSearch, AMatchPastTheCutOfALongLineIsFound)
 {
     const std::string text = "first\n" + std::string(300000, 'x') + "the Needle\n" + std::string(200000, 'y') + "\nlast\n";
-    for (const CPatternSpec& spec : std::vector<CPatternSpec>{{L"Needle", Literal}, {L"needle", Literal},
+    for (const CPatternCase& example : std::vector<CPatternCase>{{L"Needle", Literal}, {L"needle", Literal},
              {L"ne+dle$", Regular}, {L"x{3}the", Regular}}) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(spec.Text)));
+        SCOPED_TRACE(testing::PrintToString(std::wstring(example.Text)));
         CSearchPattern pattern;
-        ASSERT_TRUE(pattern.Set(spec.Text, spec.Kind, true));
+        ASSERT_TRUE(pattern.Set(example.Text, example.Kind, true));
         CFileLineSource source;
         source.OpenLazily(std::make_unique<CMemoryBytes>(text));
         CLineSearch search(pattern, true, 0);
@@ -417,11 +417,11 @@ TEST(ByteSearch, AMatchPastTheCutOfALongLineIsFound)
 TEST(ByteSearch, RawColorsMatchTheLinesWithoutTheirSequences)
 {
     const std::string text = "\x1b[31mred\x1b[m alert\nred alert\n\x1b[1mbold\x1b[0m\n31m literal\nplain\n";
-    for (const CPatternSpec& spec : std::vector<CPatternSpec>{{L"31m", Literal}, {L"^red alert$", Regular},
+    for (const CPatternCase& example : std::vector<CPatternCase>{{L"31m", Literal}, {L"^red alert$", Regular},
              {L"red", Literal}, {L"RED", Literal}, {L"\\[", Regular}, {L"bold$", Regular}}) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(spec.Text)));
+        SCOPED_TRACE(testing::PrintToString(std::wstring(example.Text)));
         CSearchPattern pattern;
-        ASSERT_TRUE(pattern.Set(spec.Text, spec.Kind, true));
+        ASSERT_TRUE(pattern.Set(example.Text, example.Kind, true));
         CFileLineSource source;
         source.OpenLazily(std::make_unique<CMemoryBytes>(text));
         source.KeepEscapes(true);

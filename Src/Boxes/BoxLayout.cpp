@@ -270,6 +270,28 @@ void drawBar(int row, int column, int columns, int percent, const CUnicodeString
 
 namespace {
 
+// The keys both focus rings take first: those that end a box at once, Enter
+// (the focused button, or Ok off the buttons) and Tab.
+bool takeEndsAndTab(const CKey& key, const CBoxOptions& options, const CArray<int>& buttons,
+    const CButtonPlace& drawn, CFocusRing& ring, int focusedButton, bool& ended, TBoxEnd& end)
+{
+    ended = endsBoxAtOnce(key, options, buttons, drawn, end);
+    if (ended) {
+        return true;
+    }
+    switch (key.Code) {
+    case KC_Enter:
+        ended = true;
+        end = focusedButton < 0 ? BE_Ok : endOfButtonKind(buttons[focusedButton]);
+        return true;
+    case KC_Tab:
+        stepRingByTab(ring, key);
+        return true;
+    default:
+        return false;
+    }
+}
+
 int firstFocus(const CBoxOptions& options, TBodyFocus body, const CArray<int>& buttons)
 {
     if (body == BF_InRing && !options.FocusButtonFirst) {
@@ -364,6 +386,20 @@ bool endsBoxAtOnce(const CKey& key, const CBoxOptions& options, const CArray<int
     }
 }
 
+int topFor(int top, int selection, int rows, int count)
+{
+    if (rows <= 0) {
+        return selection;
+    }
+    if (selection < top) {
+        top = selection;
+    } else if (selection >= top + rows) {
+        top = selection - rows + 1;
+    }
+    const int lastTop = count - rows > 0 ? count - rows : 0;
+    return top > lastTop ? lastTop : (top < 0 ? 0 : top);
+}
+
 void stepRingByTab(CFocusRing& ring, const CKey& tab)
 {
     if ((tab.Modifiers & KM_Shift) != 0) {
@@ -381,40 +417,12 @@ CButtonsFirstFocus::CButtonsFirstFocus(const CBoxOptions& boxOptions, int parts)
 
 bool CButtonsFirstFocus::TakeFirst(const CKey& key, bool& ended, TBoxEnd& end)
 {
-    ended = endsBoxAtOnce(key, options, buttons, buttonsDrawn, end);
-    if (ended) {
-        return true;
-    }
-    switch (key.Code) {
-    case KC_Enter:
-        ended = true;
-        end = FocusedButton() < 0 ? BE_Ok : endOfButtonKind(buttons[FocusedButton()]);
-        return true;
-    case KC_Tab:
-        stepRingByTab(ring, key);
-        return true;
-    default:
-        return false;
-    }
+    return takeEndsAndTab(key, options, buttons, buttonsDrawn, ring, FocusedButton(), ended, end);
 }
 
 bool CBoxFocus::TakeFirst(const CKey& key, bool& ended, TBoxEnd& end)
 {
-    ended = endsBoxAtOnce(key, options, buttons, buttonsDrawn, end);
-    if (ended) {
-        return true;
-    }
-    switch (key.Code) {
-    case KC_Enter:
-        ended = true;
-        end = FocusedButton() < 0 ? BE_Ok : endOfButton(FocusedButton());
-        return true;
-    case KC_Tab:
-        stepRingByTab(ring, key);
-        return true;
-    default:
-        return false;
-    }
+    return takeEndsAndTab(key, options, buttons, buttonsDrawn, ring, FocusedButton(), ended, end);
 }
 
 bool CBoxFocus::TakeRest(const CKey& key, bool& ended, TBoxEnd& end)

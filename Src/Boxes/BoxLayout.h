@@ -158,6 +158,10 @@ bool endsBoxAtOnce(const CKey& key, const CBoxOptions& options, const CArray<int
 // Tab focuses the next part of `ring`, Shift-Tab the one before.
 void stepRingByTab(CFocusRing& ring, const CKey& tab);
 
+// The first of `count` entries in view, moved as little as it takes from
+// `top`, so that `selection` shows in `rows` rows.
+int topFor(int top, int selection, int rows, int count);
+
 // How the box ends when the button (a TBoxButton of shownButtons) is pressed.
 TBoxEnd endOfButtonKind(int button);
 

@@ -75,21 +75,6 @@ bool moveSelection(const CKey& key, const CListBoxOptions& list, int count, int 
     }
 }
 
-// The first entry in view so that the selection shows in `rows` rows.
-int topFor(int top, int selection, int rows, int count)
-{
-    if (rows <= 0) {
-        return selection;
-    }
-    if (selection < top) {
-        top = selection;
-    } else if (selection >= top + rows) {
-        top = selection - rows + 1;
-    }
-    const int lastTop = count - rows > 0 ? count - rows : 0;
-    return top > lastTop ? lastTop : (top < 0 ? 0 : top);
-}
-
 int widestKey(const CArray<CListBoxEntry>& entries)
 {
     long long widest = 0;

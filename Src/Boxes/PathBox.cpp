@@ -131,31 +131,6 @@ CUnicodeString completed(const CNameList& directories, const CNameList& files, c
     return found > 0 ? shared : typed;
 }
 
-// A name as shown: its controls in caret notation.
-CUnicodeString shownName(const CUnicodeString& name)
-{
-    CUnicodeString shown;
-    wchar_t visible[4];
-    for (int i = 0; i < name.Length(); ++i) {
-        shown += CUnicodeString(visible, WriteCaretNotation(name[i], visible));
-    }
-    return shown;
-}
-
-int topFor(int top, int selection, int rows, int count)
-{
-    if (rows <= 0) {
-        return selection;
-    }
-    if (selection < top) {
-        top = selection;
-    } else if (selection >= top + rows) {
-        top = selection - rows + 1;
-    }
-    const int lastTop = count - rows > 0 ? count - rows : 0;
-    return top > lastTop ? lastTop : (top < 0 ? 0 : top);
-}
-
 // The parts the focus goes round, in dialog's order: the field, each
 // button, the directories, the files.
 class CPathBox {
@@ -449,7 +424,7 @@ private:
             const int index = list.Top + row;
             UseWindowColors(index == list.Selection ? WP_Selection : WP_Window, look);
             DrawTextCut(frame.Row + 1 + row, frame.Column + 1,
-                shownName(list.Names[static_cast<std::size_t>(index)]), columns);
+                InCaretNotation(list.Names[static_cast<std::size_t>(index)]), columns);
             if (index == list.Selection && focused) {
                 cursor = CPoint(frame.Column + 1, frame.Row + 1 + row);
             }

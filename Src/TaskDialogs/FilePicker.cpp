@@ -48,12 +48,7 @@ Kestrum::CUnicodeString shownName(const std::string& bytes, CCharsetConverter* c
     const std::string& named = charset != nullptr ? utf8 : bytes;
     const Kestrum::CUnicodeString decoded =
         Kestrum::CString(named.data(), static_cast<int>(named.size())).CreateUnicodeString(Kestrum::CP_UTF8);
-    Kestrum::CUnicodeString shown;
-    wchar_t visible[4];
-    for (int i = 0; i < decoded.Length(); ++i) {
-        shown += Kestrum::CUnicodeString(visible, WriteCaretNotation(decoded[i], visible));
-    }
-    return shown;
+    return InCaretNotation(decoded);
 }
 
 Kestrum::CUnicodeString sizeText(off_t size)

@@ -30,5 +30,15 @@ int WriteCaretNotation(wchar_t character, wchar_t* out) noexcept
     return written;
 }
 
+Kestrum::CUnicodeString InCaretNotation(const Kestrum::CUnicodeString& text)
+{
+    Kestrum::CUnicodeString shown;
+    wchar_t visible[4];
+    for (int i = 0; i < text.Length(); ++i) {
+        shown += Kestrum::CUnicodeString(visible, WriteCaretNotation(text[i], visible));
+    }
+    return shown;
+}
+
 } // namespace ConsoleTools
 } // namespace Torvane

@@ -3,6 +3,8 @@
 /// the caret notation that `cat -v` uses.
 #pragma once
 
+#include "Kestrum/String.h"
+
 namespace Torvane {
 namespace ConsoleTools {
 
@@ -14,6 +16,10 @@ bool IsControlCharacter(wchar_t character) noexcept;
 /// "^?", a C1 control "M-" and the form of its 7-bit counterpart (U+009B
 /// "M-^["). Any other character is written as it is (1).
 int WriteCaretNotation(wchar_t character, wchar_t* out) noexcept;
+
+/// `text` with each control character in its caret notation (WriteCaretNotation),
+/// so that it shows on one row and the terminal acts on none of it.
+Kestrum::CUnicodeString InCaretNotation(const Kestrum::CUnicodeString& text);
 
 } // namespace ConsoleTools
 } // namespace Torvane

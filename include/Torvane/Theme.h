@@ -36,7 +36,7 @@ enum TThemeRole : int {
     TR_RoleCount        ///< how many roles there are
 };
 
-/// The name of `role` as a theme specification spells it ("focused-button");
+/// The name of `role` as theme text spells it ("focused-button");
 /// an empty string for a value outside the enumeration.
 const char* ThemeRoleName(TThemeRole role) noexcept;
 

@@ -47,7 +47,7 @@ struct CArguments {
     bool NoColor = false;            // --no-color
     bool Plain = false;              // --plain
     bool NoMouse = false;            // --no-mouse
-    bool HasTheme = false;           // --theme SPEC was given (the last one counts)
+    bool HasTheme = false;           // --theme was given (the last one counts)
     std::string Theme;
 
     std::string Caption;    // menu, view, checklist, form, write, spin, filter

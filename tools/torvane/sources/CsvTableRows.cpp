@@ -27,13 +27,7 @@ Kestrum::CUnicodeString oneRow(const Kestrum::CUnicodeString& text)
     if (text.Find(L'\n') < 0 && text.Find(L'\r') < 0) {
         return text;
     }
-    Kestrum::CUnicodeString shown;
-    wchar_t visible[4];
-    for (int i = 0; i < text.Length(); ++i) {
-        const int count = ConsoleTools::WriteCaretNotation(text[i], visible);
-        shown += Kestrum::CUnicodeString(visible, count);
-    }
-    return shown;
+    return ConsoleTools::InCaretNotation(text);
 }
 
 } // namespace
